@@ -1,0 +1,35 @@
+# Set-up commands: `make demo` builds and runs the main job, `make test` runs
+# the suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+JOBS ?= $(shell nproc)
+RELEASE := build/release
+ASAN := build/asan
+SOURCES = $(shell find src tests tools bench -name '*.cpp' -o -name '*.h')
+
+.PHONY: deps build demo test bench format check-format clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+
+demo: build
+	$(RELEASE)/velkora demo
+
+test: deps check-format
+	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVELKORA_SANITIZE=ON > /dev/null
+	@cmake --build $(ASAN) -j $(JOBS)
+	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	$(RELEASE)/velkora-bench
+
+format:
+	@clang-format -i $(SOURCES)
+
+check-format:
+	@clang-format --dry-run -Werror $(SOURCES)
+
+clean:
+	rm -rf build

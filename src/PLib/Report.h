@@ -1,0 +1,38 @@
+#pragma once
+// The report-then-return convention shared by the whole library: a failure
+// is reported through PDebug with its message, severity, source path, line
+// and function, the flag word's break bit is obeyed, and the caller returns
+// its code.
+//
+//   return VK_FAIL(-1031, "PProj/Part", "PProj: %s() bad handle %d", "Proj_CopyPart()", h);
+#include "PLib/PDebug.h"
+
+#include <cstdint>
+#include <string>
+
+namespace velkora {
+
+enum class Severity { Fatal, Error, Warning, Message };
+
+// Reports once and returns the flag word; breaks into an attached debugger
+// when the word carries PDBG_BREAK.
+uint32_t report(Severity severity, const char* source, int line, const char* function,
+                const std::string& message);
+
+// After a fatal report: ends the process with a non-zero status when the flag
+// word carries PDBG_EXIT.
+void exitIfRequested(uint32_t flags);
+
+} // namespace velkora
+
+#define VK_REPORT(severity, source, ...)                                                           \
+    ::velkora::report(severity, source, __LINE__, __func__,                                        \
+                      ::PDebug::FormatOutputString(__VA_ARGS__))
+
+// Reports an error and yields `code`.
+#define VK_FAIL(code, source, ...)                                                                 \
+    (VK_REPORT(::velkora::Severity::Error, source, __VA_ARGS__), (code))
+
+// Reports a warning and yields `code`.
+#define VK_WARN(code, source, ...)                                                                 \
+    (VK_REPORT(::velkora::Severity::Warning, source, __VA_ARGS__), (code))

@@ -1,0 +1,23 @@
+#pragma once
+// Wall-clock time in UTC with milliseconds, replaceable for tests.
+#include <functional>
+
+namespace velkora::platform {
+
+struct SystemTime {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+};
+
+// The current UTC time (or the test clock's answer while one is installed).
+SystemTime utcNow();
+
+// Installs a clock that utcNow() answers from; an empty function restores the system clock.
+void setClock(std::function<SystemTime()> clock);
+
+} // namespace velkora::platform

@@ -1,0 +1,78 @@
+#pragma once
+// A table of owned objects addressed by 32-bit handles. A handle carries the
+// slot index and the slot's generation, so a stale or foreign value is
+// rejected instead of dereferenced. Handles are positive and never 0.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace velkora::platform {
+
+template <typename T> class HandleTable {
+public:
+    // Takes ownership of `object`; returns its handle.
+    int32_t add(std::unique_ptr<T> object) {
+        uint32_t index = 0;
+        if (!freeSlots_.empty()) {
+            index = freeSlots_.back();
+            freeSlots_.pop_back();
+        } else {
+            index = static_cast<uint32_t>(slots_.size());
+            slots_.push_back({});
+        }
+        Slot& slot = slots_[index];
+        slot.object = std::move(object);
+        return makeHandle(index, slot.generation);
+    }
+
+    // The object behind `handle`, or null for a stale or unknown handle.
+    T* get(int32_t handle) const {
+        const Slot* slot = find(handle);
+        return slot ? slot->object.get() : nullptr;
+    }
+
+    // Destroys the object behind `handle`; false for a stale or unknown handle.
+    bool remove(int32_t handle) {
+        Slot* slot = const_cast<Slot*>(find(handle));
+        if (!slot) return false;
+        slot->object.reset();
+        slot->generation = (slot->generation + 1) & kGenerationMask;
+        freeSlots_.push_back(static_cast<uint32_t>(slot - slots_.data()));
+        return true;
+    }
+
+    // Calls fn(handle, object) for every live object.
+    template <typename Fn> void forEach(Fn&& fn) const {
+        for (uint32_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].object) fn(makeHandle(i, slots_[i].generation), *slots_[i].object);
+    }
+
+private:
+    static constexpr uint32_t kIndexBits = 16;
+    static constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
+    static constexpr uint32_t kGenerationMask = (1u << (31 - kIndexBits)) - 1;
+
+    struct Slot {
+        std::unique_ptr<T> object;
+        uint32_t generation = 0;
+    };
+
+    static int32_t makeHandle(uint32_t index, uint32_t generation) {
+        return static_cast<int32_t>(((generation << kIndexBits) | index) + 1);
+    }
+
+    const Slot* find(int32_t handle) const {
+        if (handle <= 0) return nullptr;
+        const uint32_t raw = static_cast<uint32_t>(handle) - 1;
+        const uint32_t index = raw & kIndexMask;
+        if (index >= slots_.size()) return nullptr;
+        const Slot& slot = slots_[index];
+        if (!slot.object || slot.generation != (raw >> kIndexBits)) return nullptr;
+        return &slot;
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+};
+
+} // namespace velkora::platform

@@ -1,0 +1,25 @@
+#include "Platform/MessageBox.h"
+
+#include <cstdio>
+
+namespace velkora::platform {
+namespace {
+MessageBoxHook& installedHook() {
+    static MessageBoxHook hook;
+    return hook;
+}
+} // namespace
+
+void showMessageBox(const std::string& caption, const std::string& text) {
+    if (installedHook()) {
+        installedHook()(caption, text);
+        return;
+    }
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+}
+
+void setMessageBoxHook(MessageBoxHook hook) {
+    installedHook() = std::move(hook);
+}
+
+} // namespace velkora::platform

@@ -1,0 +1,59 @@
+#include "Platform/Process.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fstream>
+#include <limits.h>
+#include <unistd.h>
+
+namespace velkora::platform {
+namespace {
+std::string directoryOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+} // namespace
+
+std::string moduleDirectory() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&moduleDirectory), &info) == 0 || !info.dli_fname) return {};
+    char resolved[PATH_MAX];
+    if (!realpath(info.dli_fname, resolved)) return {};
+    return directoryOf(resolved);
+}
+
+std::string executableDirectory() {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return {};
+    path[n] = '\0';
+    return directoryOf(path);
+}
+
+std::string tempDirectory() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dir = (tmp && *tmp) ? tmp : "/tmp";
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    return dir;
+}
+
+bool debuggerAttached() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "TracerPid:") {
+            int pid = 0;
+            status >> pid;
+            return pid != 0;
+        }
+    }
+    return false;
+}
+
+void debugBreak() {
+    if (debuggerAttached()) std::raise(SIGTRAP);
+}
+
+} // namespace velkora::platform

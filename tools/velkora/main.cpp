@@ -1,0 +1,39 @@
+#include "Command.h"
+
+#include <iostream>
+#include <vector>
+
+namespace velkora::cli {
+namespace {
+std::vector<CommandSetup>& registeredCommands() {
+    static std::vector<CommandSetup> commands;
+    return commands;
+}
+} // namespace
+
+CommandRegistration::CommandRegistration(CommandSetup setup) {
+    registeredCommands().push_back(setup);
+}
+
+void fail(const std::string& message) {
+    std::cerr << "velkora: " << message << "\n";
+    throw CLI::RuntimeError(1);
+}
+
+} // namespace velkora::cli
+
+int main(int argc, char** argv) {
+    CLI::App app{"velkora: HVAC design engine (project database, catalogues, texts, flow "
+                 "calculations, diagrams and reports)",
+                 "velkora"};
+    app.set_version_flag("--version", "velkora " VELKORA_VERSION);
+    app.require_subcommand(1);
+    for (auto setup : velkora::cli::registeredCommands())
+        setup(app);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    return 0;
+}
