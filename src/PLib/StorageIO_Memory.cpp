@@ -1,0 +1,272 @@
+#include "PLib/StorageIO_Memory.h"
+
+#include "PLib/Report.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr const char* kSource = "PLib/StorageIO_Memory";
+constexpr const char* kClass = "StorageIO_Memory";
+
+// Writes `size` bytes to a new file beside `name` and renames it over `name`.
+// Returns 0, -3 when the temporary file cannot be created, or -2 with errno
+// set when it cannot be written; the old file is untouched on failure.
+int replaceFile(const std::string& name, const char* data, size_t size) {
+    std::string temp = name + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return -3;
+    struct stat old {};
+    mode_t permissions;
+    if (::stat(name.c_str(), &old) == 0) {
+        permissions = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        permissions = 0666 & ~mask;
+    }
+    bool ok = ::fchmod(fd, permissions) == 0;
+    for (size_t done = 0; ok && done < size;) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += size_t(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    const int saved = errno;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), name.c_str()) == 0;
+    if (ok) return 0;
+    ::unlink(temp.c_str());
+    errno = saved ? saved : EIO;
+    return -2;
+}
+} // namespace
+
+#define MEMORY_NOT_OPEN(operation)                                                                 \
+    if (!isOpen()) return StorageIO_NotOpen(kSource, kClass, operation)
+
+StorageIO_Memory::StorageIO_Memory(unsigned growthStep) : growthStep_(growthStep) {}
+
+StorageIO_Memory::StorageIO_Memory(const StorageIO_Memory& other) : StorageIO(other) {
+    *this = other;
+}
+
+StorageIO_Memory& StorageIO_Memory::operator=(const StorageIO_Memory& other) {
+    if (this == &other) return *this;
+    std::unique_ptr<char[]> copy;
+    if (other.data_) {
+        copy.reset(new char[size_t(other.capacity_)]);
+        std::memcpy(copy.get(), other.data_.get(), size_t(other.capacity_));
+    }
+    data_ = std::move(copy);
+    mode_ = other.mode_;
+    growthStep_ = other.growthStep_;
+    capacity_ = other.capacity_;
+    position_ = other.position_;
+    size_ = other.size_;
+    name_ = other.name_;
+    error_ = other.error_;
+    return *this;
+}
+
+bool StorageIO_Memory::grow(size_t capacity, const char* operation) {
+    if (capacity > size_t(LONG_MAX)) {
+        VK_FAIL(0, kSource, "StorageIO_Memory::%s() : Can not allocate %zu bytes", operation,
+                capacity);
+        return false;
+    }
+    std::unique_ptr<char[]> block(new (std::nothrow) char[capacity]());
+    if (!block) {
+        VK_FAIL(0, kSource, "StorageIO_Memory::%s() : Can not allocate %zu bytes", operation,
+                capacity);
+        return false;
+    }
+    if (data_) std::memcpy(block.get(), data_.get(), size_t(size_));
+    data_ = std::move(block);
+    capacity_ = long(capacity);
+    return true;
+}
+
+int StorageIO_Memory::load(const char* name) {
+    FILE* file = std::fopen(name, "rb");
+    struct stat info {};
+    if (!file || ::fstat(::fileno(file), &info) != 0) {
+        error_ = errno;
+        if (file) std::fclose(file);
+        if (error_ != ENOENT || mode_ != STORAGE_IO_OPEN_RW) return -1;
+        error_ = 0; // read-write on a new name starts empty
+        return 0;
+    }
+    size_t length = size_t(info.st_size);
+    const bool ok = grow(std::max<size_t>(length, 1), "Open") &&
+                    std::fread(data_.get(), 1, length, file) == length;
+    if (!ok) error_ = errno ? errno : EIO;
+    std::fclose(file);
+    if (!ok) return -1;
+    capacity_ = size_ = long(length);
+    return 0;
+}
+
+int StorageIO_Memory::Open(const char* name, STORAGE_IO_OPEN_MODE mode) {
+    if (!name || !*name)
+        return VK_FAIL(-1, kSource,
+                       "StorageIO_Memory::Open() : _FileName == NULL || *_FileName == 0");
+    const int base = mode & ~STORAGE_IO_OPEN_CRLF;
+    if (base < STORAGE_IO_OPEN_READ || base > STORAGE_IO_OPEN_CREATE)
+        return VK_FAIL(-1, kSource, "StorageIO_Memory::Open() Unknown _OpenMode = %d", int(mode));
+    if (isOpen()) Close();
+    name_ = name;
+    mode_ = mode;
+    error_ = 0;
+    position_ = size_ = capacity_ = 0;
+    if ((mode == STORAGE_IO_OPEN_READ || mode == STORAGE_IO_OPEN_RW) && load(name) < 0) {
+        data_.reset();
+        return VK_FAIL(-1, kSource, "StorageIO_Memory::Open() Can't open file %s", name);
+    }
+    if (!isOpen() && !grow(growthStep_, "Open")) return -1;
+    return 0;
+}
+
+int StorageIO_Memory::Close() {
+    MEMORY_NOT_OPEN("Close");
+    data_.reset();
+    name_.clear();
+    position_ = size_ = capacity_ = 0;
+    return 0;
+}
+
+long StorageIO_Memory::Seek(long offset, int origin) {
+    MEMORY_NOT_OPEN("Seek");
+    if (origin < STORAGE_IO_SEEK_SET || origin > STORAGE_IO_SEEK_END)
+        return VK_FAIL(-1, kSource,
+                       "StorageIO_Memory::Seek() Can't seek _Offset %ld _Origin %d File %s", offset,
+                       origin, name_.c_str());
+    const long from = origin == STORAGE_IO_SEEK_SET   ? 0
+                      : origin == STORAGE_IO_SEEK_CUR ? position_
+                                                      : size_;
+    const long target = std::max(0L, origin == STORAGE_IO_SEEK_END ? from - offset : from + offset);
+    if (baseMode() == STORAGE_IO_OPEN_RW && target > size_)
+        return VK_FAIL(-1, kSource,
+                       "StorageIO_Memory::Seek() Can't seek _Offset %ld _Origin %d File %s", offset,
+                       origin, name_.c_str());
+    if (target > capacity_) {
+        if (!grow(size_t(target) + growthStep_, "Seek")) return -1;
+        size_ = target;
+    }
+    position_ = target;
+    return position_;
+}
+
+long StorageIO_Memory::Tell() {
+    MEMORY_NOT_OPEN("Tell");
+    return position_;
+}
+
+long StorageIO_Memory::Size() {
+    MEMORY_NOT_OPEN("Size");
+    return size_;
+}
+
+int StorageIO_Memory::Flush() {
+    MEMORY_NOT_OPEN("Flush");
+    if (mode_ != STORAGE_IO_OPEN_RW && mode_ != STORAGE_IO_OPEN_CREATE) return 0;
+    const int result = replaceFile(name_, data_.get(), size_t(size_));
+    if (result == -3) {
+        error_ = errno;
+        return VK_FAIL(-3, kSource, "StorageIO_Memory::Flush() Cannot create file %s",
+                       name_.c_str());
+    }
+    if (result == -2) {
+        error_ = errno;
+        return VK_FAIL(-2, kSource, "StorageIO_Memory::Flush() Error writing to file File %s",
+                       name_.c_str());
+    }
+    return 0;
+}
+
+int StorageIO_Memory::Read(char* data, unsigned length) {
+    MEMORY_NOT_OPEN("Read");
+    if (!data || length > INT_MAX)
+        return VK_FAIL(
+            -1, kSource,
+            "StorageIO_Memory::Read() Wrong parameters _Data = %p, _Length = %u, File %s",
+            static_cast<void*>(data), length, name_.c_str());
+    if (position_ >= size_) return 0;
+    const long count = std::min<long>(long(length), size_ - position_);
+    std::memcpy(data, data_.get() + position_, size_t(count));
+    position_ += count;
+    return int(count);
+}
+
+int StorageIO_Memory::Gets(char* text, unsigned length) {
+    MEMORY_NOT_OPEN("Gets");
+    if (!text || length == 0 || length > INT_MAX)
+        return VK_FAIL(
+            -1, kSource,
+            "StorageIO_Memory::Gets() Wrong parameters _Text = %p, _Length = %u, File %s",
+            static_cast<void*>(text), length, name_.c_str());
+    return readLine(text, length);
+}
+
+int StorageIO_Memory::Write(const char* data, unsigned length) {
+    MEMORY_NOT_OPEN("Write");
+    if (!data || length > INT_MAX)
+        return VK_FAIL(
+            -1, kSource,
+            "StorageIO_Memory::Write() Wrong parameters _Data = %p, _Length = %u, File %s",
+            static_cast<const void*>(data), length, name_.c_str());
+    const size_t end = size_t(position_) + length;
+    if (end > size_t(capacity_) && !grow(end + growthStep_, "Write")) return -1;
+    std::memcpy(data_.get() + position_, data, length);
+    position_ = long(end);
+    size_ = std::max(size_, position_);
+    return int(length);
+}
+
+int StorageIO_Memory::Puts(const char* text) {
+    MEMORY_NOT_OPEN("Puts");
+    if (!text)
+        return VK_FAIL(-1, kSource,
+                       "StorageIO_Memory::Puts() Wrong parameters _Text = NULL, File %s",
+                       name_.c_str());
+    if (mode_ & STORAGE_IO_OPEN_CRLF) return Printf("%s\r\n", text);
+    return Printf("%s\n", text);
+}
+
+int StorageIO_Memory::Printf(const char* format, ...) {
+    MEMORY_NOT_OPEN("Printf");
+    va_list args;
+    va_start(args, format);
+    const int result = writeFormatted(kSource, kClass, format, args);
+    va_end(args);
+    return result;
+}
+
+const void* StorageIO_Memory::GetData() {
+    if (!isOpen()) {
+        StorageIO_NotOpen(kSource, kClass, "GetData");
+        return nullptr;
+    }
+    return data_.get();
+}
+
+int StorageIO_Memory::GetData(void* buffer, unsigned long size) {
+    MEMORY_NOT_OPEN("GetData");
+    if (!buffer || size_ == 0)
+        return VK_FAIL(
+            -1, kSource,
+            "StorageIO_Memory::GetData() Wrong parameters _Buffer = %p, _BufferSize = %lu, "
+            "File %s",
+            buffer, size, name_.c_str());
+    const size_t count = size_t(std::min<unsigned long>(size, (unsigned long)size_));
+    std::memcpy(buffer, data_.get(), count);
+    return int(count);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A byte stream whose whole content is one block of memory, loaded from the
+// named file on Open (read modes) and written back to it only on Flush.
+#include "PLib/StorageIO.h"
+
+#include <memory>
+#include <string>
+
+class StorageIO_Memory : public StorageIO {
+public:
+    explicit StorageIO_Memory(unsigned growthStep);
+    ~StorageIO_Memory() override = default;
+    // Copies hold their own content.
+    StorageIO_Memory(const StorageIO_Memory& other);
+    StorageIO_Memory& operator=(const StorageIO_Memory& other);
+
+    int Open(const char* name, STORAGE_IO_OPEN_MODE mode) override;
+    int Close() override;
+    long Seek(long offset, int origin) override;
+    long Tell() override;
+    long Size() override;
+    // In modes 2 and 3: replaces the named file with the content. The content
+    // goes to a temporary file beside it first, so a failure leaves the old
+    // file as it was. Returns -3 if the file cannot be created, -2 if it
+    // cannot be written.
+    int Flush() override;
+    int Read(char* data, unsigned length) override;
+    int Gets(char* text, unsigned length) override;
+    int Write(const char* data, unsigned length) override;
+    int Puts(const char* text) override;
+    int Printf(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+    const char* GetName() override { return name_.c_str(); }
+    // The content block itself, valid until the next write or Close.
+    const void* GetData() override;
+    int GetData(void* buffer, unsigned long size) override;
+    int FreeData(const void*) override { return 0; }
+    int GetError() override { return error_; }
+
+    long Capacity() const { return capacity_; }
+
+private:
+    bool isOpen() const { return data_ != nullptr; }
+    int baseMode() const { return mode_ & ~STORAGE_IO_OPEN_CRLF; }
+    // Replaces the block by one of `capacity` bytes (zero beyond the content).
+    bool grow(size_t capacity, const char* operation);
+    int load(const char* name);
+
+    int mode_ = 0;
+    std::unique_ptr<char[]> data_;
+    unsigned growthStep_;
+    long capacity_ = 0;
+    long position_ = 0;
+    long size_ = 0;
+    std::string name_;
+    int error_ = 0;
+};
