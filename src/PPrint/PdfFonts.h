@@ -1,0 +1,31 @@
+#pragma once
+// Font objects of a PDF file: the fourteen standard fonts by name, other
+// fonts as TrueType with widths, descriptor and (optionally) the embedded
+// font program.
+#include "PPrint/PdfOutput.h"
+#include "PPrint/TrueTypeFace.h"
+
+#include <string>
+#include <vector>
+
+namespace velkora::pprint {
+
+// One of the fourteen fonts every PDF reader has ("Helvetica", "Times-Bold", ...).
+bool isStandardFontName(const std::string& name);
+
+struct PdfFontSpec {
+    std::string name;                                    // the name the font was created with
+    int codePage = 1252;                                 // what its bytes mean
+    const TrueTypeFace* face = nullptr;                  // metrics of the TrueType file
+    const std::vector<unsigned char>* program = nullptr; // embedded when not null
+};
+
+// A standard font is written by name when its code page is 1252; any other
+// font needs `face`. Writes the font and its descriptor and program objects
+// whole and returns the font's object number.
+int writePdfFont(PdfOutput& out, const PdfFontSpec& font);
+
+// Whether writePdfFont writes `font` as a standard font (no face needed).
+bool writesAsStandardFont(const PdfFontSpec& font);
+
+} // namespace velkora::pprint
