@@ -1,0 +1,46 @@
+#pragma once
+// The readable source of a catalogue: a line-based text listing records with
+// their class, key and attributes (the format is described at the top of
+// data/catalogues/air_devices.tcs). `velkora catalogue build` turns it into a
+// catalogue file.
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace velkora::tech {
+
+struct SourceAttribute {
+    int attId = 0;
+    std::vector<uint8_t> value; // element bytes, little-endian; strings without NUL
+    int line = 0;
+};
+
+struct SourceRecord {
+    std::string classId;
+    std::string key;
+    std::vector<SourceAttribute> attributes;
+    int line = 0;
+};
+
+struct CatalogueSource {
+    std::string dictionary; // data dictionary file, as written in the source
+    std::vector<SourceRecord> records;
+};
+
+// Parses a source; on a bad line returns false with "LINE: problem" in
+// `error`. `name` prefixes the error (normally the file name).
+bool parseCatalogueSource(std::istream& in, const std::string& name, CatalogueSource& source,
+                          std::string& error);
+bool readCatalogueSource(const std::string& path, CatalogueSource& source, std::string& error);
+
+// A named value format: turns the text after "ATTID @name" into the
+// attribute's bytes, or returns false with a message. Other modules register
+// theirs (for instance a readable form of binary device data).
+using AttributeFormat = bool (*)(const std::string& text, std::vector<uint8_t>& bytes,
+                                 std::string& error);
+
+// Registers `format` under `name`; false if the name is taken.
+bool registerAttributeFormat(const std::string& name, AttributeFormat format);
+
+} // namespace velkora::tech
