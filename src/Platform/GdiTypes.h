@@ -1,0 +1,232 @@
+#pragma once
+// Plain types and constants of the device-context layer: points, rectangles,
+// colours, the logical pen, brush and font records, and the numeric values of
+// styles, mapping modes, alignment flags, character sets and stock objects.
+// The values are the ones the Windows graphics interface uses, so records
+// read from or written to Windows file formats (metafiles, style texts) keep
+// their meaning.
+#include <cstdint>
+
+namespace velkora::gdi {
+
+// A 32-bit colour: red in the lowest byte, then green, then blue.
+using COLORREF = uint32_t;
+
+constexpr COLORREF RGB(uint8_t r, uint8_t g, uint8_t b) {
+    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
+           (static_cast<COLORREF>(b) << 16);
+}
+constexpr uint8_t GetRValue(COLORREF c) {
+    return static_cast<uint8_t>(c & 0xFF);
+}
+constexpr uint8_t GetGValue(COLORREF c) {
+    return static_cast<uint8_t>((c >> 8) & 0xFF);
+}
+constexpr uint8_t GetBValue(COLORREF c) {
+    return static_cast<uint8_t>((c >> 16) & 0xFF);
+}
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+struct POINT {
+    int32_t x = 0;
+    int32_t y = 0;
+    friend bool operator==(const POINT&, const POINT&) = default;
+};
+
+struct SIZE {
+    int32_t cx = 0;
+    int32_t cy = 0;
+    friend bool operator==(const SIZE&, const SIZE&) = default;
+};
+
+struct RECT {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    friend bool operator==(const RECT&, const RECT&) = default;
+};
+
+// Handles of graphics objects (pens, brushes, fonts, regions). 0 is no
+// object. They come from a generation-checked table: a deleted or foreign
+// value is refused, never dereferenced.
+using HGDIOBJ = int32_t;
+using HPEN = HGDIOBJ;
+using HBRUSH = HGDIOBJ;
+using HFONT = HGDIOBJ;
+using HRGN = HGDIOBJ;
+
+// Logical pen: style, width (x used; 0 draws one device pixel), colour.
+struct LOGPEN {
+    uint32_t lopnStyle = 0;
+    POINT lopnWidth;
+    COLORREF lopnColor = 0;
+};
+
+// Logical brush: style, colour, hatch pattern (for BS_HATCHED).
+struct LOGBRUSH {
+    uint32_t lbStyle = 0;
+    COLORREF lbColor = 0;
+    uint32_t lbHatch = 0;
+};
+
+constexpr int LF_FACESIZE = 32;
+
+// Logical font. Height < 0: character (em) height in logical units; > 0:
+// cell height (ascent + descent); 0: the default size. Escapement and
+// orientation are in tenths of a degree, counter-clockwise as seen on the
+// device. The width is not used for scaling. The face name is 8-bit text
+// terminated within its 32 characters.
+struct LOGFONTA {
+    int32_t lfHeight = 0;
+    int32_t lfWidth = 0;
+    int32_t lfEscapement = 0;
+    int32_t lfOrientation = 0;
+    int32_t lfWeight = 0;
+    uint8_t lfItalic = 0;
+    uint8_t lfUnderline = 0;
+    uint8_t lfStrikeOut = 0;
+    uint8_t lfCharSet = 0;
+    uint8_t lfOutPrecision = 0;
+    uint8_t lfClipPrecision = 0;
+    uint8_t lfQuality = 0;
+    uint8_t lfPitchAndFamily = 0;
+    char lfFaceName[LF_FACESIZE] = {};
+};
+
+// Metrics of the selected font in logical units.
+struct TEXTMETRICA {
+    int32_t tmHeight = 0;
+    int32_t tmAscent = 0;
+    int32_t tmDescent = 0;
+    int32_t tmInternalLeading = 0;
+    int32_t tmExternalLeading = 0;
+    int32_t tmAveCharWidth = 0;
+    int32_t tmMaxCharWidth = 0;
+    int32_t tmWeight = 0;
+    uint8_t tmItalic = 0;
+    uint8_t tmCharSet = 0;
+};
+
+// Pen styles.
+constexpr uint32_t PS_SOLID = 0;
+constexpr uint32_t PS_DASH = 1;
+constexpr uint32_t PS_DOT = 2;
+constexpr uint32_t PS_DASHDOT = 3;
+constexpr uint32_t PS_DASHDOTDOT = 4;
+constexpr uint32_t PS_NULL = 5;
+constexpr uint32_t PS_INSIDEFRAME = 6;
+constexpr uint32_t PS_STYLE_MASK = 0x0F;
+
+// Brush styles and hatch patterns.
+constexpr uint32_t BS_SOLID = 0;
+constexpr uint32_t BS_NULL = 1;
+constexpr uint32_t BS_HOLLOW = BS_NULL;
+constexpr uint32_t BS_HATCHED = 2;
+constexpr uint32_t HS_HORIZONTAL = 0;
+constexpr uint32_t HS_VERTICAL = 1;
+constexpr uint32_t HS_FDIAGONAL = 2;
+constexpr uint32_t HS_BDIAGONAL = 3;
+constexpr uint32_t HS_CROSS = 4;
+constexpr uint32_t HS_DIAGCROSS = 5;
+
+// Mapping modes.
+constexpr int MM_TEXT = 1;
+constexpr int MM_LOMETRIC = 2;
+constexpr int MM_HIMETRIC = 3;
+constexpr int MM_LOENGLISH = 4;
+constexpr int MM_HIENGLISH = 5;
+constexpr int MM_TWIPS = 6;
+constexpr int MM_ISOTROPIC = 7;
+constexpr int MM_ANISOTROPIC = 8;
+
+// Background modes.
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+
+// Text alignment flags.
+constexpr uint32_t TA_NOUPDATECP = 0;
+constexpr uint32_t TA_UPDATECP = 1;
+constexpr uint32_t TA_LEFT = 0;
+constexpr uint32_t TA_RIGHT = 2;
+constexpr uint32_t TA_CENTER = 6;
+constexpr uint32_t TA_TOP = 0;
+constexpr uint32_t TA_BOTTOM = 8;
+constexpr uint32_t TA_BASELINE = 24;
+constexpr uint32_t TA_MASK = TA_UPDATECP | TA_CENTER | TA_BASELINE;
+
+// Character sets of logical fonts.
+constexpr uint8_t ANSI_CHARSET = 0;
+constexpr uint8_t DEFAULT_CHARSET = 1;
+constexpr uint8_t SYMBOL_CHARSET = 2;
+constexpr uint8_t SHIFTJIS_CHARSET = 128;
+constexpr uint8_t HANGUL_CHARSET = 129;
+constexpr uint8_t GB2312_CHARSET = 134;
+constexpr uint8_t CHINESEBIG5_CHARSET = 136;
+constexpr uint8_t OEM_CHARSET = 255;
+constexpr uint8_t GREEK_CHARSET = 161;
+constexpr uint8_t TURKISH_CHARSET = 162;
+constexpr uint8_t VIETNAMESE_CHARSET = 163;
+constexpr uint8_t HEBREW_CHARSET = 177;
+constexpr uint8_t ARABIC_CHARSET = 178;
+constexpr uint8_t BALTIC_CHARSET = 186;
+constexpr uint8_t RUSSIAN_CHARSET = 204;
+constexpr uint8_t THAI_CHARSET = 222;
+constexpr uint8_t EASTEUROPE_CHARSET = 238;
+
+// Font weights.
+constexpr int32_t FW_DONTCARE = 0;
+constexpr int32_t FW_NORMAL = 400;
+constexpr int32_t FW_BOLD = 700;
+
+// Stock objects.
+constexpr int WHITE_BRUSH = 0;
+constexpr int LTGRAY_BRUSH = 1;
+constexpr int GRAY_BRUSH = 2;
+constexpr int DKGRAY_BRUSH = 3;
+constexpr int BLACK_BRUSH = 4;
+constexpr int NULL_BRUSH = 5;
+constexpr int HOLLOW_BRUSH = NULL_BRUSH;
+constexpr int WHITE_PEN = 6;
+constexpr int BLACK_PEN = 7;
+constexpr int NULL_PEN = 8;
+constexpr int ANSI_VAR_FONT = 12;
+constexpr int SYSTEM_FONT = 13;
+constexpr int DEFAULT_GUI_FONT = 17;
+
+// Object types (GetObjectType).
+constexpr int OBJ_PEN = 1;
+constexpr int OBJ_BRUSH = 2;
+constexpr int OBJ_FONT = 6;
+constexpr int OBJ_REGION = 8;
+
+// Region combination modes and results.
+constexpr int RGN_AND = 1;
+constexpr int RGN_OR = 2;
+constexpr int RGN_XOR = 3;
+constexpr int RGN_DIFF = 4;
+constexpr int RGN_COPY = 5;
+constexpr int RGN_ERROR = 0;
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+constexpr int COMPLEXREGION = 3;
+
+// Device capability indexes (GetDeviceCaps) and technologies.
+constexpr int TECHNOLOGY = 2;
+constexpr int HORZSIZE = 4;
+constexpr int VERTSIZE = 6;
+constexpr int HORZRES = 8;
+constexpr int VERTRES = 10;
+constexpr int BITSPIXEL = 12;
+constexpr int PLANES = 14;
+constexpr int LOGPIXELSX = 88;
+constexpr int LOGPIXELSY = 90;
+constexpr int DT_RASDISPLAY = 1;
+constexpr int DT_RASPRINTER = 2;
+constexpr int DT_METAFILE = 5;
+
+// a · b / c rounded half away from zero, with a 64-bit product; -1 when c is
+// 0 or the result does not fit in 32 bits.
+int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+
+} // namespace velkora::gdi
