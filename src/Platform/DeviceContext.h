@@ -100,7 +100,7 @@ struct DevicePoint {
 
 // How a shape is painted: pen and brush resolved for the device.
 struct DevicePaint {
-    bool stroke = false;          // false for the null pen
+    bool stroke = false; // false for the null pen
     COLORREF penColor = 0;
     double penWidth = 1;          // device pixels, at least 1
     uint32_t penStyle = PS_SOLID; // PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT
