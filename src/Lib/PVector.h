@@ -9,9 +9,11 @@
 // Bad positions and failed allocations throw PvectorError carrying the texts
 // "insert() out of bounds", "[]-operator out of bounds",
 // "erase() beyond vector bounds" and "ALLOCATION FAILED".
+#include "PLib/PMemoryAlloc.h"
+#include "PLib/PMemoryTrack.h"
+
 #include <climits>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -22,14 +24,32 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Where a Pvector takes its blocks and index array from.
-struct PvectorHeap {
-    static void* allocate(std::size_t size) { return std::malloc(size); }
-    static void* reallocate(void* block, std::size_t size) { return std::realloc(block, size); }
-    static void release(void* block) { std::free(block); }
+// Where a Pvector takes its blocks and index array from: the tracked
+// allocator (the default) or the global heap.
+struct PvectorTrackedHeap {
+    static void* allocate(std::size_t size) {
+        return size > UINT_MAX ? nullptr
+                               : MT_Alloc(static_cast<unsigned>(size), "Lib/PVector", __LINE__);
+    }
+    static void* reallocate(void* block, std::size_t size) {
+        return size > UINT_MAX
+                   ? nullptr
+                   : MT_Realloc(block, static_cast<unsigned>(size), "Lib/PVector", __LINE__);
+    }
+    static void release(void* block) { MT_Free(block, "Lib/PVector", __LINE__); }
 };
 
-template <typename T, int N = 32, typename Heap = PvectorHeap> class Pvector {
+struct PvectorGlobalHeap {
+    static void* allocate(std::size_t size) {
+        return size > UINT_MAX ? nullptr : gwGmalloc(static_cast<unsigned>(size), 0);
+    }
+    static void* reallocate(void* block, std::size_t size) {
+        return size > UINT_MAX ? nullptr : gwGrealloc(block, static_cast<unsigned>(size), 0);
+    }
+    static void release(void* block) { gwGfree(block); }
+};
+
+template <typename T, int N = 32, typename Heap = PvectorTrackedHeap> class Pvector {
     static_assert(N > 0, "a block holds at least one element");
 
 public:

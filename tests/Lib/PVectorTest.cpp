@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -28,6 +30,36 @@ TEST(Pvector, ElementsNeverMoveWhileGrowing) {
         EXPECT_EQ(&v[i], addresses[i]);
         EXPECT_EQ(v[i], i);
     }
+}
+
+// A heap that counts the blocks a Pvector asks for.
+struct CountingHeap {
+    static inline int allocations = 0;
+    static void* allocate(std::size_t size) {
+        ++allocations;
+        return std::malloc(size);
+    }
+    static void* reallocate(void* block, std::size_t size) { return std::realloc(block, size); }
+    static void release(void* block) { std::free(block); }
+};
+
+TEST(Pvector, BlocksOfThirtyTwo) {
+    CountingHeap::allocations = 0;
+    Pvector<int, 32, CountingHeap> v;
+    for (int i = 0; i < 32; ++i)
+        v.append(i);
+    EXPECT_EQ(CountingHeap::allocations, 1);
+    const int* first = &v[0];
+    v.append(32);
+    EXPECT_EQ(CountingHeap::allocations, 2);
+    EXPECT_EQ(&v[0], first);
+}
+
+TEST(Pvector, GlobalHeapInstantiation) {
+    Pvector<double, 32, PvectorGlobalHeap> v;
+    for (int i = 0; i < 100; ++i)
+        v.append(i * 0.5);
+    EXPECT_EQ(v[99], 49.5);
 }
 
 TEST(Pvector, InsertAndErase) {

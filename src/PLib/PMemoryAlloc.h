@@ -1,0 +1,30 @@
+#pragma once
+// The plain allocator under the tracked one, and the global-heap family that
+// the utility code and the project database's vectors use.
+//
+// A plain allocation that fails reports the fatal error "Not enough memory !!"
+// and, when the fatal mode carries PDBG_EXIT, ends the process with a
+// non-zero status; otherwise it returns null.
+#include <cstddef>
+#include <cstdint>
+
+namespace velkora {
+
+void* plainAlloc(std::size_t size);
+void* plainRealloc(void* block, std::size_t size);
+void plainFree(void* block);
+
+// Tests: while on, every plain and global-heap allocation fails as if the
+// system had no memory left.
+void simulateOutOfMemory(bool on);
+
+} // namespace velkora
+
+// Global-heap blocks. The tag has no effect. Addresses that did not come from
+// this family are ignored by gwGfree and refused by gwGrealloc. Failures show
+// "Not enough memory!" in a message box and return null.
+void* gwGmalloc(unsigned size, uint32_t tag);
+void* gwGrealloc(void* block, unsigned size, uint32_t tag);
+int gwGfree(void* block);
+// A zero-filled block; `handle` receives its handle (the block's address here).
+void* gwGmallocH(unsigned size, void** handle);

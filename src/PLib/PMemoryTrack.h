@@ -1,0 +1,32 @@
+#pragma once
+// Tracked memory. Every block of n bytes is surrounded by 4 guard bytes of
+// 0x43 on each side (the caller's bytes aligned for any type); while tracking is on, a record of
+// each live block keeps its size and the file and line that asked for it, so overwritten guards and
+// blocks never freed can be reported. The blocks still live when the library is unloaded are
+// reported then.
+//
+// The library's own objects use MT_Alloc(size, nullptr, 0) and
+// MT_Free(address, nullptr, 0).
+#include <cstdint>
+
+// A new block whose bytes all read 0x43; null on failure (reported). A size
+// too large to carry its guards is refused.
+void* MT_Alloc(unsigned size, const char* file, int line);
+
+// Resizes a tracked block (null: as MT_Alloc). On failure returns null and the
+// old block stays allocated and tracked.
+void* MT_Realloc(void* block, unsigned size, const char* file, int line);
+
+// Frees a tracked block; null does nothing. A block that is not tracked is
+// reported and left alone.
+void MT_Free(void* block, const char* file, int line);
+
+void MT_SetMode(bool tracking, bool locking);
+
+// Reports every live block (with `reportEach`) and the total unfreed bytes.
+void MT_DumpUnfreed(bool reportEach);
+
+// True when the guards of `block` are damaged (reported).
+bool MT_CheckCorrupted(void* block, const char* file, int line);
+// True when the guards of any live block are damaged (each is reported).
+bool MT_CheckCorrupted();
