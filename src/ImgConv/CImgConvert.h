@@ -1,0 +1,45 @@
+#pragma once
+// The converter behind IImgConvert, on the process's image back-end.
+#include "ImgConv/ImgConvert.h"
+#include "ImgConv/Raster.h"
+
+#include <optional>
+#include <string>
+
+class CImgConvert : public IImgConvert {
+public:
+    CImgConvert();
+    ~CImgConvert() override;
+    CImgConvert(const CImgConvert&) = delete;
+    CImgConvert& operator=(const CImgConvert&) = delete;
+
+    bool load(StorageIO* sio) override;
+    bool load(const char* fname) override;
+    bool save(StorageIO* sio) override;
+    bool save(const char* fname) override;
+    int getImageWidth() override;
+    int getImageHeight() override;
+    bool resizeImage(unsigned width, unsigned height) override;
+    bool isGrayImage() override;
+    bool setMonoChrome(bool mono) override;
+    int getBitsPerComponent() override;
+    int getComponentsPerPixel() override;
+    int getImageResolutionX() override;
+    int getImageResolutionY() override;
+    bool setImageResolution(int x_resolution_ppi, int y_resolution_ppi) override;
+
+    // The code of the last back-end call (0 success).
+    int lastError() const { return lastError_; }
+
+private:
+    bool InitLib();
+    bool loadFromDc();
+    // True when an image is held or could be taken from the surface;
+    // otherwise reports "<operation>() : image was not loaded".
+    bool needImage(const char* operation);
+
+    bool initialised_ = false;
+    std::optional<velkora::img::Raster> image_;
+    int lastError_ = 0;
+    bool monoChrome_ = false;
+};

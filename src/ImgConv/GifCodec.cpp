@@ -1,0 +1,185 @@
+#include "ImgConv/Codecs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <gif_lib.h>
+#include <unordered_map>
+
+namespace velkora::img {
+namespace {
+
+struct MemoryReader {
+    const uint8_t* data;
+    size_t size;
+    size_t offset;
+};
+
+int readFromMemory(GifFileType* gif, GifByteType* target, int length) {
+    auto* reader = static_cast<MemoryReader*>(gif->UserData);
+    const size_t count = std::min(size_t(length), reader->size - reader->offset);
+    std::memcpy(target, reader->data + reader->offset, count);
+    reader->offset += count;
+    return int(count);
+}
+
+int writeToMemory(GifFileType* gif, const GifByteType* data, int length) {
+    auto* out = static_cast<Bytes*>(gif->UserData);
+    out->insert(out->end(), data, data + length);
+    return length;
+}
+
+int transparentIndex(const SavedImage& image) {
+    GraphicsControlBlock control;
+    for (int i = 0; i < image.ExtensionBlockCount; ++i) {
+        const ExtensionBlock& block = image.ExtensionBlocks[i];
+        if (block.Function == GRAPHICS_EXT_FUNC_CODE &&
+            DGifExtensionToGCB(size_t(block.ByteCount), block.Bytes, &control) == GIF_OK)
+            return control.TransparentColor;
+    }
+    return NO_TRANSPARENT_COLOR;
+}
+
+// The row of the frame that the n-th stored row belongs to.
+int storedRowToFrameRow(int stored, int height, bool interlaced) {
+    if (!interlaced) return stored;
+    const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+        const int rows = (height - starts[pass] + steps[pass] - 1) / steps[pass];
+        if (stored < rows) return starts[pass] + stored * steps[pass];
+        stored -= std::max(rows, 0);
+    }
+    return -1;
+}
+
+// The first frame, placed on a white canvas of the screen's size.
+int paintFirstFrame(const GifFileType& gif, Raster& out) {
+    if (gif.ImageCount < 1) return kImgBadData;
+    const SavedImage& frame = gif.SavedImages[0];
+    const GifImageDesc& desc = frame.ImageDesc;
+    const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif.SColorMap;
+    if (!map || !frame.RasterBits) return kImgBadData;
+    const int width = std::max(gif.SWidth, desc.Left + desc.Width);
+    const int height = std::max(gif.SHeight, desc.Top + desc.Height);
+    if (!allocateRaster(out, width, height, 3)) return kImgTooLarge;
+    std::fill(out.pixels.begin(), out.pixels.end(), uint8_t(255));
+    const int transparent = transparentIndex(frame);
+    for (int stored = 0; stored < desc.Height; ++stored) {
+        const int y = desc.Top + storedRowToFrameRow(stored, desc.Height, desc.Interlace);
+        const GifByteType* indexes = frame.RasterBits + size_t(stored) * size_t(desc.Width);
+        uint8_t* target = out.row(y) + size_t(desc.Left) * 3;
+        for (int x = 0; x < desc.Width; ++x, target += 3) {
+            const int index = indexes[x];
+            if (index == transparent || index >= map->ColorCount) continue;
+            target[0] = map->Colors[index].Red;
+            target[1] = map->Colors[index].Green;
+            target[2] = map->Colors[index].Blue;
+        }
+    }
+    return kImgOk;
+}
+
+// The exact palette of an image of at most 256 colours; false for more.
+bool exactPalette(const Raster& image, std::vector<GifColorType>& palette,
+                  std::vector<GifByteType>& indexes) {
+    std::unordered_map<uint32_t, GifByteType> known;
+    const size_t count = size_t(image.width) * size_t(image.height);
+    indexes.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = &image.pixels[3 * i];
+        const uint32_t key = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        auto [entry, added] = known.try_emplace(key, GifByteType(known.size()));
+        if (added) {
+            if (known.size() > 256) return false;
+            palette[entry->second] = {p[0], p[1], p[2]};
+        }
+        indexes[i] = entry->second;
+    }
+    return true;
+}
+
+// giflib's quantiser keeps five bits per colour; each palette entry then
+// becomes the mean of the pixels that use it, so pure colours stay pure.
+int quantisedPalette(const Raster& image, std::vector<GifColorType>& palette,
+                     std::vector<GifByteType>& indexes) {
+    const size_t count = size_t(image.width) * size_t(image.height);
+    std::vector<GifByteType> red(count), green(count), blue(count);
+    for (size_t i = 0; i < count; ++i) {
+        red[i] = image.pixels[3 * i];
+        green[i] = image.pixels[3 * i + 1];
+        blue[i] = image.pixels[3 * i + 2];
+    }
+    indexes.resize(count);
+    int size = 256;
+    if (GifQuantizeBuffer(unsigned(image.width), unsigned(image.height), &size, red.data(),
+                          green.data(), blue.data(), indexes.data(), palette.data()) != GIF_OK)
+        return kImgNoMemory;
+    std::vector<uint64_t> sums(256 * 4, 0);
+    for (size_t i = 0; i < count; ++i) {
+        uint64_t* sum = &sums[size_t(indexes[i]) * 4];
+        sum[0] += red[i], sum[1] += green[i], sum[2] += blue[i], ++sum[3];
+    }
+    for (size_t k = 0; k < 256; ++k) {
+        const uint64_t* sum = &sums[k * 4];
+        if (sum[3])
+            palette[k] = {GifByteType((sum[0] + sum[3] / 2) / sum[3]),
+                          GifByteType((sum[1] + sum[3] / 2) / sum[3]),
+                          GifByteType((sum[2] + sum[3] / 2) / sum[3])};
+    }
+    return kImgOk;
+}
+
+// A palette of 256 entries and one index per pixel.
+int toIndexes(const Raster& image, std::vector<GifColorType>& palette,
+              std::vector<GifByteType>& indexes) {
+    palette.assign(256, GifColorType{0, 0, 0});
+    if (image.components == 1) {
+        for (int i = 0; i < 256; ++i)
+            palette[size_t(i)] = {GifByteType(i), GifByteType(i), GifByteType(i)};
+        indexes.assign(image.pixels.begin(), image.pixels.end());
+        return kImgOk;
+    }
+    if (exactPalette(image, palette, indexes)) return kImgOk;
+    return quantisedPalette(image, palette, indexes);
+}
+
+} // namespace
+
+int decodeGif(const uint8_t* data, size_t size, Raster& out) {
+    MemoryReader reader{data, size, 0};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&reader, readFromMemory, &error);
+    if (!gif) return kImgBadData;
+    int result = kImgBadData;
+    if (uint64_t(gif->SWidth) * uint64_t(gif->SHeight) > kMaxPixels) {
+        result = kImgTooLarge;
+    } else if (DGifSlurp(gif) == GIF_OK) {
+        result = paintFirstFrame(*gif, out);
+    }
+    DGifCloseFile(gif, &error);
+    return result;
+}
+
+int encodeGif(const Raster& image, Bytes& out) {
+    if (image.components != 1 && image.components != 3) return kImgBadParameters;
+    if (image.width > 65535 || image.height > 65535) return kImgTooLarge;
+    std::vector<GifColorType> palette;
+    std::vector<GifByteType> indexes;
+    if (const int result = toIndexes(image, palette, indexes); result != kImgOk) return result;
+    Bytes encoded;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&encoded, writeToMemory, &error);
+    if (!gif) return kImgNoMemory;
+    ColorMapObject* map = GifMakeMapObject(256, palette.data());
+    bool ok = map && EGifPutScreenDesc(gif, image.width, image.height, 8, 0, map) == GIF_OK &&
+              EGifPutImageDesc(gif, 0, 0, image.width, image.height, false, nullptr) == GIF_OK;
+    for (int y = 0; ok && y < image.height; ++y)
+        ok = EGifPutLine(gif, indexes.data() + size_t(y) * size_t(image.width), image.width) ==
+             GIF_OK;
+    ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
+    GifFreeMapObject(map);
+    if (!ok) return kImgWriteError;
+    out.swap(encoded);
+    return kImgOk;
+}
+
+} // namespace velkora::img

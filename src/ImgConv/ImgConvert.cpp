@@ -1,0 +1,271 @@
+#include "ImgConv/CImgConvert.h"
+
+#include "ImgConv/Codecs.h"
+#include "ImgConv/ImageBackend.h"
+#include "ImgConv/Resample.h"
+#include "PLib/Report.h"
+#include "PLib/StorageIO.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
+
+using namespace velkora::img;
+
+namespace {
+
+constexpr const char* kSource = "ImgConv/ImgConvert";
+constexpr int kMaxResolution = 65535;
+
+// The extension of the file name with its dot ("" when there is none); ".jpg"
+// (exactly) becomes ".jpeg".
+std::string extensionOf(const char* name) {
+    const std::string_view path(name ? name : "");
+    const size_t dot = path.find_last_of('.');
+    const size_t slash = path.find_last_of('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return "";
+    std::string extension(path.substr(dot, 255));
+    return extension == ".jpg" ? ".jpeg" : extension;
+}
+
+// The whole content of the stream, read through its own Read.
+int readWhole(StorageIO& sio, long size, Bytes& bytes) {
+    bytes.resize(size_t(size));
+    if (sio.Seek(0, STORAGE_IO_SEEK_SET) < 0) return kImgBadData;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const int n = sio.Read(reinterpret_cast<char*>(bytes.data() + done),
+                               unsigned(std::min<size_t>(bytes.size() - done, 1u << 30)));
+        if (n < 0) {
+            VK_FAIL(0, kSource,
+                    "ImgConvert::ic_ReadFunction() : cannot read handle = %d buffer = %p size = %d "
+                    "error = %d",
+                    0, static_cast<void*>(bytes.data() + done), int(bytes.size() - done),
+                    sio.GetError());
+            return kImgBadData;
+        }
+        if (n == 0) break;
+        done += size_t(n);
+    }
+    bytes.resize(done);
+    return kImgOk;
+}
+
+} // namespace
+
+IImgConvert* IImgConvert::get() {
+    return new (std::nothrow) CImgConvert();
+}
+
+CImgConvert::CImgConvert() {
+    InitLib();
+}
+
+CImgConvert::~CImgConvert() {
+    std::lock_guard guard(ImageBackend::lock());
+    if (initialised_) ImageBackend::release();
+    initialised_ = false;
+}
+
+bool CImgConvert::InitLib() {
+    std::lock_guard guard(ImageBackend::lock());
+    if (initialised_) return true;
+    lastError_ = ImageBackend::acquire();
+    if (lastError_ != kImgOk)
+        return VK_FAIL(false, kSource,
+                       "CImgConvert::InitLib() cannot initialize library code = %d %s", lastError_,
+                       imgErrorString(lastError_));
+    initialised_ = true;
+    return true;
+}
+
+bool CImgConvert::loadFromDc() {
+    return VK_FAIL(false, kSource, "CImgConvert::loadFromDc() : memDC_ was not loaded");
+}
+
+bool CImgConvert::needImage(const char* operation) {
+    if (image_ || loadFromDc()) return true;
+    return VK_FAIL(false, kSource, "CImgConvert::%s() : image was not loaded", operation);
+}
+
+bool CImgConvert::load(StorageIO* sio) {
+    std::lock_guard guard(ImageBackend::lock());
+    if (!sio) return VK_FAIL(false, kSource, "CImgConvert::load() sio == NULL");
+    const long size = sio->Size();
+    if (size < 1) return VK_FAIL(false, kSource, "CImgConvert::load() Empty file sio->Size() <= 0");
+    image_.reset();
+    monoChrome_ = false;
+    const std::string extension = extensionOf(sio->GetName());
+    const Codec* codec = extension.empty() ? nullptr : ImageBackend::codec(extension.substr(1));
+    if (!codec) {
+        lastError_ = kImgUnknownFormat;
+        return VK_FAIL(
+            false, kSource,
+            "CImgConvert::load() gflFormatIsReadableByName() unknown format code = %d %s "
+            "file %s",
+            lastError_, imgErrorString(lastError_), sio->GetName());
+    }
+    // The stream's own content is decoded, never the file of the same name:
+    // a memory stream may hold other bytes than the file on disk.
+    Bytes bytes;
+    Raster raster;
+    lastError_ = readWhole(*sio, size, bytes);
+    try {
+        if (lastError_ == kImgOk) lastError_ = codec->decode(bytes.data(), bytes.size(), raster);
+    } catch (const std::bad_alloc&) {
+        lastError_ = kImgNoMemory;
+    }
+    if (lastError_ != kImgOk)
+        return VK_FAIL(false, kSource,
+                       "CImgConvert::load() gflLoadBitmap() error code = %d %s file %s", lastError_,
+                       imgErrorString(lastError_), sio->GetName());
+    image_ = std::move(raster);
+    return true;
+}
+
+bool CImgConvert::load(const char* fname) {
+    if (!fname) return VK_FAIL(false, kSource, "CImgConvert::load() fname == NULL");
+    std::lock_guard guard(ImageBackend::lock());
+    image_.reset();
+    std::unique_ptr<StorageIO> sio(StorageIO::Get(STORAGE_IO_MEMORY));
+    if (!sio) return VK_FAIL(false, kSource, "ImgConvert::load() : cannot create sio");
+    if (sio->Open(fname, STORAGE_IO_OPEN_READ) != 0)
+        return VK_FAIL(false, kSource, "ImgConvert::load() sio->Open() : cannot open file");
+    return load(sio.get());
+}
+
+bool CImgConvert::save(StorageIO* sio) {
+    if (!sio) return VK_FAIL(false, kSource, "CImgConvert::save() sio == NULL");
+    const std::string extension = extensionOf(sio->GetName());
+    if (extension.empty())
+        return VK_FAIL(false, kSource, "CImgConvert::save() wrong file extension == %s",
+                       sio->GetName());
+    if (!image_ && !loadFromDc())
+        return VK_FAIL(false, kSource,
+                       "CImgConvert::save() GflBitmap == NULL && loadFromDc() == false fname %s",
+                       sio->GetName());
+    std::lock_guard guard(ImageBackend::lock());
+    const Codec* codec = ImageBackend::codec(extension.substr(1));
+    if (!codec) {
+        lastError_ = kImgUnknownFormat;
+        return VK_FAIL(
+            false, kSource,
+            "CImgConvert::save() gflFormatIsWritableByName() unknown format code = %d %s "
+            "file %s",
+            lastError_, imgErrorString(lastError_), sio->GetName());
+    }
+    Bytes bytes;
+    try {
+        lastError_ = codec->encode(*image_, bytes);
+    } catch (const std::bad_alloc&) {
+        lastError_ = kImgNoMemory;
+    }
+    if (lastError_ == kImgOk && sio->Write(reinterpret_cast<const char*>(bytes.data()),
+                                           unsigned(bytes.size())) != int(bytes.size())) {
+        VK_FAIL(0, kSource,
+                "ImgConvert::ic_WriteFunction() : cannot write handle = %d buffer = %p size = %d "
+                "error = %d",
+                0, static_cast<void*>(bytes.data()), int(bytes.size()), sio->GetError());
+        lastError_ = kImgWriteError;
+    }
+    if (lastError_ != kImgOk)
+        return VK_FAIL(false, kSource,
+                       "CImgConvert::save() gflSaveBitmapIntoHandle() failed code = %d %s file %s",
+                       lastError_, imgErrorString(lastError_), sio->GetName());
+    return true;
+}
+
+bool CImgConvert::save(const char* fname) {
+    if (!fname) return VK_FAIL(false, kSource, "CImgConvert::save() fname == NULL");
+    if (!image_ && !loadFromDc())
+        return VK_FAIL(false, kSource,
+                       "CImgConvert::save() Nothing to save GflBitmap == NULL && loadFromDc() == "
+                       "false file %s",
+                       fname);
+    std::unique_ptr<StorageIO> sio(StorageIO::Get(STORAGE_IO_MEMORY));
+    if (!sio)
+        return VK_FAIL(false, kSource, "CImgConvert::save() cannot create sio file %s", fname);
+    if (sio->Open(fname, STORAGE_IO_OPEN_CREATE) != 0)
+        return VK_FAIL(false, kSource, "CImgConvert::save() sio->Open cannot open file %s", fname);
+    if (!save(sio.get())) return false;
+    // The file is written by Flush; a failure there (already reported) is a
+    // failed save.
+    const bool flushed = sio->Flush() == 0;
+    return sio->Close() == 0 && flushed;
+}
+
+int CImgConvert::getImageWidth() {
+    return needImage("getImageWidth") ? image_->width : 0;
+}
+int CImgConvert::getImageHeight() {
+    return needImage("getImageHeight") ? image_->height : 0;
+}
+bool CImgConvert::isGrayImage() {
+    return needImage("isGrayImage") && image_->components == 1;
+}
+int CImgConvert::getBitsPerComponent() {
+    return needImage("getBitsPerComponent") ? 8 : 0;
+}
+int CImgConvert::getComponentsPerPixel() {
+    return needImage("getComponentsPerPixel") ? image_->components : 0;
+}
+int CImgConvert::getImageResolutionX() {
+    return needImage("getImageResolutionX") ? image_->dpiX : 0;
+}
+int CImgConvert::getImageResolutionY() {
+    return needImage("getImageResolutionY") ? image_->dpiY : 0;
+}
+
+bool CImgConvert::setImageResolution(int x, int y) {
+    if (y == -1) y = x;
+    if (x < 1 || y < 1 || x > kMaxResolution || y > kMaxResolution)
+        return VK_FAIL(false, kSource,
+                       "CImgConvert::setImageResolution() : Wrong x_resolution_ppi = %d, "
+                       "y_resolution_ppi = %d",
+                       x, y);
+    if (!needImage("setImageResolution")) return false;
+    image_->dpiX = x;
+    image_->dpiY = y;
+    return true;
+}
+
+bool CImgConvert::resizeImage(unsigned width, unsigned height) {
+    std::lock_guard guard(ImageBackend::lock());
+    if (width == 0 || height == 0 || uint64_t(width) * height > kMaxPixels)
+        return VK_FAIL(false, kSource,
+                       "CImgConvert::resizeImage() : Wrong size width = %u, height = %u", width,
+                       height);
+    if (!needImage("resizeImage")) return false;
+    try {
+        image_ = resample(*image_, int(width), int(height));
+        lastError_ = kImgOk;
+    } catch (const std::bad_alloc&) {
+        lastError_ = kImgNoMemory;
+        return VK_FAIL(false, kSource, "CImgConvert::resizeImage() gflResize() failed code = %d %s",
+                       lastError_, imgErrorString(lastError_));
+    }
+    return true;
+}
+
+bool CImgConvert::setMonoChrome(bool mono) {
+    std::lock_guard guard(ImageBackend::lock());
+    if (mono == monoChrome_) return true;
+    if (!needImage("setMonoChrome")) return false;
+    try {
+        if (mono && image_->components == 3) image_ = toGrey(*image_);
+        if (!mono && image_->components == 1) image_ = toRgb(*image_);
+        lastError_ = kImgOk;
+    } catch (const std::bad_alloc&) {
+        lastError_ = kImgNoMemory;
+        return VK_FAIL(false, kSource,
+                       "CImgConvert::setMonoChrome() gflChangeColorDepth() _MonoChromeMode = %d "
+                       "failed code = %d %s",
+                       int(mono), lastError_, imgErrorString(lastError_));
+    }
+    // The mode follows the image only once it was converted.
+    monoChrome_ = mono;
+    return true;
+}
