@@ -38,9 +38,22 @@ void append(std::string& line, const char* format, ...) {
     line.append(buf, std::min(std::strlen(buf), kLineSize - 1 - line.size()));
 }
 
-void setLogFileName(const std::string& directory) {
-    std::snprintf(PDebug::LogFileName, sizeof PDebug::LogFileName, "%s%s", directory.c_str(),
-                  kLogName);
+// Sets LogFileName to the log file in `directory`; false (and the name left
+// empty) when the path does not fit, so that no cut path is ever opened.
+bool setLogFileName(const std::string& directory) {
+    const int n = std::snprintf(PDebug::LogFileName, sizeof PDebug::LogFileName, "%s%s",
+                                directory.c_str(), kLogName);
+    if (n >= 0 && static_cast<size_t>(n) < sizeof PDebug::LogFileName) return true;
+    PDebug::LogFileName[0] = '\0';
+    return false;
+}
+
+FILE* openLog(const std::string& directory, bool restartIfLarge) {
+    if (!setLogFileName(directory)) return nullptr;
+    struct stat st {};
+    if (restartIfLarge && stat(PDebug::LogFileName, &st) == 0 && st.st_size > kLogRestartSize)
+        std::remove(PDebug::LogFileName);
+    return std::fopen(PDebug::LogFileName, "a+");
 }
 } // namespace
 
@@ -190,15 +203,8 @@ int PDebug::StartLog() {
     if (fOut) return 0;
     std::string directory = velkora::platform::moduleDirectory();
     if (directory.empty()) directory = velkora::platform::tempDirectory();
-    setLogFileName(directory);
-
-    struct stat st {};
-    if (stat(LogFileName, &st) == 0 && st.st_size > kLogRestartSize) std::remove(LogFileName);
-    fOut = std::fopen(LogFileName, "a+");
-    if (!fOut) {
-        setLogFileName(velkora::platform::tempDirectory());
-        fOut = std::fopen(LogFileName, "a+");
-    }
+    fOut = openLog(directory, true);
+    if (!fOut) fOut = openLog(velkora::platform::tempDirectory(), false);
     if (!fOut) return -1;
     std::fprintf(fOut, "Start log %s\n", timeStamp().c_str());
     return 0;

@@ -13,14 +13,24 @@ std::string directoryOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
+
+std::string& moduleDirectoryOverride() {
+    static std::string directory;
+    return directory;
+}
 } // namespace
 
 std::string moduleDirectory() {
+    if (!moduleDirectoryOverride().empty()) return moduleDirectoryOverride();
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&moduleDirectory), &info) == 0 || !info.dli_fname) return {};
     char resolved[PATH_MAX];
     if (!realpath(info.dli_fname, resolved)) return {};
     return directoryOf(resolved);
+}
+
+void setModuleDirectory(const std::string& directory) {
+    moduleDirectoryOverride() = directory;
 }
 
 std::string executableDirectory() {

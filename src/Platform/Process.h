@@ -8,6 +8,10 @@ namespace velkora::platform {
 // Directory of the loaded library file (no trailing slash), or "" if unknown.
 std::string moduleDirectory();
 
+// Makes moduleDirectory() answer `directory` instead (tests that keep the log
+// file elsewhere); an empty string restores the library's own directory.
+void setModuleDirectory(const std::string& directory);
+
 // Directory of the running executable (no trailing slash), or "" if unknown.
 std::string executableDirectory();
 

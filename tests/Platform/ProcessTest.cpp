@@ -1,0 +1,30 @@
+#include "Platform/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace velkora::platform;
+
+TEST(Process, ModuleDirectoryHoldsTheLibrary) {
+    EXPECT_TRUE(fs::exists(fs::path(moduleDirectory()) / "libvelkora.so")) << moduleDirectory();
+    setModuleDirectory("/somewhere/else");
+    EXPECT_EQ(moduleDirectory(), "/somewhere/else");
+    setModuleDirectory("");
+    EXPECT_TRUE(fs::exists(fs::path(moduleDirectory()) / "libvelkora.so"));
+}
+
+TEST(Process, ExecutableDirectoryHoldsThisProgram) {
+    EXPECT_TRUE(fs::exists(fs::path(executableDirectory()) / "test_Platform"));
+}
+
+TEST(Process, NoDebuggerNoBreak) {
+    if (debuggerAttached()) GTEST_SKIP() << "running under a debugger";
+    debugBreak(); // must return
+    SUCCEED();
+}
+
+} // namespace
