@@ -262,7 +262,7 @@ private:
             }
         SourceAttribute attribute{static_cast<int>(attId), {}, line};
         if (!parseValue(attribute.attId, text, attribute.value, error)) return false;
-        if (attribute.value.empty() && attributeType(attribute.attId) != AttributeType::String) {
+        if (attribute.value.empty()) {
             error = "attribute " + std::to_string(attId) + " has no value";
             return false;
         }
@@ -279,6 +279,89 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+template <typename T> T readLittleEndian(const uint8_t* data) {
+    T value;
+    std::memcpy(&value, data, sizeof(T));
+    return value;
+}
+
+std::string formatElement(AttributeType type, const uint8_t* data) {
+    char text[64];
+    char* end = text;
+    switch (type) {
+    case AttributeType::Int8:
+        end = std::to_chars(text, text + sizeof text, readLittleEndian<int8_t>(data)).ptr;
+        break;
+    case AttributeType::Int16:
+        end = std::to_chars(text, text + sizeof text, readLittleEndian<int16_t>(data)).ptr;
+        break;
+    case AttributeType::Int32:
+        end = std::to_chars(text, text + sizeof text, readLittleEndian<int32_t>(data)).ptr;
+        break;
+    case AttributeType::Float32:
+        end = std::to_chars(text, text + sizeof text, readLittleEndian<float>(data)).ptr;
+        break;
+    case AttributeType::Float64:
+        end = std::to_chars(text, text + sizeof text, readLittleEndian<double>(data)).ptr;
+        break;
+    default:
+        break;
+    }
+    return std::string(text, end);
+}
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+std::string formatHex(const uint8_t* data, size_t size) {
+    std::string text = "hex";
+    for (size_t i = 0; i < size; ++i) {
+        text += ' ';
+        text += kHexDigits[data[i] >> 4];
+        text += kHexDigits[data[i] & 15];
+    }
+    return text;
+}
+
+std::string formatQuoted(const uint8_t* data, size_t size) {
+    std::string text = "\"";
+    for (size_t i = 0; i < size; ++i) {
+        const uint8_t c = data[i];
+        if (c == '"' || c == '\\') {
+            text += '\\';
+            text += static_cast<char>(c);
+        } else if (c == '\n') {
+            text += "\\n";
+        } else if (c == '\t') {
+            text += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            text += "\\x";
+            text += kHexDigits[c >> 4];
+            text += kHexDigits[c & 15];
+        } else {
+            text += static_cast<char>(c);
+        }
+    }
+    return text + "\"";
+}
+
+} // namespace
+
+std::string formatSourceValue(int attId, const uint8_t* data, size_t size) {
+    const AttributeType type = attributeType(attId);
+    const size_t width = attributeElementSize(type);
+    if (type == AttributeType::String && size > 0 && !std::memchr(data, 0, size))
+        return formatQuoted(data, size);
+    if (type == AttributeType::String || type == AttributeType::Untyped || size == 0 ||
+        size % width != 0)
+        return formatHex(data, size);
+    std::string text;
+    for (size_t i = 0; i < size; i += width)
+        text += (i ? " " : "") + formatElement(type, data + i);
+    return text;
+}
 
 bool registerAttributeFormat(const std::string& name, AttributeFormat format) {
     return formats().emplace(name, format).second;

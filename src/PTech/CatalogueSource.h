@@ -34,6 +34,11 @@ bool parseCatalogueSource(std::istream& in, const std::string& name, CatalogueSo
                           std::string& error);
 bool readCatalogueSource(const std::string& path, CatalogueSource& source, std::string& error);
 
+// An attribute value written as the source writes it: numbers by the
+// attribute's type, text in quotes with escapes, anything else (or bytes
+// that are not whole elements) as "hex ..."; reads back to the same bytes.
+std::string formatSourceValue(int attId, const uint8_t* data, size_t size);
+
 // A named value format: turns the text after "ATTID @name" into the
 // attribute's bytes, or returns false with a message. Other modules register
 // theirs (for instance a readable form of binary device data).

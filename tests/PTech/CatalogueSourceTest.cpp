@@ -35,6 +35,26 @@ TEST(CatalogueSource, EncodesValuesByAttributeType) {
     EXPECT_EQ(bytesOf("101 hex 0100"), (B{1, 0}));
 }
 
+TEST(CatalogueSource, FormattedValuesReadBackToTheSameBytes) {
+    using B = std::vector<uint8_t>;
+    const std::pair<int, B> values[] = {
+        {10, {4, 0xff, 0x80}},
+        {1101, {0xfe, 0xff, 0x00, 0x80}},
+        {201, {0x0d, 0x42, 0x06, 0x80}},
+        {301, {0x96, 0x43, 0x0b, 0x3c}}, // 0.0085f
+        {401, {1, 0, 0, 0, 0, 0, 0xf0, 0x3f}},
+        {501, {'a', '"', '\\', '\n', 0x01, 0xe9, ' '}},
+        {502, {'a', 0, 'b'}}, // a NUL inside text goes out as bytes
+        {960, {0x3a, 0x23, 0x01}},
+    };
+    for (const auto& [attId, bytes] : values) {
+        const std::string text = formatSourceValue(attId, bytes.data(), bytes.size());
+        EXPECT_EQ(bytesOf(std::to_string(attId) + " " + text), bytes) << text;
+    }
+    const B area = {0x96, 0x43, 0x0b, 0x3c};
+    EXPECT_EQ(formatSourceValue(301, area.data(), area.size()), "0.0085");
+}
+
 struct BadSource {
     const char* text;
     const char* problem;
