@@ -56,7 +56,7 @@ TEST(PsychroCommand, RefusesImpossibleStates) {
     };
     for (const auto& args : bad) {
         const auto result = runCli(args);
-        EXPECT_NE(result.status, 0) << args.back();
+        EXPECT_GT(result.status, 0) << args.back();
         EXPECT_TRUE(result.out.empty()) << result.out;
         EXPECT_FALSE(result.err.empty()) << args.back();
     }
