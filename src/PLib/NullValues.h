@@ -1,0 +1,10 @@
+#pragma once
+// The values that mean "no value" in records, dialog fields and diagram
+// queries.
+#include <cstdint>
+
+constexpr uint8_t NULLBYTE = 0x80;
+constexpr int16_t NULLSHORT = -32768;
+constexpr int32_t NULLLONG = 134217728;
+constexpr float NULLFLOAT = -3.4E38f;
+constexpr double NULLDOUBLE = -1.7E38;
