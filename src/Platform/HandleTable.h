@@ -1,18 +1,24 @@
 #pragma once
-// A table of owned objects addressed by 32-bit handles. A handle carries the
-// slot index and the slot's generation, so a stale or foreign value is
-// rejected instead of dereferenced. Handles are positive and never 0.
+// A table of owned objects addressed by handles. A handle carries the slot
+// index and the slot's generation, so a stale or foreign value is rejected
+// instead of dereferenced. Handles are positive, never 0, and fit in
+// kHandleBits bits (31 for 32-bit handles, 15 for 16-bit ones); the table
+// holds at most 2^kIndexBits - 1 objects at a time.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace velkora::platform {
 
-template <typename T> class HandleTable {
+template <typename T, uint32_t kIndexBits = 16, uint32_t kHandleBits = 31> class HandleTable {
+    static_assert(kIndexBits < kHandleBits && kHandleBits <= 31);
+
 public:
-    // Takes ownership of `object`; returns its handle.
+    // Takes ownership of `object`; returns its handle, or 0 (and drops the
+    // object) when the table is full.
     int32_t add(std::unique_ptr<T> object) {
         uint32_t index = 0;
+        if (freeSlots_.empty() && slots_.size() >= kIndexMask) return 0;
         if (!freeSlots_.empty()) {
             index = freeSlots_.back();
             freeSlots_.pop_back();
@@ -48,9 +54,10 @@ public:
     }
 
 private:
-    static constexpr uint32_t kIndexBits = 16;
+    // The all-ones index is never used, so the largest handle is
+    // 2^kHandleBits - 1 and fits.
     static constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
-    static constexpr uint32_t kGenerationMask = (1u << (31 - kIndexBits)) - 1;
+    static constexpr uint32_t kGenerationMask = (1u << (kHandleBits - kIndexBits)) - 1;
 
     struct Slot {
         std::unique_ptr<T> object;

@@ -1,0 +1,58 @@
+#include "ServiceLib/MemoryStore.h"
+
+#include "ServiceLib/QBase.h"
+
+namespace velkora::qbase {
+
+// The first candidate of a step, before the class filter.
+MemoryStore::Map::iterator MemoryStore::start(const Seek& seek) {
+    if (!seek.from) return seek.forward ? records_.begin() : std::prev(records_.end());
+    const bool fromLast = last_ != records_.end() && last_->first == *seek.from;
+    if (seek.forward) {
+        if (fromLast) return seek.inclusive ? last_ : std::next(last_);
+        return seek.inclusive ? records_.lower_bound(*seek.from) : records_.upper_bound(*seek.from);
+    }
+    if (fromLast && seek.inclusive) return last_;
+    auto it = seek.inclusive ? records_.upper_bound(*seek.from)
+                             : (fromLast ? last_ : records_.lower_bound(*seek.from));
+    return it == records_.begin() ? records_.end() : std::prev(it);
+}
+
+int MemoryStore::seek(const Seek& seek, StoredRecord& out) {
+    if (records_.empty()) return QB_E_NOTFOUND;
+    auto it = start(seek);
+    while (it != records_.end() && seek.cls && it->first.cls != *seek.cls) {
+        if (seek.forward)
+            ++it;
+        else
+            it = it == records_.begin() ? records_.end() : std::prev(it);
+    }
+    if (it == records_.end()) return QB_E_NOTFOUND;
+    last_ = it;
+    out = {it->first, it->second.attributes, it->second.attachment};
+    return 0;
+}
+
+int MemoryStore::get(const RecordKey& key, StoredRecord& out) {
+    auto it = records_.find(key);
+    if (it == records_.end()) return QB_E_NOTFOUND;
+    out = {it->first, it->second.attributes, it->second.attachment};
+    return 0;
+}
+
+int MemoryStore::put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment) {
+    auto [it, inserted] = records_.try_emplace(key);
+    it->second.attributes = attributes;
+    if (attachment) it->second.attachment = *attachment;
+    return 0;
+}
+
+int MemoryStore::erase(const RecordKey& key) {
+    auto it = records_.find(key);
+    if (it == records_.end()) return QB_E_NOTFOUND;
+    if (it == last_) last_ = records_.end();
+    records_.erase(it);
+    return 0;
+}
+
+} // namespace velkora::qbase

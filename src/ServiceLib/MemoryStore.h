@@ -1,0 +1,36 @@
+#pragma once
+// The live database: an ordered map from key to record. A step from the
+// record the previous step returned reuses its place, so a walk costs one
+// map step a record.
+#include "ServiceLib/RecordStore.h"
+
+#include <map>
+
+namespace velkora::qbase {
+
+class MemoryStore : public RecordStore {
+public:
+    int seek(const Seek& seek, StoredRecord& out) override;
+    int get(const RecordKey& key, StoredRecord& out) override;
+    int put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment) override;
+    int erase(const RecordKey& key) override;
+    int begin(bool) override { return 0; }
+    int commit() override { return 0; }
+    int close() override { return 0; }
+
+    size_t size() const { return records_.size(); }
+
+private:
+    struct Entry {
+        Bytes attributes;
+        Bytes attachment;
+    };
+    using Map = std::map<RecordKey, Entry>;
+
+    Map::iterator start(const Seek& seek);
+
+    Map records_;
+    Map::iterator last_ = records_.end(); // the record the last step returned
+};
+
+} // namespace velkora::qbase

@@ -1,0 +1,423 @@
+#include "ServiceLib/RecordFile.h"
+
+#include "PLib/Report.h"
+#include "ServiceLib/AttributeBlock.h"
+#include "ServiceLib/QBase.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velkora::qbase {
+namespace {
+
+constexpr const char* kSource = "ServiceLib/RecordFile";
+constexpr const char* kColumns = "SELECT id, class, attributes, attachment FROM records";
+
+int codeOf(int sqliteCode) {
+    const int primary = sqliteCode & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? QB_E_FORMAT : QB_E_FILE;
+}
+
+// Flushes a directory entry change (a rename) to the disk.
+void syncDirectory(const std::string& path) {
+    const std::string dir = std::filesystem::path(path).parent_path().string();
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+// One prepared statement, reset after every use.
+class RecordFile::Statement {
+public:
+    Statement(sqlite3* db, const std::string& sql) {
+        ok_ = sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) ==
+              SQLITE_OK;
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return ok_; }
+    sqlite3_stmt* get() const { return stmt_; }
+    void reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    bool ok_ = false;
+};
+
+RecordFile::RecordFile(std::string path, std::shared_ptr<const Dictionary> dictionary)
+    : path_(std::move(path)), dictionary_(std::move(dictionary)) {}
+
+RecordFile::~RecordFile() {
+    finalizeAll();
+    if (db_) sqlite3_close_v2(db_);
+    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+}
+
+int RecordFile::fail(int code, const std::string& what) {
+    const std::string detail = db_ ? sqlite3_errmsg(db_) : "";
+    return VK_FAIL(code, kSource, "QBase: %s (%s) : filename = \"%s\"", what.c_str(),
+                   detail.c_str(), path_.c_str());
+}
+
+int RecordFile::execute(const char* sql) {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? 0 : fail(codeOf(rc), std::string("cannot run ") + sql);
+}
+
+int RecordFile::open(const std::string& path, std::shared_ptr<const Dictionary> dictionary,
+                     bool write, std::unique_ptr<RecordFile>& out, std::string& why) {
+    std::string name, source;
+    return openFile(path, std::move(dictionary), write, out, why, name, source);
+}
+
+int RecordFile::openFile(const std::string& path, std::shared_ptr<const Dictionary> dictionary,
+                         bool write, std::unique_ptr<RecordFile>& out, std::string& why,
+                         std::string& name, std::string& source) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        why = "no such file";
+        return QB_E_NOFILE;
+    }
+    std::unique_ptr<RecordFile> file(new RecordFile(path, dictionary));
+    file->writable_ = write && ::access(path.c_str(), W_OK) == 0;
+    const int flags = file->writable_ ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    if (sqlite3_open_v2(path.c_str(), &file->db_, flags, nullptr) != SQLITE_OK) {
+        why = file->db_ ? sqlite3_errmsg(file->db_) : "cannot open";
+        return QB_E_FILE;
+    }
+    sqlite3_busy_timeout(file->db_, 2000);
+
+    // Identity and format version, then the size the header promises.
+    sqlite3_stmt* stmt = nullptr;
+    auto pragma = [&](const char* sql, int64_t& value) {
+        value = 0;
+        int rc = sqlite3_prepare_v2(file->db_, sql, -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) value = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        return rc == SQLITE_ROW;
+    };
+    int64_t appId = 0, version = 0, pages = 0, pageSize = 0;
+    if (!pragma("PRAGMA application_id", appId) || appId != kApplicationId ||
+        !pragma("PRAGMA user_version", version)) {
+        why = "not a record file";
+        return QB_E_FORMAT;
+    }
+    if (version != kFormatVersion) {
+        why = "record file format " + std::to_string(version) + " is not supported";
+        return QB_E_FORMAT;
+    }
+    if (!pragma("PRAGMA page_count", pages) || !pragma("PRAGMA page_size", pageSize) ||
+        pages * pageSize > static_cast<int64_t>(status.st_size)) {
+        why = "the file is truncated";
+        return QB_E_FORMAT;
+    }
+
+    int rc =
+        sqlite3_prepare_v2(file->db_, "SELECT name, source FROM dictionary", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        name = text ? reinterpret_cast<const char*>(text) : "";
+        text = sqlite3_column_text(stmt, 1);
+        source = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(stmt);
+    if (name.empty()) {
+        why = "the file names no dictionary";
+        return QB_E_FORMAT;
+    }
+    if (dictionary && name != dictionary->name()) {
+        why = "the file belongs to dictionary \"" + name + "\", not \"" + dictionary->name() + "\"";
+        return QB_E_FOREIGN;
+    }
+    if (!file->getStatement().ok()) {
+        why = "the file has no record table";
+        return QB_E_FORMAT;
+    }
+    out = std::move(file);
+    return 0;
+}
+
+int RecordFile::create(const std::string& path, std::shared_ptr<const Dictionary> dictionary,
+                       std::unique_ptr<RecordFile>& out, std::string& why) {
+    std::unique_ptr<RecordFile> file(new RecordFile(path, dictionary));
+    std::string pattern = path + ".XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return QB_E_FILE;
+    }
+    // The new file takes the old one's permissions, or those of a new file.
+    struct stat status {};
+    mode_t mode = 0;
+    if (::stat(path.c_str(), &status) == 0) {
+        mode = status.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+    ::close(fd);
+    file->tempPath_ = pattern;
+    file->writable_ = true;
+    if (sqlite3_open_v2(pattern.c_str(), &file->db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        why = file->db_ ? sqlite3_errmsg(file->db_) : "cannot open";
+        return QB_E_FILE;
+    }
+    const std::string schema =
+        "PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; PRAGMA locking_mode = EXCLUSIVE;"
+        "PRAGMA application_id = " +
+        std::to_string(kApplicationId) +
+        "; PRAGMA user_version = " + std::to_string(kFormatVersion) +
+        "; BEGIN;"
+        "CREATE TABLE dictionary(name TEXT NOT NULL, source TEXT NOT NULL);"
+        "CREATE TABLE records(id NOT NULL, class TEXT NOT NULL, attributes BLOB NOT NULL,"
+        " attachment BLOB, PRIMARY KEY(id, class)) WITHOUT ROWID;";
+    if (sqlite3_exec(file->db_, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(file->db_);
+        return QB_E_FILE;
+    }
+    file->inTransaction_ = true;
+    Statement insert(file->db_, "INSERT INTO dictionary VALUES(?1, ?2)");
+    sqlite3_bind_text(insert.get(), 1, dictionary->name().c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(insert.get(), 2, dictionary->source().c_str(), -1, SQLITE_STATIC);
+    if (sqlite3_step(insert.get()) != SQLITE_DONE) {
+        why = sqlite3_errmsg(file->db_);
+        return QB_E_FILE;
+    }
+    out = std::move(file);
+    return 0;
+}
+
+int RecordFile::readDictionary(const std::string& path, std::string& name, std::string& source,
+                               std::string& why) {
+    std::unique_ptr<RecordFile> file;
+    return openFile(path, nullptr, false, file, why, name, source);
+}
+
+RecordFile::Statement& RecordFile::prepared(std::unique_ptr<Statement>& slot,
+                                            const std::string& sql) {
+    if (!slot) slot = std::make_unique<Statement>(db_, sql);
+    return *slot;
+}
+
+RecordFile::Statement& RecordFile::seekStatement(bool forward, SeekFrom from, bool byClass) {
+    const int index = (forward ? 0 : 6) + from * 2 + (byClass ? 1 : 0);
+    std::string sql = kColumns;
+    std::string where;
+    if (from != FromEdge)
+        where = std::string("(id, class) ") + (forward ? ">" : "<") +
+                (from == AtOrAfter ? "=" : "") + " (?1, ?2)";
+    if (byClass) where += std::string(where.empty() ? "" : " AND ") + "class = ?3";
+    if (!where.empty()) sql += " WHERE " + where;
+    sql += forward ? " ORDER BY id, class" : " ORDER BY id DESC, class DESC";
+    return prepared(seeks_[index], sql);
+}
+
+void RecordFile::bindKey(Statement& statement, int first, const RecordKey& key, bool copy) {
+    sqlite3_stmt* stmt = statement.get();
+    const auto lifetime = copy ? SQLITE_TRANSIENT : SQLITE_STATIC;
+    if (dictionary_->textIds())
+        sqlite3_bind_blob(stmt, first, key.id.data(), static_cast<int>(key.id.size()), lifetime);
+    else
+        sqlite3_bind_int64(stmt, first, decodeDwordId(key.id));
+    sqlite3_bind_text(stmt, first + 1, key.cls.data(), static_cast<int>(key.cls.size()), lifetime);
+}
+
+int RecordFile::readRow(Statement& statement, int firstColumn, StoredRecord& out) {
+    sqlite3_stmt* stmt = statement.get();
+    const Dictionary& d = *dictionary_;
+    const int idColumn = firstColumn;
+    if (d.textIds()) {
+        const int type = sqlite3_column_type(stmt, idColumn);
+        const int size = sqlite3_column_bytes(stmt, idColumn);
+        if ((type != SQLITE_BLOB && type != SQLITE_TEXT) || size != d.idLength())
+            return fail(QB_E_FORMAT, "record with a malformed ID");
+        out.key.id.assign(static_cast<const char*>(sqlite3_column_blob(stmt, idColumn)),
+                          static_cast<size_t>(size));
+    } else {
+        const int64_t value = sqlite3_column_int64(stmt, idColumn);
+        if (sqlite3_column_type(stmt, idColumn) != SQLITE_INTEGER || value < INT32_MIN ||
+            value > INT32_MAX)
+            return fail(QB_E_FORMAT, "record with a malformed ID");
+        out.key.id = encodeDwordId(static_cast<int32_t>(value));
+    }
+    const int classBytes = sqlite3_column_bytes(stmt, idColumn + 1);
+    if (classBytes < 1 || classBytes > d.classLength())
+        return fail(QB_E_FORMAT, "record with a malformed class");
+    out.key.cls.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, idColumn + 1)),
+                       static_cast<size_t>(classBytes));
+    const void* attributes = sqlite3_column_blob(stmt, idColumn + 2);
+    out.attributes =
+        Bytes::copy(attributes, static_cast<size_t>(sqlite3_column_bytes(stmt, idColumn + 2)));
+    const std::string problem = checkAttributes(out.attributes, d);
+    if (!problem.empty())
+        return fail(QB_E_FORMAT, "record " + idText(d, out.key.id) + ": " + problem);
+    const void* attachment = sqlite3_column_blob(stmt, idColumn + 3);
+    out.attachment =
+        Bytes::copy(attachment, static_cast<size_t>(sqlite3_column_bytes(stmt, idColumn + 3)));
+    return 0;
+}
+
+int RecordFile::step(Statement& statement, StoredRecord& out, int firstColumn) {
+    const int rc = sqlite3_step(statement.get());
+    if (rc == SQLITE_DONE) return QB_E_NOTFOUND;
+    if (rc != SQLITE_ROW) return fail(codeOf(rc), "cannot read records");
+    return readRow(statement, firstColumn, out);
+}
+
+void RecordFile::endStream() {
+    if (stream_) stream_->reset();
+    stream_ = nullptr;
+}
+
+int RecordFile::seek(const Seek& seek, StoredRecord& out) {
+    const bool byClass = seek.cls != nullptr;
+    // A step on from the record the running walk returned last goes on with it.
+    const bool continues = stream_ && seek.from && !seek.inclusive &&
+                           streamForward_ == seek.forward && streamByClass_ == byClass &&
+                           (!byClass || streamClass_ == *seek.cls) && streamLast_ == *seek.from;
+    if (!continues) {
+        endStream();
+        const SeekFrom from = !seek.from ? FromEdge : seek.inclusive ? AtOrAfter : After;
+        Statement& statement = seekStatement(seek.forward, from, byClass);
+        if (!statement.ok()) return fail(QB_E_FORMAT, "cannot read records");
+        if (seek.from) bindKey(statement, 1, *seek.from, true);
+        if (byClass)
+            sqlite3_bind_text(statement.get(), 3, seek.cls->data(),
+                              static_cast<int>(seek.cls->size()), SQLITE_TRANSIENT);
+        stream_ = &statement;
+        streamForward_ = seek.forward;
+        streamByClass_ = byClass;
+        streamClass_ = byClass ? *seek.cls : std::string();
+    }
+    const int rc = step(*stream_, out, 0);
+    if (rc != 0) {
+        endStream();
+        return rc;
+    }
+    streamLast_ = out.key;
+    return 0;
+}
+
+RecordFile::Statement& RecordFile::getStatement() {
+    return prepared(get_, std::string(kColumns) + " WHERE id = ?1 AND class = ?2");
+}
+
+int RecordFile::get(const RecordKey& key, StoredRecord& out) {
+    Statement& statement = getStatement();
+    if (!statement.ok()) return fail(QB_E_FORMAT, "cannot read records");
+    bindKey(statement, 1, key, false);
+    const int rc = step(statement, out, 0);
+    statement.reset();
+    return rc;
+}
+
+int RecordFile::put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment) {
+    endStream();
+    Statement& statement =
+        attachment ? prepared(putWith_, "INSERT OR REPLACE INTO records VALUES(?1, ?2, ?3, ?4)")
+                   : prepared(putKeep_, "INSERT INTO records VALUES(?1, ?2, ?3, NULL)"
+                                        " ON CONFLICT(id, class) DO UPDATE SET"
+                                        " attributes = excluded.attributes");
+    if (!statement.ok()) return fail(QB_E_FILE, "cannot write records");
+    sqlite3_stmt* stmt = statement.get();
+    bindKey(statement, 1, key, false);
+    sqlite3_bind_blob(stmt, 3,
+                      attributes.empty() ? static_cast<const void*>("") : attributes.data(),
+                      static_cast<int>(attributes.size()), SQLITE_STATIC);
+    if (attachment && !attachment->empty())
+        sqlite3_bind_blob(stmt, 4, attachment->data(), static_cast<int>(attachment->size()),
+                          SQLITE_STATIC);
+    const int rc = sqlite3_step(stmt);
+    statement.reset();
+    return rc == SQLITE_DONE ? 0 : fail(codeOf(rc), "cannot write a record");
+}
+
+int RecordFile::erase(const RecordKey& key) {
+    endStream();
+    Statement& statement = prepared(erase_, "DELETE FROM records WHERE id = ?1 AND class = ?2");
+    if (!statement.ok()) return fail(QB_E_FILE, "cannot delete records");
+    bindKey(statement, 1, key, false);
+    const int rc = sqlite3_step(statement.get());
+    statement.reset();
+    if (rc != SQLITE_DONE) return fail(codeOf(rc), "cannot delete a record");
+    return sqlite3_changes(db_) ? 0 : QB_E_NOTFOUND;
+}
+
+int RecordFile::begin(bool update) {
+    if (!tempPath_.empty() || inTransaction_) return 0; // a new file is one transaction
+    endStream();
+    const int rc = execute(update && writable_ ? "BEGIN IMMEDIATE" : "BEGIN");
+    inTransaction_ = rc == 0;
+    return rc;
+}
+
+int RecordFile::commit() {
+    if (!tempPath_.empty() || !inTransaction_) return 0;
+    endStream();
+    inTransaction_ = false;
+    return execute("COMMIT");
+}
+
+int RecordFile::close() {
+    endStream();
+    int rc = 0;
+    if (inTransaction_) {
+        inTransaction_ = false;
+        rc = execute("COMMIT");
+    }
+    finalizeAll();
+    if (sqlite3_close_v2(db_) != SQLITE_OK && rc == 0) rc = fail(QB_E_FILE, "cannot close");
+    db_ = nullptr;
+    if (tempPath_.empty() || rc != 0) return rc;
+    if (::rename(tempPath_.c_str(), path_.c_str()) != 0)
+        return VK_FAIL(QB_E_FILE, kSource,
+                       "QBase: cannot replace the file (%s) : filename = \"%s\"",
+                       std::strerror(errno), path_.c_str());
+    tempPath_.clear();
+    syncDirectory(path_);
+    return 0;
+}
+
+std::string RecordFile::integrityCheck() {
+    endStream();
+    sqlite3_stmt* stmt = nullptr;
+    std::string result;
+    if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK)
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            if (!result.empty()) result += "; ";
+            result += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        }
+    else
+        result = sqlite3_errmsg(db_);
+    sqlite3_finalize(stmt);
+    return result;
+}
+
+void RecordFile::finalizeAll() {
+    stream_ = nullptr;
+    get_.reset();
+    putKeep_.reset();
+    putWith_.reset();
+    erase_.reset();
+    for (auto& statement : seeks_)
+        statement.reset();
+}
+
+} // namespace velkora::qbase

@@ -1,0 +1,109 @@
+#pragma once
+// Record files: SQLite 3 databases that users can inspect with the sqlite3
+// shell. Layout (format version 1):
+//
+//   PRAGMA application_id = 0x564B5244 ("VKRD"); PRAGMA user_version = 1;
+//   TABLE dictionary(name TEXT, source TEXT)  -- one row: the dictionary
+//                                              -- the file was made with
+//   TABLE records(id, class TEXT, attributes BLOB, attachment BLOB,
+//                 PRIMARY KEY(id, class)) WITHOUT ROWID
+//
+// `id` is an INTEGER for 32-bit IDs and a BLOB of the padded text for text
+// IDs; `attributes` is the packed attribute block (AttributeBlock.h).
+//
+// A file opened as it is takes writes in place, each bracket one SQLite
+// transaction. A file created anew is written to a temporary file beside its
+// target and renamed over it only when it is closed whole, so a failed or
+// interrupted save never touches the previous file.
+#include "ServiceLib/Dictionary.h"
+#include "ServiceLib/RecordStore.h"
+
+#include <memory>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace velkora::qbase {
+
+class RecordFile : public RecordStore {
+public:
+    static constexpr int kFormatVersion = 1;
+    static constexpr int kApplicationId = 0x564B5244;
+
+    // Opens an existing record file made with `dictionary` (read-only when
+    // `write` is false or the file cannot be written). Returns 0, or
+    // QB_E_NOFILE, QB_E_FORMAT (not a record file, truncated, damaged),
+    // QB_E_FOREIGN (made with another dictionary) or QB_E_FILE, with `why`
+    // saying what is wrong.
+    static int open(const std::string& path, std::shared_ptr<const Dictionary> dictionary,
+                    bool write, std::unique_ptr<RecordFile>& out, std::string& why);
+
+    // Starts a new record file that replaces `path` when it is closed.
+    static int create(const std::string& path, std::shared_ptr<const Dictionary> dictionary,
+                      std::unique_ptr<RecordFile>& out, std::string& why);
+
+    // The dictionary a record file was made with (name and source text),
+    // after the same checks as open().
+    static int readDictionary(const std::string& path, std::string& name, std::string& source,
+                              std::string& why);
+
+    ~RecordFile() override;
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    bool writable() const { return writable_; }
+    const std::string& path() const { return path_; }
+
+    int seek(const Seek& seek, StoredRecord& out) override;
+    int get(const RecordKey& key, StoredRecord& out) override;
+    int put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment) override;
+    int erase(const RecordKey& key) override;
+    int begin(bool update) override;
+    int commit() override;
+    int close() override;
+
+    // SQLite's own check of the file ("ok" when sound).
+    std::string integrityCheck();
+
+private:
+    class Statement;
+    enum SeekFrom { FromEdge, After, AtOrAfter };
+
+    RecordFile(std::string path, std::shared_ptr<const Dictionary> dictionary);
+    // open() for a given dictionary, or for any when `dictionary` is null;
+    // `name` and `source` receive the dictionary the file was made with.
+    static int openFile(const std::string& path, std::shared_ptr<const Dictionary> dictionary,
+                        bool write, std::unique_ptr<RecordFile>& out, std::string& why,
+                        std::string& name, std::string& source);
+
+    int fail(int code, const std::string& what);
+    int execute(const char* sql);
+    Statement& prepared(std::unique_ptr<Statement>& slot, const std::string& sql);
+    Statement& getStatement();
+    Statement& seekStatement(bool forward, SeekFrom from, bool byClass);
+    void bindKey(Statement& statement, int first, const RecordKey& key, bool copy);
+    int readRow(Statement& statement, int firstColumn, StoredRecord& out);
+    int step(Statement& statement, StoredRecord& out, int firstColumn);
+    void endStream();
+    void finalizeAll();
+
+    std::string path_;
+    std::string tempPath_; // set while a new file is being written
+    std::shared_ptr<const Dictionary> dictionary_;
+    sqlite3* db_ = nullptr;
+    bool writable_ = false;
+    bool inTransaction_ = false;
+
+    std::unique_ptr<Statement> get_, putKeep_, putWith_, erase_;
+    std::unique_ptr<Statement> seeks_[12];
+
+    // The running walk: its statement, class and the key it returned last.
+    Statement* stream_ = nullptr;
+    bool streamForward_ = true;
+    std::string streamClass_;
+    bool streamByClass_ = false;
+    RecordKey streamLast_;
+};
+
+} // namespace velkora::qbase

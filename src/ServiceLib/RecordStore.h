@@ -1,0 +1,49 @@
+#pragma once
+// Where a database keeps its records: an ordered map in memory, or a record
+// file. Both order records by key (ID, then class) and answer the same few
+// questions; the database object above them holds the cursor, the brackets
+// and the rules of the record database service.
+#include "ServiceLib/Bytes.h"
+#include "ServiceLib/RecordKey.h"
+
+#include <string>
+
+namespace velkora::qbase {
+
+struct StoredRecord {
+    RecordKey key;
+    Bytes attributes;
+    Bytes attachment;
+};
+
+// A step through the records: the first record after `from` (forward) or
+// before it (backward), `from` itself included when `inclusive`; from the
+// first or last record when `from` is null. A non-null `cls` keeps to that
+// class.
+struct Seek {
+    bool forward = true;
+    const RecordKey* from = nullptr;
+    bool inclusive = false;
+    const std::string* cls = nullptr;
+};
+
+class RecordStore {
+public:
+    virtual ~RecordStore() = default;
+
+    // Each returns 0, QB_E_NOTFOUND, or another negative code on failure.
+    virtual int seek(const Seek& seek, StoredRecord& out) = 0;
+    virtual int get(const RecordKey& key, StoredRecord& out) = 0;
+    // Stores the record; a null `attachment` keeps the one stored under the
+    // same key (none for a new record).
+    virtual int put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment) = 0;
+    virtual int erase(const RecordKey& key) = 0;
+
+    // Outermost bracket begun and ended (a transaction for a file).
+    virtual int begin(bool update) = 0;
+    virtual int commit() = 0;
+    // Writes what is pending and lets the store go; 0 when all is safe.
+    virtual int close() = 0;
+};
+
+} // namespace velkora::qbase
