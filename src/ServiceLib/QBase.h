@@ -190,6 +190,13 @@ void* qbcopyfirstatt(QBHANDLE db, QBREC rec, int16_t* attribute, int16_t* count,
 void* qbcopynextatt(QBHANDLE db, QBREC rec, int16_t* attribute, int16_t* count, void* buffer,
                     int size);
 void qbreleaseatt(void* value);
+// A text attribute widened from the Windows code page `codePage` (874,
+// 1250-1258, 932, 936, 949, 950, 65001). The engine takes the code page
+// itself rather than a character-set number, which could not tell 932 from
+// 950. With a buffer, at most size - 1 wide characters and a terminator are
+// written and the buffer is returned; without one, a terminated copy to free
+// with qbreleaseatt. Null when absent, not text, or the code page is unknown.
+wchar_t* qbcopywsz(QBHANDLE db, QBREC rec, int attribute, wchar_t* buffer, int size, int codePage);
 
 // Sets an attribute of the record copy to `count` elements (1 to 32767) at
 // `data`; the caller saves the record after. `*rec` stays the same record.

@@ -1,12 +1,14 @@
 // Attributes of records: copying them out, setting and removing them on a
 // record copy or on a stored record.
 #include "PLib/Report.h"
+#include "Platform/CodePage.h"
 #include "ServiceLib/AttributeBlock.h"
 #include "ServiceLib/Engine.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 using namespace velkora;
 using namespace velkora::qbase;
@@ -114,6 +116,33 @@ void* qbcopynextatt(QBHANDLE db, QBREC rec, int16_t* attribute, int16_t* count, 
 
 void qbreleaseatt(void* value) {
     std::free(value);
+}
+
+wchar_t* qbcopywsz(QBHANDLE h, QBREC rec, int attribute, wchar_t* buffer, int size, int codePage) {
+    if (!findDatabase(h, "qbcopywsz")) return nullptr;
+    const QbRecord* record = findRecord(rec, "qbcopywsz");
+    if (!record) return nullptr;
+    if (!platform::isSupportedCodePage(codePage)) {
+        badArgument("qbcopywsz", "unknown code page");
+        return nullptr;
+    }
+    AttributeView view;
+    if (record->dictionary->element(attribute).type != ElementType::Text ||
+        !findAttribute(record->attributes, attribute, view))
+        return nullptr;
+    const std::wstring wide = platform::toWide(
+        std::string_view(reinterpret_cast<const char*>(view.data), view.bytes), codePage);
+    size_t length = wide.size();
+    wchar_t* out = buffer;
+    if (buffer) {
+        if (size < 1) return nullptr;
+        length = std::min(length, static_cast<size_t>(size) - 1);
+    } else if (!(out = static_cast<wchar_t*>(std::malloc((length + 1) * sizeof(wchar_t))))) {
+        return nullptr;
+    }
+    std::wmemcpy(out, wide.data(), length);
+    out[length] = L'\0';
+    return out;
 }
 
 int qbinsertatt(QBHANDLE h, QBREC* rec, int attribute, const void* data, int count) {

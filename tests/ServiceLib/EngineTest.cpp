@@ -177,6 +177,21 @@ TEST_P(Engine, AttributeCountsAreInElements) {
     EXPECT_EQ(qbfindatt(h, nullptr, &absent, 1510, &count, small, sizeof small), nullptr);
 }
 
+TEST_P(Engine, TextWidensWithItsCodePage) {
+    int32_t id = 3;
+    QBREC rec = qbfindrec(h, nullptr, &id, QB_EQUAL);
+    ASSERT_EQ(qbinsertatt(h, &rec, 1518, "\xA3\xF3\x64\x9F", 4), 0); // "Łódź" in 1250
+    ASSERT_EQ(qbinsertatt(h, &rec, 1537, "\x93\xFA\x96\x7B", 4), 0); // "日本" in 932
+    wchar_t* polish = qbcopywsz(h, rec, 1518, nullptr, 0, 1250);
+    EXPECT_STREQ(polish, L"\u0141\u00F3d\u017A");
+    qbreleaseatt(polish);
+    wchar_t buffer[2] = {L'x', L'x'};
+    EXPECT_EQ(qbcopywsz(h, rec, 1537, buffer, 2, 932), buffer);
+    EXPECT_STREQ(buffer, L"\u65E5");
+    EXPECT_EQ(qbcopywsz(h, rec, 1536, buffer, 2, 932), nullptr);
+    qbreleaserec(rec);
+}
+
 TEST_P(Engine, AttributesWalkInNumberOrderAndEndWithCountZero) {
     int32_t id = 3;
     QBREC rec = qbfindrec(h, nullptr, &id, QB_EQUAL);
