@@ -1,0 +1,32 @@
+#include "PPrint/PPrint.h"
+
+#include "PLib/Report.h"
+#include "PPrint/PrintPDF.h"
+
+namespace {
+constexpr const char* kSource = "PPrint/PPrint";
+} // namespace
+
+PPrint* PPrint::Get(PPrinterType type, StorageIO* sio) {
+    if (!sio) {
+        VK_FAIL(0, kSource, "PPrint::Get _sio == NULL ");
+        return nullptr;
+    }
+    switch (type) {
+    case PPRINTER_PDF:
+        return new PPrintPDF(sio);
+    default:
+        return nullptr;
+    }
+}
+
+PPrintSettingsHolder::PPrintSettingsHolder(PPrint* writer) : writer_(writer) {
+    if (!writer_)
+        VK_WARN(0, kSource, "PPrintSettingsHolder::PPrintSettingsHolder _p == NULL ");
+    else
+        writer_->PushSettings();
+}
+
+PPrintSettingsHolder::~PPrintSettingsHolder() {
+    if (writer_) writer_->PopSettings();
+}
