@@ -156,6 +156,8 @@ private:
     int addShape(std::unique_ptr<PPrint_Command> shape, const char* function);
     const PPrint_Image* createImage(StorageIO* source, int width, int height, int grey);
     const PPrint_Image* createImage(const char* fileName, int width, int height, int grey);
+    int checkImagePlace(int tab);
+    int checkImageDraw();
     int placeImage(int tab, const PPrint_Image* image, int width, int height);
     int drawImage(int x, int y, const PPrint_Image* image, int width, int height);
     int lineHeightOfFont() const;

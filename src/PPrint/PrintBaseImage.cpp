@@ -1,41 +1,170 @@
-// Report images: loaded once per file name, converted to JPEG or PNG.
+// Report images: each file is converted once to JPEG or PNG and kept in the
+// body list; later uses refer to it.
+#include "ImgConv/ImgConvert.h"
 #include "PLib/Report.h"
 #include "PLib/StorageIO.h"
+#include "PPrint/EncodedImage.h"
 #include "PPrint/PrintBase.h"
 #include "PPrint/PrintErrors.h"
+
+#include <cstring>
+#include <strings.h>
 
 using namespace velkora::pprint;
 
 namespace {
-constexpr const char* kSource = "PPrint/PrintBase";
-} // namespace
 
-const PPrint_Image* PPrintBase::createImage(StorageIO* source, int, int, int) {
-    VK_FAIL(kErrImage, kSource, "PPrint: Can't find image \"%s\"",
-            source ? source->GetName() : "NULL");
-    return nullptr;
+constexpr const char* kSource = "PPrint/PrintBase";
+
+enum SourceFormat { kJpeg = 1, kPng = 2, kBmp = 3, kWmf = 4, kGif = 5, kOther = 6 };
+
+bool endsWith(const std::string& name, const char* ending) {
+    const size_t n = strlen(ending);
+    return name.size() >= n && strcasecmp(name.c_str() + name.size() - n, ending) == 0;
 }
 
-const PPrint_Image* PPrintBase::createImage(const char* fileName, int, int, int) {
-    VK_FAIL(kErrImage, kSource, "PPrint: Can't find image \"%s\"", fileName ? fileName : "NULL");
-    return nullptr;
+int sourceFormatOf(const std::string& name) {
+    if (name.size() < 5) return kOther;
+    if (endsWith(name, ".jpg") || endsWith(name, ".jpeg")) return kJpeg;
+    if (endsWith(name, ".png")) return kPng;
+    if (endsWith(name, ".bmp")) return kBmp;
+    if (endsWith(name, ".wmf")) return kWmf;
+    if (endsWith(name, ".gif")) return kGif;
+    return kOther;
+}
+
+// The name whose extension makes the converter write the kind asked for.
+std::string convertedName(const std::string& name, int sourceFormat, int kind) {
+    const char* ending = nullptr;
+    if (kind == PPRINT_IMAGE_JPEG && sourceFormat != kJpeg)
+        ending = "_Pprn.jpeg";
+    else if (kind == PPRINT_IMAGE_PNG && sourceFormat != kPng)
+        ending = "_Pprn.png";
+    if (!ending) return name;
+    const size_t dot = name.find_last_of('.');
+    const size_t slash = name.find_last_of('/');
+    const bool hasDot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasDot ? name.substr(0, dot) : name) + ending;
+}
+
+// The bytes of a converted image, and what they actually encode.
+bool encode(IImgConvert& converter, const std::string& name, PPrint_Image& image) {
+    std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
+    if (!out)
+        return VK_FAIL(false, kSource, "PPrintBase::CreateImage() : GetStorageIO::Get() failed");
+    // A fresh stream: the converted bytes never mix with a file of that name.
+    if (out->Open(name.c_str(), STORAGE_IO_OPEN_CREATE) != 0)
+        return VK_FAIL(false, kSource,
+                       "PPrintBase::CreateImage() : sio->Open ( %s, STORAGE_IO_OPEN_RW ) failed",
+                       name.c_str());
+    if (!converter.save(out.get()))
+        return VK_FAIL(false, kSource,
+                       "PPrintBase::CreateImage() : converter->save ( sio ) failed %s",
+                       name.c_str());
+    const long size = out->Size();
+    if (size <= 0)
+        return VK_FAIL(false, kSource, "PPrintBase::CreateImage() : sio->GetData ( %p, %d )",
+                       static_cast<void*>(nullptr), static_cast<int>(size));
+    image.data.resize(static_cast<size_t>(size));
+    if (out->GetData(image.data.data(), static_cast<unsigned long>(size)) != size)
+        return VK_FAIL(false, kSource, "PPrintBase::CreateImage() : sio->GetData ( %p, %d )",
+                       static_cast<void*>(image.data.data()), static_cast<int>(size));
+    EncodedImageInfo info;
+    const bool readable = image.kind == PPRINT_IMAGE_PNG ? readPngInfo(image.data, info)
+                                                         : readJpegInfo(image.data, info);
+    if (!readable)
+        return VK_FAIL(false, kSource,
+                       "PPrintBase::CreateImage() : converter->save ( sio ) failed %s",
+                       name.c_str());
+    image.width = info.width;
+    image.height = info.height;
+    image.bitsPerComponent = info.bitsPerComponent;
+    image.components = info.components;
+    return true;
+}
+
+} // namespace
+
+const PPrint_Image* PPrintBase::createImage(StorageIO* source, int width, int height, int grey) {
+    if (!source) return VK_FAIL(nullptr, kSource, "PPrintBase::CreateImage() : null param");
+    const std::string name = source->GetName();
+    const bool mono = grey != 0;
+    for (const auto& command : body_) {
+        if (command->CommandType != POT_IMAGE) continue;
+        const auto& known = static_cast<const PPrint_Image&>(*command);
+        if (known.name == name && known.grey == mono) return &known;
+    }
+    if (width < 1 || height < 1)
+        return VK_FAIL(nullptr, kSource, "PPrint: Can't find image \"%s\"", name.c_str());
+    const int format = sourceFormatOf(name);
+    std::unique_ptr<IImgConvert> converter(IImgConvert::get());
+    if (!converter)
+        return VK_FAIL(nullptr, kSource, "PPrintBase::CreateImage() : IImgConvert::get() failed ");
+    if (format == kWmf || !converter->load(source))
+        return VK_FAIL(nullptr, kSource, "PPrint: Can't find image \"%s\"", name.c_str());
+    if (mono) converter->setMonoChrome(true);
+    converter->setImageResolution(72, -1);
+    const int components = mono ? 1 : converter->getComponentsPerPixel();
+    auto image = std::make_unique<PPrint_Image>();
+    image->name = name;
+    image->grey = mono;
+    image->kind = static_cast<PPrintImageKind>(GetImageKind(format, components));
+    if (!encode(*converter, convertedName(name, format, image->kind), *image)) return nullptr;
+    body_.push_back(std::move(image));
+    return static_cast<const PPrint_Image*>(body_.back().get());
+}
+
+const PPrint_Image* PPrintBase::createImage(const char* fileName, int width, int height, int grey) {
+    if (!fileName) return VK_FAIL(nullptr, kSource, "PPrint: Can't find image \"%s\"", "NULL");
+    std::unique_ptr<StorageIO> file(StorageIO::Get(STORAGE_IO_FILE));
+    if (!file || file->Open(fileName, STORAGE_IO_OPEN_READ) != 0)
+        return VK_FAIL(nullptr, kSource, "PPrint: Can't find image \"%s\"", fileName);
+    return createImage(file.get(), width, height, grey);
+}
+
+int PPrintBase::checkImagePlace(int tab) {
+    if (int code = checkTab(tab, "PrintImage")) return code;
+    if (layout_.drawing)
+        return VK_FAIL(kErrWithinDrawing, kSource,
+                       "PPrint: Wrong using function \"%s\" within drawing.", "PrintImage");
+    return 0;
+}
+
+int PPrintBase::placeImage(int tab, const PPrint_Image* image, int width, int height) {
+    if (!image) return kErrImage;
+    makeRoom(height);
+    return AddCommand(
+        std::make_unique<PPrint_Print_Image>(image, tab, tabPosition(tab), width, height));
+}
+
+int PPrintBase::checkImageDraw() {
+    if (!layout_.drawing)
+        return VK_FAIL(kErrOutsideDrawing, kSource,
+                       "PPrint: Wrong using function \"%s\" outside drawing", "DrawImage");
+    return 0;
+}
+
+int PPrintBase::drawImage(int x, int y, const PPrint_Image* image, int width, int height) {
+    if (!image) return kErrImage;
+    return AddCommand(std::make_unique<PPrint_Draw_Image>(image, x, y, width, height));
 }
 
 int PPrintBase::PrintImage(int tab, StorageIO* image, int width, int height, int grey) {
+    if (int code = checkImagePlace(tab)) return code;
     return placeImage(tab, createImage(image, width, height, grey), width, height);
 }
+
 int PPrintBase::PrintImage(int tab, const char* fileName, int width, int height, int grey) {
+    if (int code = checkImagePlace(tab)) return code;
     return placeImage(tab, createImage(fileName, width, height, grey), width, height);
 }
+
 int PPrintBase::DrawImage(int x, int y, StorageIO* image, int width, int height, int grey) {
+    if (int code = checkImageDraw()) return code;
     return drawImage(x, y, createImage(image, width, height, grey), width, height);
 }
+
 int PPrintBase::DrawImage(int x, int y, const char* fileName, int width, int height, int grey) {
+    if (int code = checkImageDraw()) return code;
     return drawImage(x, y, createImage(fileName, width, height, grey), width, height);
-}
-int PPrintBase::placeImage(int, const PPrint_Image*, int, int) {
-    return kErrImage;
-}
-int PPrintBase::drawImage(int, int, const PPrint_Image*, int, int) {
-    return kErrImage;
 }

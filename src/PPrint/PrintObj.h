@@ -134,6 +134,7 @@ struct PPrint_Image : PPrint_Command {
     int bitsPerComponent = 8;
     int components = 3; // of the encoded data: 1 grey, 3 RGB
     PPrintImageKind kind = PPRINT_IMAGE_JPEG;
+    bool grey = false; // converted to grey on request
     std::vector<unsigned char> data;
 };
 

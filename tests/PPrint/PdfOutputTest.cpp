@@ -1,19 +1,15 @@
 #include "PPrint/PdfOutput.h"
 #include "PPrint/FontSource.h"
 #include "PPrint/PdfFonts.h"
-#include "PdfTools.h"
+#include "PdfReaders.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
 #include <regex>
 
 namespace velkora::pprint {
 namespace {
-
-using test::quoted;
-using test::runTool;
 
 // Latin-1 stands in for the code page's characters where the test needs them.
 std::array<wchar_t, 256> latin1() {
@@ -61,11 +57,12 @@ struct PageOfText {
         out.endObject();
         out.finish(2, 4);
     }
-    std::filesystem::path save(const std::string& name) {
-        auto path = test::scratchDir(name) / "out.pdf";
-        std::ofstream(path, std::ios::binary) << file;
+    std::string save() {
+        const std::string path = dir.file("out.pdf");
+        test::writeFile(path, file);
         return path;
     }
+    test::TempDir dir;
     int pageNumber = 0;
     PageOfText() {
         for (int i = 0; i < 4; ++i)
@@ -79,13 +76,14 @@ TEST(PdfOutputTest, StandardFontPageReadsBack) {
     const int font = writePdfFont(doc.out, {"Helvetica", 1252, nullptr, nullptr});
     doc.writePage(font, "Hello \\(PDF\\)");
     doc.finish(font);
-    const auto path = doc.save("standard");
-    EXPECT_EQ(runTool("qpdf --check " + quoted(path)).status, 0);
-    const auto fonts = runTool("pdffonts " + quoted(path)).output;
+    const auto path = doc.save();
+    bool passed = false;
+    const std::string check = test::qpdfCheck(path, passed);
+    EXPECT_TRUE(passed) << check;
+    const auto fonts = test::pdfFonts(path);
     EXPECT_NE(fonts.find("Helvetica"), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("Type 1"), std::string::npos) << fonts;
-    EXPECT_NE(runTool("pdftotext " + quoted(path) + " -").output.find("Hello (PDF)"),
-              std::string::npos);
+    EXPECT_NE(test::pdfText(path).find("Hello (PDF)"), std::string::npos);
 }
 
 TEST(PdfOutputTest, EmbeddedTrueTypeWithDifferencesReadsBack) {
@@ -105,15 +103,15 @@ TEST(PdfOutputTest, EmbeddedTrueTypeWithDifferencesReadsBack) {
     doc.writePage(font, "Mo\x9A\x8A"
                         "a");
     doc.finish(font);
-    const auto path = doc.save("truetype");
-    const auto check = runTool("qpdf --check " + quoted(path));
-    EXPECT_EQ(check.status, 0) << check.output;
-    const auto fonts = runTool("pdffonts " + quoted(path)).output;
+    const auto path = doc.save();
+    bool passed = false;
+    const std::string check = test::qpdfCheck(path, passed);
+    EXPECT_TRUE(passed) << check;
+    const auto fonts = test::pdfFonts(path);
     EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("TrueType"), std::string::npos) << fonts;
     EXPECT_TRUE(std::regex_search(fonts, std::regex("TrueType +Custom +yes"))) << fonts;
-    EXPECT_NE(runTool("pdftotext " + quoted(path) + " -").output.find("Mo\u0161\u0160a"),
-              std::string::npos);
+    EXPECT_NE(test::pdfText(path).find("Mo\u0161\u0160a"), std::string::npos);
 }
 
 TEST(PdfOutputTest, StreamsDeflateOnlyWhenSmaller) {

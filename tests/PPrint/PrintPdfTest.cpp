@@ -22,10 +22,9 @@ std::string inCodePage(const wchar_t* text, int codePage) {
 }
 
 TEST(PrintPdfTest, EmptyDocumentIsAValidFileWithoutPages) {
-    PdfDocument doc("empty");
+    PdfDocument doc;
     ASSERT_EQ(doc.print(), 0);
-    const auto check = doc.check();
-    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_TRUE(doc.checks());
     const std::string pdf = doc.bytes();
     EXPECT_EQ(pdf.rfind("%PDF-1.3\n%\xC0\xC1\xC2\xC3\n", 0), 0u);
     EXPECT_NE(pdf.find("/Count 0\n/Kids[]"), std::string::npos);
@@ -35,7 +34,7 @@ TEST(PrintPdfTest, EmptyDocumentIsAValidFileWithoutPages) {
 
 TEST(PrintPdfTest, StandardFontIn1252TrueTypeEmbeddedElsewhere) {
     for (int codePage : {1252, 1250}) {
-        PdfDocument doc("fonts" + std::to_string(codePage));
+        PdfDocument doc;
         ASSERT_EQ(doc->SetCodePage(codePage), 0);
         const int font = doc->CreatePFont("Helvetica", 12, 0);
         ASSERT_GT(font, 0);
@@ -43,8 +42,7 @@ TEST(PrintPdfTest, StandardFontIn1252TrueTypeEmbeddedElsewhere) {
         doc->NewPage();
         doc->PrintText(0, 0, "Hello (world)\tagain");
         ASSERT_EQ(doc.print(), 0);
-        const auto check = doc.check();
-        EXPECT_EQ(check.status, 0) << check.output;
+        EXPECT_TRUE(doc.checks());
         const std::string fonts = doc.fonts();
         const std::string pdf = doc.uncompressed();
         if (codePage == 1252) {
@@ -76,7 +74,7 @@ TEST(PrintPdfTest, TextsOfSeveralCodePagesReadBackAsUnicode) {
         {1257, L"Įlinkdama fechtuotojo špaga"},
         {1254, L"Pijamalı hasta yağız şoföre çabucak güvendi"},
     };
-    PdfDocument doc("codepages");
+    PdfDocument doc;
     doc->NewPage();
     for (const auto& sample : samples) {
         ASSERT_EQ(doc->SetCodePage(sample.codePage), 0);
@@ -87,7 +85,7 @@ TEST(PrintPdfTest, TextsOfSeveralCodePagesReadBackAsUnicode) {
         doc->NewLine(1);
     }
     ASSERT_EQ(doc.print(), 0);
-    EXPECT_EQ(doc.check().status, 0);
+    EXPECT_TRUE(doc.checks());
     const std::string text = doc.text();
     for (const auto& sample : samples) {
         const std::string utf8 = velkora::platform::fromWide(sample.text, 65001);
@@ -96,7 +94,7 @@ TEST(PrintPdfTest, TextsOfSeveralCodePagesReadBackAsUnicode) {
 }
 
 TEST(PrintPdfTest, HeaderShowsPageOfTotal) {
-    PdfDocument doc("header");
+    PdfDocument doc;
     const int font = doc->CreatePFont("Helvetica", 10, 0);
     doc->SetFont(font);
     doc->SetHeader(headerProducer);
@@ -105,13 +103,13 @@ TEST(PrintPdfTest, HeaderShowsPageOfTotal) {
         doc->PrintText(0, 0, "Body of page %d", page);
     }
     ASSERT_EQ(doc.print(), 0);
-    EXPECT_EQ(doc.check().status, 0);
+    EXPECT_TRUE(doc.checks());
     EXPECT_NE(doc.text(3).find("Page 3 / 5"), std::string::npos) << doc.text(3);
     EXPECT_NE(doc.text(3).find("Body of page 3"), std::string::npos);
 }
 
 TEST(PrintPdfTest, PageOffsetLeavesTheFirstPageUnnumbered) {
-    PdfDocument doc("offset");
+    PdfDocument doc;
     doc->SetFont(doc->CreatePFont("Helvetica", 10, 0));
     EXPECT_EQ(doc->SetPageOffset(0), 0);
     EXPECT_EQ(doc->SetPageOffset(1), 0);
@@ -125,7 +123,7 @@ TEST(PrintPdfTest, PageOffsetLeavesTheFirstPageUnnumbered) {
 
 // Positions in the content stream: margins 0, so units map straight to points.
 TEST(PrintPdfTest, AlignmentAndShapesLandWhereExpected) {
-    PdfDocument doc("positions");
+    PdfDocument doc;
     doc->SetFont(doc->CreatePFont("Courier", 10, 0));
     const int tabs[] = {1000};
     doc->SetTabTable(tabs, 1);
