@@ -14,6 +14,10 @@
 
 #include <cstdint>
 
+// True when the record named by class and key has a k-point or damper
+// points, so that a pressure-drop diagram can be drawn for it.
+bool HasPressureDropDiagram(short db, const char* cls, const char* key);
+
 // Result codes of the flow calculations.
 constexpr int FLOW_NO_HEADER = -100;
 constexpr int FLOW_BAD_PARAMETER = -200;
@@ -53,6 +57,8 @@ struct FlowRecordData {
     int16_t param_count;
     int16_t lp_range[2];
     float l2_range[2];
+    // The record's key did not fit key_text: the record cannot be saved.
+    bool key_cut;
     // The sound levels as measured, kept when CheckEndReflection lowers the
     // stored levels so that a save never writes corrected levels back.
     bool end_reflection_applied;
@@ -62,12 +68,22 @@ struct FlowRecordData {
 class PFlowData : public FlowRecordData {
 public:
     PFlowData();
+    // Loads the flow data of `record` (a record handle of database `db`).
+    PFlowData(short db, char* record);
     virtual ~PFlowData();
     PFlowData(const PFlowData&) = default;
     PFlowData& operator=(const PFlowData&) = default;
 
     // Zeroes every member; room_damp becomes 4 dB.
     void Reset();
+
+    // Reads the record's flow-data attributes: 0, or FLOW_NO_HEADER when the
+    // record has no flow header (the identity stays read).
+    short LoadFlowData(short db, char* record);
+    // Writes the flow data back into the stored record with the same class
+    // and key, all attributes in one record save: 0, or the failure
+    // (reported) with the stored record unchanged.
+    short SaveFlowData(short db);
 
     void SetRoomDamp(float damp) { room_damp = damp; }
     float GetRoomDamp() const { return room_damp; }
