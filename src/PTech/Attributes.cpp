@@ -1,0 +1,266 @@
+// Attribute look-up in a technical database: raw values, typed values with a
+// caller's default, and existence tests, by class and key (resolving product
+// codes through the attribute index) or by record.
+#include "PLib/Report.h"
+#include "PTech/AttributeType.h"
+#include "PTech/PTech.h"
+#include "PTech/TechDatabase.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+
+namespace velkora::tech {
+namespace {
+
+constexpr const char* kSource = "PTech/Attributes";
+
+bool validAttributeNumber(int attId) {
+    return attId >= 0 && attId <= std::numeric_limits<int16_t>::max();
+}
+
+// Length in bytes of `count` elements of the attribute.
+int byteLength(const TechDatabase& db, int attId, int16_t count) {
+    const auto spec = db.dictionary->element(attId);
+    return count * (spec.size ? spec.size : 1);
+}
+
+void clearOutputs(int* pLen, void* buf, int bufSize) {
+    if (pLen) *pLen = 0;
+    if (buf && bufSize >= 1) std::memset(buf, 0, static_cast<size_t>(bufSize));
+}
+
+void* getByKey(TechDatabase& db, const char* classId, const char* key, int attId, int* pLen,
+               void* buf, int bufSize) {
+    clearOutputs(pLen, buf, bufSize);
+    if (!key) return nullptr;
+    std::string cls = classId ? classId : "";
+    std::string resolved;
+    if (!db.index.empty()) {
+        if (const IndexReference* ref =
+                db.indexSearch.find(db.index, db.syntax, attId, cls.c_str(), key)) {
+            cls = ref->classId.data();
+            resolved = db.index.pattern(*ref);
+        }
+    }
+    if (resolved.empty()) resolved = key;
+    if (db.objIdScope == 1 && db.index.empty() && cls.empty()) {
+        VK_FAIL(0, kSource,
+                "PTech: Class can't be NULL, when objIDscope is Class. If you use Tech_Get*Att() "
+                "without indexing this attribute, you should provide class. %s",
+                "GetAtt()");
+        return nullptr;
+    }
+    if (resolved.size() < static_cast<size_t>(db.objIdLength)) resolved.resize(db.objIdLength, ' ');
+    if (!validAttributeNumber(attId)) return nullptr;
+    int16_t count = 0;
+    void* value =
+        qbfindatt(db.dbHandle, cls.c_str(), resolved.c_str(), attId, &count, buf, bufSize);
+    if (pLen && value) *pLen = byteLength(db, attId, count);
+    return value;
+}
+
+void* getByRecord(TechDatabase& db, int attId, char* rec, int* pLen, void* buf, int bufSize) {
+    clearOutputs(pLen, buf, bufSize);
+    if (!rec || !validAttributeNumber(attId)) return nullptr;
+    int16_t count = 0;
+    void* value = qbcopyatt(db.dbHandle, asRecord(rec), attId, &count, buf, bufSize);
+    if (pLen && value) *pLen = byteLength(db, attId, count);
+    return value;
+}
+
+// Where a typed getter reads from: a class and key, or a record.
+struct Source {
+    const char* classId = nullptr;
+    const char* key = nullptr;
+    char* rec = nullptr;
+    bool byRecord = false;
+
+    static Source record(char* rec) { return {nullptr, nullptr, rec, true}; }
+
+    void* get(TechDatabase& db, int attId, int* pLen, void* buf, int bufSize) const {
+        return byRecord ? getByRecord(db, attId, rec, pLen, buf, bufSize)
+                        : getByKey(db, classId, key, attId, pLen, buf, bufSize);
+    }
+};
+
+bool typeIs(int attId, std::initializer_list<AttributeType> types) {
+    const AttributeType type = attributeType(attId);
+    for (AttributeType t : types)
+        if (t == type) return true;
+    return false;
+}
+
+void warnIllegal(const char* operation, int attId) {
+    VK_WARN(0, kSource, "PTech: Illegal attribute ID. %s() : attid=%i", operation, attId);
+}
+
+int getInt(int hTech, const Source& from, int attId, int def) {
+    TechDatabase* db = guardTech(hTech, "Tech_GetIntAtt", kSource);
+    if (!db) return 0;
+    if (!typeIs(attId, {AttributeType::Int8, AttributeType::Int16, AttributeType::Int32})) {
+        warnIllegal("Tech_GetIntAtt", attId);
+        return def;
+    }
+    const AttributeType type = attributeType(attId);
+    const int width = static_cast<int>(attributeElementSize(type));
+    unsigned char bytes[4] = {};
+    if (!from.get(*db, attId, nullptr, bytes, width)) return def;
+    if (type == AttributeType::Int8) return static_cast<int8_t>(bytes[0]);
+    if (type == AttributeType::Int16) {
+        int16_t value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    }
+    int32_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+double getFloat(int hTech, const Source& from, int attId, double def) {
+    TechDatabase* db = guardTech(hTech, "Tech_GetFloatAtt", kSource);
+    if (!db) return 0.0;
+    if (!typeIs(attId, {AttributeType::Float32, AttributeType::Float64})) {
+        warnIllegal("Tech_GetFloatAtt", attId);
+        return def;
+    }
+    if (attributeType(attId) == AttributeType::Float32) {
+        float value = 0;
+        return from.get(*db, attId, nullptr, &value, sizeof value) ? value : def;
+    }
+    double value = 0;
+    return from.get(*db, attId, nullptr, &value, sizeof value) ? value : def;
+}
+
+// A ring of string results: each is copied after the previous one, and the
+// ring starts over when less than a look-up's worth of room is left. Every
+// copy is bounded by the ring and terminated.
+class StringRing {
+public:
+    static constexpr int kSize = 10240;
+    static constexpr int kMinRoom = 1024;
+
+    void makeRoom() {
+        if (kSize - cursor_ < kMinRoom) cursor_ = 0;
+    }
+
+    char* get(TechDatabase& db, const Source& from, int attId) {
+        int length = 0;
+        char* value = fetch(db, from, attId, length);
+        if (value && length + 1 >= kSize - cursor_ && cursor_ > 0) {
+            cursor_ = 0; // cut short by the end of the ring: take it from the start
+            value = fetch(db, from, attId, length);
+        }
+        if (!value) return nullptr;
+        cursor_ = std::min(kSize, cursor_ + length + 1);
+        return value;
+    }
+
+private:
+    char* fetch(TechDatabase& db, const Source& from, int attId, int& length) {
+        return static_cast<char*>(from.get(db, attId, &length, buffer_ + cursor_, kSize - cursor_));
+    }
+
+    char buffer_[kSize] = {};
+    int cursor_ = 0;
+};
+
+char* getString(int hTech, StringRing& ring, const Source& from, int attId, char* def) {
+    TechDatabase* db = guardTech(hTech, "Tech_GetStringAtt", kSource);
+    if (!db) return nullptr;
+    ring.makeRoom();
+    if (!typeIs(attId, {AttributeType::String})) {
+        warnIllegal("Tech_GetStringAtt", attId);
+        return def;
+    }
+    char* value = ring.get(*db, from, attId);
+    return value ? value : def;
+}
+
+StringRing& keyRing() {
+    static StringRing ring;
+    return ring;
+}
+
+StringRing& recordRing() {
+    static StringRing ring;
+    return ring;
+}
+
+} // namespace
+} // namespace velkora::tech
+
+using namespace velkora::tech;
+
+void* Tech_GetAtt(int hTech, const char* classId, const char* key, int attId, int* pLen, void* buf,
+                  int bufSize) {
+    TechDatabase* db = guardTech(hTech, "Tech_GetAtt", kSource);
+    return db ? getByKey(*db, classId, key, attId, pLen, buf, bufSize) : nullptr;
+}
+
+void* Tech_GetAtt(int hTech, const char* key, int attId, int* pLen, void* buf, int bufSize) {
+    return Tech_GetAtt(hTech, nullptr, key, attId, pLen, buf, bufSize);
+}
+
+void* Tech_GetAtt(int hTech, int attId, char* rec, int* pLen, void* buf, int bufSize) {
+    TechDatabase* db = guardTech(hTech, "Tech_GetAtt", kSource);
+    return db ? getByRecord(*db, attId, rec, pLen, buf, bufSize) : nullptr;
+}
+
+void* Tech_ReleaseAtt(void* value) {
+    qbreleaseatt(value);
+    return nullptr;
+}
+
+int Tech_ExistAtt(int hTech, const char* classId, const char* key, int attId) {
+    TechDatabase* db = guardTech(hTech, "Tech_ExistAtt", kSource);
+    if (!db) return 0;
+    void* value = getByKey(*db, classId, key, attId, nullptr, nullptr, 0);
+    Tech_ReleaseAtt(value);
+    return value ? 1 : 0;
+}
+
+int Tech_ExistAtt(int hTech, char* rec, int attId) {
+    TechDatabase* db = guardTech(hTech, "Tech_ExistAtt", kSource);
+    if (!db) return 0;
+    void* value = getByRecord(*db, attId, rec, nullptr, nullptr, 0);
+    Tech_ReleaseAtt(value);
+    return value ? 1 : 0;
+}
+
+int Tech_GetIntAtt(int hTech, const char* classId, const char* key, int attId, int def) {
+    return getInt(hTech, {classId, key, nullptr, false}, attId, def);
+}
+
+int Tech_GetIntAtt(int hTech, const char* key, int attId, int def) {
+    return getInt(hTech, {nullptr, key, nullptr, false}, attId, def);
+}
+
+int Tech_GetIntAtt(int hTech, int attId, char* rec, int def) {
+    return getInt(hTech, Source::record(rec), attId, def);
+}
+
+double Tech_GetFloatAtt(int hTech, const char* classId, const char* key, int attId, double def) {
+    return getFloat(hTech, {classId, key, nullptr, false}, attId, def);
+}
+
+double Tech_GetFloatAtt(int hTech, const char* key, int attId, double def) {
+    return getFloat(hTech, {nullptr, key, nullptr, false}, attId, def);
+}
+
+double Tech_GetFloatAtt(int hTech, int attId, char* rec, double def) {
+    return getFloat(hTech, Source::record(rec), attId, def);
+}
+
+char* Tech_GetStringAtt(int hTech, const char* classId, const char* key, int attId, char* def) {
+    return getString(hTech, keyRing(), {classId, key, nullptr, false}, attId, def);
+}
+
+char* Tech_GetStringAtt(int hTech, const char* key, int attId, char* def) {
+    return getString(hTech, keyRing(), {nullptr, key, nullptr, false}, attId, def);
+}
+
+char* Tech_GetStringAtt(int hTech, int attId, char* rec, char* def) {
+    return getString(hTech, recordRing(), Source::record(rec), attId, def);
+}

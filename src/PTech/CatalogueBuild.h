@@ -1,0 +1,22 @@
+#pragma once
+// Writing a catalogue file from a parsed catalogue source.
+#include "PTech/CatalogueSource.h"
+
+#include <string>
+
+namespace velkora::tech {
+
+// Writes the records of `source` into a new catalogue file `outPath` made with
+// the data dictionary `dictionaryPath`. The file replaces `outPath` only when
+// it is complete. Returns false with a one-line `error` naming the record
+// and attribute at fault: an attribute the dictionary does not declare, a
+// value that is not a whole number of its elements, a key the dictionary
+// cannot hold, or a key used in two classes where keys must be unique.
+bool buildCatalogue(const CatalogueSource& source, const std::string& dictionaryPath,
+                    const std::string& outPath, std::string& error);
+
+// The dictionary path of a source read from `sourcePath`: relative names are
+// taken from the source's folder.
+std::string sourceDictionaryPath(const CatalogueSource& source, const std::string& sourcePath);
+
+} // namespace velkora::tech

@@ -1,0 +1,62 @@
+// Building the attribute index of a technical database from its records and
+// writing it to the "ndx" file beside the data file.
+#include "PLib/Report.h"
+#include "PTech/IndexBuilder.h"
+#include "PTech/IndexFile.h"
+#include "PTech/IndexUse.h"
+#include "PTech/PTech.h"
+
+#include <algorithm>
+
+namespace velkora::tech {
+namespace {
+
+constexpr const char* kSource = "PTech/IndexCreate";
+
+// One reference (key, class) per indexed attribute of every record.
+AttributeIndex buildIndex(TechDatabase& db, const int* excludeIds, int excludeCount) {
+    const int* excludeEnd = excludeIds && excludeCount > 0 ? excludeIds + excludeCount : excludeIds;
+    IndexBuilder builder(db.syntax);
+    const QBHANDLE h = db.dbHandle;
+    char classId[QB_CLASSBUF];
+    char key[kKeyBufferSize];
+    for (QBREC rec = qbfirstrec(h); rec;) {
+        if (readClassAndKey(db, asHandle(rec), classId, key)) {
+            int16_t attId = 0;
+            int16_t count = 0;
+            for (void* value = qbcopyfirstatt(h, rec, &attId, &count, nullptr, 0); value;
+                 value = qbcopynextatt(h, rec, &attId, &count, nullptr, 0)) {
+                if (std::find(excludeIds, excludeEnd, attId) == excludeEnd)
+                    builder.add(attId, key, classId);
+                qbreleaseatt(value);
+            }
+        }
+        QBREC next = qbnextrec(h, rec);
+        qbreleaserec(rec);
+        rec = next;
+    }
+    return builder.finish();
+}
+
+} // namespace
+} // namespace velkora::tech
+
+using namespace velkora::tech;
+
+int Tech_UseIndex(int hTech, bool rebuild, int* excludeIds, int excludeCount) {
+    TechDatabase* db = guardTech(hTech, "Tech_UseIndex", kSource);
+    if (!db) return 0;
+    if (!rebuild && !indexUpdateNeeded(*db) && loadIndex(*db) == LoadResult::Loaded) return 0;
+
+    installIndex(*db, {});
+    AttributeIndex index = buildIndex(*db, excludeIds, excludeCount);
+    const std::string path = indexFilePath(db->dataPath);
+    std::string problem;
+    if (!writeIndexFile(path, index, problem)) {
+        VK_FAIL(0, kSource, "PTech: File not found. %s : %s", "fopenIndexFile()", path.c_str());
+        return VK_FAIL(TECH_E_FILENOTFOUND, kSource, "PTech: File not found. %s : %s",
+                       "Tech_UseIndex()", path.c_str());
+    }
+    installIndex(*db, std::move(index));
+    return 0;
+}

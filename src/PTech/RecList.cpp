@@ -1,0 +1,111 @@
+// Record navigation and record lists of a technical database.
+#include "PLib/Report.h"
+#include "PTech/PTech.h"
+#include "PTech/TechDatabase.h"
+
+namespace velkora::tech {
+namespace {
+
+constexpr const char* kSource = "PTech/RecList";
+
+TechDatabase* guard(int hTech, const char* operation) {
+    return guardTech(hTech, operation, kSource);
+}
+
+// The record after (or before) the one stored under exactly this class and
+// key; null when that record does not exist.
+char* neighbourOf(int hTech, const char* classId, const char* key, bool forward,
+                  const char* operation) {
+    TechDatabase* db = guard(hTech, operation);
+    if (!db) return nullptr;
+    QBREC found = qbfindrec(db->dbHandle, classId, key, QB_EQUAL);
+    if (!found) return nullptr;
+    QBREC neighbour = forward ? qbnextrec(db->dbHandle, found) : qbprevrec(db->dbHandle, found);
+    qbreleaserec(found);
+    return asHandle(neighbour);
+}
+
+} // namespace
+} // namespace velkora::tech
+
+using namespace velkora::tech;
+
+char* Tech_FirstRec(int hTech) {
+    TechDatabase* db = guard(hTech, "Tech_FirstRec");
+    return db ? asHandle(qbfirstrec(db->dbHandle)) : nullptr;
+}
+
+char* Tech_NextRec(int hTech, char* rec) {
+    TechDatabase* db = guard(hTech, "Tech_NextRec");
+    return db && rec ? asHandle(qbnextrec(db->dbHandle, asRecord(rec))) : nullptr;
+}
+
+char* Tech_PrevRec(int hTech, char* rec) {
+    TechDatabase* db = guard(hTech, "Tech_PrevRec");
+    return db && rec ? asHandle(qbprevrec(db->dbHandle, asRecord(rec))) : nullptr;
+}
+
+char* Tech_ReleaseRec(char* rec) {
+    qbreleaserec(asRecord(rec));
+    return rec;
+}
+
+char* Tech_FirstMember(int hTech, const char* classId) {
+    TechDatabase* db = guard(hTech, "Tech_FirstMember");
+    return db && classId ? asHandle(qbfirstmember(db->dbHandle, classId)) : nullptr;
+}
+
+char* Tech_NextMember(int hTech, char* rec) {
+    TechDatabase* db = guard(hTech, "Tech_NextMember");
+    return db && rec ? asHandle(qbnextmember(db->dbHandle, asRecord(rec))) : nullptr;
+}
+
+char* Tech_PrevMember(int hTech, char* rec) {
+    TechDatabase* db = guard(hTech, "Tech_PrevMember");
+    return db && rec ? asHandle(qbprevmember(db->dbHandle, asRecord(rec))) : nullptr;
+}
+
+char* Tech_EqualRec(int hTech, const char* classId, const char* key) {
+    TechDatabase* db = guard(hTech, "Tech_EqualRec");
+    return db && key ? asHandle(qbfindrec(db->dbHandle, classId, key, QB_EQUAL)) : nullptr;
+}
+
+char* Tech_EqualOrNextRec(int hTech, const char* classId, const char* key) {
+    TechDatabase* db = guard(hTech, "Tech_EqualOrNextRec");
+    return db && key ? asHandle(qbfindrec(db->dbHandle, classId, key, QB_EQUALORNEXT)) : nullptr;
+}
+
+char* Tech_NextRec(int hTech, const char* classId, const char* key) {
+    return key ? neighbourOf(hTech, classId, key, true, "Tech_NextRec") : nullptr;
+}
+
+char* Tech_PrevRec(int hTech, const char* classId, const char* key) {
+    return key ? neighbourOf(hTech, classId, key, false, "Tech_PrevRec") : nullptr;
+}
+
+int Tech_GetAllRecs(int hTech, const char* classId, const char* pcode, QBRECLIST* list) {
+    if (!guardTech(hTech, "Tech_GetAllRecs", kSource, GuardWording::Tight, false)) return 0;
+    if (!list)
+        return VK_FAIL(0, kSource, "PTech: Pointer to list could not be NULL. %s",
+                       "Tech_GetAllRecs()");
+    TechDatabase* db = guard(hTech, "Tech_GetAllRecs");
+    if (!db) return 0;
+
+    const QBHANDLE h = db->dbHandle;
+    char key[kKeyBufferSize];
+    for (QBREC rec = classId ? qbfirstmember(h, classId) : qbfirstrec(h); rec;) {
+        const bool wanted = !pcode || (readClassAndKey(*db, asHandle(rec), nullptr, key) &&
+                                       matchPcode(db->syntax, pcode, key));
+        QBREC next = classId ? qbnextmember(h, rec) : qbnextrec(h, rec);
+        if (wanted)
+            list->append(asHandle(rec));
+        else
+            qbreleaserec(rec);
+        rec = next;
+    }
+    return list->count();
+}
+
+int Tech_GetAllRecs(int hTech, const char* classId, QBRECLIST* list) {
+    return Tech_GetAllRecs(hTech, classId, nullptr, list);
+}

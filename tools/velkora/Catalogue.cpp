@@ -1,0 +1,59 @@
+#include "Catalogue.h"
+
+#include "PTech/PTech.h"
+#include "ServiceLib/RecordFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace velkora::cli {
+
+CLI::App& catalogueCommand(CLI::App& app) {
+    for (CLI::App* sub :
+         app.get_subcommands([](CLI::App* s) { return s->get_name() == "catalogue"; }))
+        return *sub;
+    CLI::App* group = app.add_subcommand(
+        "catalogue", "Build, list and query product catalogues (technical databases)");
+    group->require_subcommand(1);
+    return *group;
+}
+
+namespace {
+
+// Writes the dictionary a catalogue was made with to a temporary file.
+std::string storeDictionary(const std::string& catalogue) {
+    std::string name;
+    std::string source;
+    std::string why;
+    if (qbase::RecordFile::readDictionary(catalogue, name, source, why) != 0)
+        fail(catalogue + ": " + why);
+    std::string path = (std::filesystem::temp_directory_path() / "velkora-ddq-XXXXXX").string();
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0) fail("cannot write a temporary file");
+    ::close(fd);
+    std::ofstream(path, std::ios::binary) << source;
+    return path;
+}
+
+} // namespace
+
+OpenCatalogue::OpenCatalogue(const std::string& path, const std::string& dictionary,
+                             bool useIndex) {
+    if (!std::filesystem::is_regular_file(path)) fail(path + ": no such catalogue");
+    if (dictionary.empty()) storedDictionary_ = storeDictionary(path);
+    const std::string& ddq = dictionary.empty() ? storedDictionary_ : dictionary;
+    const int result = Tech_OpenDb(&handle_, ddq.c_str(), path.c_str(), 0, useIndex, false, 0);
+    if (result != 0) {
+        if (!storedDictionary_.empty()) std::remove(storedDictionary_.c_str());
+        fail(path + ": cannot be opened as a catalogue (code " + std::to_string(result) + ")");
+    }
+}
+
+OpenCatalogue::~OpenCatalogue() {
+    if (handle_) Tech_CloseDb(handle_);
+    if (!storedDictionary_.empty()) std::remove(storedDictionary_.c_str());
+}
+
+} // namespace velkora::cli
