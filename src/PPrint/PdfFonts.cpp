@@ -88,11 +88,14 @@ bool writesAsStandardFont(const PdfFontSpec& font) {
     return font.codePage == 1252 && isStandardFontName(font.name);
 }
 
-int writePdfFont(PdfOutput& out, const PdfFontSpec& font) {
+PdfFontObjects writePdfFont(PdfOutput& out, const PdfFontSpec& font) {
     const bool standard = writesAsStandardFont(font) || !font.face;
     const int number = out.newObject();
     const int descriptor = standard ? 0 : out.newObject();
-    const int file = standard || !font.program ? 0 : out.newObject();
+    const bool newProgram = !standard && font.program && !font.programObject;
+    const int file = standard || !font.program ? 0
+                     : newProgram              ? out.newObject()
+                                               : font.programObject;
     out.beginObject(number);
     out.write("<<");
     if (standard) {
@@ -108,9 +111,9 @@ int writePdfFont(PdfOutput& out, const PdfFontSpec& font) {
     out.endObject();
     if (!standard) {
         writeDescriptor(out, font, descriptor, file);
-        if (file) writeProgram(out, file, *font.program);
+        if (newProgram) writeProgram(out, file, *font.program);
     }
-    return number;
+    return {number, file};
 }
 
 } // namespace velkora::pprint

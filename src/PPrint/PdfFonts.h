@@ -18,12 +18,19 @@ struct PdfFontSpec {
     int codePage = 1252;                                 // what its bytes mean
     const TrueTypeFace* face = nullptr;                  // metrics of the TrueType file
     const std::vector<unsigned char>* program = nullptr; // embedded when not null
+    int programObject = 0; // an embedded program already written, to share
+};
+
+struct PdfFontObjects {
+    int font = 0;
+    int program = 0; // the embedded font program, 0 when none
 };
 
 // A standard font is written by name when its code page is 1252; any other
-// font needs `face`. Writes the font and its descriptor and program objects
-// whole and returns the font's object number.
-int writePdfFont(PdfOutput& out, const PdfFontSpec& font);
+// font needs `face` (without it, Helvetica stands in). Writes the font and
+// its descriptor and program objects whole; a program object given in
+// `font` is referred to instead of writing the program again.
+PdfFontObjects writePdfFont(PdfOutput& out, const PdfFontSpec& font);
 
 // Whether writePdfFont writes `font` as a standard font (no face needed).
 bool writesAsStandardFont(const PdfFontSpec& font);

@@ -53,6 +53,7 @@ std::unique_ptr<PPrint_Font> PPrint_Font::create(const char* name, int size, int
         VK_FAIL(0, kSource, "%s", error.c_str());
         return nullptr;
     }
+    font->filePath = std::move(file.path);
     font->fileData = std::move(file.data);
     code = 0;
     return font;

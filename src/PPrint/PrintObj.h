@@ -78,6 +78,7 @@ struct PPrint_Font : PPrint_Command {
     int style = 0;
     int charset = 0;
     velkora::pprint::TrueTypeFace face;
+    std::string filePath;
     std::vector<unsigned char> fileData;
 
 private:

@@ -92,14 +92,18 @@ void PPrintPDF::writeInfo() {
 }
 
 // Every TrueType font is embedded while embedding is on, so that readers show
-// the glyphs that were measured.
+// the glyphs that were measured; fonts made from one file share its program.
 void PPrintPDF::writeFonts() {
+    std::unordered_map<std::string, int> programs; // by font file
     for (const auto& command : body_) {
         if (command->CommandType != POT_FONT) continue;
         const auto& font = static_cast<const PPrint_Font&>(*command);
+        int& program = programs[font.filePath];
         const PdfFontSpec spec{font.name, font.codePage(), &font.face,
-                               embedFonts_ ? &font.fileData : nullptr};
-        objects_[&font] = writePdfFont(*out_, spec);
+                               embedFonts_ ? &font.fileData : nullptr, program};
+        const PdfFontObjects written = writePdfFont(*out_, spec);
+        objects_[&font] = written.font;
+        program = written.program;
         hasFonts_ = true;
     }
 }

@@ -73,7 +73,7 @@ struct PageOfText {
 
 TEST(PdfOutputTest, StandardFontPageReadsBack) {
     PageOfText doc;
-    const int font = writePdfFont(doc.out, {"Helvetica", 1252, nullptr, nullptr});
+    const int font = writePdfFont(doc.out, {"Helvetica", 1252, nullptr, nullptr}).font;
     doc.writePage(font, "Hello \\(PDF\\)");
     doc.finish(font);
     const auto path = doc.save();
@@ -98,7 +98,7 @@ TEST(PdfOutputTest, EmbeddedTrueTypeWithDifferencesReadsBack) {
     EXPECT_EQ(face.widths['A'], 1366); // Helvetica's 667 per mille
 
     PageOfText doc;
-    const int font = writePdfFont(doc.out, {"Arial", 1250, &face, &file.data});
+    const int font = writePdfFont(doc.out, {"Arial", 1250, &face, &file.data}).font;
     // 1250: 0x8A is S caron, 0x9A s caron.
     doc.writePage(font, "Mo\x9A\x8A"
                         "a");

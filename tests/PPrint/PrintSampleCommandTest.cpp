@@ -1,0 +1,50 @@
+#include "PdfReaders.h"
+#include "support/RunCli.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace {
+
+using namespace velkora::test;
+
+TEST(PrintSampleCommandTest, WritesAReportThatReadersAccept) {
+    TempDir dir;
+    const std::string pdf = dir.file("sample.pdf");
+    const auto run = runCli({"print-sample", pdf});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote " + pdf + ": 3 pages\n");
+    bool passed = false;
+    const std::string check = qpdfCheck(pdf, passed);
+    EXPECT_TRUE(passed) << check;
+
+    const std::string fonts = pdfFonts(pdf);
+    EXPECT_TRUE(std::regex_search(fonts, std::regex("Helvetica +Type 1 +WinAnsi +no"))) << fonts;
+    EXPECT_TRUE(std::regex_search(fonts, std::regex("LiberationSans +TrueType +Custom +yes")))
+        << fonts;
+
+    const std::string text = pdfText(pdf);
+    for (const char* expected :
+         {"Page 1 of 3", "Page 3 of 3", "3/3", "VK-110 Swirl diffuser 225",
+          "Příliš žluťoučký kůň úpěl ďábelské ódy", "Съешь же ещё этих мягких французских булок",
+          "Ξεσκεπάζω την ψυχοφθόρα βδελυγμία", "Pijamalı hasta yağız şoföre çabucak güvendi",
+          "Fan 1", "Supply air"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+
+    const std::string images = pdfImages(pdf);
+    EXPECT_TRUE(std::regex_search(images, std::regex("image +240 +150 +rgb +3 +8 +jpeg")))
+        << images;
+    EXPECT_TRUE(std::regex_search(images, std::regex("image +240 +150 +gray +1 +8 +jpeg")))
+        << images;
+}
+
+TEST(PrintSampleCommandTest, BadInputFailsWithOneLine) {
+    EXPECT_NE(runCli({"print-sample"}).status, 0);
+    const auto run = runCli({"print-sample", "/nonexistent-dir/sample.pdf"});
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.err, "velkora: cannot create /nonexistent-dir/sample.pdf\n");
+    EXPECT_EQ(runCli({"print-sample", "--help"}).status, 0);
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+// velkora print-sample: writes a sample report of several pages through the
+// PDF writer: header and footer with page numbers, a tabbed table that runs
+// over a page break, texts in several code pages, an image and a drawing.
+#include "Command.h"
+
+#include "PLib/PDebug.h"
+#include "PLib/StorageIO.h"
+#include "PPrint/PPrint.h"
+#include "Platform/CodePage.h"
+
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace velkora::cli {
+namespace {
+
+constexpr uint32_t kDarkBlue = 0x7F3F00; // 0x00BBGGRR
+constexpr uint32_t kGrey = 0x808080;
+constexpr uint32_t kLightBlue = 0xF5E6D2;
+constexpr uint32_t kRed = 0x2020C0;
+
+struct SampleFonts {
+    int heading = 0; // standard font, by name
+    int title = 0;
+    int body = 0;
+    int bold = 0;
+    int small = 0;
+};
+SampleFonts fonts;
+
+// A rule across the printable width, as a drawing of its own line.
+void rule(PPrint* p, uint32_t color, int width) {
+    p->StartDrawing(0, p->GetPrintableWidth(), 20);
+    p->SetColor(color);
+    p->SetLineWidth(width);
+    p->DrawLine(0, 10, p->GetPrintableWidth(), 10);
+    p->StopDrawing();
+    p->NewLine(1);
+}
+
+int header(PPrint* p) {
+    PPrintSettingsHolder keep(p);
+    p->SetFont(fonts.heading);
+    p->SetTextColor(kDarkBlue);
+    p->PrintText(0, 0, "Velkora - air device selection");
+    p->PrintText(p->GetTabCount(), PPRINT_TEXT_RIGHT,
+                 "Page PP_CURRENT_PAGE_NUMBER of PP_TOTAL_PAGES");
+    p->NewLine(1);
+    rule(p, kDarkBlue, 4);
+    return p->GetLineHeight() + 20 + 40;
+}
+
+int footer(PPrint* p) {
+    PPrintSettingsHolder keep(p);
+    p->SetFont(fonts.small);
+    p->SetTextColor(kGrey);
+    rule(p, kGrey, 2);
+    p->PrintText(0, 0, "Printed by libvelkora's PDF writer");
+    p->PrintText(p->GetTabCount(), PPRINT_TEXT_RIGHT, "PP_CURRENT_PAGE_NUMBER / PP_TOTAL_PAGES");
+    p->NewLine(1);
+    return p->GetLineHeight() + 20;
+}
+
+void heading(PPrint* p, const char* text) {
+    p->NewLine(1);
+    p->SetFont(fonts.title);
+    p->SetTextColor(kDarkBlue);
+    p->PrintText(0, 0, "%s", text);
+    p->NewLine(1);
+    p->SetFont(fonts.body);
+    p->SetTextColor(0);
+}
+
+void put16(std::string& s, int v) {
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>((v >> 8) & 0xFF);
+}
+
+// A fan chart as a 24-bit BMP: a colour field with three curves.
+std::string fanChartBmp(int width, int height) {
+    const int stride = (width * 3 + 3) / 4 * 4;
+    std::string bmp = "BM";
+    const int header[] = {54 + stride * height, 0, 54, 40, width, height};
+    for (int v : header) {
+        put16(bmp, v & 0xFFFF);
+        put16(bmp, (v >> 16) & 0xFFFF);
+    }
+    put16(bmp, 1);
+    put16(bmp, 24);
+    const int rest[] = {0, stride * height, 2835, 2835, 0, 0};
+    for (int v : rest) {
+        put16(bmp, v & 0xFFFF);
+        put16(bmp, (v >> 16) & 0xFFFF);
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int r = 230 - y / 2, g = 240 - x / 4, b = 255;
+            for (int curve = 1; curve <= 3; ++curve) {
+                const double cy = height * (0.3 * curve) * (1.0 - std::pow(double(x) / width, 2));
+                if (std::abs(y - cy) < 1.5) r = 200, g = 30 * curve, b = 40;
+            }
+            bmp += static_cast<char>(b);
+            bmp += static_cast<char>(g);
+            bmp += static_cast<char>(r);
+        }
+        bmp.append(static_cast<size_t>(stride - width * 3), '\0');
+    }
+    return bmp;
+}
+
+void deviceTable(PPrint* p) {
+    heading(p, "Selected air devices");
+    // Device, airflow (right), pressure (decimal), its heading (right),
+    // sound (right), room.
+    const int tabs[] = {0, 700, 930, 1020, 1300, 1400};
+    p->SetTabTable(tabs, 6);
+    p->SetFont(fonts.bold);
+    p->PrintText(0, 0, "Device");
+    p->PrintText(1, PPRINT_TEXT_RIGHT, "Airflow m3/h");
+    p->PrintText(3, PPRINT_TEXT_RIGHT, "Pressure Pa");
+    p->PrintText(4, PPRINT_TEXT_RIGHT, "Sound dB(A)");
+    p->PrintText(5, 0, "Room");
+    p->NewLine(1);
+    rule(p, 0, 2);
+    p->SetFont(fonts.body);
+    const char* kinds[] = {"Ceiling diffuser", "Swirl diffuser",    "Linear slot",
+                           "Wall grille",      "Displacement unit", "Exhaust valve"};
+    for (int row = 0; row < 110; ++row) {
+        const int size = 100 + 25 * (row % 8);
+        const double flow = 40.0 + row * 13.5;
+        const double pressure = 12.0 + 0.00042 * flow * flow;
+        const int sound = 18 + static_cast<int>(10 * std::log10(flow));
+        p->SetTextColor(sound > 45 ? kRed : 0);
+        p->PrintText(0, 0, "VK-%03d %s %d", row + 1, kinds[row % 6], size);
+        p->PrintText(1, PPRINT_TEXT_RIGHT, "%.1f", flow);
+        p->PrintText(2, PPRINT_TEXT_DECIMAL, "%.2f", pressure);
+        p->PrintText(4, PPRINT_TEXT_RIGHT, "%d", sound);
+        p->PrintText(5, 0, "%d.%02d", 1 + row / 12, 1 + row % 12);
+        p->NewLine(1);
+    }
+    p->SetTextColor(0);
+}
+
+void codePageTexts(PPrint* p) {
+    heading(p, "Texts in several code pages");
+    const int tabs[] = {0, 480};
+    p->SetTabTable(tabs, 2);
+    struct Sample {
+        int codePage;
+        const char* language;
+        const wchar_t* text;
+    };
+    const Sample samples[] = {
+        {1252, "Western (1252)", L"Déjà vu: façade, Grüße, señor, smørrebrød"},
+        {1250, "Central European (1250)", L"Příliš žluťoučký kůň úpěl ďábelské ódy"},
+        {1251, "Cyrillic (1251)", L"Съешь же ещё этих мягких французских булок"},
+        {1253, "Greek (1253)", L"Ξεσκεπάζω την ψυχοφθόρα βδελυγμία"},
+        {1254, "Turkish (1254)", L"Pijamalı hasta yağız şoföre çabucak güvendi"},
+        {1257, "Baltic (1257)", L"Įlinkdama fechtuotojo špaga sublykčiojusi"},
+    };
+    for (const auto& s : samples) {
+        p->SetFont(fonts.bold);
+        p->PrintText(0, 0, "%s", s.language);
+        p->SetCodePage(s.codePage);
+        p->SetFont(p->CreatePFont("Arial", 10, 0));
+        p->PrintText(1, 0, "%s", platform::fromWide(s.text, s.codePage).c_str());
+        p->SetCodePage(1252);
+        p->NewLine(1);
+    }
+}
+
+void picture(PPrint* p, StorageIO* image) {
+    heading(p, "An image, in colour and in grey");
+    const int tabs[] = {0, 850};
+    p->SetTabTable(tabs, 2);
+    p->PrintImage(0, image, 800, 500, 0);
+    p->PrintImage(1, image, 800, 500, 1);
+    p->NewLine(1);
+}
+
+void drawing(PPrint* p, StorageIO* image) {
+    heading(p, "A drawing: duct run with two fans");
+    const int w = p->GetPrintableWidth(), h = 900;
+    p->StartDrawing(0, w, h);
+    p->SetColor(kGrey);
+    p->SetFillColor(kLightBlue);
+    const PPrintPoint frame[] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    p->DrawPolygon(frame, 4);
+    p->SetLineStyle(2);
+    for (int x = 100; x < w; x += 200)
+        p->DrawLine(x, 0, x, h);
+    p->SetLineStyle(0);
+    p->SetColor(kDarkBlue);
+    p->SetLineWidth(8);
+    const PPrintPoint duct[] = {{150, 700}, {600, 700}, {600, 300}, {1200, 300}, {1500, 150}};
+    p->DrawPolyline(duct, 5);
+    p->SetLineWidth(3);
+    p->SetFillColor(0xFFFFFF);
+    p->DrawCircle(600, 500, 80);
+    p->DrawCircle(1200, 300, 80);
+    const PPrintPoint outlet[] = {{1450, 100}, {1600, 100}, {1600, 220}, {1450, 220}};
+    p->SetFillColor(kRed);
+    p->DrawPolygon(outlet, 4);
+    p->SetFont(fonts.small);
+    p->DrawText(700, 520, 0, "Fan 1");
+    p->DrawText(1300, 400, 0, "Fan 2");
+    p->DrawText(1525, 250, PPRINT_TEXT_CENTER, "Outlet");
+    p->DrawText(40, 800, PPRINT_TEXT_VERTICAL, "Supply air");
+    p->DrawText(300, 850, 0, 150, "Rising run");
+    p->DrawImage(200, 80, image, 320, 200, 0);
+    p->StopDrawing();
+    p->NewLine(1);
+}
+
+void writeSample(const std::string& path) {
+    PDebug::SetLogMode(PDBG_SILENT, PDBG_SILENT, PDBG_SILENT, PDBG_SILENT);
+    std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_FILE_BUF));
+    if (!out || out->Open(path.c_str(), STORAGE_IO_OPEN_CREATE) != 0) fail("cannot create " + path);
+    // The image source: a memory stream whose name tells its format.
+    std::unique_ptr<StorageIO> image(StorageIO::Get(STORAGE_IO_MEMORY));
+    const std::string bmp = fanChartBmp(240, 150);
+    image->Open("fan-chart.bmp", STORAGE_IO_OPEN_CREATE);
+    image->Write(bmp.data(), static_cast<unsigned>(bmp.size()));
+    image->Seek(0, STORAGE_IO_SEEK_SET);
+
+    std::unique_ptr<PPrint> p(PPrint::Get(PPRINTER_PDF, out.get()));
+    p->SetPaper(4, 1);
+    p->SetMargins(200, 200, 150, 150);
+    fonts.heading = p->CreatePFont("Helvetica", 10, 1);
+    fonts.title = p->CreatePFont("Arial", 16, 1);
+    fonts.body = p->CreatePFont("Arial", 10, 0);
+    fonts.bold = p->CreatePFont("Arial", 10, 1);
+    fonts.small = p->CreatePFont("Arial", 8, 0);
+    if (fonts.heading < 0 || fonts.title < 0 || fonts.body < 0 || fonts.bold < 0 || fonts.small < 0)
+        fail("the report fonts cannot be found");
+    const int tabs[] = {0};
+    p->SetTabTable(tabs, 1);
+    p->SetHeader(header);
+    p->SetFooter(footer);
+    p->NewPage();
+    p->SetFont(fonts.body);
+    deviceTable(p.get());
+    codePageTexts(p.get());
+    picture(p.get(), image.get());
+    drawing(p.get(), image.get());
+    if (p->Print() != 0 || out->Close() != 0) fail("cannot write " + path);
+    std::cout << "wrote " << path << ": " << p->GetPageNumber() << " pages\n";
+}
+
+const CommandRegistration registration([](CLI::App& app) {
+    static std::string path;
+    auto* cmd = app.add_subcommand(
+        "print-sample", "Write a sample report (tables, code pages, image, drawing) as PDF");
+    cmd->add_option("OUT", path, "The PDF file to write")->required();
+    cmd->callback([] { writeSample(path); });
+});
+
+} // namespace
+} // namespace velkora::cli
