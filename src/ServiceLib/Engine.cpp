@@ -77,10 +77,21 @@ QBHANDLE addDatabase(std::unique_ptr<Database> database, const char* function) {
     return static_cast<QBHANDLE>(handle);
 }
 
+int closeStore(Database& db) {
+    if (!db.store) return 0;
+    // After a fault nothing pending is kept: a new file never replaces the old.
+    const bool keep = db.error == 0;
+    int rc = db.store->close(keep);
+    db.store.reset();
+    db.brackets = 0;
+    db.cursor.reset();
+    return rc != 0 ? rc : keep ? 0 : db.error;
+}
+
 int removeDatabase(QBHANDLE db) {
     Database* database = databases().get(db);
     if (!database) return QB_E_HANDLE;
-    int rc = database->store ? database->store->close() : 0;
+    int rc = closeStore(*database);
     if (database->ddqHandle) removeDictionary(database->ddqHandle);
     databases().remove(db);
     return rc;

@@ -41,7 +41,10 @@ Database* findDatabase(QBHANDLE db, const char* function);
 Database* findWritableDatabase(QBHANDLE db, const char* function, int& code);
 // Issues a handle for a new database, or reports and gives QB_E_LIMIT.
 QBHANDLE addDatabase(std::unique_ptr<Database> database, const char* function);
-// Closes the database's store and frees its handle; the store's result.
+// Closes the database's store: what is pending is kept unless the database
+// met a fault, in which case it is dropped and the fault returned.
+int closeStore(Database& db);
+// Closes the database's store and frees its handle; closeStore's result.
 int removeDatabase(QBHANDLE db);
 // A database handle that exists, open or not (for the file functions).
 Database* findBinding(QBHANDLE db, const char* function);

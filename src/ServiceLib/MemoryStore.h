@@ -16,7 +16,7 @@ public:
     int erase(const RecordKey& key) override;
     int begin(bool) override { return 0; }
     int commit() override { return 0; }
-    int close() override { return 0; }
+    int close(bool) override { return 0; }
 
     size_t size() const { return records_.size(); }
 

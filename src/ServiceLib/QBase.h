@@ -98,8 +98,9 @@ int ddq_getIDinfo(QBHANDLE ddq, int16_t* idType, int16_t* scope, int16_t* classL
 // QB_E_DICTIONARY, QB_E_LIMIT (the file faults are reported).
 QBHANDLE qbopendatabase(const char* ddqPath, const char* dataPath, int create);
 // Ends open brackets (keeping their writes) and closes; for a new record
-// file this is where it is written whole and renamed into place. 0 only
-// when everything is safely stored.
+// file this is where it is written whole and renamed into place. After a
+// fault (qberror) the pending writes are dropped instead and a new file
+// never replaces the old one. 0 only when everything is safely stored.
 int qbclosedatabase(QBHANDLE db);
 // The dictionary of a database, valid while it is open (do not release it).
 QBHANDLE qbgetddq(QBHANDLE db);
@@ -111,7 +112,7 @@ int qberror(QBHANDLE db);
 // handle is a database handle while it is open.
 QBHANDLE ddq_initfile(QBHANDLE ddq, const char* path);
 int qbopenfile(QBHANDLE file, int mode); // QB_READ or QB_WRITE; reopens if open
-int qbclosefile(QBHANDLE file);          // harmless when already closed
+int qbclosefile(QBHANDLE file);          // as qbclosedatabase; harmless when closed
 int qbreleasefile(QBHANDLE file);        // closes and frees the handle
 
 // Brackets around bulk reading or writing; they nest. For a record file the

@@ -26,11 +26,6 @@ int openRecordFile(Database& db, const std::string& path, bool create, bool writ
     return 0;
 }
 
-void resetSession(Database& db) {
-    db.brackets = 0;
-    db.cursor.reset();
-}
-
 } // namespace
 
 QBHANDLE ddq_opendatabase(const char* path) {
@@ -108,6 +103,7 @@ int qbopenfile(QBHANDLE file, int mode) {
     if (db->boundPath.empty()) return badArgument("qbopenfile", "handle is not a record file");
     if (mode != QB_READ && mode != QB_WRITE) return badArgument("qbopenfile", "unknown mode");
     if (const int rc = qbclosefile(file); rc != 0) return rc;
+    db->error = 0;
     const int rc = openRecordFile(*db, db->boundPath, false, mode == QB_WRITE, "qbopenfile");
     if (rc == QB_E_NOFILE)
         return VK_FAIL(rc, "ServiceLib/RecordFile",
@@ -128,11 +124,7 @@ int qbopenfile(QBHANDLE file, int mode) {
 int qbclosefile(QBHANDLE file) {
     Database* db = findBinding(file, "qbclosefile");
     if (!db) return QB_E_HANDLE;
-    if (!db->store) return 0;
-    const int rc = db->store->close();
-    db->store.reset();
-    resetSession(*db);
-    return rc;
+    return closeStore(*db);
 }
 
 int qbreleasefile(QBHANDLE file) {

@@ -74,10 +74,11 @@ int save(QBHANDLE h, QBREC rec, const Bytes* attachment, const char* function) {
     QbRecord* record = findRecord(rec, function);
     if (!record) return QB_E_HANDLE;
     if (!sameLayout(*record->dictionary, *db->dictionary))
-        return VK_FAIL(QB_E_ARGUMENT, kEngineSource,
-                       "QBase: %s() record of dictionary \"%s\" cannot be stored in \"%s\"",
-                       function, record->dictionary->name().c_str(),
-                       db->dictionary->name().c_str());
+        return track(*db,
+                     VK_FAIL(QB_E_ARGUMENT, kEngineSource,
+                             "QBase: %s() record of dictionary \"%s\" cannot be stored in \"%s\"",
+                             function, record->dictionary->name().c_str(),
+                             db->dictionary->name().c_str()));
     // In scope 0 the record replaces one of the same ID and another class,
     // and a plain save keeps that record's attachment.
     std::optional<RecordKey> replaced;

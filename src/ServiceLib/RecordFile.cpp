@@ -103,18 +103,20 @@ int RecordFile::openFile(const std::string& path, std::shared_ptr<const Dictiona
 
     // Identity and format version, then the size the header promises.
     sqlite3_stmt* stmt = nullptr;
+    int damage = SQLITE_OK;
     auto pragma = [&](const char* sql, int64_t& value) {
         value = 0;
         int rc = sqlite3_prepare_v2(file->db_, sql, -1, &stmt, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) value = sqlite3_column_int64(stmt, 0);
+        if ((rc & 0xFF) == SQLITE_CORRUPT) damage = rc;
         sqlite3_finalize(stmt);
         return rc == SQLITE_ROW;
     };
     int64_t appId = 0, version = 0, pages = 0, pageSize = 0;
     if (!pragma("PRAGMA application_id", appId) || appId != kApplicationId ||
         !pragma("PRAGMA user_version", version)) {
-        why = "not a record file";
+        why = damage != SQLITE_OK ? "the file is damaged or truncated" : "not a record file";
         return QB_E_FORMAT;
     }
     if (version != kFormatVersion) {
@@ -375,17 +377,17 @@ int RecordFile::commit() {
     return execute("COMMIT");
 }
 
-int RecordFile::close() {
+int RecordFile::close(bool keep) {
     endStream();
     int rc = 0;
     if (inTransaction_) {
         inTransaction_ = false;
-        rc = execute("COMMIT");
+        rc = execute(keep ? "COMMIT" : "ROLLBACK");
     }
     finalizeAll();
     if (sqlite3_close_v2(db_) != SQLITE_OK && rc == 0) rc = fail(QB_E_FILE, "cannot close");
     db_ = nullptr;
-    if (tempPath_.empty() || rc != 0) return rc;
+    if (tempPath_.empty() || rc != 0 || !keep) return rc; // the destructor drops a new file
     if (::rename(tempPath_.c_str(), path_.c_str()) != 0)
         return VK_FAIL(QB_E_FILE, kSource,
                        "QBase: cannot replace the file (%s) : filename = \"%s\"",

@@ -61,7 +61,7 @@ public:
     int erase(const RecordKey& key) override;
     int begin(bool update) override;
     int commit() override;
-    int close() override;
+    int close(bool keep) override;
 
     // SQLite's own check of the file ("ok" when sound).
     std::string integrityCheck();

@@ -42,8 +42,10 @@ public:
     // Outermost bracket begun and ended (a transaction for a file).
     virtual int begin(bool update) = 0;
     virtual int commit() = 0;
-    // Writes what is pending and lets the store go; 0 when all is safe.
-    virtual int close() = 0;
+    // Lets the store go, writing what is pending when `keep` is true and
+    // dropping it otherwise (a new file is then never put in place). 0 when
+    // all that was kept is safe.
+    virtual int close(bool keep) = 0;
 };
 
 } // namespace velkora::qbase

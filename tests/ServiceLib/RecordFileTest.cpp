@@ -183,6 +183,25 @@ TEST_F(RecordFile, ADamagedRecordEndsTheWalkAndIsKeptAsTheDatabaseError) {
     EXPECT_TRUE(log.contains("record 2: attribute block is cut short"));
 }
 
+TEST_F(RecordFile, ANewFileWithAFailedWriteNeverReplacesTheOldOne) {
+    ASSERT_EQ(write(path, 2, 4), 0);
+    LogCapture log;
+    const QBHANDLE texts = qbopendatabase(dataFile("texts.ddq").c_str(), nullptr, QB_CREATE);
+    const int32_t id = 1;
+    QBREC foreign = qbcreaterec(texts, "A0", &id);
+    const QBHANDLE h = qbopendatabase(ddq.c_str(), path.c_str(), QB_CREATE);
+    EXPECT_EQ(qbsaverec(h, foreign), QB_E_ARGUMENT);
+    EXPECT_EQ(qberror(h), QB_E_ARGUMENT);
+    EXPECT_EQ(qbclosedatabase(h), QB_E_ARGUMENT);
+    qbreleaserec(foreign);
+    qbclosedatabase(texts);
+    EXPECT_TRUE(log.contains("cannot be stored in \"VelkoraProject\""));
+    EXPECT_EQ(read(path), (std::vector<int32_t>{4, 4}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
 TEST_F(RecordFile, AFailedNewFileLeavesTheOldOneAndNoTemporaryFile) {
     ASSERT_EQ(write(path, 2, 3), 0);
     LogCapture log;

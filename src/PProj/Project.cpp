@@ -1,0 +1,147 @@
+// Project objects: creation with the dictionary check, the in-memory
+// database, clearing, releasing and lending the database handle.
+#include "PProj/Project.h"
+
+#include "PLib/Report.h"
+#include "PProj/ProjectDatabase.h"
+#include "PProj/ProjectObject.h"
+#include "Platform/PathSearch.h"
+
+#include <new>
+
+using velkora::Severity;
+
+namespace {
+
+constexpr const char* kSource = "PProj/Project";
+
+// The dictionary must give 32-bit IDs and 3-character classes.
+int ProjectQDbCheckDDQ(const PProj& project) {
+    const QBHANDLE ddq = ddq_opendatabase(project.ddqPath.c_str());
+    if (ddq < 0)
+        return VK_FAIL(PROJ_ERR_DDQOPEN, kSource,
+                       "PProj: Can't open DDQ file. %s : filename = \"%s\"", "ProjectQDbCheckDDQ()",
+                       project.ddqPath.c_str());
+    int16_t idType = 0, scope = 0, classLength = 0, idLength = 0;
+    ddq_getIDinfo(ddq, &idType, &scope, &classLength, &idLength);
+    ddq_releasedatabase(ddq);
+    if (idType != QB_IDTYPE_DWORD)
+        return VK_FAIL(PROJ_ERR_DDQIDTYPE, kSource, "PProj: ID must be of type DWORD. IDtype = %i",
+                       idType);
+    if (classLength != 3)
+        return VK_FAIL(PROJ_ERR_DDQCLASSLENGTH, kSource,
+                       "PProj: ClassID lenght must be 3. IDtype = %i", classLength);
+    return 0;
+}
+
+// Finds the dictionary and checks it; reports and gives a code otherwise.
+int Proj_CreateDb_Init(PProj& project, const char* ddqFile) {
+    const auto found = ddqFile ? velkora::platform::searchPath(ddqFile) : std::nullopt;
+    if (!found || found->size() >= PProj::kMaxPath)
+        return VK_FAIL(PROJ_ERR_FILENOTFOUND, kSource,
+                       "PProj: File not found. %s : filename = \"%s\"", "PProj: Proj_CreateDb()",
+                       ddqFile ? ddqFile : "");
+    project.ddqPath = *found;
+    if (ProjectQDbCheckDDQ(project) != 0)
+        return VK_FAIL(PROJ_ERR_WRONGDDQ, kSource, "PProj: Wrong DDQ file. Check requirements.");
+    return 0;
+}
+
+} // namespace
+
+int ProjectQDbInit(PProj& project, bool withProjectRecord) {
+    project.memoryDb = qbopendatabase(project.ddqPath.c_str(), nullptr, QB_CREATE);
+    if (project.memoryDb < 0) {
+        project.memoryDb = -1;
+        return VK_FAIL(PROJ_ERR_DDQOPEN, kSource,
+                       "PProj: Can't open DDQ file. %s : filename = \"%s\"", "ProjectQDbInit()",
+                       project.ddqPath.c_str());
+    }
+    qbbeginquickupdate(project.memoryDb);
+    project.currentPage = -1;
+    if (!withProjectRecord) return 0;
+    const int32_t id = PProj::kProjectRecordId;
+    QBREC record = qbcreaterec(project.memoryDb, "PPR", &id);
+    if (!record)
+        return VK_FAIL(PROJ_ERR_CREATERECORD, kSource, "PProj: Can't create record. %s",
+                       "ProjectQDbInit()");
+    const int rc = qbsaverec(project.memoryDb, record);
+    qbreleaserec(record);
+    if (rc != 0)
+        return VK_FAIL(PROJ_ERR_SAVERECORD, kSource, "PProj: Can't save record. %s",
+                       "ProjectQDbInit()");
+    return 0;
+}
+
+void ProjectQDbClose(PProj& project) {
+    if (project.memoryDb < 0) return;
+    qbclosedatabase(project.memoryDb);
+    project.memoryDb = -1;
+}
+
+int Proj_CreateDb(int* hPrj, const char* ddqFile, int /*reserved*/) {
+    if (!hPrj)
+        return VK_FAIL(PROJ_ERR_NULLHANDLEPTR, kSource,
+                       "PProj: Pointer to database handler can't be NULL.");
+    *hPrj = 0;
+    std::unique_ptr<PProj> object(new (std::nothrow) PProj);
+    if (!object)
+        return VK_FAIL(PROJ_ERR_NOMEMORY, kSource,
+                       "PProj: Cannot allocate memory for instance of PProj");
+    PProj& project = *object;
+    const int handle = ProjectAdd(std::move(object));
+    if (handle == 0)
+        return VK_FAIL(PROJ_ERR_NOMEMORY, kSource,
+                       "PProj: Cannot allocate memory for instance of PProj");
+    if (const int rc = Proj_CreateDb_Init(project, ddqFile); rc != 0) {
+        ProjectRemove(handle);
+        return rc;
+    }
+    project.classIdLength = 3;
+    ProjectQDbInit(project, true);
+    if (project.memoryDb < 0) {
+        Proj_ReleaseDb(handle);
+        return VK_FAIL(PROJ_ERR_DBINIT, kSource,
+                       "PProj: Can't initialize database in the project.");
+    }
+    *hPrj = handle;
+    return 0;
+}
+
+int Proj_ReleaseDb(int hPrj) {
+    PProj* project = ProjectGetClass(hPrj, "Proj_ReleaseDb", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    if (!project->fileName.empty()) Proj_CloseFile(hPrj, false);
+    ProjectQDbClose(*project);
+    ProjectRemove(hPrj);
+    return 0;
+}
+
+int Proj_ClearDb(int hPrj) {
+    PProj* project = ProjectGetClass(hPrj, "Proj_ClearDb", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    ProjectQDbClose(*project);
+    return ProjectQDbInit(*project, true);
+}
+
+bool Proj_ExistsDb(int hPrj) {
+    return ProjectFind(hPrj) != nullptr;
+}
+
+int16_t Proj_GetDbHandle(int hPrj) {
+    PProj* project = ProjectGetClass(hPrj, "Proj_GetDbHandle", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    qbbeginquickupdate(project->memoryDb);
+    return project->memoryDb;
+}
+
+int Proj_ReleaseDbHandle(int hPrj) {
+    PProj* project = ProjectGetClass(hPrj, "Proj_ReleaseDbHandle", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    qbendquick(project->memoryDb);
+    return 0;
+}
+
+int Proj_GetUnits(int, int, int) {
+    return 0;
+}

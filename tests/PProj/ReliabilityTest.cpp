@@ -1,0 +1,63 @@
+// A save killed half-way leaves the previous save whole.
+#include "ProjectTestSupport.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace velkora::test;
+
+namespace {
+
+// A temporary file that a save is writing beside `target`, or "".
+std::string temporaryBeside(const std::string& dir, const std::string& target) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > target.size() && name.rfind(target + ".", 0) == 0) return name;
+    }
+    return "";
+}
+
+TEST(ProjectReliability, ASaveKilledHalfWayLeavesThePreviousSaveWhole) {
+    constexpr int kParts = 20000;
+    ScratchDirectory dir;
+    const std::string path = dir.file("big.vkr");
+    Project project;
+    project.fill(kParts, 1, 1024);
+    ASSERT_EQ(Proj_SaveAsFile(project.handle, path.c_str()), 0);
+    project.fill(kParts, 2, 1024);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (;;)
+            Proj_SaveFile(project.handle);
+    }
+    // Kill the saving child as soon as its new file exists beside the old.
+    std::string temporary;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((temporary = temporaryBeside(dir.path(), "big.vkr")).empty() &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_FALSE(temporary.empty()) << "the save was not caught half-way";
+
+    Project reader;
+    ASSERT_EQ(Proj_OpenFile(reader.handle, path.c_str(), PROJ_MODE_READ), 0);
+    int attachments = 0;
+    const std::vector<int32_t> stamps = reader.stamps(&attachments);
+    ASSERT_EQ(stamps.size(), static_cast<size_t>(kParts));
+    EXPECT_EQ(attachments, kParts / 10);
+    // One whole save: every record from the same one.
+    EXPECT_EQ(std::set<int32_t>(stamps.begin(), stamps.end()).size(), 1u);
+}
+
+} // namespace
