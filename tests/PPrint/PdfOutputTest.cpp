@@ -164,3 +164,40 @@ TEST(PdfOutputTest, FailedSinkIsRememberedAndOffsetsPadded) {
 
 } // namespace
 } // namespace velkora::pprint
+
+namespace velkora::pprint {
+namespace {
+
+TEST(TrueTypeFaceTest, UnreadableFontsAreRefusedWithTheirReason) {
+    std::array<wchar_t, 256> map{};
+    TrueTypeFace face;
+    std::string error;
+    int ftError = 0;
+    const std::vector<unsigned char> garbage(1000, 0x5A);
+    EXPECT_FALSE(readTrueTypeFace(garbage, map, face, error, ftError));
+    EXPECT_EQ(error, "FT_New_Memory_Face failed");
+    EXPECT_NE(ftError, 0);
+    // Nimbus Sans holds PostScript (CFF) outlines: no TrueType program.
+    const std::string cff =
+        test::readFile("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf");
+    ASSERT_FALSE(cff.empty());
+    EXPECT_FALSE(readTrueTypeFace(std::vector<unsigned char>(cff.begin(), cff.end()), map, face,
+                                  error, ftError));
+    EXPECT_EQ(error, "This is not a TrueType font");
+}
+
+TEST(TrueTypeFaceTest, FontWithoutFaceFallsBackToAStandardFont) {
+    PageOfText doc;
+    const int font = writePdfFont(doc.out, {"Arial", 1251, nullptr, nullptr}).font;
+    doc.writePage(font, "Hello");
+    doc.finish(font);
+    const auto path = doc.save();
+    bool passed = false;
+    const std::string check = test::qpdfCheck(path, passed);
+    EXPECT_TRUE(passed) << check;
+    const auto fonts = test::pdfFonts(path);
+    EXPECT_TRUE(std::regex_search(fonts, std::regex("Helvetica +Type 1"))) << fonts;
+}
+
+} // namespace
+} // namespace velkora::pprint

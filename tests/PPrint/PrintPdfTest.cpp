@@ -158,6 +158,33 @@ TEST(PrintPdfTest, AlignmentAndShapesLandWhereExpected) {
     EXPECT_NE(pdf.find(" l\nS\n"), std::string::npos);
 }
 
+// Rendered by poppler: the open polyline is not closed, fills take the fill
+// colour. Margins 0 and 72 dpi: a pixel is a point.
+TEST(PrintPdfTest, RenderedShapesShowStrokesAndFills) {
+    PdfDocument doc;
+    doc->SetFont(doc->CreatePFont("Helvetica", 10, 0));
+    doc->NewPage();
+    doc->StartDrawing(0, 2000, 2000);
+    doc->SetColor(0x0000FF); // red
+    doc->SetLineWidth(20);
+    const PPrintPoint open[] = {{200, 200}, {1000, 200}, {1000, 1000}};
+    doc->DrawPolyline(open, 3);
+    doc->SetColor(0);
+    doc->SetFillColor(0xFF0000); // blue
+    doc->DrawCircle(1500, 1500, 200);
+    doc->StopDrawing();
+    ASSERT_EQ(doc.print(), 0);
+    const auto page = velkora::test::renderPage(doc.path, 1, 72);
+    ASSERT_EQ(page.channels, 3);
+    const auto px = [](int units) { return static_cast<int>(units * 72 / 254.0); };
+    EXPECT_GT(page.at(px(600), px(200), 0), 200); // on the first segment: red
+    EXPECT_LT(page.at(px(600), px(200), 2), 60);
+    EXPECT_GT(page.at(px(600), px(600), 2), 200); // where closing would run: white
+    EXPECT_GT(page.at(px(600), px(600), 1), 200);
+    EXPECT_LT(page.at(px(1500), px(1500), 0), 60); // inside the circle: blue
+    EXPECT_GT(page.at(px(1500), px(1500), 2), 200);
+}
+
 TEST(PrintPdfTest, StreamThatCannotBeWrittenGives5012) {
     std::unique_ptr<StorageIO> sio(StorageIO::Get(STORAGE_IO_FILE));
     std::unique_ptr<PPrint> writer(PPrint::Get(PPRINTER_PDF, sio.get()));
