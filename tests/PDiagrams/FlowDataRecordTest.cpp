@@ -294,12 +294,9 @@ TEST(FlowDataRecord, MissingHeaderKeepsTheIdentity) {
 
 TEST(FlowDataRecord, FailedSaveIsReportedAndChangesNothing) {
     TempDir dir;
-    // A dictionary that cannot hold the throw range.
-    std::ifstream in(std::string(std::getenv("VELKORA_DATA")) + "/catalogue.ddq");
-    std::ofstream out(dir.file("partial.ddq"));
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("att 1671", 0) != 0) out << line << "\n";
-    out.close();
+    // A dictionary that holds the header and the k-point but not the ranges.
+    std::ofstream(dir.file("partial.ddq")) << "dictionary Partial\nid text 24\nclass 3\nscope 0\n"
+                                              "att 1650 bytes 22\natt 1651 bytes 8\n";
     FlowCatalogue catalogue(dir.file("partial.ddq"));
     ASSERT_GT(catalogue.db(), 0);
     const Bytes head = header(110, 160, 0, 10, 200, 5, 300);
@@ -309,7 +306,7 @@ TEST(FlowDataRecord, FailedSaveIsReportedAndChangesNothing) {
     {
         LogCapture log;
         EXPECT_LT(data.SaveFlowData(catalogue.db()), 0);
-        EXPECT_TRUE(log.contains("cannot set attribute 1671 of record XYZ S"));
+        EXPECT_TRUE(log.contains("cannot set attribute 1670 of record XYZ S"));
     }
     EXPECT_EQ(catalogue.stored("XYZ", "S", 1650), head);
 
