@@ -76,9 +76,18 @@ void CairoDC::finishSurface() {
     cairo_surface_finish(surface_);
 }
 
-DevicePoint CairoDC::place(DevicePoint p) const {
-    if (snap_) return {std::floor(p.x + 0.5) + 0.5, std::floor(p.y + 0.5) + 0.5};
+DevicePoint CairoDC::place(DevicePoint p, bool snap) const {
+    if (snap) return {std::floor(p.x + 0.5) + 0.5, std::floor(p.y + 0.5) + 0.5};
     return {p.x + 0.5, p.y + 0.5};
+}
+
+// Lines along the axes are snapped to pixel centres so that they stay
+// crisp; slanted ones keep their exact course, which keeps curves smooth.
+bool CairoDC::snaps(const std::vector<DevicePoint>& points) const {
+    if (!snap_) return false;
+    for (size_t i = 1; i < points.size(); ++i)
+        if (points[i].x != points[i - 1].x && points[i].y != points[i - 1].y) return false;
+    return true;
 }
 
 void CairoDC::applyClip(const Region* clip) {
@@ -104,8 +113,9 @@ void CairoDC::paintShape(const std::vector<DevicePoint>& points, bool closed,
     if (points.empty() || (!paint.stroke && !paint.fill)) return;
     cairo_save(cr_);
     applyClip(paint.clip);
+    const bool snap = snaps(points);
     for (const DevicePoint& p : points) {
-        const DevicePoint q = place(p);
+        const DevicePoint q = place(p, snap);
         cairo_line_to(cr_, q.x, q.y);
     }
     if (closed) cairo_close_path(cr_);

@@ -2,7 +2,7 @@
 // The painting half of the raster and SVG contexts: turns the device-space
 // shapes, pixels and text runs of DeviceContext into cairo drawing. Pixel
 // centres lie at integer device coordinates, as on Windows; the raster
-// context snaps lines to them so that they stay crisp.
+// context snaps lines along the axes to them so that they stay crisp.
 #include "Platform/DeviceContext.h"
 
 #include <cairo.h>
@@ -30,7 +30,8 @@ protected:
     void finishSurface();
 
 private:
-    DevicePoint place(DevicePoint p) const;
+    DevicePoint place(DevicePoint p, bool snap) const;
+    bool snaps(const std::vector<DevicePoint>& points) const;
     void applyClip(const Region* clip);
     void fillHatch(const DevicePaint& paint);
     cairo_font_face_t* cairoFace(const FontFace* face);

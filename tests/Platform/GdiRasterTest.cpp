@@ -1,12 +1,11 @@
 #include "Platform/RasterDC.h"
 #include "Platform/SvgDC.h"
+#include "support/RunTool.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 using namespace velkora::gdi;
@@ -118,11 +117,14 @@ TEST(RasterTest, PngPassesAnIndependentCheckAndDecodes) {
     dc->Ellipse(5, 5, 35, 25);
     const std::vector<uint8_t> png = dc->encodePng();
     ASSERT_GT(png.size(), 8u);
-    const auto path = std::filesystem::temp_directory_path() / "velkora_raster_test.png";
+    velkora::test::TempDir dir;
+    const std::string path = dir.path() + "/shape.png";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    EXPECT_EQ(std::system(("pngcheck -q " + path.string() + " > /dev/null").c_str()), 0);
-    std::filesystem::remove(path);
+    int status = -1;
+    const std::string check = velkora::test::runTool("pngcheck " + path, &status);
+    EXPECT_EQ(status, 0) << check;
+    EXPECT_NE(check.find("(40x30, 24-bit RGB"), std::string::npos) << check;
 
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
