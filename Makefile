@@ -23,7 +23,7 @@ test: deps check-format
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	$(RELEASE)/velkora-bench
+	scripts/bench-table $(RELEASE)/velkora-bench
 
 format:
 	@clang-format -i $(SOURCES)
