@@ -154,6 +154,42 @@ void CairoDC::paintPixel(int32_t x, int32_t y, COLORREF color, const Region* cli
     cairo_restore(cr_);
 }
 
+void CairoDC::paintImage(const Bitmap& bitmap, int32_t left, int32_t top, int32_t right,
+                         int32_t bottom, const Region* clip) {
+    if (right <= left || bottom <= top) return;
+    cairo_surface_t* image =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, bitmap.width, bitmap.height);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(image);
+        return;
+    }
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (int32_t y = 0; y < bitmap.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        for (int32_t x = 0; x < bitmap.width; ++x) {
+            const COLORREF c = bitmap.at(x, y);
+            row[x] = uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+        }
+    }
+    cairo_surface_mark_dirty(image);
+    cairo_save(cr_);
+    applyClip(clip);
+    cairo_rectangle(cr_, left, top, right - left, bottom - top);
+    cairo_clip(cr_);
+    cairo_translate(cr_, left, top);
+    cairo_scale(cr_, double(right - left) / bitmap.width, double(bottom - top) / bitmap.height);
+    cairo_set_source_surface(cr_, image, 0, 0);
+    const bool oneToOne = right - left == bitmap.width && bottom - top == bitmap.height;
+    cairo_pattern_set_filter(cairo_get_source(cr_),
+                             oneToOne ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    cairo_surface_destroy(image);
+}
+
 cairo_font_face_t* CairoDC::cairoFace(const FontFace* face) {
     auto known = faces_.find(face);
     if (known != faces_.end()) return known->second;

@@ -24,6 +24,8 @@ protected:
                     const DevicePaint& paint) override;
     void paintPixel(int32_t x, int32_t y, COLORREF color, const Region* clip) override;
     void paintText(const DeviceText& text) override;
+    void paintImage(const Bitmap& bitmap, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                    const Region* clip) override;
 
     cairo_surface_t* surface() const { return surface_; }
     // Ends drawing (cairo finishes the surface's output); later calls paint nothing.

@@ -103,7 +103,8 @@ const char* gdiOpName(GdiOp op) {
                                         "Arc",
                                         "SetPixel",
                                         "TextOutA",
-                                        "TextOutW"};
+                                        "TextOutW",
+                                        "StretchDIBits"};
     return names[static_cast<size_t>(op)];
 }
 
@@ -137,6 +138,7 @@ void DeviceContext::onRecord(const GdiRecord&) {}
 void DeviceContext::paintShape(const std::vector<DevicePoint>&, bool, const DevicePaint&) {}
 void DeviceContext::paintPixel(int32_t, int32_t, COLORREF, const Region*) {}
 void DeviceContext::paintText(const DeviceText&) {}
+void DeviceContext::paintImage(const Bitmap&, int32_t, int32_t, int32_t, int32_t, const Region*) {}
 
 void DeviceContext::record(GdiRecord record) {
     onRecord(record);
@@ -541,6 +543,19 @@ COLORREF DeviceContext::SetPixel(int32_t x, int32_t y, COLORREF color) {
     paintPixel(roundToInt(d.x), roundToInt(d.y), color,
                effectiveClip_ ? &*effectiveClip_ : nullptr);
     return color;
+}
+
+bool DeviceContext::StretchDIBits(int32_t x, int32_t y, int32_t width, int32_t height,
+                                  const Bitmap& bitmap) {
+    if (!bitmap.valid()) return false;
+    GdiRecord r(GdiOp::StretchDIBits, {x, y, width, height, bitmap.width, bitmap.height});
+    r.bitmap = &bitmap;
+    record(std::move(r));
+    const DevicePoint a = toDevice(x, y), b = toDevice(x + width, y + height);
+    paintImage(bitmap, roundToInt(std::min(a.x, b.x)), roundToInt(std::min(a.y, b.y)),
+               roundToInt(std::max(a.x, b.x)), roundToInt(std::max(a.y, b.y)),
+               effectiveClip_ ? &*effectiveClip_ : nullptr);
+    return true;
 }
 
 // ---- text ----

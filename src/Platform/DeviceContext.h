@@ -27,6 +27,7 @@
 // wide; a font height below 0 is the em height, above 0 the cell height;
 // escapement turns text counter-clockwise as seen on the device, and text
 // stays upright on the device whatever the direction of the y axis.
+#include "Platform/GdiBitmap.h"
 #include "Platform/GdiObjects.h"
 #include "Platform/GdiTypes.h"
 
@@ -76,6 +77,7 @@ enum class GdiOp {
     SetPixel,          // args: x, y, colour
     TextOutA,          // args: x, y; text: the bytes as given
     TextOutW,          // args: x, y; wideText
+    StretchDIBits,     // args: x, y, width, height, bitmap width, bitmap height; bitmap
 };
 
 const char* gdiOpName(GdiOp op);
@@ -90,6 +92,7 @@ struct GdiRecord {
     std::wstring wideText;
     HGDIOBJ handle = 0;
     const GdiObject* object = nullptr;
+    const Bitmap* bitmap = nullptr;
 };
 
 // A point in device space (pixels, not rounded).
@@ -205,6 +208,9 @@ public:
     bool Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t xStart,
              int32_t yStart, int32_t xEnd, int32_t yEnd);
     COLORREF SetPixel(int32_t x, int32_t y, COLORREF color);
+    // Draws the whole bitmap stretched over the rectangle at (x, y) of
+    // width by height logical units; false for an invalid bitmap.
+    bool StretchDIBits(int32_t x, int32_t y, int32_t width, int32_t height, const Bitmap& bitmap);
 
     // 8-bit text in the code page of the selected font's character set.
     bool TextOutA(int32_t x, int32_t y, const char* text, int length);
@@ -226,6 +232,10 @@ protected:
                             const DevicePaint& paint);
     virtual void paintPixel(int32_t x, int32_t y, COLORREF color, const Region* clip);
     virtual void paintText(const DeviceText& text);
+    // The bitmap over the device pixels from (left, top) up to, not
+    // including, (right, bottom).
+    virtual void paintImage(const Bitmap& bitmap, int32_t left, int32_t top, int32_t right,
+                            int32_t bottom, const Region* clip);
 
     const DeviceCaps& caps() const { return caps_; }
 

@@ -36,6 +36,28 @@ COLORREF RasterDC::pixel(int32_t x, int32_t y) {
                static_cast<uint8_t>(value));
 }
 
+Bitmap RasterDC::bitmap() {
+    cairo_surface_t* s = surface();
+    cairo_surface_flush(s);
+    Bitmap out;
+    out.width = cairo_image_surface_get_width(s);
+    out.height = cairo_image_surface_get_height(s);
+    out.rgb.resize(size_t(out.width) * size_t(out.height) * 3);
+    uint8_t* target = out.rgb.data();
+    for (int32_t y = 0; y < out.height; ++y) {
+        const unsigned char* row = cairo_image_surface_get_data(s) +
+                                   static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
+        for (int32_t x = 0; x < out.width; ++x, target += 3) {
+            uint32_t value = 0;
+            std::memcpy(&value, row + static_cast<ptrdiff_t>(x) * 4, 4);
+            target[0] = static_cast<uint8_t>(value >> 16);
+            target[1] = static_cast<uint8_t>(value >> 8);
+            target[2] = static_cast<uint8_t>(value);
+        }
+    }
+    return out;
+}
+
 std::vector<uint8_t> RasterDC::encodePng() {
     std::vector<uint8_t> out;
     const auto append = [](void* closure, const unsigned char* data, unsigned int length) {

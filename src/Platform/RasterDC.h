@@ -15,6 +15,8 @@ public:
 
     // The colour of a pixel; CLR_INVALID outside the image.
     COLORREF pixel(int32_t x, int32_t y);
+    // All pixels of the image.
+    Bitmap bitmap();
     // The image as a PNG file (empty when encoding fails).
     std::vector<uint8_t> encodePng();
 
