@@ -3,6 +3,8 @@
 #include "ImgConv/ImgConvert.h"
 #include "ImgConv/Raster.h"
 
+#include "Platform/RasterDC.h"
+
 #include <optional>
 #include <string>
 
@@ -13,10 +15,12 @@ public:
     CImgConvert(const CImgConvert&) = delete;
     CImgConvert& operator=(const CImgConvert&) = delete;
 
+    velkora::gdi::HDC createDC(int sizeX, int sizeY) override;
     bool load(StorageIO* sio) override;
     bool load(const char* fname) override;
     bool save(StorageIO* sio) override;
     bool save(const char* fname) override;
+    std::unique_ptr<velkora::gdi::Bitmap> GetHBITMAP() override;
     int getImageWidth() override;
     int getImageHeight() override;
     bool resizeImage(unsigned width, unsigned height) override;
@@ -34,6 +38,8 @@ public:
 private:
     bool InitLib();
     bool loadFromDc();
+    void destroyDc();
+    bool saveMetafile(StorageIO* sio);
     // True when an image is held or could be taken from the surface;
     // otherwise reports "<operation>() : image was not loaded".
     bool needImage(const char* operation);
@@ -41,5 +47,6 @@ private:
     bool initialised_ = false;
     std::optional<velkora::img::Raster> image_;
     int lastError_ = 0;
+    std::unique_ptr<velkora::gdi::RasterDC> memDC_; // the drawing surface
     bool monoChrome_ = false;
 };

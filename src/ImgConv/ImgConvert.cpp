@@ -5,8 +5,11 @@
 #include "ImgConv/Resample.h"
 #include "PLib/Report.h"
 #include "PLib/StorageIO.h"
+#include "Platform/MetafileDC.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -54,6 +57,23 @@ int readWhole(StorageIO& sio, long size, Bytes& bytes) {
     return kImgOk;
 }
 
+bool isMetafileExtension(const std::string& extension) {
+    return extension.size() == 4 && extension[0] == '.' &&
+           std::tolower(static_cast<unsigned char>(extension[1])) == 'w' &&
+           std::tolower(static_cast<unsigned char>(extension[2])) == 'm' &&
+           std::tolower(static_cast<unsigned char>(extension[3])) == 'f';
+}
+
+velkora::gdi::Bitmap toBitmap(const Raster& image) {
+    const Raster rgb = image.components == 3 ? Raster() : toRgb(image);
+    const Raster& source = image.components == 3 ? image : rgb;
+    return {source.width, source.height, source.pixels};
+}
+
+Raster toRaster(const velkora::gdi::Bitmap& bitmap) {
+    return {bitmap.width, bitmap.height, 3, 0, 0, bitmap.rgb};
+}
+
 } // namespace
 
 IImgConvert* IImgConvert::get() {
@@ -68,6 +88,7 @@ CImgConvert::~CImgConvert() {
     std::lock_guard guard(ImageBackend::lock());
     if (initialised_) ImageBackend::release();
     initialised_ = false;
+    if (memDC_) destroyDc();
 }
 
 bool CImgConvert::InitLib() {
@@ -82,8 +103,70 @@ bool CImgConvert::InitLib() {
     return true;
 }
 
+velkora::gdi::HDC CImgConvert::createDC(int sizeX, int sizeY) {
+    if (sizeX < 1 || sizeY < 1 || uint64_t(sizeX) * uint64_t(sizeY) > kMaxPixels)
+        return VK_FAIL(nullptr, kSource,
+                       "CImgConvert::createDC() : Wrong size sizeX = %d, sizeY = %d", sizeX, sizeY);
+    if (memDC_) destroyDc();
+    memDC_ = velkora::gdi::RasterDC::create(sizeX, sizeY);
+    if (!memDC_)
+        return VK_FAIL(
+            nullptr, kSource,
+            "CImgConvert::createDC() cannot CreateCompatibleBitmap() failed error = %d %s", ENOMEM,
+            PDebug::GetWindowsLastErrorString(ENOMEM).c_str());
+    return memDC_.get();
+}
+
+void CImgConvert::destroyDc() {
+    if (!memDC_) {
+        VK_FAIL(0, kSource, "CImgConvert::destroyDc() : memDC_ was not loaded");
+        return;
+    }
+    memDC_.reset();
+}
+
 bool CImgConvert::loadFromDc() {
-    return VK_FAIL(false, kSource, "CImgConvert::loadFromDc() : memDC_ was not loaded");
+    std::lock_guard guard(ImageBackend::lock());
+    if (!memDC_)
+        return VK_FAIL(false, kSource, "CImgConvert::loadFromDc() : memDC_ was not loaded");
+    image_ = toRaster(memDC_->bitmap());
+    monoChrome_ = false;
+    lastError_ = kImgOk;
+    return true;
+}
+
+std::unique_ptr<velkora::gdi::Bitmap> CImgConvert::GetHBITMAP() {
+    if (!needImage("GetHBITMAP")) return nullptr;
+    std::lock_guard guard(ImageBackend::lock());
+    return std::make_unique<velkora::gdi::Bitmap>(toBitmap(*image_));
+}
+
+bool CImgConvert::saveMetafile(StorageIO* sio) {
+    const char* name = sio->GetName();
+    if (image_ && !memDC_) {
+        if (!createDC(image_->width, image_->height))
+            return VK_FAIL(false, kSource, "CImgConvert::save() cannot createDC fname %s", name);
+        // The held image is drawn onto the new surface, which the metafile copies.
+        std::lock_guard guard(ImageBackend::lock());
+        memDC_->StretchDIBits(0, 0, image_->width, image_->height, toBitmap(*image_));
+    }
+    if (!memDC_)
+        return VK_FAIL(false, kSource, "CImgConvert::save() no image in memDC_ fname %s", name);
+    const velkora::gdi::Bitmap surface = memDC_->bitmap();
+    velkora::gdi::MetafileDC metafile(
+        {surface.width, surface.height, 96, 96, 24, velkora::gdi::DT_METAFILE});
+    metafile.SetWindowOrgEx(0, 0);
+    metafile.SetWindowExtEx(surface.width, surface.height);
+    metafile.StretchDIBits(0, 0, surface.width, surface.height, surface);
+    const std::vector<uint8_t> bits = metafile.close();
+    if (sio->Write(reinterpret_cast<const char*>(bits.data()), unsigned(bits.size())) !=
+        int(bits.size()))
+        return VK_FAIL(
+            false, kSource,
+            "ImgConvert::ic_WriteFunction() : cannot write handle = %d buffer = %p size = "
+            "%d error = %d",
+            0, static_cast<const void*>(bits.data()), int(bits.size()), sio->GetError());
+    return true;
 }
 
 bool CImgConvert::needImage(const char* operation) {
@@ -143,6 +226,7 @@ bool CImgConvert::save(StorageIO* sio) {
     if (extension.empty())
         return VK_FAIL(false, kSource, "CImgConvert::save() wrong file extension == %s",
                        sio->GetName());
+    if (isMetafileExtension(extension)) return saveMetafile(sio);
     if (!image_ && !loadFromDc())
         return VK_FAIL(false, kSource,
                        "CImgConvert::save() GflBitmap == NULL && loadFromDc() == false fname %s",

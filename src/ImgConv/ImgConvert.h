@@ -1,8 +1,10 @@
 #pragma once
 // Image conversion: loads an image from a byte stream or a named file,
-// answers its size, colour layout and resolution, resizes it, turns it grey
-// and saves it into a stream in the format named by the stream's file
-// extension (.jpg/.jpeg, .png, .gif, .bmp).
+// answers its size, colour layout and resolution, resizes it, turns it grey,
+// hands it out as a bitmap, offers a drawing surface whose content becomes
+// the image, and saves it into a stream in the format named by the stream's
+// file extension (.jpg/.jpeg, .png, .gif, .bmp) or as a Windows metafile
+// (.wmf, any case).
 //
 //   std::unique_ptr<IImgConvert> image(IImgConvert::get());
 //   image->load("photo.jpg");
@@ -12,6 +14,10 @@
 //
 // Every failure is reported (source ImgConv/ImgConvert) and gives false, null
 // or 0; the converter stays usable.
+#include "Platform/DeviceContext.h"
+
+#include <memory>
+
 class StorageIO;
 
 class IImgConvert {
@@ -22,10 +28,16 @@ public:
     IImgConvert() = default;
     virtual ~IImgConvert() = default;
 
+    // A drawing surface (a raster device context, white at the start) of
+    // sizeX by sizeY pixels, owned by the converter, replacing any earlier
+    // one. What is drawn becomes the image the next time one is needed.
+    virtual velkora::gdi::HDC createDC(int sizeX, int sizeY) = 0;
     virtual bool load(StorageIO* sio) = 0;
     virtual bool load(const char* fname) = 0;
     virtual bool save(StorageIO* sio) = 0;
     virtual bool save(const char* fname) = 0;
+    // The image as a bitmap owned by the caller; null without an image.
+    virtual std::unique_ptr<velkora::gdi::Bitmap> GetHBITMAP() = 0;
     virtual int getImageWidth() = 0;
     virtual int getImageHeight() = 0;
     virtual bool resizeImage(unsigned width, unsigned height) = 0;

@@ -1,5 +1,6 @@
 #include "ImgConv/CImgConvert.h"
 #include "ImgConv/ImageBackend.h"
+#include "PLib/Metafile.h"
 #include "PLib/StorageIO.h"
 #include "support/LogCapture.h"
 #include "support/Pnm.h"
@@ -259,6 +260,71 @@ TEST(ImgConvert, CallsWithoutAnImageAreRefused) {
     EXPECT_TRUE(log.contains("CImgConvert::resizeImage() : Wrong size width = 0, height = 10"));
     EXPECT_TRUE(log.contains("CImgConvert::load() sio == NULL"));
     EXPECT_TRUE(log.contains("CImgConvert::save() fname == NULL"));
+}
+
+} // namespace
+
+namespace {
+
+using namespace velkora::test;
+using velkora::gdi::RGB;
+
+TEST(ImgConvertSurface, WhatIsDrawnBecomesTheImage) {
+    std::unique_ptr<IImgConvert> converter(IImgConvert::get());
+    LogCapture log;
+    EXPECT_EQ(converter->createDC(0, 10), nullptr);
+    EXPECT_TRUE(log.contains("CImgConvert::createDC() : Wrong size sizeX = 0, sizeY = 10"));
+
+    velkora::gdi::HDC dc = converter->createDC(100, 50);
+    ASSERT_NE(dc, nullptr);
+    dc->SelectObject(velkora::gdi::CreateSolidBrush(RGB(0, 0, 255)));
+    dc->Rectangle(50, 0, 100, 50);
+    EXPECT_EQ(converter->getImageWidth(), 100);
+    EXPECT_EQ(converter->getImageHeight(), 50);
+    const auto bitmap = converter->GetHBITMAP();
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->at(10, 25), RGB(255, 255, 255));
+    EXPECT_EQ(bitmap->at(75, 25), RGB(0, 0, 255));
+    velkora::gdi::DeleteObject(
+        dc->SelectObject(velkora::gdi::GetStockObject(velkora::gdi::WHITE_BRUSH)));
+}
+
+// Saving a loaded image as a metafile draws the image into it: played back,
+// the metafile shows the picture, and libwmf's reader renders it.
+TEST_F(ImgConvertFiles, SavingAHeldImageAsMetafileDrawsIt) {
+    ASSERT_TRUE(converter->load(fixture("png").c_str()));
+    std::unique_ptr<StorageIO> sio(StorageIO::Get(STORAGE_IO_MEMORY));
+    ASSERT_EQ(sio->Open(dir.file("picture.WMF").c_str(), STORAGE_IO_OPEN_CREATE), 0);
+    ASSERT_TRUE(converter->save(sio.get()));
+    const auto* bytes = static_cast<const uint8_t*>(sio->GetData());
+    const size_t size = size_t(sio->Size());
+
+    auto raster = velkora::gdi::RasterDC::create(64, 48);
+    ASSERT_TRUE(velkora::PlayMetafile(*raster, bytes, size));
+    for (int q = 0; q < 4; ++q) {
+        const Colour& c = kQuadrants[q];
+        EXPECT_EQ(raster->pixel(q % 2 ? 48 : 16, q / 2 ? 36 : 12),
+                  RGB(uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)))
+            << q;
+    }
+
+    ASSERT_EQ(sio->Flush(), 0);
+    int status = 0;
+    const std::string errors = runTool("wmf2svg -o '" + dir.file("picture.svg") + "' '" +
+                                           dir.file("picture.WMF") + "' 2>&1",
+                                       &status);
+    EXPECT_EQ(status, 0) << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_NE(readFile(dir.file("picture.svg")).find("<image"), std::string::npos);
+}
+
+TEST_F(ImgConvertFiles, StreamNamesWithoutExtensionAreRefused) {
+    ASSERT_TRUE(converter->load(fixture("png").c_str()));
+    std::unique_ptr<StorageIO> sio(StorageIO::Get(STORAGE_IO_MEMORY));
+    ASSERT_EQ(sio->Open(dir.file("picture").c_str(), STORAGE_IO_OPEN_CREATE), 0);
+    LogCapture log;
+    EXPECT_FALSE(converter->save(sio.get()));
+    EXPECT_TRUE(log.contains("CImgConvert::save() wrong file extension == "));
 }
 
 } // namespace

@@ -45,7 +45,10 @@ void drawScene(DeviceContext& dc) {
     dc.Ellipse(600, 100, 900, 300);
     dc.Arc(100, 400, 300, 600, 300, 500, 100, 500);
     dc.SetPixel(7, 8, RGB(9, 10, 11));
-    dc.TextOutA(500, 400, "Fl\xf6" "de 12", 8);
+    dc.TextOutA(500, 400,
+                "Fl\xf6"
+                "de 12",
+                8);
     dc.SelectObject(GetStockObject(NULL_BRUSH));
     dc.Rectangle(0, 0, 1000, 800);
     dc.SelectObject(GetStockObject(BLACK_PEN));
