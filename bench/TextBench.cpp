@@ -1,0 +1,104 @@
+// Text look-ups on the sample text table (data/texts.txs, built once into a
+// temporary file): TextAPI_Str and TextAPI_StrW per look-up, in English and
+// in Japanese (a double-byte code page), and a std::unordered_map look-up of
+// the same texts as the floor any table in memory could reach.
+#include "PText/TextAPI.h"
+#include "PText/TextSource.h"
+#include "Platform/Process.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+std::string dataFile(const std::string& name) {
+    const char* data = std::getenv("VELKORA_DATA");
+    return std::string(data ? data : "data") + "/" + name;
+}
+
+// The sample table, opened once for all benchmarks.
+class SampleTable {
+public:
+    SampleTable() {
+        std::string pattern = velkora::platform::tempDirectory() + "/velkora-bench-XXXXXX";
+        if (!::mkdtemp(pattern.data())) return;
+        dir_ = pattern;
+        const std::string table = dir_ + "/texts.vkr";
+        std::string error;
+        if (!velkora::text::readTextSource(dataFile("texts.txs"), source, error) ||
+            !velkora::text::buildTextTable(source, dataFile("texts.ddq"), table, error))
+            return;
+        handle = TextAPI_Init(table.c_str(), dataFile("texts.ddq").c_str());
+        for (const auto& text : source.texts)
+            if (text.number != 0 && (numbers.empty() || numbers.back() != text.number))
+                numbers.push_back(text.number);
+    }
+    ~SampleTable() {
+        TextAPI_Close(handle);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    velkora::text::TextSource source;
+    std::vector<int> numbers;
+    int handle = 0;
+
+private:
+    std::string dir_;
+};
+
+SampleTable& sample() {
+    static SampleTable table;
+    return table;
+}
+
+template <typename LookUp> void lookUps(benchmark::State& state, int16_t language, LookUp lookUp) {
+    SampleTable& table = sample();
+    if (table.handle == 0 || table.numbers.empty()) {
+        state.SkipWithError("the sample text table cannot be built");
+        return;
+    }
+    TextAPI_SetLng(table.handle, language);
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(lookUp(table.handle, table.numbers[i]));
+        i = (i + 1) % table.numbers.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_TextAPI_Str(benchmark::State& state) {
+    lookUps(state, static_cast<int16_t>(state.range(0)), TextAPI_Str);
+}
+
+void BM_TextAPI_StrW(benchmark::State& state) {
+    lookUps(state, static_cast<int16_t>(state.range(0)), TextAPI_StrW);
+}
+
+// The floor: the same texts (UTF-8) in a hash map keyed by number and language.
+void BM_UnorderedMapLookUp(benchmark::State& state) {
+    std::unordered_map<int64_t, std::string> texts;
+    std::vector<int64_t> keys;
+    for (const auto& text : sample().source.texts) {
+        const int64_t key = int64_t(text.number) << 16 | text.language;
+        texts.emplace(key, text.text);
+        if (text.language == state.range(0)) keys.push_back(key);
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(texts.find(keys[i])->second.c_str());
+        i = (i + 1) % keys.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_TextAPI_Str)->Arg(1512)->Arg(1537);
+BENCHMARK(BM_TextAPI_StrW)->Arg(1512)->Arg(1537);
+BENCHMARK(BM_UnorderedMapLookUp)->Arg(1512)->Arg(1537);
+
+} // namespace

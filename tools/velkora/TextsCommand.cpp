@@ -1,0 +1,79 @@
+// velkora texts: builds a text table from its readable source and prints a
+// text table back as source.
+#include "Command.h"
+
+#include "PText/TextSource.h"
+#include "Platform/PathSearch.h"
+
+#include <filesystem>
+#include <iostream>
+#include <set>
+
+namespace velkora::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDefaultDictionary = "texts.ddq";
+
+struct TextsOptions {
+    std::string source;
+    std::string table;
+    std::string dictionary;
+};
+
+void runBuild(const TextsOptions& o) {
+    text::TextSource source;
+    std::string error;
+    if (!text::readTextSource(o.source, source, error)) fail(error);
+    if (source.dictionary.empty()) fail(o.source + ": names no dictionary");
+    const std::string ddq = (fs::path(o.source).parent_path() / source.dictionary).string();
+    if (!fs::is_regular_file(ddq)) fail(o.source + ": the dictionary " + ddq + " does not exist");
+    if (!text::buildTextTable(source, ddq, o.table, error)) fail(error);
+    std::set<int32_t> numbers;
+    for (const auto& text : source.texts)
+        if (text.number != 0) numbers.insert(text.number);
+    std::cout << o.table << ": " << numbers.size() << " texts, " << source.screenLanguages.size()
+              << " screen languages, " << source.texts.size() << " translations and names\n";
+}
+
+// The dictionary of a table: as given, else texts.ddq beside the table, else
+// through the path search.
+std::string tableDictionary(const TextsOptions& o) {
+    if (!o.dictionary.empty()) return o.dictionary;
+    const fs::path beside = fs::path(o.table).parent_path() / kDefaultDictionary;
+    if (fs::is_regular_file(beside)) return beside.string();
+    if (auto found = platform::searchPath(kDefaultDictionary)) return *found;
+    fail(std::string("cannot find the dictionary ") + kDefaultDictionary +
+         "; name it with --dictionary");
+}
+
+void runDump(const TextsOptions& o) {
+    if (!fs::is_regular_file(o.table)) fail(o.table + ": no such file");
+    const std::string ddq = tableDictionary(o);
+    text::TextSource source;
+    std::string error;
+    if (!text::readTextTable(o.table, ddq, source, error)) fail(error);
+    source.dictionary = fs::path(ddq).filename().string();
+    text::writeTextSource(std::cout, source);
+}
+
+const CommandRegistration registration([](CLI::App& app) {
+    static TextsOptions options;
+    auto* texts = app.add_subcommand("texts", "Build a text table from its source, or print one");
+    texts->require_subcommand(1);
+    auto* build = texts->add_subcommand(
+        "build", "Build a text table from a UTF-8 source (format: see data/texts.txs)");
+    build->add_option("SOURCE", options.source, "Text table source")->required();
+    build->add_option("TABLE", options.table, "Text table file to write")->required();
+    build->callback([] { runBuild(options); });
+    auto* dump = texts->add_subcommand("dump", "Print a text table as UTF-8 source");
+    dump->add_option("TABLE", options.table, "Text table file")->required();
+    dump->add_option("--dictionary", options.dictionary,
+                     "Data dictionary (default: texts.ddq beside the table, else found through "
+                     "the path search)");
+    dump->callback([] { runDump(options); });
+});
+
+} // namespace
+} // namespace velkora::cli
