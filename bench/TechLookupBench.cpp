@@ -138,13 +138,16 @@ bool findInBlock(const uint8_t* block, size_t size, int attId, int32_t& value) {
     return false;
 }
 
-void BM_SqliteDirect(benchmark::State& state) {
+// `inTransaction`: hold one read transaction over all queries, as the
+// technical database holds its quick-read bracket, instead of one per query.
+void sqliteDirect(benchmark::State& state, bool inTransaction) {
     const BenchCatalogue& c = BenchCatalogue::get();
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_open_v2(c.data.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db, "SELECT attributes FROM records WHERE id = ?1 AND class = ?2", -1,
-                           &stmt, nullptr) != SQLITE_OK)
+                           &stmt, nullptr) != SQLITE_OK ||
+        (inTransaction && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK))
         std::abort();
     size_t next = 0;
     int64_t sum = 0;
@@ -167,12 +170,21 @@ void BM_SqliteDirect(benchmark::State& state) {
     if (sum < 0) state.SkipWithError("a look-up failed");
     state.SetItemsProcessed(state.iterations());
     sqlite3_finalize(stmt);
+    if (inTransaction) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
+
+void BM_SqliteDirect(benchmark::State& state) {
+    sqliteDirect(state, false);
+}
+void BM_SqliteDirectInTransaction(benchmark::State& state) {
+    sqliteDirect(state, true);
 }
 
 } // namespace
 
 BENCHMARK(BM_SqliteDirect);
+BENCHMARK(BM_SqliteDirectInTransaction);
 BENCHMARK(BM_TechFromFile);
 BENCHMARK(BM_TechLoadedToMemory);
 BENCHMARK(BM_TechIndexFromFile);

@@ -35,28 +35,34 @@ void* getByKey(TechDatabase& db, const char* classId, const char* key, int attId
                void* buf, int bufSize) {
     clearOutputs(pLen, buf, bufSize);
     if (!key) return nullptr;
-    std::string cls = classId ? classId : "";
-    std::string resolved;
+    const char* cls = classId ? classId : "";
+    const char* resolved = key;
     if (!db.index.empty()) {
-        if (const IndexReference* ref =
-                db.indexSearch.find(db.index, db.syntax, attId, cls.c_str(), key)) {
+        if (const IndexReference* ref = db.indexSearch.find(db.index, db.syntax, attId, cls, key)) {
             cls = ref->classId.data();
             resolved = db.index.pattern(*ref);
         }
     }
-    if (resolved.empty()) resolved = key;
-    if (db.objIdScope == 1 && db.index.empty() && cls.empty()) {
+    if (db.objIdScope == 1 && db.index.empty() && !*cls) {
         VK_FAIL(0, kSource,
                 "PTech: Class can't be NULL, when objIDscope is Class. If you use Tech_Get*Att() "
                 "without indexing this attribute, you should provide class. %s",
                 "GetAtt()");
         return nullptr;
     }
-    if (resolved.size() < static_cast<size_t>(db.objIdLength)) resolved.resize(db.objIdLength, ' ');
-    if (!validAttributeNumber(attId)) return nullptr;
+    // Pad with blanks to the object-ID length; a key longer than any key can
+    // be names no record.
+    const size_t length = std::strlen(resolved);
+    if (length >= kKeyBufferSize || !validAttributeNumber(attId)) return nullptr;
+    const size_t idLength =
+        std::clamp<size_t>(std::max<short>(db.objIdLength, 0), 0, kKeyBufferSize - 1);
+    const size_t padded = std::max(length, idLength);
+    char paddedKey[kKeyBufferSize];
+    std::memcpy(paddedKey, resolved, length);
+    std::memset(paddedKey + length, ' ', padded - length);
+    paddedKey[padded] = '\0';
     int16_t count = 0;
-    void* value =
-        qbfindatt(db.dbHandle, cls.c_str(), resolved.c_str(), attId, &count, buf, bufSize);
+    void* value = qbfindatt(db.dbHandle, cls, paddedKey, attId, &count, buf, bufSize);
     if (pLen && value) *pLen = byteLength(db, attId, count);
     return value;
 }

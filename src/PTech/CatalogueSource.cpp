@@ -358,8 +358,10 @@ std::string formatSourceValue(int attId, const uint8_t* data, size_t size) {
         size % width != 0)
         return formatHex(data, size);
     std::string text;
-    for (size_t i = 0; i < size; i += width)
-        text += (i ? " " : "") + formatElement(type, data + i);
+    for (size_t i = 0; i < size; i += width) {
+        if (i) text += ' ';
+        text += formatElement(type, data + i);
+    }
     return text;
 }
 

@@ -6,13 +6,15 @@
 namespace velkora::tech {
 namespace {
 
-// Every separator becomes one fixed character, so that codes and literal
-// patterns that match each other have the same form.
-std::string separatorFreeForm(const PcodeSyntax& syntax, const char* text) {
-    std::string form(text);
-    for (char& c : form)
-        if (syntax.isSeparator(c)) c = '\x1f';
-    return form;
+// The hash of the text with every separator taken as one fixed character,
+// so that codes and literal patterns that match each other hash alike.
+uint32_t separatorFreeHash(const PcodeSyntax& syntax, const char* text) {
+    uint32_t hash = 2166136261u; // FNV-1a
+    for (; *text; ++text) {
+        hash ^= syntax.isSeparator(*text) ? 0x1fu : static_cast<unsigned char>(*text);
+        hash *= 16777619u;
+    }
+    return hash;
 }
 
 bool hasWildCard(const PcodeSyntax& syntax, const char* text) {
@@ -34,12 +36,21 @@ const IndexSearch::EntryTable& IndexSearch::table(const AttributeIndex& index,
     if (!slot) {
         slot = std::make_unique<EntryTable>();
         const IndexEntry& entry = index.entries[entryNumber];
+        size_t size = 2;
+        while (size < 2 * size_t(entry.refCount))
+            size *= 2;
+        slot->literal.resize(size);
         for (uint32_t i = entry.firstRef; i < entry.firstRef + entry.refCount; ++i) {
             const char* pattern = index.pattern(index.refs[i]);
-            if (hasWildCard(syntax, pattern))
+            if (hasWildCard(syntax, pattern)) {
                 slot->wild.push_back(i);
-            else
-                slot->literal[separatorFreeForm(syntax, pattern)].push_back(i);
+                continue;
+            }
+            const uint32_t hash = separatorFreeHash(syntax, pattern);
+            size_t at = hash & (size - 1);
+            while (slot->literal[at].ref != 0)
+                at = (at + 1) & (size - 1);
+            slot->literal[at] = {hash, i + 1};
         }
     }
     return *slot;
@@ -52,26 +63,24 @@ const IndexReference* IndexSearch::find(const AttributeIndex& index, const Pcode
     const EntryTable& candidates = table(index, syntax, entry - index.entries.data());
 
     const bool anyClass = !classId || !*classId;
-    auto accepts = [&](uint32_t i) {
-        const IndexReference& ref = index.refs[i];
+    auto accepts = [&](const IndexReference& ref) {
         return (anyClass || std::strcmp(ref.classId.data(), classId) == 0) &&
                matchPcode(syntax, code, index.pattern(ref));
     };
 
     uint32_t best = std::numeric_limits<uint32_t>::max();
-    const auto literal = candidates.literal.find(separatorFreeForm(syntax, code));
-    if (literal != candidates.literal.end())
-        for (uint32_t i : literal->second)
-            if (accepts(i)) {
-                best = i;
-                break;
-            }
-    for (uint32_t i : candidates.wild) {
-        if (i >= best) break;
-        if (accepts(i)) {
-            best = i;
+    const uint32_t hash = separatorFreeHash(syntax, code);
+    const size_t mask = candidates.literal.size() - 1;
+    for (size_t at = hash & mask; candidates.literal[at].ref != 0; at = (at + 1) & mask) {
+        const LiteralSlot& slot = candidates.literal[at];
+        if (slot.hash == hash && accepts(index.refs[slot.ref - 1])) {
+            best = slot.ref - 1;
             break;
         }
+    }
+    for (uint32_t i : candidates.wild) {
+        if (i >= best) break;
+        if (accepts(index.refs[i])) return &index.refs[i];
     }
     return best == std::numeric_limits<uint32_t>::max() ? nullptr : &index.refs[best];
 }

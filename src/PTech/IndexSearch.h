@@ -1,15 +1,14 @@
 #pragma once
 // Finds, for a product code, the first reference of an attribute's index
 // entry whose pattern matches the code (the most specific one). Patterns
-// without wild cards are looked up by hashing, so only the wild-card
-// patterns are matched one by one; the result is the same as walking the
-// references in order.
+// without wild cards are looked up in a flat hash table, so only the
+// wild-card patterns are matched one by one; the result is the same as
+// walking the references in order.
 #include "PTech/AttributeIndex.h"
 #include "PTech/PcodeSyntax.h"
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace velkora::tech {
@@ -19,15 +18,21 @@ public:
     // Forget the tables; call whenever the index is replaced.
     void reset() { tables_.clear(); }
 
-    // The winning reference, or null. `classId` null or empty accepts every
-    // class; otherwise only references of that class are considered.
+    // The winning reference, or null. `classId` null or empty
+    // accepts every class; otherwise only references of that class are considered.
     const IndexReference* find(const AttributeIndex& index, const PcodeSyntax& syntax,
                                int32_t attId, const char* classId, const char* code);
 
 private:
+    // Open addressing with linear probing; references of one form follow
+    // each other in ascending order along their probe run.
+    struct LiteralSlot {
+        uint32_t hash = 0; // of the separator-free form
+        uint32_t ref = 0;  // reference index + 1; 0 marks an empty slot
+    };
     struct EntryTable {
-        std::unordered_map<std::string, std::vector<uint32_t>> literal; // by separator-free form
-        std::vector<uint32_t> wild; // references with wild cards, in order
+        std::vector<LiteralSlot> literal; // size a power of two, at least half empty
+        std::vector<uint32_t> wild;       // references with wild cards, in order
     };
 
     const EntryTable& table(const AttributeIndex& index, const PcodeSyntax& syntax,

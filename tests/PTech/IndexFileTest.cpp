@@ -184,10 +184,14 @@ TEST(IndexSearch, FindsTheFirstMatchingReference) {
         }
         return nullptr;
     };
+    auto describe = [&](const IndexReference* ref) {
+        return ref ? std::string(ref->classId.data()) + " " + index.pattern(*ref) : "none";
+    };
     auto checkAll = [&] {
         for (const char* classId : {"", "SUP", "EXH", "ACC", "XYZ"})
             for (const char* code : {"A-2-1", "A-3-1", "A-3-2", "B-1", "A/2/1", "A-3/1", "C-3-1"})
-                EXPECT_EQ(search.find(index, syntax, 501, classId, code), walk(classId, code))
+                EXPECT_EQ(describe(search.find(index, syntax, 501, classId, code)),
+                          describe(walk(classId, code)))
                     << "class '" << classId << "' code " << code;
     };
     checkAll();
