@@ -185,6 +185,32 @@ TEST_F(Recorder, ItemTallerThanAPageBreaksNothing) {
     EXPECT_EQ(count(POT_NEW_LINE), 1); // the earlier page is left alone
 }
 
+int twoLineHeader(PPrint* p) {
+    p->PrintText(0, 0, "title");
+    p->NewLine(2);
+    return 150;
+}
+
+TEST_F(Recorder, HeaderIsRecordedInItsOwnListAndLeavesTheBodyAsItWas) {
+    useFont();
+    w().NewPage();
+    w().PrintText(0, 0, "body");
+    const size_t body = w().body().size();
+    const int height = w().GetPrintableHeight();
+    const PPrintLayout before = w().layout();
+    w().SetHeader(twoLineHeader);
+    ASSERT_EQ(w().header().size(), 3u);
+    EXPECT_EQ(w().header()[0]->CommandType, POT_TEXT);
+    EXPECT_EQ(w().header()[2]->CommandType, POT_NEW_LINE);
+    EXPECT_EQ(w().body().size(), body);
+    EXPECT_EQ(w().layout().x, before.x);
+    EXPECT_EQ(w().layout().y, before.y);
+    EXPECT_EQ(w().GetPrintableHeight(), height - 150);
+    w().SetHeader(nullptr); // runs the stored producer again, afresh
+    EXPECT_EQ(w().header().size(), 3u);
+    EXPECT_EQ(w().GetPageNumber(), 1);
+}
+
 TEST_F(Recorder, LongTextsAreCutSafely) {
     useFont();
     w().NewPage();

@@ -1,4 +1,5 @@
 #include "ImgConv/ImgConvert.h"
+#include "PPrint/EncodedImage.h"
 #include "PPrint/PrintBase.h"
 #include "PdfDocument.h"
 #include "support/LogCapture.h"
@@ -103,3 +104,28 @@ TEST_F(PrintImageTest, MissingImagesAreRefused) {
 }
 
 } // namespace
+
+namespace velkora::pprint {
+namespace {
+
+TEST_F(PrintImageTest, PngChunksAreWalkedWithinTheData) {
+    const std::string file = velkora::test::readFile(png);
+    std::vector<unsigned char> data(file.begin(), file.end());
+    EncodedImageInfo info;
+    ASSERT_TRUE(readPngInfo(data, info));
+    EXPECT_EQ(info.width, 40);
+    EXPECT_EQ(info.components, 3);
+    const std::string pixels = pngImageData(data);
+    EXPECT_FALSE(pixels.empty());
+    // Cut inside the data chunk: nothing is read past the end.
+    std::vector<unsigned char> cut(data.begin(), data.begin() + 40);
+    EXPECT_TRUE(pngImageData(cut).empty());
+    // A chunk that claims more than 2^31 - 1 bytes ends the walk.
+    std::vector<unsigned char> huge = data;
+    huge[33] = huge[34] = huge[35] = huge[36] = 0xFF;
+    EXPECT_TRUE(pngImageData(huge).empty());
+    EXPECT_FALSE(readJpegInfo(data, info));
+}
+
+} // namespace
+} // namespace velkora::pprint
