@@ -61,10 +61,6 @@ template <class F> void forEachPressure(PFlowData& d, F adjust) {
         adjust(d.sound_points[i].dp, d.sound_points[i].flow);
 }
 
-bool classIs(const char* recordClass, const char* cls) {
-    return std::memcmp(recordClass, cls, 3) == 0;
-}
-
 // The record ID the engine takes for a key in text form: the text itself,
 // or the 32-bit integer for databases with numeric IDs.
 bool recordId(short db, const char* key, std::vector<char>& id) {
@@ -154,9 +150,7 @@ short PFlowData::LoadFlowData(short db, char* record) {
         // plus 100 marks adjusted data.
         curve_type = header.type_code;
         header.type_code = static_cast<int16_t>(header.type_code + 100);
-        sign = classIs(record_class, "ASD") || classIs(record_class, "CCB") ? 1
-               : classIs(record_class, "AEX")                               ? -1
-                                                                            : 0;
+        sign = ClassIs("ASD") || ClassIs("CCB") ? 1 : (ClassIs("AEX") ? -1 : 0);
     } else {
         curve_type = static_cast<int16_t>(header.type_code - 100);
     }
