@@ -1,11 +1,13 @@
 // Report images: each file is converted once to JPEG or PNG and kept in the
 // body list; later uses refer to it.
 #include "ImgConv/ImgConvert.h"
+#include "PLib/Metafile.h"
 #include "PLib/Report.h"
 #include "PLib/StorageIO.h"
 #include "PPrint/EncodedImage.h"
 #include "PPrint/PrintBase.h"
 #include "PPrint/PrintErrors.h"
+#include "Platform/GdiObjects.h"
 
 #include <cstring>
 #include <strings.h>
@@ -45,6 +47,21 @@ std::string convertedName(const std::string& name, int sourceFormat, int kind) {
     const size_t slash = name.find_last_of('/');
     const bool hasDot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
     return (hasDot ? name.substr(0, dot) : name) + ending;
+}
+
+// Plays a metafile (plain, placeable or enhanced) over a white surface of
+// the converter, width by height pixels; the surface becomes its image.
+bool playMetafile(IImgConvert& converter, StorageIO& source, int width, int height) {
+    const long size = source.Size();
+    if (size <= 0) return false;
+    std::vector<uint8_t> data(static_cast<size_t>(size));
+    if (source.GetData(data.data(), static_cast<unsigned long>(size)) != size) return false;
+    velkora::gdi::HDC dc = converter.createDC(width, height);
+    if (!dc) return false;
+    dc->SelectObject(velkora::gdi::GetStockObject(velkora::gdi::WHITE_BRUSH));
+    dc->SelectObject(velkora::gdi::GetStockObject(velkora::gdi::WHITE_PEN));
+    dc->Rectangle(0, 0, width, height);
+    return velkora::PlayMetafileInto(*dc, data.data(), data.size(), {0, 0, width, height});
 }
 
 // The bytes of a converted image, and what they actually encode.
@@ -100,8 +117,9 @@ const PPrint_Image* PPrintBase::createImage(StorageIO* source, int width, int he
     std::unique_ptr<IImgConvert> converter(IImgConvert::get());
     if (!converter)
         return VK_FAIL(nullptr, kSource, "PPrintBase::CreateImage() : IImgConvert::get() failed ");
-    if (format == kWmf || !converter->load(source))
-        return VK_FAIL(nullptr, kSource, "PPrint: Can't find image \"%s\"", name.c_str());
+    const bool loaded =
+        format == kWmf ? playMetafile(*converter, *source, width, height) : converter->load(source);
+    if (!loaded) return VK_FAIL(nullptr, kSource, "PPrint: Can't find image \"%s\"", name.c_str());
     if (mono) converter->setMonoChrome(true);
     converter->setImageResolution(72, -1);
     const int components = mono ? 1 : converter->getComponentsPerPixel();

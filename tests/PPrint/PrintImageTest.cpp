@@ -2,6 +2,8 @@
 #include "PPrint/EncodedImage.h"
 #include "PPrint/PrintBase.h"
 #include "PdfDocument.h"
+#include "Platform/GdiObjects.h"
+#include "Platform/MetafileDC.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +92,49 @@ TEST_F(PrintImageTest, ImagesAreConvertedOnceWithTheirColourSpace) {
     EXPECT_LT(page.at(left, y, 2), 60);
     EXPECT_LT(page.at(right, y, 0), 60);
     EXPECT_GT(page.at(right, y, 2), 200);
+}
+
+// A placeable metafile: red left half, blue right half.
+std::string redBlueMetafile() {
+    using namespace velkora::gdi;
+    MetafileDC dc;
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExtEx(100, 50);
+    dc.SelectObject(GetStockObject(NULL_PEN));
+    const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    const HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    dc.SelectObject(red);
+    dc.Rectangle(0, 0, 51, 51);
+    dc.SelectObject(blue);
+    dc.Rectangle(50, 0, 101, 51);
+    dc.SelectObject(GetStockObject(WHITE_BRUSH));
+    DeleteObject(red);
+    DeleteObject(blue);
+    const auto bytes = makePlaceable(dc.close(), RECT{0, 0, 100, 50}, 1440);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(PrintImageTest, MetafilesArePlayedIntoASurfaceOfTheSizeAsked) {
+    const std::string wmf = doc.dir.file("chart.wmf");
+    velkora::test::writeFile(wmf, redBlueMetafile());
+    doc->NewPage();
+    ASSERT_EQ(doc->PrintImage(0, wmf.c_str(), 400, 200, 0), 0);
+    ASSERT_EQ(doc.print(), 0);
+    EXPECT_TRUE(doc.checks());
+    const std::string list = velkora::test::pdfImages(doc.path);
+    EXPECT_TRUE(std::regex_search(list, std::regex("image +400 +200 +rgb +3 +8 +image"))) << list;
+    const auto page = velkora::test::renderPage(doc.path, 1, 72);
+    const auto mm = [](double v) { return static_cast<int>(v * 72 / 25.4); };
+    EXPECT_GT(page.at(mm(10), mm(10), 0), 200);
+    EXPECT_LT(page.at(mm(10), mm(10), 2), 60);
+    EXPECT_LT(page.at(mm(30), mm(10), 0), 60);
+    EXPECT_GT(page.at(mm(30), mm(10), 2), 200);
+
+    velkora::test::LogCapture log;
+    const std::string broken = doc.dir.file("broken.wmf");
+    velkora::test::writeFile(broken, "not a metafile at all");
+    EXPECT_LT(doc->PrintImage(0, broken.c_str(), 400, 200, 0), 0);
+    EXPECT_TRUE(log.contains("PPrint: Can't find image \"" + broken + "\""));
 }
 
 TEST_F(PrintImageTest, MissingImagesAreRefused) {
