@@ -32,6 +32,8 @@ int Tech_ExistsDb(int hTech);
 short Tech_GetDbHandle(int hTech);
 int Tech_ReleaseDbHandle(int hTech);
 
+// Navigation in key order (then class); a null `rec` goes on from the record
+// the database's last navigation or find returned.
 char* Tech_FirstRec(int hTech);
 char* Tech_NextRec(int hTech, char* rec);
 char* Tech_PrevRec(int hTech, char* rec);

@@ -37,12 +37,12 @@ char* Tech_FirstRec(int hTech) {
 
 char* Tech_NextRec(int hTech, char* rec) {
     TechDatabase* db = guard(hTech, "Tech_NextRec");
-    return db && rec ? asHandle(qbnextrec(db->dbHandle, asRecord(rec))) : nullptr;
+    return db ? asHandle(qbnextrec(db->dbHandle, asRecord(rec))) : nullptr;
 }
 
 char* Tech_PrevRec(int hTech, char* rec) {
     TechDatabase* db = guard(hTech, "Tech_PrevRec");
-    return db && rec ? asHandle(qbprevrec(db->dbHandle, asRecord(rec))) : nullptr;
+    return db ? asHandle(qbprevrec(db->dbHandle, asRecord(rec))) : nullptr;
 }
 
 char* Tech_ReleaseRec(char* rec) {
@@ -57,12 +57,12 @@ char* Tech_FirstMember(int hTech, const char* classId) {
 
 char* Tech_NextMember(int hTech, char* rec) {
     TechDatabase* db = guard(hTech, "Tech_NextMember");
-    return db && rec ? asHandle(qbnextmember(db->dbHandle, asRecord(rec))) : nullptr;
+    return db ? asHandle(qbnextmember(db->dbHandle, asRecord(rec))) : nullptr;
 }
 
 char* Tech_PrevMember(int hTech, char* rec) {
     TechDatabase* db = guard(hTech, "Tech_PrevMember");
-    return db && rec ? asHandle(qbprevmember(db->dbHandle, asRecord(rec))) : nullptr;
+    return db ? asHandle(qbprevmember(db->dbHandle, asRecord(rec))) : nullptr;
 }
 
 char* Tech_EqualRec(int hTech, const char* classId, const char* key) {

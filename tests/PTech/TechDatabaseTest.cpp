@@ -102,6 +102,12 @@ TEST_F(TechOpen, WalksRecordsInKeyOrderAndByClass) {
     EXPECT_EQ(all[1], "DMP VDM-*-E");
     EXPECT_EQ(all.back(), "ACC VTR-*");
 
+    char* first = Tech_FirstRec(h);
+    char* second = Tech_NextRec(h, static_cast<char*>(nullptr)); // from the cursor
+    EXPECT_EQ(keyOf(h, second), all[1]);
+    Tech_ReleaseRec(first);
+    Tech_ReleaseRec(second);
+
     char* last = Tech_EqualRec(h, "ACC", "VTR-*");
     auto backwards = walk(h, last, [&](char* r) { return Tech_PrevRec(h, r); });
     std::reverse(backwards.begin(), backwards.end());
