@@ -23,7 +23,7 @@ protected:
     }
     int inUse(const std::string& path) { return Proj_FileInUse(project.handle, path.c_str()); }
 
-    ScratchDirectory dir;
+    TempDir dir;
     Project project;
 };
 

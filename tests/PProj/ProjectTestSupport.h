@@ -2,7 +2,8 @@
 // Shared helpers of the project tests: a project on the sample dictionary,
 // parts with a stamp attribute and an attachment, and reading them back.
 #include "PProj/Project.h"
-#include "support/ScratchDirectory.h"
+#include "support/DataFile.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

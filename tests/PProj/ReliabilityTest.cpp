@@ -25,7 +25,7 @@ std::string temporaryBeside(const std::string& dir, const std::string& target) {
 
 TEST(ProjectReliability, ASaveKilledHalfWayLeavesThePreviousSaveWhole) {
     constexpr int kParts = 20000;
-    ScratchDirectory dir;
+    TempDir dir;
     const std::string path = dir.file("big.vkr");
     Project project;
     project.fill(kParts, 1, 1024);

@@ -1,7 +1,8 @@
 #include "ServiceLib/Dictionary.h"
 #include "ServiceLib/QBase.h"
+#include "support/DataFile.h"
 #include "support/LogCapture.h"
-#include "support/ScratchDirectory.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST(Dictionary, MalformedTextIsRefusedWithItsLine) {
 
 TEST(Dictionary, MissingOrBadFileGivesACodeAndAReport) {
     velkora::test::LogCapture log;
-    velkora::test::ScratchDirectory dir;
+    velkora::test::TempDir dir;
     EXPECT_EQ(ddq_opendatabase(dir.file("none.ddq").c_str()), QB_E_DICTIONARY);
     EXPECT_EQ(ddq_opendatabase(nullptr), QB_E_DICTIONARY);
     EXPECT_EQ(qbopendatabase(dir.file("none.ddq").c_str(), nullptr, 1), QB_E_DICTIONARY);

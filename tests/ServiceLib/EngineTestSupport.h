@@ -2,7 +2,8 @@
 // Shared helpers of the engine tests: a database of a sample dictionary, in
 // memory or in a new record file, and short forms of common calls.
 #include "ServiceLib/QBase.h"
-#include "support/ScratchDirectory.h"
+#include "support/DataFile.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ public:
 
     const std::string& ddq() const { return ddq_; }
     const std::string& path() const { return path_; }
-    const ScratchDirectory& dir() const { return dir_; }
+    const TempDir& dir() const { return dir_; }
 
     // Creates and saves a record with a 32-bit ID.
     int add(const char* cls, int32_t id) {
@@ -57,7 +58,7 @@ public:
     QBHANDLE handle = -1;
 
 private:
-    ScratchDirectory dir_;
+    TempDir dir_;
     std::string ddq_;
     std::string path_;
 };

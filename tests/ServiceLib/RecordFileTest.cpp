@@ -58,7 +58,7 @@ protected:
         return stamps;
     }
 
-    ScratchDirectory dir;
+    TempDir dir;
     const std::string ddq = dataFile("project.ddq");
     const std::string path = dir.file("project.vkr");
 };

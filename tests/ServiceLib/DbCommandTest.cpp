@@ -1,0 +1,88 @@
+// velkora db dump and db check on record files made by the engine.
+#include "ServiceLib/QBase.h"
+#include "support/DataFile.h"
+#include "support/RunCli.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace velkora::test {
+namespace {
+
+class DbCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QBHANDLE h = qbopendatabase(dataFile("project.ddq").c_str(), path.c_str(), QB_CREATE);
+        ASSERT_GT(h, 0);
+        int32_t id = 0;
+        QBREC rec = qbcreaterec(h, "PPR", &id);
+        const int16_t flag = 1;
+        qbinsertatt(h, &rec, 1102, &flag, 1);
+        qbsaverec(h, rec);
+        qbreleaserec(rec);
+        id = 1000001;
+        rec = qbcreaterec(h, "PPA", &id);
+        const int32_t links[2] = {1000002, -1};
+        const float area = 0.25f;
+        qbinsertatt(h, &rec, 1201, links, 2);
+        qbinsertatt(h, &rec, 1300, &area, 1);
+        qbinsertatt(h, &rec, 1510, "Grille \"A\"\n", 11);
+        qbinsertatt(h, &rec, 7701, "MODE\x01\x02\x03\x04\x05\x06\x07\x08", 1);
+        qbsaverecwithahm(h, rec, "abc", 3);
+        qbreleaserec(rec);
+        ASSERT_EQ(qbclosedatabase(h), 0);
+    }
+
+    TempDir dir;
+    const std::string path = dir.file("project.vkr");
+};
+
+TEST_F(DbCommand, DumpShowsEveryRecordWithTypedAttributes) {
+    const CliResult result = runCli({"db", "dump", path});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "# dictionary VelkoraProject: 32-bit IDs, class length 3, scope 0\n"
+                          "record PPR 0\n"
+                          "  1102 int16 [1] 1\n"
+                          "  attachment 0 bytes\n"
+                          "record PPA 1000001\n"
+                          "  1201 int32 [2] 1000002 -1\n"
+                          "  1300 float [1] 0.25\n"
+                          "  1510 text [11] \"Grille \\\"A\\\"\\x0a\"\n"
+                          "  7701 bytes 12 [1] 4d4f44450102030405060708\n"
+                          "  attachment 3 bytes\n"
+                          "# 2 records\n");
+}
+
+TEST_F(DbCommand, CheckSaysWhetherAFileIsSound) {
+    CliResult result = runCli({"db", "check", path});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, path + ": sound, 2 records of dictionary VelkoraProject\n");
+
+    const std::string garbage = dir.file("garbage.vkr");
+    writeFile(garbage, "no records here");
+    std::system(
+        ("sqlite3 '" + path + "' \"UPDATE records SET attributes = x'b004' WHERE class = 'PPA'\"")
+            .c_str());
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"db", "check", garbage}, "velkora: " + garbage + ": not a record file\n"},
+        {{"db", "check", dir.file("none.vkr")},
+         "velkora: " + dir.file("none.vkr") + ": no such file\n"},
+        {{"db", "check", path}, "velkora: " + path + ": damaged record after 1 records\n"},
+        {{"db", "dump", garbage}, "velkora: " + garbage + ": not a record file\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[2]);
+        result = runCli(c.args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(runCli({"db", "check", "--help"}).status, 0);
+    EXPECT_NE(runCli({"db", "check"}).status, 0);
+}
+
+} // namespace
+} // namespace velkora::test
