@@ -90,6 +90,20 @@ bool CairoDC::snaps(const std::vector<DevicePoint>& points) const {
     return true;
 }
 
+// A thin line covers the pixel of its first point and stops before the
+// pixel of its last, as on Windows: the ends move half a pixel back.
+void CairoDC::includeFirstPixelOnly(std::vector<DevicePoint>& line) {
+    // Moves `end` half a pixel along the direction from `from` to `to`.
+    const auto shift = [](DevicePoint& end, DevicePoint from, DevicePoint to) {
+        const double dx = to.x - from.x, dy = to.y - from.y;
+        const double length = std::hypot(dx, dy);
+        if (length > 0) end = {end.x + 0.5 * dx / length, end.y + 0.5 * dy / length};
+    };
+    if (line.size() < 2) return;
+    shift(line.front(), line[1], line[0]);
+    shift(line.back(), line.back(), line[line.size() - 2]);
+}
+
 void CairoDC::applyClip(const Region* clip) {
     if (!clip) return;
     for (const RECT& r : clip->rects())
@@ -104,8 +118,15 @@ void CairoDC::fillHatch(const DevicePaint& paint) {
     }
     cairo_pattern_t* pattern = hatchPattern(paint.hatch, paint.brushColor);
     cairo_set_source(cr_, pattern);
-    cairo_fill_preserve(cr_);
+    cairo_fill(cr_);
     cairo_pattern_destroy(pattern);
+}
+
+void CairoDC::tracePath(const std::vector<DevicePoint>& points, bool closed) {
+    cairo_new_path(cr_);
+    for (const DevicePoint& p : points)
+        cairo_line_to(cr_, p.x, p.y);
+    if (closed) cairo_close_path(cr_);
 }
 
 void CairoDC::paintShape(const std::vector<DevicePoint>& points, bool closed,
@@ -114,21 +135,29 @@ void CairoDC::paintShape(const std::vector<DevicePoint>& points, bool closed,
     cairo_save(cr_);
     applyClip(paint.clip);
     const bool snap = snaps(points);
-    for (const DevicePoint& p : points) {
-        const DevicePoint q = place(p, snap);
-        cairo_line_to(cr_, q.x, q.y);
-    }
-    if (closed) cairo_close_path(cr_);
     if (paint.fill) {
+        // Snapped areas are filled between pixel edges: crisp, and one pixel
+        // short on the right and bottom as on Windows.
+        std::vector<DevicePoint> area = points;
+        for (DevicePoint& p : area)
+            p = snap ? DevicePoint{std::floor(p.x + 0.5), std::floor(p.y + 0.5)}
+                     : DevicePoint{p.x + 0.5, p.y + 0.5};
+        tracePath(area, closed);
         cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
         if (paint.brushStyle == BS_HATCHED) {
             fillHatch(paint);
         } else {
             setColour(cr_, paint.brushColor);
-            cairo_fill_preserve(cr_);
+            cairo_fill(cr_);
         }
     }
     if (paint.stroke) {
+        std::vector<DevicePoint> line;
+        line.reserve(points.size());
+        for (const DevicePoint& p : points)
+            line.push_back(place(p, snap));
+        if (snap && !closed && paint.penWidth <= 1.5) includeFirstPixelOnly(line);
+        tracePath(line, closed);
         cairo_set_line_width(cr_, paint.penWidth);
         const bool wide = paint.penWidth > 1.5;
         cairo_set_line_cap(cr_, wide ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
@@ -139,9 +168,8 @@ void CairoDC::paintShape(const std::vector<DevicePoint>& points, bool closed,
         }
         setDash(cr_, paint.penStyle);
         setColour(cr_, paint.penColor);
-        cairo_stroke_preserve(cr_);
+        cairo_stroke(cr_);
     }
-    cairo_new_path(cr_);
     cairo_restore(cr_);
 }
 

@@ -35,6 +35,8 @@ private:
     DevicePoint place(DevicePoint p, bool snap) const;
     bool snaps(const std::vector<DevicePoint>& points) const;
     void applyClip(const Region* clip);
+    void tracePath(const std::vector<DevicePoint>& points, bool closed);
+    static void includeFirstPixelOnly(std::vector<DevicePoint>& line);
     void fillHatch(const DevicePaint& paint);
     cairo_font_face_t* cairoFace(const FontFace* face);
 

@@ -49,8 +49,35 @@ TEST(RasterTest, ShapesFillInsideAndOutlineOnTheirEdges) {
     EXPECT_EQ(dc->pixel(-1, 0), CLR_INVALID);
     dc->SetPixel(70, 70, RGB(1, 2, 3));
     EXPECT_EQ(dc->pixel(70, 70), RGB(1, 2, 3));
+    // A thin line takes the pixel of its first point, not of its last.
+    dc->MoveToEx(60, 90);
+    dc->LineTo(70, 90);
+    EXPECT_EQ(dc->pixel(60, 90), RGB(255, 0, 0));
+    EXPECT_EQ(dc->pixel(69, 90), RGB(255, 0, 0));
+    EXPECT_EQ(dc->pixel(70, 90), kWhite);
+    EXPECT_EQ(dc->pixel(65, 89), kWhite);
+    // Without a pen the filled area is one pixel short on the right and bottom.
+    dc->SelectObject(GetStockObject(NULL_PEN));
+    dc->Rectangle(10, 60, 20, 70);
+    EXPECT_EQ(dc->pixel(10, 60), RGB(0, 0, 255));
+    EXPECT_EQ(dc->pixel(18, 68), RGB(0, 0, 255));
+    EXPECT_EQ(dc->pixel(19, 65), kWhite);
+    EXPECT_EQ(dc->pixel(15, 69), kWhite);
     DeleteObject(red);
     DeleteObject(blue);
+}
+
+TEST(RasterTest, ArcsTurnCounterClockwiseAsSeenWhateverTheYAxis) {
+    for (int mode : {MM_TEXT, MM_LOMETRIC}) {
+        auto dc = RasterDC::create(100, 100, 254); // one pixel per 0.1 mm
+        dc->SetMapMode(mode);
+        const int s = mode == MM_TEXT ? 1 : -1; // logical y of the device's downward
+        // Box 20..80 on both axes; from the right end to the left end.
+        dc->Arc(20, 20 * s, 80, 80 * s, 80, 50 * s, 20, 50 * s);
+        EXPECT_NE(dc->pixel(50, 20), kWhite) << mode; // over the top
+        EXPECT_EQ(dc->pixel(50, 78), kWhite) << mode;
+        EXPECT_NE(dc->pixel(22, 40), kWhite) << mode;
+    }
 }
 
 TEST(RasterTest, ClipAreaBoundsEveryPaint) {
