@@ -122,6 +122,22 @@ TEST_F(FlowCommand, ControllerAboveItsFlowAndKeyedThrow) {
                 105 * std::pow(120 / 110.0, std::log(168 / 105.0) / std::log(140 / 110.0)), 0.05);
 }
 
+TEST_F(FlowCommand, VelocityRatedAndPressureRangeDevices) {
+    // The nozzle's static 50 Pa at 8 m/s plus the dynamic pressure 0.6 v^2.
+    const auto nozzle = flow({"VJN-160", "--flow", "8"});
+    EXPECT_EQ(nozzle.at("flow"), (std::vector<std::string>{"8.0", "m/s"}));
+    EXPECT_NEAR(number(nozzle, "pressure_drop"), 50 + 0.6 * 64, 0.05);
+    EXPECT_NEAR(number(nozzle, "throw_L0.2"), 6 * std::pow(2.0, std::log(17 / 6.0) / std::log(3.0)),
+                0.005);
+
+    // A device of constant pressure range takes up what is available in it.
+    const auto least = flow({"VLD-1200", "--flow", "60"});
+    const auto most = flow({"VLD-1200", "--flow", "60", "--dp", "500"});
+    EXPECT_NEAR(number(least, "pressure_drop"), 15, 0.05);
+    EXPECT_NEAR(number(most, "pressure_drop"), 120, 0.05);
+    EXPECT_GT(number(most, "LwA"), number(least, "LwA") + 10);
+}
+
 TEST_F(FlowCommand, RefusesBadInputWithOneLine) {
     const std::vector<std::vector<std::string>> bad = {
         {"flow", catalogue, "NOSUCH", "--flow", "100"},
@@ -133,6 +149,7 @@ TEST_F(FlowCommand, RefusesBadInputWithOneLine) {
         {"flow", catalogue, "VKQ-600-250", "--flow", "100", "--param", "DIR"},
         {"flow", dir->file("missing.tdb"), "VKQ-600-250", "--flow", "100"},
         {"flow", catalogue, "VKQ-600-250"},
+        {"flow", catalogue, "VJN-160", "--flow", "8", "--unit", "m3/h"}, // rated by velocity
     };
     for (const auto& args : bad) {
         const CliResult result = runCli(args);

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         const CliResult built = runCli({"catalogue", "build", sample("air_devices.tcs"), air});
         ASSERT_EQ(built.status, 0) << built.err;
-        EXPECT_EQ(built.out, "built " + air + ": 22 records\n");
+        EXPECT_EQ(built.out, "built " + air + ": 24 records\n");
     }
     TempDir dir;
     const std::string air = dir.file("air_devices.tdb");
@@ -40,7 +40,7 @@ TEST_F(CatalogueCommand, DumpReadsBackAsTheSource) {
     const CliResult dump = runCli({"catalogue", "dump", air});
     ASSERT_EQ(dump.status, 0) << dump.err;
     EXPECT_NE(dump.out.find("\nrecord SUP VKS-*-S\n"), std::string::npos);
-    EXPECT_NE(dump.out.find("\n# 22 records\n"), std::string::npos);
+    EXPECT_NE(dump.out.find("\n# 24 records\n"), std::string::npos);
 
     std::istringstream dumped("dictionary d\n" + dump.out);
     tech::CatalogueSource fromDump;

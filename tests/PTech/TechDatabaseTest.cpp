@@ -97,7 +97,7 @@ TEST_F(TechOpen, LendingTheHandleBlocksTheDatabase) {
 TEST_F(TechOpen, WalksRecordsInKeyOrderAndByClass) {
     const int h = openAir();
     const auto all = walk(h, Tech_FirstRec(h), [&](char* r) { return Tech_NextRec(h, r); });
-    ASSERT_EQ(all.size(), 22u);
+    ASSERT_EQ(all.size(), 24u);
     EXPECT_EQ(all.front(), "ACC VAD-125-160");
     EXPECT_EQ(all[1], "DMP VDM-*-E");
     EXPECT_EQ(all.back(), "ACC VTR-*");

@@ -37,7 +37,7 @@ TEST_F(TechIndex, IsBuiltWhenMissingWithEveryRecordAndAttribute) {
     const tech::AttributeIndex built = readIndex();
     const tech::IndexEntry* article = built.find(201);
     ASSERT_NE(article, nullptr);
-    EXPECT_EQ(article->refCount, 22u); // every record has an article number
+    EXPECT_EQ(article->refCount, 24u); // every record has an article number
     EXPECT_NE(built.find(960), nullptr);
     // The literal record comes before the family pattern it belongs to.
     std::vector<std::string> order;
