@@ -127,7 +127,7 @@ void BM_ConvertResizeJpegToJpegAndPng(benchmark::State& state, std::string conve
         double(state.iterations());
 }
 
-void BM_VelkoraResizeJpegToJpegAndPng(benchmark::State& state) {
+void BM_ImgConvertResizeJpegToJpegAndPng(benchmark::State& state) {
     Workspace& w = workspace();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -149,12 +149,12 @@ void BM_VelkoraResizeJpegToJpegAndPng(benchmark::State& state) {
 // The peer goes first so that the library's run can compare with it.
 const bool registered = [] {
     if (const std::string convert = findConvert(); !convert.empty())
-        benchmark::RegisterBenchmark("ImageMagick/convert_4000x3000_to_800x600_jpeg_png",
+        benchmark::RegisterBenchmark("BM_ConvertResizeJpegToJpegAndPng",
                                      BM_ConvertResizeJpegToJpegAndPng, convert)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-    benchmark::RegisterBenchmark("Velkora/resize_4000x3000_to_800x600_jpeg_png",
-                                 BM_VelkoraResizeJpegToJpegAndPng)
+    benchmark::RegisterBenchmark("BM_ImgConvertResizeJpegToJpegAndPng",
+                                 BM_ImgConvertResizeJpegToJpegAndPng)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     return true;

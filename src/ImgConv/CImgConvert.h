@@ -1,5 +1,6 @@
 #pragma once
 // The converter behind IImgConvert, on the process's image back-end.
+#include "ImgConv/Codecs.h"
 #include "ImgConv/ImgConvert.h"
 #include "ImgConv/Raster.h"
 
@@ -43,9 +44,17 @@ private:
     // True when an image is held or could be taken from the surface;
     // otherwise reports "<operation>() : image was not loaded".
     bool needImage(const char* operation);
+    // Decodes a JPEG whose decoding was put off, shrunk by the codec's own
+    // scaling while it stays at least minWidth by minHeight; reported as a
+    // failed load.
+    bool decodePending(int minWidth = 0, int minHeight = 0);
 
     bool initialised_ = false;
+    // The image; a JPEG's pixels stay undecoded (its bytes in pendingJpeg_)
+    // until first needed, so that a shrinking resize can decode it smaller.
     std::optional<velkora::img::Raster> image_;
+    velkora::img::Bytes pendingJpeg_;
+    std::string pendingName_;
     int lastError_ = 0;
     std::unique_ptr<velkora::gdi::RasterDC> memDC_; // the drawing surface
     bool monoChrome_ = false;

@@ -30,6 +30,8 @@ using Bytes = std::vector<uint8_t>;
 // minHeight; 0, 0 decodes at full size.
 int decodeJpeg(const uint8_t* data, size_t size, Raster& out, int minWidth = 0, int minHeight = 0);
 int encodeJpeg(const Raster& image, Bytes& out);
+// Size, components and resolution of a JPEG without its pixels.
+int readJpegHeader(const uint8_t* data, size_t size, Raster& header);
 // PNG through libpng; transparency is laid over white.
 int decodePng(const uint8_t* data, size_t size, Raster& out);
 int encodePng(const Raster& image, Bytes& out);

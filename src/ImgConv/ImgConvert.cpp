@@ -130,6 +130,7 @@ bool CImgConvert::loadFromDc() {
     if (!memDC_)
         return VK_FAIL(false, kSource, "CImgConvert::loadFromDc() : memDC_ was not loaded");
     image_ = toRaster(memDC_->bitmap());
+    pendingJpeg_.clear();
     monoChrome_ = false;
     lastError_ = kImgOk;
     return true;
@@ -138,12 +139,14 @@ bool CImgConvert::loadFromDc() {
 std::unique_ptr<velkora::gdi::Bitmap> CImgConvert::GetHBITMAP() {
     if (!needImage("GetHBITMAP")) return nullptr;
     std::lock_guard guard(ImageBackend::lock());
+    if (!decodePending()) return nullptr;
     return std::make_unique<velkora::gdi::Bitmap>(toBitmap(*image_));
 }
 
 bool CImgConvert::saveMetafile(StorageIO* sio) {
     const char* name = sio->GetName();
     if (image_ && !memDC_) {
+        if (!decodePending()) return false;
         if (!createDC(image_->width, image_->height))
             return VK_FAIL(false, kSource, "CImgConvert::save() cannot createDC fname %s", name);
         // The held image is drawn onto the new surface, which the metafile copies.
@@ -195,9 +198,13 @@ bool CImgConvert::load(StorageIO* sio) {
     // a memory stream may hold other bytes than the file on disk.
     Bytes bytes;
     Raster raster;
+    pendingJpeg_.clear();
     lastError_ = readWhole(*sio, size, bytes);
+    const bool deferred = std::string_view(codec->name) == "jpeg";
     try {
-        if (lastError_ == kImgOk) lastError_ = codec->decode(bytes.data(), bytes.size(), raster);
+        if (lastError_ == kImgOk)
+            lastError_ = deferred ? readJpegHeader(bytes.data(), bytes.size(), raster)
+                                  : codec->decode(bytes.data(), bytes.size(), raster);
     } catch (const std::bad_alloc&) {
         lastError_ = kImgNoMemory;
     }
@@ -205,6 +212,32 @@ bool CImgConvert::load(StorageIO* sio) {
         return VK_FAIL(false, kSource,
                        "CImgConvert::load() gflLoadBitmap() error code = %d %s file %s", lastError_,
                        imgErrorString(lastError_), sio->GetName());
+    image_ = std::move(raster);
+    if (deferred) {
+        pendingJpeg_ = std::move(bytes);
+        pendingName_ = sio->GetName();
+    }
+    return true;
+}
+
+bool CImgConvert::decodePending(int minWidth, int minHeight) {
+    if (pendingJpeg_.empty()) return true;
+    Raster raster;
+    try {
+        lastError_ =
+            decodeJpeg(pendingJpeg_.data(), pendingJpeg_.size(), raster, minWidth, minHeight);
+    } catch (const std::bad_alloc&) {
+        lastError_ = kImgNoMemory;
+    }
+    pendingJpeg_.clear();
+    if (lastError_ != kImgOk) {
+        image_.reset();
+        return VK_FAIL(false, kSource,
+                       "CImgConvert::load() gflLoadBitmap() error code = %d %s file %s", lastError_,
+                       imgErrorString(lastError_), pendingName_.c_str());
+    }
+    raster.dpiX = image_->dpiX; // as the header gave them or as they were set since
+    raster.dpiY = image_->dpiY;
     image_ = std::move(raster);
     return true;
 }
@@ -241,6 +274,7 @@ bool CImgConvert::save(StorageIO* sio) {
             "file %s",
             lastError_, imgErrorString(lastError_), sio->GetName());
     }
+    if (!decodePending()) return false;
     Bytes bytes;
     try {
         lastError_ = codec->encode(*image_, bytes);
@@ -322,7 +356,7 @@ bool CImgConvert::resizeImage(unsigned width, unsigned height) {
         return VK_FAIL(false, kSource,
                        "CImgConvert::resizeImage() : Wrong size width = %u, height = %u", width,
                        height);
-    if (!needImage("resizeImage")) return false;
+    if (!needImage("resizeImage") || !decodePending(int(width), int(height))) return false;
     try {
         image_ = resample(*image_, int(width), int(height));
         lastError_ = kImgOk;
@@ -337,7 +371,7 @@ bool CImgConvert::resizeImage(unsigned width, unsigned height) {
 bool CImgConvert::setMonoChrome(bool mono) {
     std::lock_guard guard(ImageBackend::lock());
     if (mono == monoChrome_) return true;
-    if (!needImage("setMonoChrome")) return false;
+    if (!needImage("setMonoChrome") || !decodePending()) return false;
     try {
         if (mono && image_->components == 3) image_ = toGrey(*image_);
         if (!mono && image_->components == 1) image_ = toRgb(*image_);

@@ -41,11 +41,20 @@ void cmykToRgb(const uint8_t* cmyk, uint8_t* rgb, int width) {
 }
 
 int decode(jpeg_decompress_struct& info, const uint8_t* data, size_t size, Raster& out,
-           int minWidth, int minHeight) {
+           int minWidth, int minHeight, bool headerOnly) {
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return kImgBadData;
     if (uint64_t(info.image_width) * info.image_height > kMaxPixels) return kImgTooLarge;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    out.dpiX = densityToDpi(info.density_unit, info.X_density);
+    out.dpiY = densityToDpi(info.density_unit, info.Y_density);
+    if (headerOnly) {
+        out.width = int(info.image_width);
+        out.height = int(info.image_height);
+        out.components = info.num_components == 1 ? 1 : 3;
+        out.pixels.clear();
+        return kImgOk;
+    }
     info.out_color_space = info.num_components == 1 ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
     info.scale_num = 8;
     info.scale_denom = 8;
@@ -72,8 +81,6 @@ int decode(jpeg_decompress_struct& info, const uint8_t* data, size_t size, Raste
         jpeg_read_scanlines(&info, &target, 1);
         if (cmyk) cmykToRgb(cmykRow[0], row, out.width);
     }
-    out.dpiX = densityToDpi(info.density_unit, info.X_density);
-    out.dpiY = densityToDpi(info.density_unit, info.Y_density);
     jpeg_finish_decompress(&info);
     return kImgOk;
 }
@@ -101,18 +108,28 @@ int encode(jpeg_compress_struct& info, const Raster& image, unsigned char** buff
     return kImgOk;
 }
 
-} // namespace
-
-int decodeJpeg(const uint8_t* data, size_t size, Raster& out, int minWidth, int minHeight) {
+int decodeWith(const uint8_t* data, size_t size, Raster& out, int minWidth, int minHeight,
+               bool headerOnly) {
     jpeg_decompress_struct info{};
     ErrorManager errors;
     install(errors);
     info.err = &errors.base;
     jpeg_create_decompress(&info);
     int result = kImgBadData;
-    if (setjmp(errors.escape) == 0) result = decode(info, data, size, out, minWidth, minHeight);
+    if (setjmp(errors.escape) == 0)
+        result = decode(info, data, size, out, minWidth, minHeight, headerOnly);
     jpeg_destroy_decompress(&info);
     return result;
+}
+
+} // namespace
+
+int decodeJpeg(const uint8_t* data, size_t size, Raster& out, int minWidth, int minHeight) {
+    return decodeWith(data, size, out, minWidth, minHeight, false);
+}
+
+int readJpegHeader(const uint8_t* data, size_t size, Raster& header) {
+    return decodeWith(data, size, header, 0, 0, true);
 }
 
 int encodeJpeg(const Raster& image, Bytes& out) {
