@@ -25,6 +25,18 @@ char* neighbourOf(int hTech, const char* classId, const char* key, bool forward,
     return asHandle(neighbour);
 }
 
+// Appends `rec` to the caller's list; a list that cannot grow gets a report
+// and the record goes back to the service.
+bool appendRecord(QBRECLIST& list, QBREC rec) {
+    try {
+        list.append(asHandle(rec));
+        return true;
+    } catch (const PvectorError&) {
+        qbreleaserec(rec);
+        return VK_FAIL(false, kSource, "PTech: Cannot allocate memory. %s", "Tech_GetAllRecs()");
+    }
+}
+
 } // namespace
 } // namespace velkora::tech
 
@@ -97,10 +109,11 @@ int Tech_GetAllRecs(int hTech, const char* classId, const char* pcode, QBRECLIST
         const bool wanted = !pcode || (readClassAndKey(*db, asHandle(rec), nullptr, key) &&
                                        matchPcode(db->syntax, pcode, key));
         QBREC next = classId ? qbnextmember(h, rec) : qbnextrec(h, rec);
-        if (wanted)
-            list->append(asHandle(rec));
-        else
-            qbreleaserec(rec);
+        if (wanted && !appendRecord(*list, rec)) {
+            qbreleaserec(next);
+            return 0;
+        }
+        if (!wanted) qbreleaserec(rec);
         rec = next;
     }
     return list->count();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace velkora::test {
@@ -100,6 +101,38 @@ TEST_F(TechAttributes, StringRingMovesByEachResultAndWraps) {
     char* fromRecord = Tech_GetStringAtt(h, 502, rec, nullptr);
     EXPECT_TRUE(fromRecord < ring || fromRecord >= ring + 10240); // a ring of its own
     Tech_ReleaseRec(rec);
+}
+
+// Strings longer than the room left, or than the whole ring, never run past
+// it: the ring starts over for them, and one longer than the ring is cut.
+TEST_F(TechAttributes, LongStringsStayInsideTheRing) {
+    tech::CatalogueSource source;
+    source.dictionary = airDictionary;
+    for (size_t length : {5000u, 12000u}) {
+        const std::string text(length, 'x');
+        source.records.push_back(
+            {"ACC", "L" + std::to_string(length), {{501, {text.begin(), text.end()}, 0}}, 0});
+    }
+    const std::string data = dir.file("long.tdb");
+    std::string error;
+    ASSERT_TRUE(tech::buildCatalogue(source, airDictionary, data, error)) << error;
+    const int h = open(airDictionary, data);
+    std::vector<char*> results;
+    for (int i = 0; i < 6; ++i) {
+        results.push_back(Tech_GetStringAtt(h, "ACC", "L5000", 501, nullptr));
+        ASSERT_NE(results.back(), nullptr);
+        EXPECT_EQ(std::strlen(results.back()), 5000u);
+    }
+    // Once the ring has started over (by the third call at the latest), two
+    // fit one after the other and the next starts over again.
+    char* start = *std::min_element(results.begin() + 2, results.end());
+    for (size_t i = 2; i < results.size(); ++i)
+        EXPECT_TRUE(results[i] == start || results[i] == start + 5001);
+    EXPECT_NE(results[4], results[5]);
+    char* longest = Tech_GetStringAtt(h, "ACC", "L12000", 501, nullptr);
+    EXPECT_EQ(longest, start);
+    EXPECT_EQ(std::strlen(longest), 10239u);
+    EXPECT_EQ(Tech_GetStringAtt(h, "ACC", "L5000", 501, nullptr), start);
 }
 
 TEST_F(TechAttributes, ProductCodesResolveThroughTheIndex) {
