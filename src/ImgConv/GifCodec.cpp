@@ -1,6 +1,7 @@
 #include "ImgConv/Codecs.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <gif_lib.h>
 #include <unordered_map>
@@ -97,8 +98,49 @@ bool exactPalette(const Raster& image, std::vector<GifColorType>& palette,
     return true;
 }
 
-// giflib's quantiser keeps five bits per colour; each palette entry then
-// becomes the mean of the pixels that use it, so pure colours stay pure.
+// Each palette entry becomes the mean of the pixels that use it.
+void moveEntriesToMeans(const Raster& image, const std::vector<GifByteType>& indexes,
+                        std::vector<GifColorType>& palette) {
+    std::vector<uint64_t> sums(256 * 4, 0);
+    for (size_t i = 0; i < indexes.size(); ++i) {
+        uint64_t* sum = &sums[size_t(indexes[i]) * 4];
+        const uint8_t* p = &image.pixels[3 * i];
+        sum[0] += p[0], sum[1] += p[1], sum[2] += p[2], ++sum[3];
+    }
+    for (size_t k = 0; k < 256; ++k) {
+        const uint64_t* sum = &sums[k * 4];
+        if (sum[3])
+            palette[k] = {GifByteType((sum[0] + sum[3] / 2) / sum[3]),
+                          GifByteType((sum[1] + sum[3] / 2) / sum[3]),
+                          GifByteType((sum[2] + sum[3] / 2) / sum[3])};
+    }
+}
+
+// Each pixel takes the nearest palette entry, looked up by its colour at
+// five bits per component.
+void mapToNearest(const Raster& image, const std::vector<GifColorType>& palette,
+                  std::vector<GifByteType>& indexes) {
+    std::vector<GifByteType> nearest(1 << 15);
+    for (uint32_t key = 0; key < nearest.size(); ++key) {
+        const int r = int(key >> 10) * 8 + 4, g = int(key >> 5 & 31) * 8 + 4,
+                  b = int(key & 31) * 8 + 4;
+        int best = INT32_MAX;
+        for (size_t k = 0; k < palette.size(); ++k) {
+            const int dr = r - palette[k].Red, dg = g - palette[k].Green, db = b - palette[k].Blue;
+            const int distance = dr * dr + dg * dg + db * db;
+            if (distance < best) best = distance, nearest[key] = GifByteType(k);
+        }
+    }
+    for (size_t i = 0; i < indexes.size(); ++i) {
+        const uint8_t* p = &image.pixels[3 * i];
+        indexes[i] =
+            nearest[uint32_t(p[0] >> 3) << 10 | uint32_t(p[1] >> 3) << 5 | uint32_t(p[2] >> 3)];
+    }
+}
+
+// giflib's median cut gives the first palette; a few rounds of moving each
+// entry to the mean of its pixels and mapping pixels to the nearest entry
+// refine it.
 int quantisedPalette(const Raster& image, std::vector<GifColorType>& palette,
                      std::vector<GifByteType>& indexes) {
     const size_t count = size_t(image.width) * size_t(image.height);
@@ -113,18 +155,11 @@ int quantisedPalette(const Raster& image, std::vector<GifColorType>& palette,
     if (GifQuantizeBuffer(unsigned(image.width), unsigned(image.height), &size, red.data(),
                           green.data(), blue.data(), indexes.data(), palette.data()) != GIF_OK)
         return kImgNoMemory;
-    std::vector<uint64_t> sums(256 * 4, 0);
-    for (size_t i = 0; i < count; ++i) {
-        uint64_t* sum = &sums[size_t(indexes[i]) * 4];
-        sum[0] += red[i], sum[1] += green[i], sum[2] += blue[i], ++sum[3];
+    for (int round = 0; round < 3; ++round) {
+        moveEntriesToMeans(image, indexes, palette);
+        mapToNearest(image, palette, indexes);
     }
-    for (size_t k = 0; k < 256; ++k) {
-        const uint64_t* sum = &sums[k * 4];
-        if (sum[3])
-            palette[k] = {GifByteType((sum[0] + sum[3] / 2) / sum[3]),
-                          GifByteType((sum[1] + sum[3] / 2) / sum[3]),
-                          GifByteType((sum[2] + sum[3] / 2) / sum[3])};
-    }
+    moveEntriesToMeans(image, indexes, palette);
     return kImgOk;
 }
 

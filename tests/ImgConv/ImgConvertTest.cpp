@@ -108,6 +108,25 @@ TEST_F(ImgConvertFiles, EachFormatLoadsResizesGreysAndSaves) {
     }
 }
 
+TEST_F(ImgConvertFiles, ManyColoursAreQuantisedForGifAndExtensionsIgnoreCase) {
+    std::string ppm = "P6\n64 48\n255\n";
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            ppm += {char(x * 4), char(y * 5), char(128 + (x + y) % 64)};
+    writeFile(dir.file("GRADIENT.PPM"), ppm);
+    runTool("convert '" + dir.file("GRADIENT.PPM") + "' -quality 97 '" + dir.file("GRADIENT.JPG") +
+            "'");
+    ASSERT_TRUE(converter->load(dir.file("GRADIENT.JPG").c_str()));
+    ASSERT_TRUE(converter->save(dir.file("gradient.gif").c_str()));
+    const Pnm reference = parsePnm(ppm);
+    const Pnm image = decodeIndependently(dir.file("gradient.gif"));
+    ASSERT_EQ(image.pixels.size(), reference.pixels.size());
+    double error = 0; // 3072 colours in a palette of 256: small on average
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+        error += std::abs(image.pixels[i] - reference.pixels[i]);
+    EXPECT_LT(error / double(image.pixels.size()), 5.0);
+}
+
 TEST_F(ImgConvertFiles, ResolutionIsWrittenIntoPngAndJpeg) {
     ASSERT_TRUE(converter->load(fixture("png").c_str()));
     ASSERT_TRUE(converter->setImageResolution(72, -1));
