@@ -37,6 +37,9 @@ TEST(PrintSampleCommandTest, WritesAReportThatReadersAccept) {
         << images;
     EXPECT_TRUE(std::regex_search(images, std::regex("image +240 +150 +gray +1 +8 +jpeg")))
         << images;
+    // The metafile, played over a surface of 540 by 340 pixels.
+    EXPECT_TRUE(std::regex_search(images, std::regex("image +540 +340 +rgb +3 +8 +image")))
+        << images;
 }
 
 TEST(PrintSampleCommandTest, BadInputFailsWithOneLine) {

@@ -7,6 +7,8 @@
 #include "PLib/StorageIO.h"
 #include "PPrint/PPrint.h"
 #include "Platform/CodePage.h"
+#include "Platform/GdiObjects.h"
+#include "Platform/MetafileDC.h"
 
 #include <cmath>
 #include <iostream>
@@ -63,9 +65,14 @@ int footer(PPrint* p) {
     return p->GetLineHeight() + 20;
 }
 
-void heading(PPrint* p, const char* text) {
-    p->NewLine(1);
+// A section heading, on a new page when what follows it (`keep` units)
+// would not fit below it.
+void heading(PPrint* p, const char* text, int keep) {
     p->SetFont(fonts.title);
+    if (p->GetLinesLeft() * p->GetLineHeight() < 2 * p->GetLineHeight() + keep)
+        p->NewPage();
+    else
+        p->NewLine(1);
     p->SetTextColor(kDarkBlue);
     p->PrintText(0, 0, "%s", text);
     p->NewLine(1);
@@ -110,8 +117,42 @@ std::string fanChartBmp(int width, int height) {
     return bmp;
 }
 
+// Sound power per octave band as a placeable Windows metafile.
+std::string soundBarsMetafile() {
+    using namespace gdi;
+    MetafileDC dc;
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExtEx(800, 500);
+    const int levels[] = {62, 58, 55, 51, 46, 40, 33, 27};
+    const HBRUSH bar = CreateSolidBrush(RGB(0, 90, 170));
+    const HPEN axis = CreatePen(PS_SOLID, 4, RGB(0, 0, 0));
+    dc.SelectObject(bar);
+    dc.SelectObject(GetStockObject(NULL_PEN));
+    for (int band = 0; band < 8; ++band)
+        dc.Rectangle(60 + band * 90, 470 - levels[band] * 6, 130 + band * 90, 470);
+    dc.SelectObject(axis);
+    dc.MoveToEx(40, 20);
+    dc.LineTo(40, 470);
+    dc.LineTo(790, 470);
+    dc.SelectObject(GetStockObject(BLACK_PEN));
+    dc.SelectObject(GetStockObject(WHITE_BRUSH));
+    DeleteObject(bar);
+    DeleteObject(axis);
+    const auto bytes = makePlaceable(dc.close(), RECT{0, 0, 800, 500}, 1440);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// An image source: a memory stream whose name tells its format.
+std::unique_ptr<StorageIO> imageStream(const char* name, const std::string& bytes) {
+    std::unique_ptr<StorageIO> image(StorageIO::Get(STORAGE_IO_MEMORY));
+    image->Open(name, STORAGE_IO_OPEN_CREATE);
+    image->Write(bytes.data(), static_cast<unsigned>(bytes.size()));
+    image->Seek(0, STORAGE_IO_SEEK_SET);
+    return image;
+}
+
 void deviceTable(PPrint* p) {
-    heading(p, "Selected air devices");
+    heading(p, "Selected air devices", 300);
     // Device, airflow (right), pressure (decimal), its heading (right),
     // sound (right), room.
     const int tabs[] = {0, 700, 930, 1020, 1300, 1400};
@@ -132,7 +173,7 @@ void deviceTable(PPrint* p) {
         const double flow = 40.0 + row * 13.5;
         const double pressure = 12.0 + 0.00042 * flow * flow;
         const int sound = 18 + static_cast<int>(10 * std::log10(flow));
-        p->SetTextColor(sound > 45 ? kRed : 0);
+        p->SetTextColor(sound >= 48 ? kRed : 0);
         p->PrintText(0, 0, "VK-%03d %s %d", row + 1, kinds[row % 6], size);
         p->PrintText(1, PPRINT_TEXT_RIGHT, "%.1f", flow);
         p->PrintText(2, PPRINT_TEXT_DECIMAL, "%.2f", pressure);
@@ -144,7 +185,7 @@ void deviceTable(PPrint* p) {
 }
 
 void codePageTexts(PPrint* p) {
-    heading(p, "Texts in several code pages");
+    heading(p, "Texts in several code pages", 300);
     const int tabs[] = {0, 480};
     p->SetTabTable(tabs, 2);
     struct Sample {
@@ -171,17 +212,18 @@ void codePageTexts(PPrint* p) {
     }
 }
 
-void picture(PPrint* p, StorageIO* image) {
-    heading(p, "An image, in colour and in grey");
-    const int tabs[] = {0, 850};
-    p->SetTabTable(tabs, 2);
-    p->PrintImage(0, image, 800, 500, 0);
-    p->PrintImage(1, image, 800, 500, 1);
+void pictures(PPrint* p, StorageIO* image, StorageIO* metafile) {
+    heading(p, "An image in colour and in grey, and a metafile", 340);
+    const int tabs[] = {0, 570, 1140};
+    p->SetTabTable(tabs, 3);
+    p->PrintImage(0, image, 540, 340, 0);
+    p->PrintImage(1, image, 540, 340, 1);
+    p->PrintImage(2, metafile, 540, 340, 0);
     p->NewLine(1);
 }
 
 void drawing(PPrint* p, StorageIO* image) {
-    heading(p, "A drawing: duct run with two fans");
+    heading(p, "A drawing: duct run with two fans", 900);
     const int w = p->GetPrintableWidth(), h = 900;
     p->StartDrawing(0, w, h);
     p->SetColor(kGrey);
@@ -218,12 +260,8 @@ void writeSample(const std::string& path) {
     PDebug::SetLogMode(PDBG_SILENT, PDBG_SILENT, PDBG_SILENT, PDBG_SILENT);
     std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_FILE_BUF));
     if (!out || out->Open(path.c_str(), STORAGE_IO_OPEN_CREATE) != 0) fail("cannot create " + path);
-    // The image source: a memory stream whose name tells its format.
-    std::unique_ptr<StorageIO> image(StorageIO::Get(STORAGE_IO_MEMORY));
-    const std::string bmp = fanChartBmp(240, 150);
-    image->Open("fan-chart.bmp", STORAGE_IO_OPEN_CREATE);
-    image->Write(bmp.data(), static_cast<unsigned>(bmp.size()));
-    image->Seek(0, STORAGE_IO_SEEK_SET);
+    const auto image = imageStream("fan-chart.bmp", fanChartBmp(240, 150));
+    const auto metafile = imageStream("sound-bands.wmf", soundBarsMetafile());
 
     std::unique_ptr<PPrint> p(PPrint::Get(PPRINTER_PDF, out.get()));
     p->SetPaper(4, 1);
@@ -243,7 +281,7 @@ void writeSample(const std::string& path) {
     p->SetFont(fonts.body);
     deviceTable(p.get());
     codePageTexts(p.get());
-    picture(p.get(), image.get());
+    pictures(p.get(), image.get(), metafile.get());
     drawing(p.get(), image.get());
     if (p->Print() != 0 || out->Close() != 0) fail("cannot write " + path);
     std::cout << "wrote " << path << ": " << p->GetPageNumber() << " pages\n";
