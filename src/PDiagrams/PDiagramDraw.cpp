@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -445,7 +446,7 @@ template <typename Draw> int PDiagramDraw::clipped(Draw&& draw) {
 }
 
 std::vector<int> PDiagramDraw::mappedPoints(const float* points, int n) {
-    std::vector<int> out(static_cast<size_t>(2 * n));
+    std::vector<int> out(static_cast<size_t>(2) * static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         out[static_cast<size_t>(2 * i)] = XValToLog(points[2 * i]);
         out[static_cast<size_t>(2 * i + 1)] = YValToLog(points[2 * i + 1]);
@@ -469,14 +470,24 @@ int PDiagramDraw::DrawCircleVal(int pen, int brush, float x, float yv, int radiu
 int PDiagramDraw::DrawPolylineVal(int pen, const float* points, int n) {
     if (!points) return WRONG_PARAMETER("DrawPolygonVal", "_points = NULL");
     if (n < 1) return WRONG_VALUE("DrawPolygonVal", "_npoints", n);
-    const std::vector<int> mapped = mappedPoints(points, n);
+    std::vector<int> mapped;
+    try {
+        mapped = mappedPoints(points, n);
+    } catch (const std::bad_alloc&) {
+        return CANVAS_FAIL(-1, "PDiagram: %s falied: No memory", "PDiagramDraw::DrawPolylineVal");
+    }
     return clipped([&] { return DrawPolyline(pen, mapped.data(), n); });
 }
 
 int PDiagramDraw::DrawPolygonVal(int pen, int brush, const float* points, int n) {
     if (!points) return WRONG_PARAMETER("DrawPolygonVal", "_points = NULL");
     if (n < 1) return WRONG_VALUE("DrawPolygonVal", "_npoints", n);
-    const std::vector<int> mapped = mappedPoints(points, n);
+    std::vector<int> mapped;
+    try {
+        mapped = mappedPoints(points, n);
+    } catch (const std::bad_alloc&) {
+        return CANVAS_FAIL(-1, "PDiagram: %s falied: No memory", "PDiagramDraw::DrawPolygonVal");
+    }
     return clipped([&] { return DrawPolygon(pen, brush, mapped.data(), n); });
 }
 

@@ -151,6 +151,31 @@ TEST(CanvasTest, RefusedResourcesAndPrimitives) {
     EXPECT_EQ(PDiagram::Get(&c.dc, RECT{0, 0, 0, 10}, false), nullptr);
 }
 
+TEST(CanvasTest, OpaqueTextSetsItsBackgroundForItselfOnly) {
+    Canvas c;
+    PLogFont font = arial(10);
+    font.transparent = false;
+    font.back_color = RGB(255, 255, 0);
+    font.text_color = RGB(0, 0, 128);
+    const int f = c.canvas->CreateFont(&font);
+    c.dc.clearJournal();
+    EXPECT_EQ(c.canvas->DrawText(f, 100, 200, TA_BASELINE | TA_CENTER, "Lw"), 0);
+    const std::vector<std::string> expected = {
+        "SelectObject(font -350 0 0 0 0 \"Arial\")",
+        "SetTextColor(#000080)",
+        "SetTextAlign(30)",
+        "SetBkColor(#ffff00)",
+        "SetBkMode(2)",
+        "TextOutA(100, 200, \"Lw\")",
+        "SetBkMode(1)",
+        "SetBkColor(#ffffff)",
+        "SetTextAlign(0)",
+        "SetTextColor(#000000)",
+        "SelectObject(font 16 0 700 0 0 \"Arial\")",
+    };
+    EXPECT_EQ(c.dc.journal(), expected);
+}
+
 TEST(CanvasTest, DeletingRestoresTheContext) {
     RecordingDC dc(kCaps);
     dc.SetViewportOrgEx(3, 4);
