@@ -1,0 +1,383 @@
+// Attributes of project records: generic, typed and vector access, texts in
+// a rotating buffer, wide texts through a language's code page, coordinate
+// systems, record classes and the part-reference attributes.
+#include "PLib/Report.h"
+#include "PProj/Attributes.h"
+#include "PProj/Project.h"
+#include "PProj/RecordTarget.h"
+#include "Platform/CodePage.h"
+#include "Platform/Languages.h"
+#include "ServiceLib/Dictionary.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+using velkora::Severity;
+using velkora::proj::findRecord;
+using velkora::proj::resolvePart;
+
+namespace {
+
+constexpr const char* kSource = "PProj/Attr";
+constexpr const char* kRangeMessage = "PProj: Illegal attribute ID. Attribute ID is not in proper "
+                                      "range for this data type. %s() : attid = %i";
+constexpr int kMaxElements = 32767;
+constexpr int kStringBufferSize = 10240;
+constexpr int kStringSlotMinimum = 1024;
+constexpr int kCoordinateSystemElements = 16;
+
+enum class Kind { None, Int8, Int16, Int32, Float, Double, Text, Block };
+
+Kind kindOf(int attribute) {
+    const int r = attribute % 1000;
+    if (r >= 0 && r <= 49) return Kind::Int8;
+    if (r >= 100 && r <= 199) return Kind::Int16;
+    if (r >= 200 && r <= 249) return Kind::Int32;
+    if (r >= 300 && r <= 399) return Kind::Float;
+    if (r >= 400 && r <= 449) return Kind::Double;
+    if (r >= 500 && r <= 599) return Kind::Text;
+    if (r >= 600 && r <= 899) return Kind::Block;
+    return Kind::None;
+}
+
+int rangeError(const char* function, int attribute) {
+    return VK_FAIL(PROJ_ERR_ATTRIBUTERANGE, kSource, kRangeMessage, function, attribute);
+}
+
+void rangeWarning(const char* function, int attribute) {
+    VK_WARN(0, kSource, kRangeMessage, function, attribute);
+}
+
+// The declared size of a block attribute (600-899), from the project's
+// dictionary; 0 when it declares none.
+int blockSize(const PProj& project, int attribute) {
+    static std::map<std::string, std::shared_ptr<const velkora::qbase::Dictionary>> dictionaries;
+    auto& dictionary = dictionaries[project.ddqPath];
+    std::string ignored;
+    if (!dictionary) dictionary = velkora::qbase::Dictionary::load(project.ddqPath, ignored);
+    return dictionary ? dictionary->element(attribute).size : 0;
+}
+
+template <typename T> int setOne(int hPrj, int hPart, int attribute, T value) {
+    return Proj_SetAtt(hPrj, hPart, attribute, 1, &value);
+}
+
+template <typename T> std::optional<T> getOne(int hPrj, int hPart, int attribute) {
+    T value{};
+    int16_t count = 0;
+    if (!Proj_GetAtt(hPrj, hPart, attribute, &count, &value, sizeof value) || count != 1)
+        return std::nullopt;
+    return value;
+}
+
+template <typename T, typename In>
+int setVector(int hPrj, int hPart, int attribute, int16_t count, const In* values) {
+    std::vector<T> elements;
+    for (int16_t i = 0; values && i < count; ++i)
+        elements.push_back(static_cast<T>(values[i]));
+    return Proj_SetAtt(hPrj, hPart, attribute, static_cast<int16_t>(elements.size()),
+                       elements.empty() ? nullptr : elements.data());
+}
+
+// Reads at most `capacity` elements and widens them into `values`.
+template <typename T, typename Out>
+int getVector(int hPrj, int hPart, int attribute, int capacity, Out* values) {
+    capacity = std::min(capacity, kMaxElements);
+    if (!values || capacity < 1) return 0;
+    std::vector<T> elements(static_cast<size_t>(capacity));
+    int16_t count = 0;
+    if (!Proj_GetAtt(hPrj, hPart, attribute, &count, elements.data(),
+                     static_cast<int>(elements.size() * sizeof(T))))
+        return 0;
+    std::copy_n(elements.begin(), count, values);
+    return count;
+}
+
+// The rotating buffer of Proj_GetStringAtt, shared by all projects.
+char stringBuffer[kStringBufferSize];
+int stringOffset = 0;
+
+} // namespace
+
+int Proj_SetAtt(int hPrj, int hPart, int attribute, int16_t count, const void* data) {
+    PProj* project = ProjectGetClass(hPrj, "Proj_SetAtt", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    if (const int rc = resolvePart(*project, hPart, "Proj_SetAtt", kSource); rc != 0) return rc;
+    const QBHANDLE db = project->memoryDb;
+    int rc = 0;
+    if (count == 0 || !data) {
+        rc = qbdeleteatt(db, nullptr, &hPart, attribute);
+    } else {
+        QBREC record = findRecord(*project, hPart);
+        if (!record)
+            return VK_FAIL(PROJ_ERR_WRONGPART, kSource,
+                           "PProj: Wrong part handler. %s : hpart = %i", "SetAtt", hPart);
+        rc = qbinsertatt(db, &record, attribute, data, count);
+        if (rc == 0) rc = qbsaverec(db, record);
+        qbreleaserec(record);
+    }
+    if (rc != 0) VK_FAIL(0, kSource, "Proj_SetAtt(): QBase errorcode = %i.", rc);
+    return rc;
+}
+
+void* Proj_GetAtt(int hPrj, int hPart, int attribute, int16_t* count, void* buffer, int size) {
+    if (count) *count = 0;
+    PProj* project = ProjectGetClass(hPrj, "Proj_GetAtt", kSource);
+    if (!project || resolvePart(*project, hPart, "Proj_GetAtt", kSource) != 0) return nullptr;
+    if (buffer && size >= 1) std::memset(buffer, 0, static_cast<size_t>(size));
+    return qbfindatt(project->memoryDb, nullptr, &hPart, attribute, count, buffer,
+                     buffer ? std::max(size, 0) : 0);
+}
+
+int Proj_DeleteAtt(int hPrj, int hPart, int attribute) {
+    PProj* project = ProjectGetClass(hPrj, "Proj_DeleteAtt", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    if (const int rc = resolvePart(*project, hPart, "Proj_DeleteAtt", kSource); rc != 0) return rc;
+    return qbdeleteatt(project->memoryDb, nullptr, &hPart, attribute);
+}
+
+void* Proj_ReleaseAtt(void* data) {
+    qbreleaseatt(data);
+    return nullptr;
+}
+
+int Proj_SetIntAtt(int hPrj, int hPart, int attribute, int value) {
+    if (!ProjectGetClass(hPrj, "Proj_SetIntAtt", kSource)) return PROJ_ERR_NOPROJECT;
+    switch (kindOf(attribute)) {
+    case Kind::Int8:
+        return setOne(hPrj, hPart, attribute, static_cast<int8_t>(value));
+    case Kind::Int16:
+        return setOne(hPrj, hPart, attribute, static_cast<int16_t>(value));
+    case Kind::Int32:
+        return setOne(hPrj, hPart, attribute, static_cast<int32_t>(value));
+    default:
+        return rangeError("Proj_SetIntAtt", attribute);
+    }
+}
+
+int Proj_GetIntAtt(int hPrj, int hPart, int attribute, int defaultValue) {
+    if (!ProjectGetClass(hPrj, "Proj_GetIntAtt", kSource)) return defaultValue;
+    switch (kindOf(attribute)) {
+    case Kind::Int8:
+        return getOne<int8_t>(hPrj, hPart, attribute).value_or(defaultValue);
+    case Kind::Int16:
+        return getOne<int16_t>(hPrj, hPart, attribute).value_or(defaultValue);
+    case Kind::Int32:
+        return getOne<int32_t>(hPrj, hPart, attribute).value_or(defaultValue);
+    default:
+        rangeWarning("Proj_GetIntAtt", attribute);
+        return defaultValue;
+    }
+}
+
+int Proj_SetFloatAtt(int hPrj, int hPart, int attribute, double value) {
+    if (!ProjectGetClass(hPrj, "Proj_SetFloatAtt", kSource)) return PROJ_ERR_NOPROJECT;
+    switch (kindOf(attribute)) {
+    case Kind::Float:
+        return setOne(hPrj, hPart, attribute, static_cast<float>(value));
+    case Kind::Double:
+        return setOne(hPrj, hPart, attribute, value);
+    default:
+        return rangeError("Proj_SetFloatAtt", attribute);
+    }
+}
+
+double Proj_GetFloatAtt(int hPrj, int hPart, int attribute, double defaultValue) {
+    if (!ProjectGetClass(hPrj, "Proj_GetFloatAtt", kSource)) return -1000.0;
+    switch (kindOf(attribute)) {
+    case Kind::Float: {
+        const auto value = getOne<float>(hPrj, hPart, attribute);
+        return value ? double(*value) : defaultValue;
+    }
+    case Kind::Double:
+        return getOne<double>(hPrj, hPart, attribute).value_or(defaultValue);
+    default:
+        rangeWarning("Proj_GetFloatAtt", attribute);
+        return defaultValue;
+    }
+}
+
+int Proj_SetIntAtt_Vector(int hPrj, int hPart, int attribute, int16_t count, const int* values) {
+    switch (kindOf(attribute)) {
+    case Kind::Int8:
+        return setVector<int8_t>(hPrj, hPart, attribute, count, values);
+    case Kind::Int16:
+        return setVector<int16_t>(hPrj, hPart, attribute, count, values);
+    case Kind::Int32:
+        return setVector<int32_t>(hPrj, hPart, attribute, count, values);
+    default:
+        return -1;
+    }
+}
+
+int Proj_GetIntAtt_Vector(int hPrj, int hPart, int attribute, int capacity, int* values) {
+    switch (kindOf(attribute)) {
+    case Kind::Int8:
+        return getVector<int8_t>(hPrj, hPart, attribute, capacity, values);
+    case Kind::Int16:
+        return getVector<int16_t>(hPrj, hPart, attribute, capacity, values);
+    case Kind::Int32:
+        return getVector<int32_t>(hPrj, hPart, attribute, capacity, values);
+    default:
+        return -1;
+    }
+}
+
+int Proj_SetFloatAtt_Vector(int hPrj, int hPart, int attribute, int16_t count,
+                            const double* values) {
+    switch (kindOf(attribute)) {
+    case Kind::Float:
+        return setVector<float>(hPrj, hPart, attribute, count, values);
+    case Kind::Double:
+        return setVector<double>(hPrj, hPart, attribute, count, values);
+    default:
+        return -1;
+    }
+}
+
+int Proj_GetFloatAtt_Vector(int hPrj, int hPart, int attribute, int capacity, double* values) {
+    switch (kindOf(attribute)) {
+    case Kind::Float:
+        return getVector<float>(hPrj, hPart, attribute, capacity, values);
+    case Kind::Double:
+        return getVector<double>(hPrj, hPart, attribute, capacity, values);
+    default:
+        return -1;
+    }
+}
+
+int Proj_SetStringAtt(int hPrj, int hPart, int attribute, const char* text) {
+    if (!ProjectGetClass(hPrj, "Proj_SetStringAtt", kSource)) return PROJ_ERR_NOPROJECT;
+    switch (kindOf(attribute)) {
+    case Kind::Text: {
+        const size_t length = text ? std::strlen(text) : 0;
+        if (length > kMaxElements)
+            return VK_FAIL(QB_E_LIMIT, kSource, "Proj_SetAtt(): QBase errorcode = %i.", QB_E_LIMIT);
+        return Proj_SetAtt(hPrj, hPart, attribute, static_cast<int16_t>(length), text);
+    }
+    case Kind::Block:
+        return Proj_SetAtt(hPrj, hPart, attribute, text ? 1 : 0, text);
+    default:
+        return rangeError("Proj_SetStringAtt", attribute);
+    }
+}
+
+const char* Proj_GetStringAtt(int hPrj, int hPart, int attribute, const char* defaultText) {
+    PProj* project = ProjectGetClass(hPrj, "Proj_GetStringAtt", kSource);
+    if (!project) return nullptr;
+    if (kStringBufferSize - stringOffset < kStringSlotMinimum) stringOffset = 0;
+    const Kind kind = kindOf(attribute);
+    if (kind != Kind::Text && kind != Kind::Block) {
+        rangeWarning("Proj_GetStringAtt", attribute);
+        return defaultText;
+    }
+    // The last byte of the space stays zero, so a block that fills the rest
+    // is terminated too.
+    char* slot = stringBuffer + stringOffset;
+    const int space = kStringBufferSize - stringOffset;
+    slot[space - 1] = '\0';
+    int16_t count = 0;
+    if (!Proj_GetAtt(hPrj, hPart, attribute, &count, slot, space - 1)) return defaultText;
+    const int copied = kind == Kind::Text ? count : count * blockSize(*project, attribute);
+    stringOffset += copied + 1;
+    return slot;
+}
+
+int Proj_SetStringAttUnicode(int hPrj, int16_t language, int hPart, int attribute,
+                             const wchar_t* text) {
+    if (!ProjectGetClass(hPrj, "Proj_SetStringAttUnicode", kSource)) return PROJ_ERR_NOPROJECT;
+    if (kindOf(attribute) != Kind::Text) return rangeError("Proj_SetStringAttUnicode", attribute);
+    const int codePage = velkora::platform::languageCodePage(language);
+    std::string bytes = text ? velkora::platform::fromWide(text, codePage) : std::string();
+    bytes.resize(velkora::platform::fitLength(bytes, codePage, kStringBufferSize - 1));
+    return Proj_SetStringAtt(hPrj, hPart, attribute, bytes.c_str());
+}
+
+int Proj_GetStringAttUnicode(int hPrj, int16_t language, int hPart, int attribute, wchar_t* buffer,
+                             int capacity) {
+    if (!buffer || capacity < 1) return -1;
+    std::wmemset(buffer, L'\0', static_cast<size_t>(capacity));
+    if (!ProjectGetClass(hPrj, "Proj_GetStringAttUnicode", kSource)) return PROJ_ERR_NOPROJECT;
+    if (kindOf(attribute) != Kind::Text) {
+        rangeWarning("Proj_GetStringAttUnicode", attribute);
+        return -3;
+    }
+    std::vector<char> bytes(kStringBufferSize);
+    int16_t count = 0;
+    if (!Proj_GetAtt(hPrj, hPart, attribute, &count, bytes.data(), kStringBufferSize)) return -3;
+    const std::wstring wide = velkora::platform::toWide(
+        {bytes.data(), static_cast<size_t>(count)}, velkora::platform::languageCodePage(language));
+    const size_t length = std::min(wide.size(), static_cast<size_t>(capacity) - 1);
+    std::wmemcpy(buffer, wide.data(), length);
+    return static_cast<int>(length) + 1;
+}
+
+int Proj_SetCSAtt(int hPrj, int hPart, int attribute, const double cs[16]) {
+    if (kindOf(attribute) != Kind::Double) return rangeError("Proj_SetCSAtt", attribute);
+    return Proj_SetAtt(hPrj, hPart, attribute, cs ? kCoordinateSystemElements : 0, cs);
+}
+
+double* Proj_GetCSAtt(int hPrj, int hPart, int attribute, double cs[16]) {
+    if (!cs) return nullptr;
+    if (kindOf(attribute) != Kind::Double) {
+        rangeWarning("Proj_GetCSAtt", attribute);
+        return nullptr;
+    }
+    return static_cast<double*>(Proj_GetAtt(hPrj, hPart, attribute, nullptr, cs,
+                                            kCoordinateSystemElements * sizeof(double)));
+}
+
+int Proj_SetClass(int hPrj, int hPart, const char* cls) {
+    PProj* project = ProjectGetClass(hPrj, "Proj_SetClass", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    QBREC record = findRecord(*project, hPart);
+    if (!record)
+        return VK_FAIL(PROJ_ERR_PARTNOTFOUND, kSource, "PProj: Part not found. %s : hpart = %i",
+                       "Proj_SetClass()", hPart);
+    const QBHANDLE db = project->memoryDb;
+    int32_t length = 0;
+    void* attachment = qbgetahm(db, record, &length);
+    int rc = qbsetID(db, record, cls, nullptr);
+    if (rc == 0)
+        rc = length >= 1 ? qbsaverecwithahm(db, record, attachment, length) : qbsaverec(db, record);
+    qbreleaseahm(attachment);
+    qbreleaserec(record);
+    if (rc != 0)
+        return VK_FAIL(PROJ_ERR_SAVERECORD, kSource, "PProj: Can't save record. %s",
+                       "Proj_SetClass()");
+    return 1;
+}
+
+int Proj_GetClass(int hPrj, int hPart, char* cls) {
+    if (cls) std::memset(cls, 0, 3);
+    PProj* project = ProjectGetClass(hPrj, "Proj_GetClass", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    QBREC record = findRecord(*project, hPart);
+    if (!record)
+        return VK_FAIL(PROJ_ERR_PARTNOTFOUND, kSource, "PProj: Part not found. %s : hpart = %i",
+                       "Proj_GetClass()", hPart);
+    char found[QB_CLASSBUF] = {};
+    qbgetID(project->memoryDb, record, found, nullptr);
+    qbreleaserec(record);
+    if (cls) std::memcpy(cls, found, 3);
+    return 1;
+}
+
+int Proj_RegisterHPartAtt(int hPrj, int attribute) {
+    PProj* project = ProjectGetClass(hPrj, "Proj_RegisterHPartAtt", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    auto& list = project->partReferenceAttributes;
+    for (int i = 0; i < list.count(); ++i)
+        if (list[i] == attribute)
+            return VK_FAIL(PROJ_ERR_PARTATTREGISTERED, kSource,
+                           "PProj: Attribute with this id already registered as a part. "
+                           "attribute id = %i",
+                           attribute);
+    list.append(attribute);
+    return 0;
+}

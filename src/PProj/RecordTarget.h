@@ -1,0 +1,16 @@
+#pragma once
+// The record a Proj_ function works on, shared by the attribute, attachment
+// and access-mark modules.
+#include "PProj/ProjectObject.h"
+
+namespace velkora::proj {
+
+// The common start: -1 becomes the current page. 0 with `hPart` resolved,
+// or PROJ_ERR_NOCURRENTPAGE / PROJ_ERR_WRONGPART after a report naming
+// `function` (without "()") from `source`.
+int resolvePart(const PProj& project, int& hPart, const char* function, const char* source);
+
+// The record with ID `hPart` (any class), or null.
+QBREC findRecord(const PProj& project, int32_t hPart);
+
+} // namespace velkora::proj
