@@ -41,7 +41,7 @@ protected:
         return copy.handle;
     }
 
-    ScratchDirectory dir;
+    TempDir dir;
     Project project;
     Project copy;
     int h = project.handle;

@@ -1,6 +1,6 @@
 #include "PText/TextSource.h"
+#include "support/DataFile.h"
 #include "support/RunCli.h"
-#include "support/ScratchDirectory.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 using velkora::test::dataFile;
 using velkora::test::runCli;
-using velkora::test::ScratchDirectory;
+using velkora::test::TempDir;
 namespace text = velkora::text;
 
 namespace {
@@ -56,7 +56,7 @@ TEST(TextSource, WrittenFormReadsBackTheSameTexts) {
 }
 
 TEST(TextsCommand, BuildAndDumpTheSampleTable) {
-    ScratchDirectory dir;
+    TempDir dir;
     const std::string table = dir.file("texts.vkr");
     const auto built = runCli({"texts", "build", dataFile("texts.txs"), table});
     ASSERT_EQ(built.status, 0) << built.err;
@@ -83,7 +83,7 @@ TEST(TextsCommand, BuildAndDumpTheSampleTable) {
 }
 
 TEST(TextsCommand, BadInputFailsWithOneLine) {
-    ScratchDirectory dir;
+    TempDir dir;
     velkora::test::writeFile(dir.file("bad.txs"), "dictionary ../nowhere.ddq\n");
     velkora::test::writeFile(dir.file("worse.txs"), "10 1600 x\n");
     velkora::test::writeFile(dir.file("plain.vkr"), "not a table");

@@ -3,7 +3,8 @@
 // and opened through TextAPI_Init; and the open descriptors of a file.
 #include "PText/TextAPI.h"
 #include "PText/TextSource.h"
-#include "support/ScratchDirectory.h"
+#include "support/DataFile.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +35,12 @@ public:
 
     static std::string ddq() { return dataFile("texts.ddq"); }
     const std::string& path() const { return path_; }
-    const ScratchDirectory& dir() const { return dir_; }
+    const TempDir& dir() const { return dir_; }
 
     int handle = 0;
 
 private:
-    ScratchDirectory dir_;
+    TempDir dir_;
     std::string path_;
 };
 
