@@ -114,4 +114,15 @@ bool buildCatalogue(const CatalogueSource& source, const std::string& dictionary
     return false;
 }
 
+bool buildCatalogueFile(const std::string& sourcePath, const std::string& outPath,
+                        std::string& error, std::string* dictionaryPath) {
+    CatalogueSource source;
+    if (!readCatalogueSource(sourcePath, source, error)) return false;
+    const std::string dictionary = sourceDictionaryPath(source, sourcePath);
+    if (dictionaryPath) *dictionaryPath = dictionary;
+    if (buildCatalogue(source, dictionary, outPath, error)) return true;
+    error = sourcePath + ": " + error;
+    return false;
+}
+
 } // namespace velkora::tech

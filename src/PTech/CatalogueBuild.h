@@ -19,4 +19,10 @@ bool buildCatalogue(const CatalogueSource& source, const std::string& dictionary
 // taken from the source's folder.
 std::string sourceDictionaryPath(const CatalogueSource& source, const std::string& sourcePath);
 
+// Reads the source file and builds the catalogue from it, with the
+// dictionary the source names (its path in `dictionaryPath` when given, for
+// opening the catalogue after). Returns false with a one-line `error`.
+bool buildCatalogueFile(const std::string& sourcePath, const std::string& outPath,
+                        std::string& error, std::string* dictionaryPath = nullptr);
+
 } // namespace velkora::tech

@@ -18,12 +18,11 @@ inline std::string dataPath(const std::string& name) {
 
 // Builds data/catalogues/NAME.tcs into `out`; returns the dictionary path.
 inline std::string buildSample(const std::string& name, const std::string& out) {
-    const std::string sourcePath = dataPath("catalogues/" + name + ".tcs");
-    tech::CatalogueSource source;
+    std::string dictionary;
     std::string error;
-    EXPECT_TRUE(tech::readCatalogueSource(sourcePath, source, error)) << error;
-    const std::string dictionary = tech::sourceDictionaryPath(source, sourcePath);
-    EXPECT_TRUE(tech::buildCatalogue(source, dictionary, out, error)) << error;
+    EXPECT_TRUE(
+        tech::buildCatalogueFile(dataPath("catalogues/" + name + ".tcs"), out, error, &dictionary))
+        << error;
     return dictionary;
 }
 

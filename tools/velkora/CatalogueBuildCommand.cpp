@@ -2,11 +2,22 @@
 #include "Catalogue.h"
 
 #include "PTech/CatalogueBuild.h"
+#include "PTech/PTech.h"
 
 #include <iostream>
 
 namespace velkora::cli {
 namespace {
+
+// The number of records in the catalogue file just built.
+int recordCount(const std::string& catalogue) {
+    OpenCatalogue opened(catalogue, "", false);
+    QBRECLIST records;
+    const int count = Tech_GetAllRecs(opened.handle(), nullptr, &records);
+    for (int i = 0; i < records.count(); ++i)
+        Tech_ReleaseRec(records[i]);
+    return count;
+}
 
 struct BuildOptions {
     std::string source;
@@ -14,12 +25,9 @@ struct BuildOptions {
 };
 
 void runBuild(const BuildOptions& o) {
-    tech::CatalogueSource source;
     std::string error;
-    if (!tech::readCatalogueSource(o.source, source, error)) fail(error);
-    if (!tech::buildCatalogue(source, tech::sourceDictionaryPath(source, o.source), o.out, error))
-        fail(o.source + ": " + error);
-    std::cout << "built " << o.out << ": " << source.records.size() << " records\n";
+    if (!tech::buildCatalogueFile(o.source, o.out, error)) fail(error);
+    std::cout << "built " << o.out << ": " << recordCount(o.out) << " records\n";
 }
 
 const CommandRegistration registration([](CLI::App& app) {
