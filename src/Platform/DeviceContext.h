@@ -27,6 +27,9 @@
 // wide; a font height below 0 is the em height, above 0 the cell height;
 // escapement turns text counter-clockwise as seen on the device, and text
 // stays upright on the device whatever the direction of the y axis.
+//
+// Like the rest of the library, contexts and the object table are used from
+// one thread at a time.
 #include "Platform/GdiBitmap.h"
 #include "Platform/GdiObjects.h"
 #include "Platform/GdiTypes.h"
