@@ -1,5 +1,6 @@
 #pragma once
-// Wall-clock time in UTC with milliseconds, replaceable for tests.
+// Wall-clock time in UTC and local time with milliseconds, replaceable for
+// tests.
 #include <functional>
 
 namespace velkora::platform {
@@ -17,7 +18,11 @@ struct SystemTime {
 // The current UTC time (or the test clock's answer while one is installed).
 SystemTime utcNow();
 
-// Installs a clock that utcNow() answers from; an empty function restores the system clock.
+// The current local time (or the test clock's answer while one is installed).
+SystemTime localNow();
+
+// Installs a clock that utcNow() and localNow() answer from; an empty function restores the system
+// clock.
 void setClock(std::function<SystemTime()> clock);
 
 } // namespace velkora::platform

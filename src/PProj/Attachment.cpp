@@ -1,0 +1,77 @@
+// Attachment blocks of project records.
+#include "PLib/Report.h"
+#include "PProj/Attachments.h"
+#include "PProj/Project.h"
+#include "PProj/RecordTarget.h"
+
+using velkora::proj::findRecord;
+using velkora::proj::resolvePart;
+
+namespace {
+
+constexpr const char* kSource = "PProj/Attachment";
+
+// The project and the record of a call, or null after a report; `code`
+// receives the failure.
+QBREC targetRecord(int hPrj, int hPart, const char* function, PProj*& project, int& code) {
+    project = ProjectGetClass(hPrj, function, kSource);
+    code = PROJ_ERR_NOPROJECT;
+    if (!project) return nullptr;
+    if ((code = resolvePart(*project, hPart, function, kSource)) != 0) return nullptr;
+    QBREC record = findRecord(*project, hPart);
+    if (!record)
+        code = VK_FAIL(PROJ_ERR_WRONGPART, kSource, "PProj: Wrong part handler. %s : hpart = %i",
+                       function, hPart);
+    return record;
+}
+
+} // namespace
+
+void* Proj_GetAttachment(int hPrj, int hPart, int32_t* length) {
+    if (!length)
+        return VK_FAIL(nullptr, kSource,
+                       "PProj:Proj_GetAttachment() Wrong parameter attachment_length == NULL");
+    *length = 0;
+    PProj* project = nullptr;
+    int code = 0;
+    QBREC record = targetRecord(hPrj, hPart, "Proj_GetAttachment", project, code);
+    if (!record) return nullptr;
+    void* block = qbgetahm(project->memoryDb, record, length);
+    qbreleaserec(record);
+    return block;
+}
+
+int Proj_ReleaseAttachment(void* attachment) {
+    if (!attachment)
+        return VK_FAIL(PROJ_ERR_NULLATTACHMENT, kSource,
+                       "PProj:%s() Wrong parameter attachment == %p", "Proj_ReleaseAttachment",
+                       attachment);
+    qbreleaseahm(attachment);
+    return 0;
+}
+
+int Proj_SetAttachment(int hPrj, int hPart, const void* data, int32_t length) {
+    if (length <= 0)
+        return VK_FAIL(length == 0 ? 0 : PROJ_ERR_ATTACHMENTLENGTH, kSource,
+                       "PProj:Proj_SetAttachment() Wrong parameter attachment_length = %d", length);
+    if (!data)
+        return VK_FAIL(PROJ_ERR_ATTACHMENTLENGTH, kSource,
+                       "PProj:%s() Wrong parameter attachment == %p", "Proj_SetAttachment", data);
+    PProj* project = nullptr;
+    int code = 0;
+    QBREC record = targetRecord(hPrj, hPart, "Proj_SetAttachment", project, code);
+    if (!record) return code;
+    const int rc = qbsaverecwithahm(project->memoryDb, record, data, length);
+    qbreleaserec(record);
+    return rc;
+}
+
+int Proj_DeleteAttachment(int hPrj, int hPart) {
+    PProj* project = nullptr;
+    int code = 0;
+    QBREC record = targetRecord(hPrj, hPart, "Proj_DeleteAttachment", project, code);
+    if (!record) return code;
+    qbdeleteahm(project->memoryDb, record);
+    qbreleaserec(record);
+    return 0;
+}
