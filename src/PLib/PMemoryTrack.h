@@ -30,3 +30,19 @@ void MT_DumpUnfreed(bool reportEach);
 bool MT_CheckCorrupted(void* block, const char* file, int line);
 // True when the guards of any live block are damaged (each is reported).
 bool MT_CheckCorrupted();
+
+#include <algorithm>
+#include <memory>
+
+// A tracked block of bytes owned like a unique_ptr; null when MT_Alloc failed.
+struct MT_Deleter {
+    void operator()(void* block) const { MT_Free(block, nullptr, 0); }
+};
+using MT_Bytes = std::unique_ptr<char[], MT_Deleter>;
+
+// A tracked block of `size` bytes, all zero; null on failure (reported).
+inline MT_Bytes MT_AllocZeroed(unsigned size) {
+    MT_Bytes block(static_cast<char*>(MT_Alloc(size, nullptr, 0)));
+    if (block) std::fill_n(block.get(), size, char(0));
+    return block;
+}

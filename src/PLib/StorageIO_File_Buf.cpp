@@ -20,7 +20,7 @@ constexpr const char* kClass = "StorageIO_FileBuf";
     if (fd_ < 0) return StorageIO_NotOpen(kSource, kClass, operation)
 
 StorageIO_FileBuf::StorageIO_FileBuf(unsigned bufferSize)
-    : bufferSize_(bufferSize), buffer_(new (std::nothrow) char[bufferSize]) {
+    : bufferSize_(bufferSize), buffer_(static_cast<char*>(MT_Alloc(bufferSize, nullptr, 0))) {
     if (!buffer_)
         VK_WARN(0, kSource, "StorageIO_FileBuf::StorageIO_FileBuf() : Can not allocate %u bytes",
                 bufferSize);

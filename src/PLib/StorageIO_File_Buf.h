@@ -3,6 +3,7 @@
 // holds one window of the file; written bytes collect there until the window
 // moves or the stream is flushed, and blocks larger than the buffer go to the
 // file directly.
+#include "PLib/PMemoryTrack.h"
 #include "PLib/StorageIO.h"
 
 #include <memory>
@@ -48,7 +49,7 @@ private:
     unsigned buffered_ = 0; // valid bytes in the buffer
     bool dirty_ = false;    // the buffer holds bytes not yet written
     unsigned bufferSize_;
-    std::unique_ptr<char[]> buffer_;
+    MT_Bytes buffer_; // from the tracked allocator
     std::string name_;
     int error_ = 0;
 };

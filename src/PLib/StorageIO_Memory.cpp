@@ -61,9 +61,10 @@ StorageIO_Memory::StorageIO_Memory(const StorageIO_Memory& other) : StorageIO(ot
 
 StorageIO_Memory& StorageIO_Memory::operator=(const StorageIO_Memory& other) {
     if (this == &other) return *this;
-    std::unique_ptr<char[]> copy;
+    MT_Bytes copy;
     if (other.data_) {
-        copy.reset(new char[size_t(other.capacity_)]);
+        copy = MT_AllocZeroed(unsigned(std::max(other.capacity_, 1L)));
+        if (!copy) throw std::bad_alloc();
         std::memcpy(copy.get(), other.data_.get(), size_t(other.capacity_));
     }
     data_ = std::move(copy);
@@ -78,12 +79,7 @@ StorageIO_Memory& StorageIO_Memory::operator=(const StorageIO_Memory& other) {
 }
 
 bool StorageIO_Memory::grow(size_t capacity, const char* operation) {
-    if (capacity > size_t(LONG_MAX)) {
-        VK_FAIL(0, kSource, "StorageIO_Memory::%s() : Can not allocate %zu bytes", operation,
-                capacity);
-        return false;
-    }
-    std::unique_ptr<char[]> block(new (std::nothrow) char[capacity]());
+    MT_Bytes block = capacity <= UINT_MAX - 8 ? MT_AllocZeroed(unsigned(capacity)) : nullptr;
     if (!block) {
         VK_FAIL(0, kSource, "StorageIO_Memory::%s() : Can not allocate %zu bytes", operation,
                 capacity);

@@ -1,6 +1,7 @@
 #pragma once
 // A byte stream whose whole content is one block of memory, loaded from the
 // named file on Open (read modes) and written back to it only on Flush.
+#include "PLib/PMemoryTrack.h"
 #include "PLib/StorageIO.h"
 
 #include <memory>
@@ -46,7 +47,7 @@ private:
     int load(const char* name);
 
     int mode_ = 0;
-    std::unique_ptr<char[]> data_;
+    MT_Bytes data_; // the content, from the tracked allocator
     unsigned growthStep_;
     long capacity_ = 0;
     long position_ = 0;
