@@ -42,7 +42,9 @@ void BM_PPrintPdf(benchmark::State& state) {
     long size = 0;
     for (auto _ : state) {
         std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
-        out->Open("bench-pprint.pdf", STORAGE_IO_OPEN_CREATE);
+        // In memory only: with the CRLF bit the stream's Flush writes no file.
+        out->Open("bench-pprint.pdf",
+                  static_cast<STORAGE_IO_OPEN_MODE>(STORAGE_IO_OPEN_CREATE | STORAGE_IO_OPEN_CRLF));
         std::unique_ptr<PPrint> p(PPrint::Get(PPRINTER_PDF, out.get()));
         p->SetMargins(kLeft, kLeft, kTop, kTop);
         p->SetFont(p->CreatePFont("Liberation Sans", kFontSize, 0));

@@ -78,14 +78,15 @@ void writeProgram(PdfOutput& out, int number, const std::vector<unsigned char>& 
     out.endObject();
 }
 
+// A standard font is written by name only while its bytes mean 1252.
+bool writesAsStandardFont(const PdfFontSpec& font) {
+    return font.codePage == 1252 && isStandardFontName(font.name);
+}
+
 } // namespace
 
 bool isStandardFontName(const std::string& name) {
     return std::find(kStandardFonts.begin(), kStandardFonts.end(), name) != kStandardFonts.end();
-}
-
-bool writesAsStandardFont(const PdfFontSpec& font) {
-    return font.codePage == 1252 && isStandardFontName(font.name);
 }
 
 PdfFontObjects writePdfFont(PdfOutput& out, const PdfFontSpec& font) {

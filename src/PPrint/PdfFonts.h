@@ -32,7 +32,4 @@ struct PdfFontObjects {
 // `font` is referred to instead of writing the program again.
 PdfFontObjects writePdfFont(PdfOutput& out, const PdfFontSpec& font);
 
-// Whether writePdfFont writes `font` as a standard font (no face needed).
-bool writesAsStandardFont(const PdfFontSpec& font);
-
 } // namespace velkora::pprint

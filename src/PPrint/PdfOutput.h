@@ -44,7 +44,6 @@ public:
 
     size_t offset() const { return flushed_ + pending_.size(); }
     bool failed() const { return failed_; }
-    bool inStream() const { return collecting_; }
 
 private:
     std::string& target() { return collecting_ ? stream_ : pending_; }

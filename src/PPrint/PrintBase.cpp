@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -208,7 +209,11 @@ int PPrintBase::SetTabTable(const int* positions, int count) {
             return VK_FAIL(kErrTabsNotAscending, kSource,
                            "PPrint: SetTabTable failed. Reversed tab positions. TabTable[%i]",
                            i + 1);
-    tabs_.assign(positions, positions + count);
+    try {
+        tabs_.assign(positions, positions + count);
+    } catch (const std::bad_alloc&) {
+        return VK_FAIL(kErrNoMemory, kSource, "No memory");
+    }
     return 0;
 }
 
