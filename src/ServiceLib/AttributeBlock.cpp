@@ -111,16 +111,18 @@ std::string checkAttributes(const Bytes& block, const Dictionary& dictionary) {
     Walker walker(block);
     AttributeView view;
     int previous = -1;
+    auto fault = [&](const std::string& what) {
+        return "attribute " + std::to_string(view.number) + " " + what;
+    };
     while (walker.next(view)) {
-        const std::string which = "attribute " + std::to_string(view.number);
-        if (view.number <= previous) return which + " out of order";
+        if (view.number <= previous) return fault("out of order");
         previous = view.number;
         const ElementSpec spec = dictionary.element(view.number);
-        if (spec.size == 0) return which + " is not in the dictionary";
-        if (view.count < 1) return which + " has no elements";
+        if (spec.size == 0) return fault("is not in the dictionary");
+        if (view.count < 1) return fault("has no elements");
         if (view.bytes != static_cast<uint32_t>(view.count) * spec.size)
-            return which + " has " + std::to_string(view.bytes) + " bytes for " +
-                   std::to_string(view.count) + " elements of " + std::to_string(spec.size);
+            return fault("has " + std::to_string(view.bytes) + " bytes for " +
+                         std::to_string(view.count) + " elements of " + std::to_string(spec.size));
     }
     if (!walker.atEnd()) return "attribute block is cut short";
     return {};

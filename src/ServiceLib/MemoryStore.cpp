@@ -40,10 +40,31 @@ int MemoryStore::get(const RecordKey& key, StoredRecord& out) {
     return 0;
 }
 
-int MemoryStore::put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment) {
-    auto [it, inserted] = records_.try_emplace(key);
-    it->second.attributes = attributes;
-    if (attachment) it->second.attachment = *attachment;
+int MemoryStore::put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment,
+                     bool uniqueId) {
+    // Records that come in ascending order (a file being read in) go to the end.
+    if (records_.empty() || records_.rbegin()->first.id < key.id) {
+        records_.emplace_hint(records_.end(), key,
+                              Entry{attributes, attachment ? *attachment : Bytes()});
+        return 0;
+    }
+    Bytes carried;
+    auto it = records_.lower_bound(RecordKey{key.id, {}});
+    while (uniqueId && it != records_.end() && it->first.id == key.id) {
+        if (it->first.cls == key.cls) {
+            ++it;
+            continue;
+        }
+        if (!attachment && carried.empty()) carried = it->second.attachment;
+        if (it == last_) last_ = records_.end();
+        it = records_.erase(it);
+    }
+    auto [entry, inserted] = records_.try_emplace(key);
+    entry->second.attributes = attributes;
+    if (attachment)
+        entry->second.attachment = *attachment;
+    else if (inserted)
+        entry->second.attachment = carried;
     return 0;
 }
 

@@ -12,7 +12,8 @@ class MemoryStore : public RecordStore {
 public:
     int seek(const Seek& seek, StoredRecord& out) override;
     int get(const RecordKey& key, StoredRecord& out) override;
-    int put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment) override;
+    int put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment,
+            bool uniqueId) override;
     int erase(const RecordKey& key) override;
     int begin(bool) override { return 0; }
     int commit() override { return 0; }

@@ -181,7 +181,7 @@ int qbsaveatt(QBHANDLE h, const char* cls, const void* id, int attribute, const 
     const Bytes attributes = withAttribute(stored.attributes, static_cast<int16_t>(attribute),
                                            static_cast<int16_t>(count), data,
                                            static_cast<uint32_t>(count * elementSize));
-    return track(*db, db->store->put(stored.key, attributes, nullptr));
+    return track(*db, db->store->put(stored.key, attributes, nullptr, false));
 }
 
 int qbdeleteatt(QBHANDLE h, const char* cls, const void* id, int attribute) {
@@ -193,5 +193,5 @@ int qbdeleteatt(QBHANDLE h, const char* cls, const void* id, int attribute) {
     bool removed = false;
     const Bytes attributes = withoutAttribute(stored.attributes, attribute, removed);
     if (!removed) return QB_E_NOTFOUND;
-    return track(*db, db->store->put(stored.key, attributes, nullptr));
+    return track(*db, db->store->put(stored.key, attributes, nullptr, false));
 }

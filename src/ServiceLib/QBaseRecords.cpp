@@ -79,23 +79,9 @@ int save(QBHANDLE h, QBREC rec, const Bytes* attachment, const char* function) {
                              "QBase: %s() record of dictionary \"%s\" cannot be stored in \"%s\"",
                              function, record->dictionary->name().c_str(),
                              db->dictionary->name().c_str()));
-    // In scope 0 the record replaces one of the same ID and another class,
-    // and a plain save keeps that record's attachment.
-    std::optional<RecordKey> replaced;
-    Bytes kept;
-    if (db->dictionary->scope() == 0) {
-        StoredRecord old;
-        const int rc = lookUp(*db, "", record->key.id, old);
-        if (rc != 0 && rc != QB_E_NOTFOUND) return rc;
-        if (rc == 0 && old.key.cls != record->key.cls) {
-            replaced = old.key;
-            kept = old.attachment;
-            if (!attachment) attachment = &kept;
-        }
-    }
-    if (replaced)
-        if (const int rc = track(*db, db->store->erase(*replaced)); rc != 0) return rc;
-    if (const int rc = track(*db, db->store->put(record->key, record->attributes, attachment));
+    const bool uniqueId = db->dictionary->scope() == 0;
+    if (const int rc =
+            track(*db, db->store->put(record->key, record->attributes, attachment, uniqueId));
         rc != 0)
         return rc;
     if (attachment) record->attachment = *attachment;
@@ -283,7 +269,8 @@ int qbdeleteahm(QBHANDLE h, QBREC rec) {
     StoredRecord stored;
     if (const int rc = track(*db, db->store->get(record->key, stored)); rc != 0) return rc;
     const Bytes none;
-    if (const int rc = track(*db, db->store->put(record->key, stored.attributes, &none)); rc != 0)
+    if (const int rc = track(*db, db->store->put(record->key, stored.attributes, &none, false));
+        rc != 0)
         return rc;
     record->attachment = none;
     return 0;

@@ -330,8 +330,18 @@ int RecordFile::get(const RecordKey& key, StoredRecord& out) {
     return rc;
 }
 
-int RecordFile::put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment) {
+int RecordFile::put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment,
+                    bool uniqueId) {
     endStream();
+    // A new file written in ascending ID order holds nothing under a new
+    // highest ID, so the search for another class can be left out.
+    const bool beyondAll = !tempPath_.empty() && key.id > highestId_;
+    Bytes carried;
+    if (uniqueId && !beyondAll) {
+        const int rc = replaceOtherClasses(key, attachment ? nullptr : &carried);
+        if (rc != 0) return rc;
+        if (!attachment && !carried.empty()) attachment = &carried;
+    }
     Statement& statement =
         attachment ? prepared(putWith_, "INSERT OR REPLACE INTO records VALUES(?1, ?2, ?3, ?4)")
                    : prepared(putKeep_, "INSERT INTO records VALUES(?1, ?2, ?3, NULL)"
@@ -348,7 +358,28 @@ int RecordFile::put(const RecordKey& key, const Bytes& attributes, const Bytes* 
                           SQLITE_STATIC);
     const int rc = sqlite3_step(stmt);
     statement.reset();
-    return rc == SQLITE_DONE ? 0 : fail(codeOf(rc), "cannot write a record");
+    if (rc != SQLITE_DONE) return fail(codeOf(rc), "cannot write a record");
+    if (beyondAll) highestId_ = key.id;
+    return 0;
+}
+
+int RecordFile::replaceOtherClasses(const RecordKey& key, Bytes* carried) {
+    Statement& find =
+        prepared(findOthers_, "SELECT attachment FROM records WHERE id = ?1 AND class <> ?2");
+    Statement& erase = prepared(eraseOthers_, "DELETE FROM records WHERE id = ?1 AND class <> ?2");
+    if (!find.ok() || !erase.ok()) return fail(QB_E_FILE, "cannot write records");
+    bindKey(find, 1, key, false);
+    int rc = sqlite3_step(find.get());
+    if (rc == SQLITE_ROW && carried)
+        *carried = Bytes::copy(sqlite3_column_blob(find.get(), 0),
+                               static_cast<size_t>(sqlite3_column_bytes(find.get(), 0)));
+    find.reset();
+    if (rc == SQLITE_DONE) return 0;
+    if (rc != SQLITE_ROW) return fail(codeOf(rc), "cannot read records");
+    bindKey(erase, 1, key, false);
+    rc = sqlite3_step(erase.get());
+    erase.reset();
+    return rc == SQLITE_DONE ? 0 : fail(codeOf(rc), "cannot delete a record");
 }
 
 int RecordFile::erase(const RecordKey& key) {
@@ -418,6 +449,8 @@ void RecordFile::finalizeAll() {
     putKeep_.reset();
     putWith_.reset();
     erase_.reset();
+    findOthers_.reset();
+    eraseOthers_.reset();
     for (auto& statement : seeks_)
         statement.reset();
 }

@@ -57,7 +57,8 @@ public:
 
     int seek(const Seek& seek, StoredRecord& out) override;
     int get(const RecordKey& key, StoredRecord& out) override;
-    int put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment) override;
+    int put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment,
+            bool uniqueId) override;
     int erase(const RecordKey& key) override;
     int begin(bool update) override;
     int commit() override;
@@ -83,6 +84,9 @@ private:
     Statement& getStatement();
     Statement& seekStatement(bool forward, SeekFrom from, bool byClass);
     void bindKey(Statement& statement, int first, const RecordKey& key, bool copy);
+    // Deletes the records of key's ID and another class; `carried` receives
+    // the attachment of one of them.
+    int replaceOtherClasses(const RecordKey& key, Bytes* carried);
     int readRow(Statement& statement, int firstColumn, StoredRecord& out);
     int step(Statement& statement, StoredRecord& out, int firstColumn);
     void endStream();
@@ -95,7 +99,8 @@ private:
     bool writable_ = false;
     bool inTransaction_ = false;
 
-    std::unique_ptr<Statement> get_, putKeep_, putWith_, erase_;
+    std::unique_ptr<Statement> get_, putKeep_, putWith_, erase_, findOthers_, eraseOthers_;
+    std::string highestId_; // of a new file: the highest ID written so far
     std::unique_ptr<Statement> seeks_[12];
 
     // The running walk: its statement, class and the key it returned last.

@@ -35,8 +35,11 @@ public:
     virtual int seek(const Seek& seek, StoredRecord& out) = 0;
     virtual int get(const RecordKey& key, StoredRecord& out) = 0;
     // Stores the record; a null `attachment` keeps the one stored under the
-    // same key (none for a new record).
-    virtual int put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment) = 0;
+    // same key (none for a new record). With `uniqueId` (object-ID scope 0)
+    // a record of the same ID and another class is replaced, and a null
+    // `attachment` keeps that record's attachment.
+    virtual int put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment,
+                    bool uniqueId) = 0;
     virtual int erase(const RecordKey& key) = 0;
 
     // Outermost bracket begun and ended (a transaction for a file).
