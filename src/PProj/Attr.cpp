@@ -284,7 +284,8 @@ const char* Proj_GetStringAtt(int hPrj, int hPart, int attribute, const char* de
     int16_t count = 0;
     if (!Proj_GetAtt(hPrj, hPart, attribute, &count, slot, space - 1)) return defaultText;
     const int copied = kind == Kind::Text ? count : count * blockSize(*project, attribute);
-    stringOffset += copied + 1;
+    // A block of unknown size may fill the space: the next result wraps.
+    stringOffset = copied > 0 || kind == Kind::Text ? stringOffset + copied + 1 : kStringBufferSize;
     return slot;
 }
 
