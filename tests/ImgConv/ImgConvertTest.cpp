@@ -227,6 +227,23 @@ TEST_F(ImgConvertFiles, BadInputIsRefusedWithAReport) {
     }
 }
 
+// JPEG pixels are decoded when first needed: damage found then is reported
+// as a failed load and leaves no image.
+TEST_F(ImgConvertFiles, DamagedJpegBodyIsReportedWhenDecoded) {
+    runTool("convert -size 256x256 plasma:fractal -quality 90 '" + dir.file("plasma.jpg") + "'");
+    std::string jpeg = readFile(dir.file("plasma.jpg"));
+    ASSERT_GT(jpeg.size(), 4000u);
+    jpeg.replace(jpeg.size() * 3 / 4, 6,
+                 std::string("\xFF\xC4\x00\x05\x27\xFF", 6)); // a bogus table in the scan
+    writeFile(dir.file("damaged.jpg"), jpeg);
+    ASSERT_TRUE(converter->load(dir.file("damaged.jpg").c_str()));
+    EXPECT_EQ(converter->getImageWidth(), 256);
+    LogCapture log;
+    EXPECT_FALSE(converter->resizeImage(16, 16));
+    EXPECT_TRUE(log.contains("CImgConvert::load() gflLoadBitmap() error code = 5"));
+    EXPECT_EQ(converter->getImageWidth(), 0);
+}
+
 TEST_F(ImgConvertFiles, MonochromeModeFollowsTheImage) {
     LogCapture log;
     EXPECT_FALSE(converter->setMonoChrome(true)) << "no image yet";
