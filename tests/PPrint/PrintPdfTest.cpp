@@ -62,6 +62,22 @@ TEST(PrintPdfTest, StandardFontIn1252TrueTypeEmbeddedElsewhere) {
     }
 }
 
+// A TrueType font is embedded whatever its code page, unless embedding is off.
+TEST(PrintPdfTest, TrueTypeFontsAreEmbeddedWhileEmbeddingIsOn) {
+    for (bool embed : {true, false}) {
+        PdfDocument doc;
+        EXPECT_TRUE(doc->SetEmbedFonts(embed));
+        doc->SetFont(doc->CreatePFont("Arial", 10, 0));
+        doc->NewPage();
+        doc->PrintText(0, 0, "Hello");
+        ASSERT_EQ(doc.print(), 0);
+        EXPECT_TRUE(doc.checks());
+        const std::string expected =
+            std::string("LiberationSans +TrueType +WinAnsi +") + (embed ? "yes" : "no");
+        EXPECT_TRUE(std::regex_search(doc.fonts(), std::regex(expected))) << doc.fonts();
+    }
+}
+
 TEST(PrintPdfTest, TextsOfSeveralCodePagesReadBackAsUnicode) {
     struct Sample {
         int codePage;
