@@ -1,0 +1,218 @@
+// Pages: creating, deleting, copying and listing them, and the project's
+// current page.
+#include "PLib/Report.h"
+#include "PProj/PageWalk.h"
+#include "PProj/Pages.h"
+#include "PProj/Project.h"
+
+#include <algorithm>
+
+using namespace velkora::proj;
+
+namespace {
+
+constexpr const char* kSource = "PProj/Page";
+constexpr int32_t kTooManyPages = 999000000;
+
+bool recordExists(QBHANDLE db, const char* cls, int32_t id) {
+    QBREC record = qbfindrec(db, cls, &id, QB_EQUAL);
+    qbreleaserec(record);
+    return record != nullptr;
+}
+
+int wrongPage(const char* function, int hPage) {
+    return VK_FAIL(PROJ_ERR_WRONGPAGE, kSource, "PProj: Wrong page handler. %s : hpage = %i",
+                   function, hPage);
+}
+
+int pageNotFound(const char* function, int hPage) {
+    return VK_FAIL(PROJ_ERR_PAGENOTFOUND, kSource, "PProj: Page not found. %s : hpage = %i",
+                   function, hPage);
+}
+
+int noCurrentPage(const char* function) {
+    return VK_FAIL(PROJ_ERR_NOCURRENTPAGE, kSource, "PProj: No current page in project. %s",
+                   function);
+}
+
+int noDatabase(const PProj& project, const char* function) {
+    return VK_FAIL(PROJ_ERR_NODATABASE, kSource,
+                   "PProj: No opened database in project. %s : hPrj = %i", function,
+                   project.handle);
+}
+
+// Stores page `hPage` (0: the page after the highest one); the handle or a code.
+int CreatePage(PProj& project, int32_t hPage) {
+    if (project.memoryDb < 0) return noDatabase(project, "CreatePage()");
+    const QBHANDLE db = project.memoryDb;
+    if (hPage != 0) {
+        if (hPage < 0 || hPage % kPageStep != 0) return wrongPage("Proj_CreatePage()", hPage);
+        if (recordExists(db, nullptr, hPage))
+            return VK_FAIL(PROJ_ERR_PAGEEXISTS, kSource,
+                           "PProj: Page with whis handler already exists. %s : hpage = %i",
+                           "CreatePage()", hPage);
+    } else {
+        const std::vector<int32_t> pages = pageHandles(project);
+        hPage = pages.empty() ? kPageStep : pages.back() + kPageStep;
+    }
+    if (hPage >= kTooManyPages)
+        return VK_FAIL(PROJ_ERR_TOOMANYPAGES, kSource, "PProj: Too many pages in project.");
+    QBREC record = qbcreaterec(db, "PPG", &hPage);
+    if (!record)
+        return VK_FAIL(PROJ_ERR_CREATERECORD, kSource, "PProj: Can't create record. %s",
+                       "CreatePage()");
+    const int rc = qbsaverec(db, record);
+    qbreleaserec(record);
+    if (rc != 0)
+        return VK_FAIL(PROJ_ERR_SAVERECORD, kSource, "PProj: Can't save record. %s",
+                       "CreatePage()");
+    return hPage;
+}
+
+// Stores a copy of the source record `record` (ID `id` on page `srcPage`)
+// under the same part number on `dstPage` of the destination, with its
+// attachment and its part references moved onto the destination page.
+int copyRecord(const PProj& src, QBREC record, int32_t id, int32_t srcPage, const PProj& dst,
+               int32_t dstPage) {
+    int32_t length = 0;
+    void* block = qbgetahm(src.memoryDb, record, &length);
+    const int32_t newId = id - srcPage + dstPage;
+    qbsetID(src.memoryDb, record, nullptr, &newId);
+    rebasePartReferences(src, src.memoryDb, &record);
+    const int rc = length >= 1 ? qbsaverecwithahm(dst.memoryDb, record, block, length)
+                               : qbsaverec(dst.memoryDb, record);
+    qbreleaseahm(block);
+    if (rc != 0)
+        return VK_FAIL(PROJ_ERR_SAVERECORD, kSource, "PProj: Can't save record. %s",
+                       "Proj_CopyPage()");
+    return 0;
+}
+
+} // namespace
+
+int Proj_CreatePage(int hPrj, bool makeCurrent, int hPage) {
+    PProj* project = ProjectGetClass(hPrj, "Proj_CreatePage", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    const int result = CreatePage(*project, hPage);
+    if (!isPageHandle(result)) return wrongPage("Proj_CreatePage()", result);
+    if (makeCurrent) project->currentPage = result;
+    return result;
+}
+
+int Proj_DeletePage(int hPrj, int hPage) {
+    PProj* project = ProjectGetClass(hPrj, "Proj_DeletePage", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    if (project->memoryDb < 0) return noDatabase(*project, "Proj_DeletePage()");
+    if (hPage == -1) hPage = project->currentPage;
+    if (hPage <= 0) return noCurrentPage("Proj_DeletePage()");
+    const QBHANDLE db = project->memoryDb;
+    // Only a page record is deleted here, never a part or the project record
+    // that a wrong handle would name.
+    if (recordExists(db, "PPG", hPage))
+        walkPage(*project, hPage, "Proj_DeletePage", kSource,
+                 [db](QBREC, int32_t id, bool) { qbdeleterec(db, nullptr, &id); });
+    if (project->currentPage == hPage) project->currentPage = -1;
+    if (qbdeleterec(db, "PPG", &hPage) != 0)
+        return VK_FAIL(PROJ_ERR_DELETERECORD, kSource, "PProj: Can't delete record. %s",
+                       "Proj_DeletePage()");
+    return 0;
+}
+
+int Proj_CopyPage(int hPrjDest, int hPageDest, int hPrjSrc, int hPageSrc) {
+    PProj* dst = ProjectGetClass(hPrjDest, "Proj_CopyPage", kSource);
+    if (!dst) return PROJ_ERR_NOPROJECT;
+    PProj* src = ProjectGetClass(hPrjSrc, "Proj_CopyPage", kSource);
+    if (!src) return PROJ_ERR_NOPROJECT;
+    // The source first: nothing in the destination is touched unless the
+    // source page exists.
+    if (hPageSrc == -1) {
+        if (src->currentPage < 0) return noCurrentPage("Proj_CopyPage()");
+        hPageSrc = src->currentPage;
+    }
+    if (!isPageHandle(hPageSrc)) return wrongPage("Proj_CopyPage()", hPageSrc);
+    if (!recordExists(src->memoryDb, "PPG", hPageSrc))
+        return pageNotFound("Proj_CopyPage()", hPageSrc);
+    if (hPageDest != 0) {
+        // Replacing the source page by itself would delete it before the copy.
+        if (!isPageHandle(hPageDest) || (dst == src && hPageDest == hPageSrc))
+            return wrongPage("Proj_CopyPage()", hPageDest);
+        Proj_DeletePage(hPrjDest, hPageDest);
+    } else {
+        hPageDest = Proj_CreatePage(hPrjDest, false, 0);
+        if (hPageDest < 0) return hPageDest;
+    }
+    QBREC pageRecord = qbfindrec(src->memoryDb, "PPG", &hPageSrc, QB_EQUAL);
+    int rc = copyRecord(*src, pageRecord, hPageSrc, hPageSrc, *dst, hPageDest);
+    qbreleaserec(pageRecord);
+    walkPage(*src, hPageSrc, "Proj_CopyPage", kSource, [&](QBREC record, int32_t id, bool) {
+        if (const int failed = copyRecord(*src, record, id, hPageSrc, *dst, hPageDest)) rc = failed;
+    });
+    return rc;
+}
+
+int Proj_CopyPage(int hPrj, int hPageDest, int hPageSrc) {
+    return Proj_CopyPage(hPrj, hPageDest, hPrj, hPageSrc);
+}
+
+int Proj_SetCurrentPage(int hPrj, int hPage) {
+    PProj* project = ProjectGetClass(hPrj, "Proj_SetCurrentPage", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    if (hPage == -1) {
+        project->currentPage = -1;
+        return 0;
+    }
+    if (!isPageHandle(hPage)) return wrongPage("Proj_SetCurrentPage()", hPage);
+    if (!recordExists(project->memoryDb, "PPG", hPage))
+        return pageNotFound("Proj_SetCurrentPage()", hPage);
+    project->currentPage = hPage;
+    return 0;
+}
+
+int Proj_GetCurrentPage(int hPrj) {
+    const PProj* project = ProjectGetClass(hPrj, "Proj_GetCurrentPage", kSource);
+    return project ? project->currentPage : PROJ_ERR_NOPROJECT;
+}
+
+int Proj_GetPages(int hPrj, Pvector<int, 32>* list) {
+    const PProj* project = ProjectGetClass(hPrj, "Proj_GetPages", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    if (!list)
+        return VK_FAIL(PROJ_ERR_NULLLIST, kSource, "PProj: Pointer to list could not be NULL. %s",
+                       "Proj_GetPages()");
+    list->clear();
+    for (const int32_t page : pageHandles(*project))
+        list->append(page);
+    return list->count();
+}
+
+int Proj_GetPagesInt(int hPrj, int* pages, int capacity) {
+    const PProj* project = ProjectGetClass(hPrj, "Proj_GetPagesInt", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    const std::vector<int32_t> handles = pageHandles(*project);
+    const int count = static_cast<int>(handles.size());
+    if (!pages || count > capacity) return 0;
+    std::copy(handles.begin(), handles.end(), pages);
+    return count;
+}
+
+int Proj_NPage(int hPrj) {
+    const PProj* project = ProjectGetClass(hPrj, "Proj_NPage", kSource);
+    return project ? static_cast<int>(pageHandles(*project).size()) : PROJ_ERR_NOPROJECT;
+}
+
+int Proj_GetPageIndex(int hPrj, int hPage) {
+    const PProj* project = ProjectGetClass(hPrj, "Proj_GetPageIndex", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    if (hPage == -1) hPage = project->currentPage;
+    if (hPage < 1) return noCurrentPage("Proj_PageIndex()");
+    const std::vector<int32_t> pages = pageHandles(*project);
+    const auto found = std::lower_bound(pages.begin(), pages.end(), hPage);
+    return found != pages.end() && *found == hPage ? static_cast<int>(found - pages.begin()) : -1;
+}
+
+int Proj_IthPage(int hPrj, int index) {
+    const PProj* project = ProjectGetClass(hPrj, "Proj_IthPage", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    const std::vector<int32_t> pages = pageHandles(*project);
+    return index >= 0 && index < static_cast<int>(pages.size()) ? pages[index] : 0;
+}

@@ -1,0 +1,81 @@
+#include "PProj/PageWalk.h"
+
+#include "PLib/Report.h"
+#include "PProj/Project.h"
+
+#include <cstring>
+
+namespace velkora::proj {
+
+bool isPartClass(const char* cls) {
+    for (const char* other : {"PPR", "PPG", "PUN", "PSP"})
+        if (std::strncmp(cls, other, 3) == 0) return false;
+    return true;
+}
+
+int resolvePage(const PProj& project, int& page, const char* function, const char* source) {
+    if (page == -1) page = project.currentPage;
+    if (page < 0)
+        return VK_FAIL(PROJ_ERR_NOCURRENTPAGE, source, "PProj: No current page in project. %s()",
+                       function);
+    return 0;
+}
+
+std::vector<int32_t> pageHandles(const PProj& project) {
+    std::vector<int32_t> pages;
+    const QBHANDLE db = project.memoryDb;
+    for (int32_t from = kPageStep; from <= kLastPage;) {
+        QBREC record = qbfindrec(db, nullptr, &from, QB_EQUALORNEXT);
+        if (!record) break;
+        char cls[QB_CLASSBUF] = {};
+        int32_t id = 0;
+        qbgetID(db, record, cls, &id);
+        qbreleaserec(record);
+        const int32_t page = pageOf(id);
+        if (id == page && isPageHandle(page) && std::strncmp(cls, "PPG", 3) == 0)
+            pages.push_back(page);
+        if (page > kLastPage) break;
+        from = page + kPageStep;
+    }
+    return pages;
+}
+
+int walkPage(const PProj& project, int32_t page, const char* function, const char* source,
+             const RecordVisitor& visit) {
+    const QBHANDLE db = project.memoryDb;
+    QBREC record = qbfindrec(db, "PPG", &page, QB_EQUAL);
+    if (!record)
+        return VK_FAIL(PROJ_ERR_PAGENOTFOUND, source, "PProj: Page not found. %s() : hpage = %i",
+                       function, page);
+    QBREC next = qbnextrec(db, record);
+    qbreleaserec(record);
+    for (record = next; record; record = next) {
+        char cls[QB_CLASSBUF] = {};
+        int32_t id = 0;
+        qbgetID(db, record, cls, &id);
+        if (pageOf(id) != page) break;
+        next = qbnextrec(db, record);
+        visit(record, id, isPartClass(cls));
+        qbreleaserec(record);
+    }
+    qbreleaserec(record);
+    return 0;
+}
+
+int32_t nextPartHandle(const PProj& project, int32_t page) {
+    if (!isPageHandle(page)) return 1;
+    const QBHANDLE db = project.memoryDb;
+    // An unsaved probe at the next page's handle: the record before it is
+    // the last one on this page, or the page record itself.
+    const int32_t probeId = page + kPageStep;
+    QBREC probe = qbcreaterec(db, "PPG", &probeId);
+    if (!probe) return 1;
+    QBREC last = qbprevrec(db, probe);
+    qbreleaserec(probe);
+    int32_t id = 0;
+    if (last) qbgetID(db, last, nullptr, &id);
+    qbreleaserec(last);
+    return last && pageOf(id) == page ? id + 1 : 1;
+}
+
+} // namespace velkora::proj

@@ -1,0 +1,151 @@
+// Parts: creating, deleting and copying them.
+#include "PLib/Report.h"
+#include "PProj/PageWalk.h"
+#include "PProj/Parts.h"
+#include "PProj/Project.h"
+#include "PProj/RecordTarget.h"
+
+using namespace velkora::proj;
+
+namespace {
+
+constexpr const char* kSource = "PProj/Part";
+
+int wrongPart(const char* function, int hPart) {
+    return VK_FAIL(PROJ_ERR_WRONGPART, kSource, "PProj: Wrong part handler. %s : hpart = %i",
+                   function, hPart);
+}
+
+int partNotFound(const char* function, int hPart) {
+    return VK_FAIL(PROJ_ERR_PARTNOTFOUND, kSource, "PProj: Part not found. %s : hpart = %i",
+                   function, hPart);
+}
+
+int tooManyParts(int hPart) {
+    return VK_FAIL(PROJ_ERR_TOOMANYPARTS, kSource, "PProj: Too many parts in a page. hpart = %i",
+                   hPart);
+}
+
+int noCurrentPage(const char* function) {
+    return VK_FAIL(PROJ_ERR_NOCURRENTPAGE, kSource, "PProj: No current page in project. %s",
+                   function);
+}
+
+bool recordExists(const PProj& project, int32_t id) {
+    QBREC record = findRecord(project, id);
+    qbreleaserec(record);
+    return record != nullptr;
+}
+
+// Stores part `hPart` (0: after the last record of the page); the handle or a code.
+int CreatePart(const PProj& project, const char* cls, int hPage, int32_t hPart) {
+    if (project.memoryDb < 0)
+        return VK_FAIL(PROJ_ERR_NODATABASE, kSource,
+                       "PProj: No opened database in project. %s : hPrj = %i", "CreatePart()",
+                       project.handle);
+    if (hPage == -1) hPage = project.currentPage;
+    if (hPage <= 0) return noCurrentPage("CreatePart()");
+    if (hPart != 0) {
+        if (!isPartHandle(hPart)) return wrongPart("CreatePart()", hPart);
+        if (recordExists(project, hPart))
+            return VK_FAIL(PROJ_ERR_PARTEXISTS, kSource,
+                           "PProj: Part with whis handler already exists. %s : hpart = %i",
+                           "CreatePart()", hPart);
+    } else {
+        // After part 999,999 comes the next page's handle, never a part.
+        hPart = nextPartHandle(project, hPage);
+        if (!isPartHandle(hPart)) return tooManyParts(hPart);
+    }
+    QBREC record = qbcreaterec(project.memoryDb, cls, &hPart);
+    if (!record)
+        return VK_FAIL(PROJ_ERR_CREATERECORD, kSource, "PProj: Can't create record. %s",
+                       "CreatePart()");
+    const int rc = qbsaverec(project.memoryDb, record);
+    qbreleaserec(record);
+    if (rc != 0)
+        return VK_FAIL(PROJ_ERR_SAVERECORD, kSource, "PProj: Can't save record. %s",
+                       "CreatePart()");
+    return hPart;
+}
+
+// Copies part `hSrc` of `src` onto part `hDest` of `dst` (-1: a new part
+// after the last record of the destination's current page), re-basing its
+// part references with the list of `rebaseWith`. Every check comes before
+// the destination is touched, and only a part is ever replaced. The
+// destination handle or a code.
+int copyPart(const PProj& dst, int hDest, const PProj& src, int hSrc, const PProj& rebaseWith) {
+    if (!isPartHandle(hSrc)) return wrongPart("Proj_CopyPart()", hSrc);
+    if (hDest == -1) {
+        if (dst.currentPage < 0) return noCurrentPage("Proj_CopyPart()");
+        hDest = nextPartHandle(dst, dst.currentPage);
+        if (!isPartHandle(hDest)) return tooManyParts(hDest);
+    } else if (!isPartHandle(hDest)) {
+        return wrongPart("Proj_CopyPart()", hDest);
+    } else if (!recordExists(dst, hDest)) {
+        return partNotFound("Proj_CopyPart()", hDest);
+    }
+    QBREC record = findRecord(src, hSrc);
+    if (!record) return partNotFound("Proj_CopyPart()", hSrc);
+    qbdeleterec(dst.memoryDb, nullptr, &hDest);
+    int32_t length = 0;
+    void* block = qbgetahm(src.memoryDb, record, &length);
+    qbsetID(src.memoryDb, record, nullptr, &hDest);
+    rebasePartReferences(rebaseWith, src.memoryDb, &record);
+    const int rc = length >= 1 ? qbsaverecwithahm(dst.memoryDb, record, block, length)
+                               : qbsaverec(dst.memoryDb, record);
+    qbreleaseahm(block);
+    qbreleaserec(record);
+    if (rc != 0)
+        return VK_FAIL(PROJ_ERR_SAVERECORD, kSource, "PProj: Can't save record. %s",
+                       "Proj_CopyPart()");
+    return hDest;
+}
+
+} // namespace
+
+int Proj_CreatePart(int hPrj, const char* cls, int hPage, int hPart) {
+    const PProj* project = ProjectGetClass(hPrj, "Proj_CreatePart", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    const int result = CreatePart(*project, cls, hPage, hPart);
+    if (result < 1)
+        return VK_FAIL(PROJ_ERR_CREATERECORD, kSource, "PProj: Can't create record. %s",
+                       "Proj_CreatePart()");
+    return result;
+}
+
+int Proj_DeletePart(int hPrj, int hPart, bool withAccessories) {
+    const PProj* project = ProjectGetClass(hPrj, "Proj_DeletePart", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    if (!isPartHandle(hPart)) return wrongPart("Proj_DeletePart()", hPart);
+    if (withAccessories) {
+        Pvector<int, 32> accessories;
+        Proj_GetAccessories(hPrj, hPart, &accessories, true);
+        for (int i = 0; i < accessories.count(); ++i)
+            Proj_DeletePart(hPrj, accessories[i], false);
+    }
+    return qbdeleterec(project->memoryDb, nullptr, &hPart);
+}
+
+int Proj_CopyPart(int hPrj, int hDest, int hSrc) {
+    const PProj* project = ProjectGetClass(hPrj, "Proj_CopyPart", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    return copyPart(*project, hDest, *project, hSrc, *project);
+}
+
+int Proj_CopyPart(int hPrjDest, int hDest, int hPrjSrc, int hSrc) {
+    const PProj* dst = ProjectGetClass(hPrjDest, "Proj_CopyPart", kSource);
+    if (!dst) return PROJ_ERR_NOPROJECT;
+    const PProj* src = ProjectGetClass(hPrjSrc, "Proj_CopyPart", kSource);
+    if (!src) return PROJ_ERR_NOPROJECT;
+    const int result = copyPart(*dst, hDest, *src, hSrc, *dst);
+    return result < 0 ? result : 0;
+}
+
+int Proj_IsAccessory(int hPrj, int hPart) {
+    const PProj* project = ProjectGetClass(hPrj, "Proj_IsAccessory", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    int32_t owner = 0;
+    int16_t count = 0;
+    qbfindatt(project->memoryDb, nullptr, &hPart, PROJ_ATT_OWNER, &count, &owner, sizeof owner);
+    return count >= 1 ? 1 : 0;
+}
