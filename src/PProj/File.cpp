@@ -167,6 +167,10 @@ int Proj_SaveAsFile(int hPrj, const char* fileName) {
                        "PProj: The file is opened for read only, can't write it.");
     } else {
         target = project->fileName;
+        // A file made read-only is not replaced behind its owner's back.
+        if (!canCreate(target))
+            return VK_FAIL(PROJ_ERR_CREATEFILE, kSource, "PProj: Can't create file \"%s\"",
+                           target.c_str());
     }
 
     // The new file is written beside the target and replaces it on close.

@@ -143,8 +143,10 @@ QBREC qbfindrec(QBHANDLE db, const char* cls, const void* id, int mode);
 QBREC qbcreaterec(QBHANDLE db, const char* cls, const void* id);
 // Stores the record under its key; `rec` may come from another database of
 // a dictionary with the same name. The attachment stored under the key
-// stays (none for a new record); qbsaverecwithahm stores `block` as the
-// attachment instead (length 1 or more).
+// stays (in scope 0 also that of a record of the same ID and another class,
+// which the save replaces; none for a new record); qbsaverecwithahm stores
+// `block` as the attachment instead (length 1 or more). Neither moves the
+// cursor.
 int qbsaverec(QBHANDLE db, QBREC rec);
 int qbsaverecwithahm(QBHANDLE db, QBREC rec, const void* block, int32_t length);
 // Deletes the stored record (class null or empty: the first under the ID).
