@@ -197,6 +197,7 @@ TEST_F(PageWithParts, CopyPartReplacesAPartOrAppends) {
 TEST_F(PageWithParts, RefusalsChangeNothing) {
     Proj_CreatePage(h, false, 3000000);
     Proj_CreatePart(h, "SUP", 3000000, 3999999);
+    Proj_CreatePage(h, false, 998000000); // the last page: no new one after it
     Project empty;
     struct Refusal {
         const char* what;
@@ -207,6 +208,8 @@ TEST_F(PageWithParts, RefusalsChangeNothing) {
     const std::vector<Refusal> refusals = {
         {"copy of a missing page", [&] { return Proj_CopyPage(h, 3000000, 5000000); },
          PROJ_ERR_PAGENOTFOUND, "Page not found. Proj_CopyPage() : hpage = 5000000"},
+        {"copy into a new page of a full project", [&] { return Proj_CopyPage(h, 0, 2000000); },
+         PROJ_ERR_WRONGPAGE, "Too many pages in project."},
         {"copy of a page onto itself", [&] { return Proj_CopyPage(h, 2000000, 2000000); },
          PROJ_ERR_WRONGPAGE, "Wrong page handler. Proj_CopyPage() : hpage = 2000000"},
         {"copy from a project without current page",

@@ -158,6 +158,20 @@ TEST_F(PartLists, AccessoriesOnEveryLevel) {
     EXPECT_EQ(Proj_NPart(h, kPage), 0);
 }
 
+// More accessories than one attribute array of 32,764 bytes could hold.
+TEST_F(PartLists, ManyAccessoriesOfOnePart) {
+    const int owner = part({});
+    constexpr int kAccessories = 9000;
+    std::vector<int> expected;
+    for (int i = 0; i < kAccessories; ++i) {
+        expected.push_back(part({}));
+        Proj_SetIntAtt(h, expected.back(), PROJ_ATT_OWNER, owner);
+    }
+    Pvector<int, 32> list;
+    EXPECT_EQ(Proj_GetAccessories(h, owner, &list, true), kAccessories);
+    EXPECT_EQ(items(list), expected);
+}
+
 TEST_F(PartLists, CasesInOrderOfTheirFirstPart) {
     const int caseB = part({});
     const int caseA = part({});
