@@ -1,10 +1,12 @@
 // A save killed half-way leaves the previous save whole.
+#include "PLib/PDebug.h"
 #include "ProjectTestSupport.h"
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <set>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -58,6 +60,37 @@ TEST(ProjectReliability, ASaveKilledHalfWayLeavesThePreviousSaveWhole) {
     EXPECT_EQ(attachments, kParts / 10);
     // One whole save: every record from the same one.
     EXPECT_EQ(std::set<int32_t>(stamps.begin(), stamps.end()).size(), 1u);
+}
+
+TEST(ProjectReliability, ASaveThatCannotWriteKeepsThePreviousFileAndReturnsTheFailure) {
+    constexpr int kParts = 20000;
+    TempDir dir;
+    const std::string path = dir.file("big.vkr");
+    Project project;
+    project.fill(kParts, 1, 1024);
+    ASSERT_EQ(Proj_SaveAsFile(project.handle, path.c_str()), 0);
+    project.fill(kParts, 2, 1024);
+
+    // In a child limited to files of 256 KB, the save fails while it writes.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{256 * 1024, 256 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        PDebug::SetLogMode(PDBG_SILENT, PDBG_SILENT, PDBG_SILENT, PDBG_SILENT);
+        const int rc = Proj_SaveFile(project.handle);
+        ::_exit(rc == PROJ_ERR_SAVERECORD ? 0 : rc == 0 ? 1 : 2);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save succeeded, 2: another code";
+
+    Project reader;
+    ASSERT_EQ(Proj_OpenFile(reader.handle, path.c_str(), PROJ_MODE_READ), 0);
+    EXPECT_EQ(reader.stamps(), std::vector<int32_t>(kParts, 1));
+    EXPECT_TRUE(temporaryBeside(dir.path(), "big.vkr").empty());
 }
 
 } // namespace
