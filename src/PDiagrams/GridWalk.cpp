@@ -55,6 +55,12 @@ std::string gridLabel(double value, int decimals, float factor) {
     if (factor < 1) {
         const double fraction = std::fabs(shown - std::trunc(shown));
         decimals = fraction > 0.0001 ? 1 : 0;
+        // Below 1 one decimal would show 0.02 as "0.0": as many as the
+        // value needs, up to six.
+        while (std::fabs(shown) < 1 && decimals < 6 &&
+               std::fabs(std::round(shown * std::pow(10.0, decimals)) / std::pow(10.0, decimals) -
+                         shown) > 1e-6)
+            ++decimals;
     }
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, shown,

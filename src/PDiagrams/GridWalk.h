@@ -34,7 +34,8 @@ struct GridWalk {
 GridWalk walkGrid(const PLogGrid& g, double lo, double hi);
 
 // "%.*f" of value · factor in the C locale (never "-0"); a factor below 1 gives no
-// decimals, or one when the value has a fraction above 0.0001.
+// decimals, or one when the value has a fraction above 0.0001, or for values
+// below 1 as many as they need (up to six).
 std::string gridLabel(double value, int decimals, float factor);
 
 } // namespace velkora::diagrams

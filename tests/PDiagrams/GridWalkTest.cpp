@@ -70,6 +70,11 @@ TEST(GridWalkTest, LabelFactorBelowOneUsesAtMostOneDecimal) {
     EXPECT_EQ(gridLabel(1500, 3, 0.001f), "1.5");
     EXPECT_EQ(gridLabel(2000, 3, 0.001f), "2");
     EXPECT_EQ(gridLabel(1234, 0, 0.001f), "1.2");
+    // Pa shown in kPa: small values keep their digits.
+    EXPECT_EQ(gridLabel(50, 0, 0.001f), "0.05");
+    EXPECT_EQ(gridLabel(20, 0, 0.001f), "0.02");
+    EXPECT_EQ(gridLabel(300, 0, 0.001f), "0.3");
+    EXPECT_EQ(gridLabel(5, 0, 0.001f), "0.005");
     EXPECT_EQ(gridLabel(2.5, 2, 10), "25.00");
     EXPECT_EQ(gridLabel(-0.0001, 0, 1), "0");
 }

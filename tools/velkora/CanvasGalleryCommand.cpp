@@ -1,9 +1,9 @@
 // velkora canvas-gallery: the sample diagrams as PNG and SVG files, to be
 // looked at.
 #include "Command.h"
+#include "OutputFile.h"
 
 #include "PDiagrams/CanvasSamples.h"
-#include "PLib/StorageIO.h"
 #include "Platform/RasterDC.h"
 #include "Platform/SvgDC.h"
 
@@ -18,18 +18,6 @@ struct GalleryOptions {
     std::string directory;
     int dpi = 150;
 };
-
-// Writes the file whole, replacing an older one only when all is written.
-void writeFile(const std::string& path, const void* data, size_t size) {
-    std::unique_ptr<StorageIO> file(StorageIO::Get(STORAGE_IO_MEMORY));
-    const bool written = file && file->Open(path.c_str(), STORAGE_IO_OPEN_CREATE) == 0 &&
-                         file->Write(static_cast<const char*>(data), static_cast<unsigned>(size)) ==
-                             static_cast<int>(size) &&
-                         file->Flush() == 0;
-    if (file) file->Close();
-    if (!written) fail("cannot write " + path);
-    std::cout << "wrote " << path << " (" << size << " bytes)\n";
-}
 
 void runGallery(const GalleryOptions& o) {
     std::error_code error;
@@ -50,8 +38,8 @@ void runGallery(const GalleryOptions& o) {
             fail("cannot draw the " + std::string(name) + " canvas");
         const std::vector<uint8_t> png = raster->encodePng();
         const std::string document = svg->finish();
-        writeFile(base + ".png", png.data(), png.size());
-        writeFile(base + ".svg", document.data(), document.size());
+        writeOutputFile(base + ".png", png.data(), png.size());
+        writeOutputFile(base + ".svg", document.data(), document.size());
     }
 }
 

@@ -1,0 +1,97 @@
+#include "PDiagrams/DeviceDiagrams.h"
+
+#include "PDiagrams/FlowOperatingPoint.h"
+#include "PDiagrams/PDiagramDP.h"
+#include "PDiagrams/PDiagramL02.h"
+#include "PLib/Report.h"
+#include "PTech/PTech.h"
+
+#include <memory>
+
+namespace velkora::diagrams {
+namespace {
+
+std::string entry(const char* name, const PLogObject& object) {
+    return std::string("<pdo name=\"") + name + "\">" + object.ToString() + "</pdo>\n";
+}
+
+PLogPen pen(int width, gdi::COLORREF colour) {
+    PLogPen p;
+    p.lopnWidth.x = width;
+    p.lopnColor = colour;
+    return p;
+}
+
+} // namespace
+
+std::string selectionStyle(DeviceDiagramKind kind) {
+    const PLogPen mainGrid = pen(0, gdi::RGB(150, 150, 150));
+    const PLogPen minorGrid = pen(0, gdi::RGB(215, 215, 215));
+    const PLogPen curve = pen(25, gdi::RGB(0, 0, 0));
+    PLogFont header = defaultFont(12);
+    header.lfWeight = gdi::FW_BOLD;
+    std::string text = entry("AirFlowMainAxis.Grid.LogPen", mainGrid) +
+                       entry("AirFlowSubAxis.Grid.LogPen", minorGrid) +
+                       entry("HeaderLogFont", header);
+    if (kind == DeviceDiagramKind::Throw)
+        return "<PDiagramL02>\n" + text + entry("L02MainAxis.Grid.LogPen", mainGrid) +
+               entry("L02SubAxis.Grid.LogPen", minorGrid) + entry("L02CurveLogPen", curve) +
+               "</PDiagramL02>";
+    return "<PDiagramDP>\n" + text + entry("DpMainAxis.Grid.LogPen", mainGrid) +
+           entry("DpSubAxis.Grid.LogPen", minorGrid) + entry("DpCurvesLogPen", curve) +
+           "</PDiagramDP>";
+}
+
+int DrawDeviceDiagram(gdi::HDC hdc, const gdi::RECT& rect, int hTech,
+                      const DeviceDiagramRequest& request, DeviceDiagramInfo* info) {
+    const DeviceDiagramKind kind = request.kind;
+    const float flow = request.flow;
+    DeviceDiagramInfo local;
+    DeviceDiagramInfo& out = info ? *info : local;
+    out = {};
+    std::unique_ptr<PDiagramCommon> diagram;
+    if (kind == DeviceDiagramKind::Throw)
+        diagram = std::make_unique<PDiagramL02>();
+    else
+        diagram = std::make_unique<PDiagramDP>();
+    diagram->Load(selectionStyle(kind).c_str());
+
+    int family = 0;
+    for (const std::string& code : request.codes) {
+        char* record = Tech_EqualRec(hTech, nullptr, code.c_str());
+        if (!record) {
+            out.failed_code = code;
+            return VK_FAIL(DEVICE_DIAGRAM_NO_PRODUCT, "PDiagrams/DeviceDiagrams",
+                           "DrawDeviceDiagram() : no product %s", code.c_str());
+        }
+        const short db = Tech_GetDbHandle(hTech);
+        PFlowData* added = diagram->AddFlowData(db, record, family++);
+        Tech_ReleaseDbHandle(hTech);
+        Tech_ReleaseRec(record);
+        if (!added) {
+            out.failed_code = code;
+            return VK_FAIL(DEVICE_DIAGRAM_NO_DATA, "PDiagrams/DeviceDiagrams",
+                           "DrawDeviceDiagram() : %s has no flow data for a diagram", code.c_str());
+        }
+        if (family == 1 && flow > 0)
+            out.dp = FlowOperatingPointAt(*added, flow, request.dp, nullptr).dp;
+    }
+    out.header = diagram->GetDefaultHeaderText();
+    if (auto* dp = dynamic_cast<PDiagramDP*>(diagram.get())) dp->SetOperationPoint(flow, out.dp);
+    auto* throwDiagram = dynamic_cast<PDiagramL02*>(diagram.get());
+    if (throwDiagram) throwDiagram->SetOperationPoint(flow, 0);
+    std::unique_ptr<PDiagram> canvas(PDiagram::Get(hdc, rect, false));
+    if (!canvas || diagram->GetNumberOfRecords() == 0)
+        return VK_FAIL(DEVICE_DIAGRAM_NO_CANVAS, "PDiagrams/DeviceDiagrams",
+                       "DrawDeviceDiagram() : nothing to draw on");
+    // Room for the pressure labels on the left and the end labels on the
+    // right (logical units, y up).
+    const gdi::SIZE size = canvas->GetSize();
+    canvas->SetDrawArea(
+        {size.cx * 10 / 100, size.cy * 88 / 100, size.cx * 80 / 100, size.cy * 13 / 100});
+    diagram->Draw(canvas.get());
+    if (throwDiagram) out.throw_length = throwDiagram->GetOperationPointThrow();
+    return 0;
+}
+
+} // namespace velkora::diagrams

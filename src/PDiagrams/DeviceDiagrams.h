@@ -1,0 +1,60 @@
+#pragma once
+// One call that draws the product diagrams of catalogue devices into any
+// device context (raster, SVG, metafile or recording), as a report or a
+// selection screen shows them: the pressure-drop and sound diagram
+// (PDiagramDP) or the throw diagram (PDiagramL02) of one or more devices,
+// with the operating point at a flow rate, in the selection style
+// (grey grid lines, heavier device curves).
+//
+//   int hTech = 0;
+//   Tech_OpenDb(&hTech, nullptr, "air_devices.tdb", 0, nullptr);
+//   velkora::diagrams::DeviceDiagramRequest request;
+//   request.codes = {"VKQ-600-250"};
+//   request.flow = 100; // l/s
+//   velkora::diagrams::DrawDeviceDiagram(hdc, {0, 0, 1800, 1200}, hTech, request);
+//
+// The plot leaves room on the right for the labels at the curves' ends.
+#include "Platform/DeviceContext.h"
+
+#include <string>
+#include <vector>
+
+namespace velkora::diagrams {
+
+enum class DeviceDiagramKind { PressureDropSound, Throw };
+
+// Result codes of DrawDeviceDiagram.
+constexpr int DEVICE_DIAGRAM_NO_PRODUCT = -1; // a code is not in the catalogue
+constexpr int DEVICE_DIAGRAM_NO_DATA = -2;    // a device has no usable flow header
+constexpr int DEVICE_DIAGRAM_NO_CANVAS = -3;  // bad context or rectangle, or no devices
+
+// What the diagram shows at the operating point, and which code failed.
+struct DeviceDiagramInfo {
+    std::string header;      // the diagram's header text
+    float dp = 0;            // Pa, the first device's pressure drop at the flow
+    float throw_length = 0;  // m, the throw read at the flow (throw diagram)
+    std::string failed_code; // the code behind a negative result
+};
+
+// The style text (PDiagramDP or PDiagramL02 section) of the selection look.
+std::string selectionStyle(DeviceDiagramKind kind);
+
+struct DeviceDiagramRequest {
+    // Product codes of the devices, each shown as its own family.
+    std::vector<std::string> codes;
+    DeviceDiagramKind kind = DeviceDiagramKind::PressureDropSound;
+    // Operating flow in the records' unit (l/s, or m/s for devices rated by
+    // velocity); 0 draws no operating point.
+    float flow = 0;
+    // Pressure available across a damper or flow controller, Pa (0: the
+    // least it takes up), as for FlowOperatingPointAt.
+    float dp = 0;
+};
+
+// Draws the requested diagram of devices of the open technical database
+// `hTech` into `rect` of `hdc` (device units): 0, or one of the codes above
+// (reported; `info->failed_code` names the device).
+int DrawDeviceDiagram(gdi::HDC hdc, const gdi::RECT& rect, int hTech,
+                      const DeviceDiagramRequest& request, DeviceDiagramInfo* info = nullptr);
+
+} // namespace velkora::diagrams

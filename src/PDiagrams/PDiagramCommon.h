@@ -1,0 +1,132 @@
+#pragma once
+// PDiagramCommon: the base of the flow diagrams (pressure drop and sound,
+// PDiagramDP.h; throw, PDiagramL02.h). It owns the device records shown,
+// the title, the header and flow-axis styles and the flow unit, and draws
+// what every diagram shares: the title, the flow grids and the flow-axis
+// caption. Its style members are registered under fixed names so that a
+// host can store and restore a diagram's look (PDiagramSerialize.h).
+//
+// Use: AddFlowData for every device, optionally the setters and Load, then
+// Draw on a device context as often as needed.
+#include "PDiagrams/PDiagram.h"
+#include "PDiagrams/PDiagramSerialize.h"
+#include "PDiagrams/PFlowData.h"
+#include "PDiagrams/PLogGrid.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The labelled axis of a diagram: caption, grid, and the pen and font of
+// its lines and labels.
+struct MAINAXIS {
+    PLogText header_text;
+    PLogFont header_font;
+    PLogGrid grid;
+    PLogPen grid_pen;
+    PLogFont grid_font;
+};
+
+// The minor lines between the labelled ones.
+struct SUBAXIS {
+    PLogGrid grid;
+    PLogPen grid_pen;
+    PLogFont grid_font;
+};
+
+// The most devices one diagram shows (the size of its per-device tables).
+constexpr int DIAGRAM_MAX_DEVICES = 30;
+// Characters of the title, its terminator included.
+constexpr int DIAGRAM_TITLE_SIZE = 256;
+
+class PDiagramCommon : public PDiagramSerialize {
+public:
+    PDiagramCommon();
+    ~PDiagramCommon() override;
+
+    // The style text of the concrete diagram ("<PDiagramDP>...", ...).
+    virtual int Load(const char* text) = 0;
+    virtual int Save(std::string* out) const = 0;
+
+    // Loads the flow data of `record` of database `db` and keeps it when its
+    // header gives a working range (0 < qmin < qmax, 0 < dptot min < dptot
+    // max); the record's title (attribute 1505) becomes the diagram's.
+    // Null when the record is dropped, or (reported) when the diagram holds
+    // DIAGRAM_MAX_DEVICES already.
+    virtual PFlowData* AddFlowData(short db, char* record, int family);
+    // The same for flow data already in memory (a copy is kept).
+    PFlowData* AddFlowData(const PFlowData& data, int family);
+
+    int GetNumberOfFamilies() const;
+    int GetNumberOfRecords() const { return static_cast<int>(flow_data.size()); }
+    // 0 l/s, 1 l/h, 2 m3/s, 3 m3/h, 4 cfm; other values are ignored.
+    void Set_xunit(int unit);
+    int Get_xunit() const { return x_unit; }
+    const char* GetTitle() const { return title; }
+
+    // Direction of the line from (x1, y1) to (x2, y2) in degrees, [0, 360).
+    static float AngleOfLineFromX(float x1, float y1, float x2, float y2);
+
+    // Steps of the flow grids put in place of "__DEFAULT".
+    static const char* GetDefaultAirFlowMainAxisExtensionsSteps();
+    static const char* GetDefaultAirFlowSubAxisExtensionsSteps();
+
+    // Title and flow-axis caption; 0.
+    virtual int Draw(PDiagram* canvas);
+    // Draws the diagram into `rect` of `hdc` (device units), with the plot
+    // area `area` in the canvas's logical units when given, `flag` as for
+    // PDiagram::Get: 0, or -1 without records or without a canvas.
+    int Draw(velkora::gdi::HDC hdc, const velkora::gdi::RECT& rect,
+             const velkora::gdi::RECT* area = nullptr, bool flag = false);
+
+    virtual void AddGrids(PDiagram* canvas);
+    // The frame around the whole canvas.
+    virtual void DrawDiagramFrame(PDiagram* canvas);
+    // The title, or the devices' short key texts joined by " / ".
+    virtual std::string GetDefaultHeaderText() const;
+    virtual void DrawHeaderText(PDiagram* canvas);
+    virtual void DrawAirFlowAxisHeaderText(PDiagram* canvas);
+
+protected:
+    // Factor from the records' flow unit to the axis unit.
+    virtual float kx_unit() const;
+    // Adds the grid with "__DEFAULT" steps replaced by `defaultSteps` and
+    // the label factor `factor`, restoring both afterwards.
+    static void AddGridWithDefaults(PDiagram* canvas, PLogGrid& grid, const char* defaultSteps,
+                                    float factor, const PLogPen& pen, const PLogFont* font);
+    // Runs `drawRecord` once per record with that record first in the
+    // list (the list rotated afterwards), restoring `family_style` before
+    // every record after the first when several families are shown.
+    template <typename DrawRecord> void ForEachRecordFirst(DrawRecord&& drawRecord) {
+        const bool restyle = !family_style.empty() && GetNumberOfFamilies() > 1;
+        for (size_t i = 0; i < flow_data.size(); ++i) {
+            if (i > 0 && restyle) Load(family_style.c_str());
+            drawRecord(static_cast<int>(i));
+            std::rotate(flow_data.begin(), flow_data.begin() + 1, flow_data.end());
+        }
+    }
+    // Called for every record kept, before it joins the list.
+    virtual void OnAdded(PFlowData&) {}
+    PFlowData& first() const { return *flow_data.front(); }
+    bool firstIsVelocity() const;
+
+    std::vector<std::unique_ptr<PFlowData>> flow_data;
+    char title[DIAGRAM_TITLE_SIZE] = {};
+    PLogFont header_font;
+    PLogText header_text;
+    MAINAXIS main_axis;
+    SUBAXIS minor_axis;
+    unsigned char reserved_block[40] = {};
+    std::string family_style;
+    int16_t x_unit = 0;
+
+private:
+    PFlowData* Keep(std::unique_ptr<PFlowData> data, int family, const char* recordTitle);
+};
+
+// Shared by the diagrams.
+namespace velkora::diagrams {
+// A font style of the given height in points, face Arial, default character set.
+PLogFont defaultFont(int points);
+} // namespace velkora::diagrams

@@ -1,0 +1,147 @@
+#pragma once
+// PDiagramDP: the product diagram of air devices. Total (or static)
+// pressure drop over flow rate on logarithmic axes with each device's
+// pressure-drop curves (a k-line, a floating curve, or one line per damper
+// position), the points of equal A-weighted sound level on them (LpA, or
+// LwA in sound-power mode), and the operating point. Several devices of one
+// family are joined into a combined view: their equal-level points are
+// connected across the k-lines, which carry the duct sizes.
+//
+// Drawing code is split by job: frame, axes and pressure curves here
+// (PDiagramDP.cpp), the sound curves and tags in DiagramSoundCurves.cpp,
+// the combined view in DiagramManyDevices.cpp.
+#include "PDiagrams/PDiagramCommon.h"
+
+// One equal-level point of a device in the combined view.
+struct DiagramLevelPoint {
+    float q;
+    float dp;
+    float level;
+};
+
+// What the combined view keeps of one device.
+struct DiagramDevicePoints {
+    static constexpr int kLevels = 20;
+    float k;
+    DiagramLevelPoint points[kLevels]; // a slot is empty while q is 0
+    int16_t size1;                     // connection duct, mm
+    int16_t size2;                     // below 1 for a round duct
+};
+
+// A sound point on its way to a sound curve: its group (a damper position,
+// a set flow), its k-value (or flow), the pressure (or flow) along which
+// the level is searched, and its corrected levels per band.
+struct lwpointtype {
+    int group;
+    float k;
+    float x;
+    float lw[FLOW_BANDS];
+};
+
+class PDiagramDP : public PDiagramCommon {
+public:
+    PDiagramDP();
+
+    int Load(const char* text) override;
+    int Save(std::string* out) const override;
+
+    // 1 selects the static pressure drop, anything else the total.
+    void SetDptype(int type) { dp_type = type == 1 ? 1 : 0; }
+    // 0 Pa, 1 kPa, 2 inches of water; other values are ignored.
+    void Set_yunit(int unit);
+    void SetLpALabel(const char* text);
+    void SetDamperposLabel(const char* text);
+    // The operating point marked on the diagram (q in the records' unit).
+    void SetOperationPoint(float q, float dp) { operation_point = {dp, q}; }
+    void SetQvlimits(float qmin, float qmax) { qv_limits = {qmin, qmax}; }
+    void SetLpLwStep(int16_t step) { lp_step = step; }
+    // Where the level label stands: along the k-curve, and/or at (x, y);
+    // x and y are kept only when positive.
+    void SetLpATagPos(bool alongCurve, int x, int y, unsigned align);
+    // Sound power (LwA) instead of room sound pressure (LpA).
+    void SetLwAMode(bool on) { lwa_mode = on; }
+
+    static const char* GetDefaultDpMainAxisExtensionsSteps();
+    static const char* GetDefaultDpSubAxisExtensionsSteps();
+    static const char* GetDefaultSoundCurvesSteps();
+
+    using PDiagramCommon::Draw;
+    int Draw(PDiagram* canvas) override;
+    void AddGrids(PDiagram* canvas) override;
+    void DrawDPAxisHeaderText(PDiagram* canvas);
+    void DrawDPCurves(PDiagram* canvas);
+    void DrawSoundCurves(PDiagram* canvas);
+    void DrawLwPointsForManyDevices(PDiagram* canvas);
+    void DrawOperatingPoint(PDiagram* canvas);
+
+    // Pressure as displayed: the static pressure drop of supply and
+    // exhaust devices when static display is chosen.
+    void CheckPstConversion(float q, float& dp) const;
+    // The pressure (or flow, for working lists that hold flows) at which
+    // the A-weighted level of group `group` reaches `level`; 0 when it
+    // cannot be found.
+    float DrawSoundCurves_FindLpPointDp(int n, const lwpointtype* points, float level,
+                                        int group) const;
+
+    const char* XLabel() const;
+    std::string YLabel() const;
+    float ky_unit() const;
+    const char* GetLpaLabel() const { return lpa_label; }
+    float GetOperationPointDp() const { return operation_point.dp; }
+    const DiagramDevicePoints& GetDevicePoints(int device) const { return device_points[device]; }
+
+private:
+    struct SoundContext; // the resources and level list of one sound drawing
+
+    // Records of the older header are in kPa: the axis follows.
+    void OnAdded(PFlowData& data) override;
+    void DrawConstantK(PDiagram* canvas);
+    void DrawFloating(PDiagram* canvas);
+    void DrawDamperLines(PDiagram* canvas);
+
+    bool SoundWorkingList(std::vector<lwpointtype>& list, bool flowAsX, bool flowAsK) const;
+    int GroupPoints(std::vector<lwpointtype>& list, bool byFlow) const;
+    std::vector<float> LevelsFromRange() const;
+    std::vector<float> LevelsFromData(const std::vector<lwpointtype>& list, bool fixedStep) const;
+    void DrawSoundCurves_LpCurvesConstant(PDiagram* canvas);
+    void DrawSoundCurves_LpCurvesFloating(PDiagram* canvas);
+    void DrawSoundCurves_LpCurvesDamper(PDiagram* canvas);
+    void DrawSoundCurves_LpCurvesConstQv(PDiagram* canvas);
+    void DrawLpATag(PDiagram* canvas, bool& firstTag, float k, float q, float dp, float level,
+                    int xOffset, int labelDistance, bool align);
+    void DrawLpALabelAlongCurve(PDiagram* canvas, float k, float q, float dp, int distance);
+    void DrawSizeLabel(PDiagram* canvas, const DiagramDevicePoints& device);
+    bool InsidePlot(PDiagram* canvas, float q, float dp) const;
+    // A font turned to the direction from (x1, y1) to (x2, y2) on the canvas.
+    int TurnedFont(PDiagram* canvas, const PLogFont& font, int x1, int y1, int x2, int y2);
+
+    MAINAXIS dp_main_axis;
+    SUBAXIS dp_minor_axis;
+    PLogPen dp_curves_pen;
+    PLogFont damper_position_font;
+    PLogText lp_header;
+    PLogText lw_header;
+    PLogText sound_steps;
+    PLogPen sound_curves_pen;
+    PLogBrush sound_circles_brush;
+    PLogFont sound_values_font;
+    PLogFont sound_header_font;
+    bool lwa_mode = false;
+    int dp_type = 0;
+    int16_t y_unit = 0;
+    char damper_label[50] = " ";
+    char lpa_label[50] = "LpA10, dB(A)";
+    struct {
+        float qmin, qmax;
+    } qv_limits = {0, 0};
+    struct {
+        float dp, q;
+    } operation_point = {0, 0};
+    int16_t lp_step = 5;
+    bool tag_along_curve = false;
+    int tag_x = 0;
+    int tag_y = 0;
+    unsigned tag_align = 6;
+    DiagramDevicePoints device_points[DIAGRAM_MAX_DEVICES] = {};
+    int device_index = 0;
+};

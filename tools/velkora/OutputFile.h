@@ -1,0 +1,13 @@
+#pragma once
+// Output files of the subcommands: written whole, an older file replaced
+// only when everything is written.
+#include <cstddef>
+#include <string>
+
+namespace velkora::cli {
+
+// Writes the bytes and prints "wrote PATH (N bytes)"; fails the program
+// when the file cannot be written.
+void writeOutputFile(const std::string& path, const void* data, size_t size);
+
+} // namespace velkora::cli
