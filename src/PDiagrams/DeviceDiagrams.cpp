@@ -80,8 +80,9 @@ int DrawDeviceDiagram(gdi::HDC hdc, const gdi::RECT& rect, int hTech,
     if (auto* dp = dynamic_cast<PDiagramDP*>(diagram.get())) dp->SetOperationPoint(flow, out.dp);
     auto* throwDiagram = dynamic_cast<PDiagramL02*>(diagram.get());
     if (throwDiagram) throwDiagram->SetOperationPoint(flow, 0);
-    std::unique_ptr<PDiagram> canvas(PDiagram::Get(hdc, rect, false));
-    if (!canvas || diagram->GetNumberOfRecords() == 0)
+    std::unique_ptr<PDiagram> canvas(
+        diagram->GetNumberOfRecords() > 0 ? PDiagram::Get(hdc, rect, false) : nullptr);
+    if (!canvas)
         return VK_FAIL(DEVICE_DIAGRAM_NO_CANVAS, "PDiagrams/DeviceDiagrams",
                        "DrawDeviceDiagram() : nothing to draw on");
     // Room for the pressure labels on the left and the end labels on the

@@ -7,7 +7,7 @@
 // (grey grid lines, heavier device curves).
 //
 //   int hTech = 0;
-//   Tech_OpenDb(&hTech, nullptr, "air_devices.tdb", 0, nullptr);
+//   Tech_OpenDb(&hTech, "catalogue.ddq", "air_devices.tdb", 0, false, false, 0);
 //   velkora::diagrams::DeviceDiagramRequest request;
 //   request.codes = {"VKQ-600-250"};
 //   request.flow = 100; // l/s

@@ -219,10 +219,9 @@ void PDiagramDP::DrawSoundCurves_LpCurvesDamper(PDiagram* canvas) {
     if (!SoundWorkingList(list, false, false)) return;
     const int groups = GroupPoints(list, false);
     if (groups == 0) return;
-    std::vector<float> groupK(groups);
-    for (int g = groups - 1; g >= 0; --g)
-        for (const lwpointtype& p : list)
-            if (p.group == g) groupK[g] = p.k;
+    std::vector<float> groupK(groups); // each group's first k-value
+    for (auto p = list.rbegin(); p != list.rend(); ++p)
+        groupK[p->group] = p->k;
     bool firstTag = true;
     for (float level : LevelsFromData(list, false)) {
         std::vector<float> points;
@@ -257,9 +256,9 @@ void PDiagramDP::DrawSoundCurves_LpCurvesConstQv(PDiagram* canvas) {
     if (!SoundWorkingList(list, false, true)) return;
     const int groups = GroupPoints(list, true);
     if (groups == 0) return;
-    std::vector<float> groupFlow(groups);
-    for (const lwpointtype& p : list)
-        if (groupFlow[p.group] == 0) groupFlow[p.group] = p.k;
+    std::vector<float> groupFlow(groups); // each group's first flow
+    for (auto p = list.rbegin(); p != list.rend(); ++p)
+        groupFlow[p->group] = p->k;
     bool firstLabel = true;
     for (float level : LevelsFromData(list, true)) {
         std::vector<float> points;

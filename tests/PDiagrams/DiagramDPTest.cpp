@@ -181,6 +181,37 @@ TEST(DiagramDP, LevelSearchFindsThePressureOfALevel) {
     EXPECT_EQ(diagram.DrawSoundCurves_FindLpPointDp(1, points, 40, 0), 0); // one point
 }
 
+TEST(DiagramDP, LevelLabelPlaces) {
+    { // At a fixed place, the tags alone show the levels.
+        PDiagramDP diagram;
+        diagram.AddFlowData(constantK(), 0);
+        diagram.SetLpATagPos(false, 500, 600, 2);
+        FakeCanvas canvas;
+        diagram.Draw(&canvas);
+        const FakeText* label = canvas.findText("LpA10, dB(A)");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->x, 500);
+        EXPECT_EQ(label->y, 600);
+        EXPECT_EQ(label->align, 2u);
+        EXPECT_TRUE(has(canvas, "25"));
+        EXPECT_FALSE(has(canvas, "25 LpA10, dB(A)"));
+    }
+    { // Along the curve: turned to the k-line, across from the middle of
+        // its visible stretch.
+        PDiagramDP diagram;
+        diagram.AddFlowData(constantK(), 0);
+        diagram.SetLpATagPos(true, 0, 0, 6);
+        FakeCanvas canvas;
+        diagram.Draw(&canvas);
+        const FakeText* label = canvas.findText("LpA10, dB(A)");
+        ASSERT_NE(label, nullptr);
+        EXPECT_NE(canvas.fontOf(*label).lfEscapement, 0);
+        EXPECT_EQ(label->align, 6u);
+        EXPECT_TRUE(has(canvas, "25"));
+        EXPECT_FALSE(has(canvas, "25 LpA10, dB(A)"));
+    }
+}
+
 TEST(DiagramDP, SoundPowerModeShowsLwA) {
     PDiagramDP diagram;
     diagram.AddFlowData(constantK(), 0);
