@@ -25,15 +25,24 @@ std::string temporaryBeside(const std::string& dir, const std::string& target) {
     return "";
 }
 
-TEST(ProjectReliability, ASaveKilledHalfWayLeavesThePreviousSaveWhole) {
-    constexpr int kParts = 20000;
+// A large project saved once (stamp 1) and then changed in memory (stamp 2),
+// so that the next save replaces every record of the file.
+class ProjectReliability : public ::testing::Test {
+protected:
+    static constexpr int kParts = 20000;
+
+    void SetUp() override {
+        project.fill(kParts, 1, 1024);
+        ASSERT_EQ(Proj_SaveAsFile(project.handle, path.c_str()), 0);
+        project.fill(kParts, 2, 1024);
+    }
+
     TempDir dir;
     const std::string path = dir.file("big.vkr");
     Project project;
-    project.fill(kParts, 1, 1024);
-    ASSERT_EQ(Proj_SaveAsFile(project.handle, path.c_str()), 0);
-    project.fill(kParts, 2, 1024);
+};
 
+TEST_F(ProjectReliability, ASaveKilledHalfWayLeavesThePreviousSaveWhole) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -62,15 +71,7 @@ TEST(ProjectReliability, ASaveKilledHalfWayLeavesThePreviousSaveWhole) {
     EXPECT_EQ(std::set<int32_t>(stamps.begin(), stamps.end()).size(), 1u);
 }
 
-TEST(ProjectReliability, ASaveThatCannotWriteKeepsThePreviousFileAndReturnsTheFailure) {
-    constexpr int kParts = 20000;
-    TempDir dir;
-    const std::string path = dir.file("big.vkr");
-    Project project;
-    project.fill(kParts, 1, 1024);
-    ASSERT_EQ(Proj_SaveAsFile(project.handle, path.c_str()), 0);
-    project.fill(kParts, 2, 1024);
-
+TEST_F(ProjectReliability, ASaveThatCannotWriteKeepsThePreviousFileAndReturnsTheFailure) {
     // In a child limited to files of 256 KB, the save fails while it writes.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
