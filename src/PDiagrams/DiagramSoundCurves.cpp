@@ -137,8 +137,8 @@ void PDiagramDP::DrawSoundCurves(PDiagram* canvas) {
     case FLOW_CONST_K_VELOCITY:
         DrawSoundCurves_LpCurvesConstant(canvas);
         break;
-    case FLOW_FLOATING:
-        DrawSoundCurves_LpCurvesFloating(canvas);
+    case FLOW_FLOATING: // marked only for floating curves with a k-point
+        if (first().k_point_count > 0) DrawSoundCurves_LpCurvesFloating(canvas);
         break;
     case FLOW_DAMPER:
     case FLOW_DAMPER_VELOCITY:

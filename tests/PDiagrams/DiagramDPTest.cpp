@@ -296,6 +296,29 @@ TEST(DiagramDP, FloatingCurveIsExtendedToTheFlowEdges) {
         EXPECT_NEAR(canvas.curves[0][i], expected[i], 1e-3) << i;
 }
 
+TEST(DiagramDP, FloatingSoundMarksNeedAKPoint) {
+    for (bool kPoint : {true, false}) {
+        PDiagramDP diagram;
+        PFlowData d = flowRecord(FLOW_FLOATING, 20, 200, 5, 1000);
+        setFloatingPoints(d, {{40, 16}, {80, 60}, {120, 150}});
+        setSoundPoints(d, {flatSound(40, 16, 20), flatSound(120, 150, 50)});
+        d.k_point = {80, 60};
+        d.k_point_count = kPoint ? 1 : 0;
+        diagram.AddFlowData(d, 0);
+        FakeCanvas canvas;
+        diagram.Draw(&canvas);
+        EXPECT_EQ(canvas.circles.size(), kPoint ? 4u : 0u);
+        if (!kPoint) continue;
+        for (const FakeCircle& mark : canvas.circles) // on the curve
+            EXPECT_NEAR(mark.y, d.FloatingDp(mark.x), 1e-3);
+        const FakeText* first = canvas.findText("25 LpA10, dB(A)");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->x, static_cast<int>(canvas.circles[0].x * 10) + 5 + 160);
+        EXPECT_EQ(first->align, 0u);
+        EXPECT_TRUE(has(canvas, "40"));
+    }
+}
+
 TEST(DiagramDP, OperatingPoint) {
     struct Case {
         float q, dp;
