@@ -2,10 +2,12 @@
 #include "PLib/Report.h"
 #include "PProj/Attachments.h"
 #include "PProj/Project.h"
+#include "PProj/ProjectReports.h"
 #include "PProj/RecordTarget.h"
 
 using velkora::proj::findRecord;
 using velkora::proj::resolvePart;
+using velkora::proj::wrongPart;
 
 namespace {
 
@@ -19,9 +21,7 @@ QBREC targetRecord(int hPrj, int hPart, const char* function, PProj*& project, i
     if (!project) return nullptr;
     if ((code = resolvePart(*project, hPart, function, kSource)) != 0) return nullptr;
     QBREC record = findRecord(*project, hPart);
-    if (!record)
-        code = VK_FAIL(PROJ_ERR_WRONGPART, kSource, "PProj: Wrong part handler. %s : hpart = %i",
-                       function, hPart);
+    if (!record) code = wrongPart(kSource, function, hPart);
     return record;
 }
 

@@ -4,6 +4,7 @@
 #include "PLib/Report.h"
 #include "PProj/Attributes.h"
 #include "PProj/Project.h"
+#include "PProj/ProjectReports.h"
 #include "PProj/RecordTarget.h"
 #include "Platform/CodePage.h"
 #include "Platform/Languages.h"
@@ -18,8 +19,12 @@
 #include <vector>
 
 using velkora::Severity;
+using velkora::proj::cannotSaveRecord;
 using velkora::proj::findRecord;
+using velkora::proj::partNotFound;
 using velkora::proj::resolvePart;
+using velkora::proj::saveWithAttachment;
+using velkora::proj::wrongPart;
 
 namespace {
 
@@ -114,9 +119,7 @@ int Proj_SetAtt(int hPrj, int hPart, int attribute, int16_t count, const void* d
         rc = qbdeleteatt(db, nullptr, &hPart, attribute);
     } else {
         QBREC record = findRecord(*project, hPart);
-        if (!record)
-            return VK_FAIL(PROJ_ERR_WRONGPART, kSource,
-                           "PProj: Wrong part handler. %s : hpart = %i", "SetAtt", hPart);
+        if (!record) return wrongPart(kSource, "SetAtt", hPart);
         rc = qbinsertatt(db, &record, attribute, data, count);
         if (rc == 0) rc = qbsaverec(db, record);
         qbreleaserec(record);
@@ -337,20 +340,15 @@ int Proj_SetClass(int hPrj, int hPart, const char* cls) {
     PProj* project = ProjectGetClass(hPrj, "Proj_SetClass", kSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     QBREC record = findRecord(*project, hPart);
-    if (!record)
-        return VK_FAIL(PROJ_ERR_PARTNOTFOUND, kSource, "PProj: Part not found. %s : hpart = %i",
-                       "Proj_SetClass()", hPart);
+    if (!record) return partNotFound(kSource, "Proj_SetClass()", hPart);
     const QBHANDLE db = project->memoryDb;
     int32_t length = 0;
     void* attachment = qbgetahm(db, record, &length);
     int rc = qbsetID(db, record, cls, nullptr);
-    if (rc == 0)
-        rc = length >= 1 ? qbsaverecwithahm(db, record, attachment, length) : qbsaverec(db, record);
+    if (rc == 0) rc = saveWithAttachment(db, record, attachment, length);
     qbreleaseahm(attachment);
     qbreleaserec(record);
-    if (rc != 0)
-        return VK_FAIL(PROJ_ERR_SAVERECORD, kSource, "PProj: Can't save record. %s",
-                       "Proj_SetClass()");
+    if (rc != 0) return cannotSaveRecord(kSource, "Proj_SetClass()");
     return 1;
 }
 
@@ -359,9 +357,7 @@ int Proj_GetClass(int hPrj, int hPart, char* cls) {
     PProj* project = ProjectGetClass(hPrj, "Proj_GetClass", kSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     QBREC record = findRecord(*project, hPart);
-    if (!record)
-        return VK_FAIL(PROJ_ERR_PARTNOTFOUND, kSource, "PProj: Part not found. %s : hpart = %i",
-                       "Proj_GetClass()", hPart);
+    if (!record) return partNotFound(kSource, "Proj_GetClass()", hPart);
     char found[QB_CLASSBUF] = {};
     qbgetID(project->memoryDb, record, found, nullptr);
     qbreleaserec(record);

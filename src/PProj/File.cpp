@@ -4,6 +4,8 @@
 #include "PProj/Project.h"
 #include "PProj/ProjectDatabase.h"
 #include "PProj/ProjectObject.h"
+#include "PProj/ProjectReports.h"
+#include "PProj/RecordTarget.h"
 #include "Platform/PathSearch.h"
 
 #include <cstdio>
@@ -11,7 +13,8 @@
 #include <filesystem>
 #include <unistd.h>
 
-using velkora::Severity;
+using velkora::proj::cannotSaveRecord;
+using velkora::proj::saveWithAttachment;
 
 namespace {
 
@@ -54,9 +57,7 @@ int FileUnMarkInUse(const PProj& project) {
     if (file < 0) return fileNotFound("FileUnMarkInUse()", project.fileName);
     int rc = readInUse(file) ? writeInUse(file, 0) : 0;
     if (const int closed = qbclosedatabase(file); rc == 0) rc = closed;
-    if (rc != 0)
-        return VK_FAIL(PROJ_ERR_SAVERECORD, kSource, "PProj: Can't save record. %s",
-                       "FileUnMarkInUse()");
+    if (rc != 0) return cannotSaveRecord(kSource, "FileUnMarkInUse()");
     return 0;
 }
 
@@ -68,8 +69,7 @@ int copyRecords(QBHANDLE from, QBHANDLE to) {
     while (record) {
         int32_t length = 0;
         void* block = qbgetahm(from, record, &length);
-        const int rc =
-            length >= 1 ? qbsaverecwithahm(to, record, block, length) : qbsaverec(to, record);
+        const int rc = saveWithAttachment(to, record, block, length);
         if (rc != 0) ++failed;
         qbreleaseahm(block);
         QBREC next = qbnextrec(from, record);
@@ -134,9 +134,7 @@ int Proj_OpenFile(int hPrj, const char* fileName, int mode) {
         Proj_ClearDb(hPrj);
         return fileNotFound("Proj_OpenFile()", *found);
     }
-    if (failed || marked)
-        return VK_FAIL(PROJ_ERR_SAVERECORD, kSource, "PProj: Can't save record. %s",
-                       "Proj_OpenFile()");
+    if (failed || marked) return cannotSaveRecord(kSource, "Proj_OpenFile()");
     return 0;
 }
 
@@ -183,9 +181,7 @@ int Proj_SaveAsFile(int hPrj, const char* fileName) {
     const int marked = writeInUse(file, 1);
     qbendquick(file);
     const int closed = qbclosedatabase(file);
-    if (failed || marked)
-        return VK_FAIL(PROJ_ERR_SAVERECORD, kSource, "PProj: Can't save record. %s",
-                       "Proj_SaveAsFile()");
+    if (failed || marked) return cannotSaveRecord(kSource, "Proj_SaveAsFile()");
     if (closed != 0)
         return VK_FAIL(PROJ_ERR_CREATEFILE, kSource, "PProj: Can't create file \"%s\"",
                        target.c_str());

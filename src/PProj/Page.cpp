@@ -4,6 +4,8 @@
 #include "PProj/PageWalk.h"
 #include "PProj/Pages.h"
 #include "PProj/Project.h"
+#include "PProj/ProjectReports.h"
+#include "PProj/RecordTarget.h"
 
 #include <algorithm>
 
@@ -14,36 +16,14 @@ namespace {
 constexpr const char* kSource = "PProj/Page";
 constexpr int32_t kTooManyPages = 999000000;
 
-bool recordExists(QBHANDLE db, const char* cls, int32_t id) {
-    QBREC record = qbfindrec(db, cls, &id, QB_EQUAL);
-    qbreleaserec(record);
-    return record != nullptr;
-}
-
 int wrongPage(const char* function, int hPage) {
     return VK_FAIL(PROJ_ERR_WRONGPAGE, kSource, "PProj: Wrong page handler. %s : hpage = %i",
                    function, hPage);
 }
 
-int pageNotFound(const char* function, int hPage) {
-    return VK_FAIL(PROJ_ERR_PAGENOTFOUND, kSource, "PProj: Page not found. %s : hpage = %i",
-                   function, hPage);
-}
-
-int noCurrentPage(const char* function) {
-    return VK_FAIL(PROJ_ERR_NOCURRENTPAGE, kSource, "PProj: No current page in project. %s",
-                   function);
-}
-
-int noDatabase(const PProj& project, const char* function) {
-    return VK_FAIL(PROJ_ERR_NODATABASE, kSource,
-                   "PProj: No opened database in project. %s : hPrj = %i", function,
-                   project.handle);
-}
-
 // Stores page `hPage` (0: the page after the highest one); the handle or a code.
 int CreatePage(PProj& project, int32_t hPage) {
-    if (project.memoryDb < 0) return noDatabase(project, "CreatePage()");
+    if (project.memoryDb < 0) return noDatabase(kSource, "CreatePage()", project.handle);
     const QBHANDLE db = project.memoryDb;
     if (hPage != 0) {
         if (hPage < 0 || hPage % kPageStep != 0) return wrongPage("Proj_CreatePage()", hPage);
@@ -58,14 +38,10 @@ int CreatePage(PProj& project, int32_t hPage) {
     if (hPage >= kTooManyPages)
         return VK_FAIL(PROJ_ERR_TOOMANYPAGES, kSource, "PProj: Too many pages in project.");
     QBREC record = qbcreaterec(db, "PPG", &hPage);
-    if (!record)
-        return VK_FAIL(PROJ_ERR_CREATERECORD, kSource, "PProj: Can't create record. %s",
-                       "CreatePage()");
+    if (!record) return cannotCreateRecord(kSource, "CreatePage()");
     const int rc = qbsaverec(db, record);
     qbreleaserec(record);
-    if (rc != 0)
-        return VK_FAIL(PROJ_ERR_SAVERECORD, kSource, "PProj: Can't save record. %s",
-                       "CreatePage()");
+    if (rc != 0) return cannotSaveRecord(kSource, "CreatePage()");
     return hPage;
 }
 
@@ -79,12 +55,9 @@ int copyRecord(const PProj& src, QBREC record, int32_t id, int32_t srcPage, cons
     const int32_t newId = id - srcPage + dstPage;
     qbsetID(src.memoryDb, record, nullptr, &newId);
     rebasePartReferences(src, src.memoryDb, &record);
-    const int rc = length >= 1 ? qbsaverecwithahm(dst.memoryDb, record, block, length)
-                               : qbsaverec(dst.memoryDb, record);
+    const int rc = saveWithAttachment(dst.memoryDb, record, block, length);
     qbreleaseahm(block);
-    if (rc != 0)
-        return VK_FAIL(PROJ_ERR_SAVERECORD, kSource, "PProj: Can't save record. %s",
-                       "Proj_CopyPage()");
+    if (rc != 0) return cannotSaveRecord(kSource, "Proj_CopyPage()");
     return 0;
 }
 
@@ -102,9 +75,9 @@ int Proj_CreatePage(int hPrj, bool makeCurrent, int hPage) {
 int Proj_DeletePage(int hPrj, int hPage) {
     PProj* project = ProjectGetClass(hPrj, "Proj_DeletePage", kSource);
     if (!project) return PROJ_ERR_NOPROJECT;
-    if (project->memoryDb < 0) return noDatabase(*project, "Proj_DeletePage()");
+    if (project->memoryDb < 0) return noDatabase(kSource, "Proj_DeletePage()", project->handle);
     if (hPage == -1) hPage = project->currentPage;
-    if (hPage <= 0) return noCurrentPage("Proj_DeletePage()");
+    if (hPage <= 0) return noCurrentPage(kSource, "Proj_DeletePage()");
     const QBHANDLE db = project->memoryDb;
     // Only a page record is deleted here, never a part or the project record
     // that a wrong handle would name.
@@ -126,12 +99,12 @@ int Proj_CopyPage(int hPrjDest, int hPageDest, int hPrjSrc, int hPageSrc) {
     // The source first: nothing in the destination is touched unless the
     // source page exists.
     if (hPageSrc == -1) {
-        if (src->currentPage < 0) return noCurrentPage("Proj_CopyPage()");
+        if (src->currentPage < 0) return noCurrentPage(kSource, "Proj_CopyPage()");
         hPageSrc = src->currentPage;
     }
     if (!isPageHandle(hPageSrc)) return wrongPage("Proj_CopyPage()", hPageSrc);
     if (!recordExists(src->memoryDb, "PPG", hPageSrc))
-        return pageNotFound("Proj_CopyPage()", hPageSrc);
+        return pageNotFound(kSource, "Proj_CopyPage()", hPageSrc);
     if (hPageDest != 0) {
         // Replacing the source page by itself would delete it before the copy.
         if (!isPageHandle(hPageDest) || (dst == src && hPageDest == hPageSrc))
@@ -163,7 +136,7 @@ int Proj_SetCurrentPage(int hPrj, int hPage) {
     }
     if (!isPageHandle(hPage)) return wrongPage("Proj_SetCurrentPage()", hPage);
     if (!recordExists(project->memoryDb, "PPG", hPage))
-        return pageNotFound("Proj_SetCurrentPage()", hPage);
+        return pageNotFound(kSource, "Proj_SetCurrentPage()", hPage);
     project->currentPage = hPage;
     return 0;
 }
@@ -176,9 +149,7 @@ int Proj_GetCurrentPage(int hPrj) {
 int Proj_GetPages(int hPrj, Pvector<int, 32>* list) {
     const PProj* project = ProjectGetClass(hPrj, "Proj_GetPages", kSource);
     if (!project) return PROJ_ERR_NOPROJECT;
-    if (!list)
-        return VK_FAIL(PROJ_ERR_NULLLIST, kSource, "PProj: Pointer to list could not be NULL. %s",
-                       "Proj_GetPages()");
+    if (!list) return nullList(kSource, "Proj_GetPages()");
     list->clear();
     for (const int32_t page : pageHandles(*project))
         list->append(page);
@@ -204,7 +175,7 @@ int Proj_GetPageIndex(int hPrj, int hPage) {
     const PProj* project = ProjectGetClass(hPrj, "Proj_GetPageIndex", kSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     if (hPage == -1) hPage = project->currentPage;
-    if (hPage < 1) return noCurrentPage("Proj_PageIndex()");
+    if (hPage < 1) return noCurrentPage(kSource, "Proj_PageIndex()");
     const std::vector<int32_t> pages = pageHandles(*project);
     const auto found = std::lower_bound(pages.begin(), pages.end(), hPage);
     return found != pages.end() && *found == hPage ? static_cast<int>(found - pages.begin()) : -1;

@@ -1,7 +1,7 @@
 #include "PProj/PageWalk.h"
 
-#include "PLib/Report.h"
 #include "PProj/Project.h"
+#include "PProj/ProjectReports.h"
 
 #include <cstring>
 
@@ -15,9 +15,7 @@ bool isPartClass(const char* cls) {
 
 int resolvePage(const PProj& project, int& page, const char* function, const char* source) {
     if (page == -1) page = project.currentPage;
-    if (page < 0)
-        return VK_FAIL(PROJ_ERR_NOCURRENTPAGE, source, "PProj: No current page in project. %s()",
-                       function);
+    if (page < 0) return noCurrentPage(source, withParentheses(function).c_str());
     return 0;
 }
 
@@ -44,9 +42,7 @@ int walkPage(const PProj& project, int32_t page, const char* function, const cha
              const RecordVisitor& visit) {
     const QBHANDLE db = project.memoryDb;
     QBREC record = qbfindrec(db, "PPG", &page, QB_EQUAL);
-    if (!record)
-        return VK_FAIL(PROJ_ERR_PAGENOTFOUND, source, "PProj: Page not found. %s() : hpage = %i",
-                       function, page);
+    if (!record) return pageNotFound(source, withParentheses(function).c_str(), page);
     QBREC next = qbnextrec(db, record);
     qbreleaserec(record);
     for (record = next; record; record = next) {

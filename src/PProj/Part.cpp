@@ -3,6 +3,7 @@
 #include "PProj/PageWalk.h"
 #include "PProj/Parts.h"
 #include "PProj/Project.h"
+#include "PProj/ProjectReports.h"
 #include "PProj/RecordTarget.h"
 
 using namespace velkora::proj;
@@ -11,43 +12,19 @@ namespace {
 
 constexpr const char* kSource = "PProj/Part";
 
-int wrongPart(const char* function, int hPart) {
-    return VK_FAIL(PROJ_ERR_WRONGPART, kSource, "PProj: Wrong part handler. %s : hpart = %i",
-                   function, hPart);
-}
-
-int partNotFound(const char* function, int hPart) {
-    return VK_FAIL(PROJ_ERR_PARTNOTFOUND, kSource, "PProj: Part not found. %s : hpart = %i",
-                   function, hPart);
-}
-
 int tooManyParts(int hPart) {
     return VK_FAIL(PROJ_ERR_TOOMANYPARTS, kSource, "PProj: Too many parts in a page. hpart = %i",
                    hPart);
 }
 
-int noCurrentPage(const char* function) {
-    return VK_FAIL(PROJ_ERR_NOCURRENTPAGE, kSource, "PProj: No current page in project. %s",
-                   function);
-}
-
-bool recordExists(const PProj& project, int32_t id) {
-    QBREC record = findRecord(project, id);
-    qbreleaserec(record);
-    return record != nullptr;
-}
-
 // Stores part `hPart` (0: after the last record of the page); the handle or a code.
 int CreatePart(const PProj& project, const char* cls, int hPage, int32_t hPart) {
-    if (project.memoryDb < 0)
-        return VK_FAIL(PROJ_ERR_NODATABASE, kSource,
-                       "PProj: No opened database in project. %s : hPrj = %i", "CreatePart()",
-                       project.handle);
+    if (project.memoryDb < 0) return noDatabase(kSource, "CreatePart()", project.handle);
     if (hPage == -1) hPage = project.currentPage;
-    if (hPage <= 0) return noCurrentPage("CreatePart()");
+    if (hPage <= 0) return noCurrentPage(kSource, "CreatePart()");
     if (hPart != 0) {
-        if (!isPartHandle(hPart)) return wrongPart("CreatePart()", hPart);
-        if (recordExists(project, hPart))
+        if (!isPartHandle(hPart)) return wrongPart(kSource, "CreatePart()", hPart);
+        if (recordExists(project.memoryDb, nullptr, hPart))
             return VK_FAIL(PROJ_ERR_PARTEXISTS, kSource,
                            "PProj: Part with whis handler already exists. %s : hpart = %i",
                            "CreatePart()", hPart);
@@ -57,14 +34,10 @@ int CreatePart(const PProj& project, const char* cls, int hPage, int32_t hPart) 
         if (!isPartHandle(hPart)) return tooManyParts(hPart);
     }
     QBREC record = qbcreaterec(project.memoryDb, cls, &hPart);
-    if (!record)
-        return VK_FAIL(PROJ_ERR_CREATERECORD, kSource, "PProj: Can't create record. %s",
-                       "CreatePart()");
+    if (!record) return cannotCreateRecord(kSource, "CreatePart()");
     const int rc = qbsaverec(project.memoryDb, record);
     qbreleaserec(record);
-    if (rc != 0)
-        return VK_FAIL(PROJ_ERR_SAVERECORD, kSource, "PProj: Can't save record. %s",
-                       "CreatePart()");
+    if (rc != 0) return cannotSaveRecord(kSource, "CreatePart()");
     return hPart;
 }
 
@@ -74,30 +47,27 @@ int CreatePart(const PProj& project, const char* cls, int hPage, int32_t hPart) 
 // the destination is touched, and only a part is ever replaced. The
 // destination handle or a code.
 int copyPart(const PProj& dst, int hDest, const PProj& src, int hSrc, const PProj& rebaseWith) {
-    if (!isPartHandle(hSrc)) return wrongPart("Proj_CopyPart()", hSrc);
+    if (!isPartHandle(hSrc)) return wrongPart(kSource, "Proj_CopyPart()", hSrc);
     if (hDest == -1) {
-        if (dst.currentPage < 0) return noCurrentPage("Proj_CopyPart()");
+        if (dst.currentPage < 0) return noCurrentPage(kSource, "Proj_CopyPart()");
         hDest = nextPartHandle(dst, dst.currentPage);
         if (!isPartHandle(hDest)) return tooManyParts(hDest);
     } else if (!isPartHandle(hDest)) {
-        return wrongPart("Proj_CopyPart()", hDest);
-    } else if (!recordExists(dst, hDest)) {
-        return partNotFound("Proj_CopyPart()", hDest);
+        return wrongPart(kSource, "Proj_CopyPart()", hDest);
+    } else if (!recordExists(dst.memoryDb, nullptr, hDest)) {
+        return partNotFound(kSource, "Proj_CopyPart()", hDest);
     }
     QBREC record = findRecord(src, hSrc);
-    if (!record) return partNotFound("Proj_CopyPart()", hSrc);
+    if (!record) return partNotFound(kSource, "Proj_CopyPart()", hSrc);
     qbdeleterec(dst.memoryDb, nullptr, &hDest);
     int32_t length = 0;
     void* block = qbgetahm(src.memoryDb, record, &length);
     qbsetID(src.memoryDb, record, nullptr, &hDest);
     rebasePartReferences(rebaseWith, src.memoryDb, &record);
-    const int rc = length >= 1 ? qbsaverecwithahm(dst.memoryDb, record, block, length)
-                               : qbsaverec(dst.memoryDb, record);
+    const int rc = saveWithAttachment(dst.memoryDb, record, block, length);
     qbreleaseahm(block);
     qbreleaserec(record);
-    if (rc != 0)
-        return VK_FAIL(PROJ_ERR_SAVERECORD, kSource, "PProj: Can't save record. %s",
-                       "Proj_CopyPart()");
+    if (rc != 0) return cannotSaveRecord(kSource, "Proj_CopyPart()");
     return hDest;
 }
 
@@ -107,16 +77,14 @@ int Proj_CreatePart(int hPrj, const char* cls, int hPage, int hPart) {
     const PProj* project = ProjectGetClass(hPrj, "Proj_CreatePart", kSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     const int result = CreatePart(*project, cls, hPage, hPart);
-    if (result < 1)
-        return VK_FAIL(PROJ_ERR_CREATERECORD, kSource, "PProj: Can't create record. %s",
-                       "Proj_CreatePart()");
+    if (result < 1) return cannotCreateRecord(kSource, "Proj_CreatePart()");
     return result;
 }
 
 int Proj_DeletePart(int hPrj, int hPart, bool withAccessories) {
     const PProj* project = ProjectGetClass(hPrj, "Proj_DeletePart", kSource);
     if (!project) return PROJ_ERR_NOPROJECT;
-    if (!isPartHandle(hPart)) return wrongPart("Proj_DeletePart()", hPart);
+    if (!isPartHandle(hPart)) return wrongPart(kSource, "Proj_DeletePart()", hPart);
     if (withAccessories) {
         Pvector<int, 32> accessories;
         Proj_GetAccessories(hPrj, hPart, &accessories, true);

@@ -5,6 +5,7 @@
 #include "PProj/PageWalk.h"
 #include "PProj/Parts.h"
 #include "PProj/Project.h"
+#include "PProj/ProjectReports.h"
 
 #include <algorithm>
 #include <optional>
@@ -59,8 +60,7 @@ const PProj* startList(int hPrj, Pvector<int, 32>* list, int& page, const char* 
         return nullptr;
     }
     if (!list) {
-        rc = VK_FAIL(PROJ_ERR_NULLLIST, kSource, "PProj: Pointer to list could not be NULL. %s()",
-                     function);
+        rc = nullList(kSource, withParentheses(function).c_str());
         return nullptr;
     }
     list->clear();
@@ -227,9 +227,7 @@ int ReleaseAccessories_Attribute(const PProj& project, int32_t page) {
     const QBHANDLE db = project.memoryDb;
     QBREC pageRecord = qbfindrec(db, "PPG", &page, QB_EQUAL);
     qbreleaserec(pageRecord);
-    if (!pageRecord)
-        return VK_FAIL(PROJ_ERR_PARTNOTFOUND, kSource, "PProj: Part not found. %s : hpart = %i",
-                       "ReleaseAccessories_Attribute()", page);
+    if (!pageRecord) return partNotFound(kSource, "ReleaseAccessories_Attribute()", page);
     qbdeleteatt(db, "PPG", &page, PROJ_ATT_ACCESSORIES);
     return walkPage(project, page, "ReleaseAccessories_Attribute", kSource,
                     [db](QBREC record, int32_t id, bool) {
@@ -361,14 +359,10 @@ int Proj_FindPartIndex(int hPrj, int key1, int key2, int32_t dir, int16_t unit, 
 int Proj_GetAccessories(int hPrj, int hPart, Pvector<int, 32>* list, bool allLevels) {
     const PProj* project = ProjectGetClass(hPrj, "Proj_GetAccessories", kSource);
     if (!project) return PROJ_ERR_NOPROJECT;
-    if (!list)
-        return VK_FAIL(PROJ_ERR_NULLLIST, kSource, "PProj: Pointer to list could not be NULL. %s",
-                       "Proj_GetAccessories()");
+    if (!list) return nullList(kSource, "Proj_GetAccessories()");
     list->clear();
     if (hPart == -1) hPart = project->currentPage;
-    if (hPart < 0)
-        return VK_FAIL(PROJ_ERR_NOCURRENTPAGE, kSource, "PProj: No current page in project. %s",
-                       "Proj_GetAccessories()");
+    if (hPart < 0) return noCurrentPage(kSource, "Proj_GetAccessories()");
     const int32_t page = pageOf(hPart);
     if (const int rc = ReleaseAccessories_Attribute(*project, page); rc != 0) return rc;
     std::vector<PartInfo> parts;

@@ -1,6 +1,6 @@
 #include "PProj/PartReferences.h"
 
-#include "PLib/Report.h"
+#include "PProj/ProjectReports.h"
 
 namespace velkora::proj {
 
@@ -19,8 +19,7 @@ void rebasePartReferences(const PProj& project, QBHANDLE db, QBREC* record) {
         for (int16_t e = 0; e < count; ++e) {
             const int32_t page = pageOf(parts[e]);
             if (page <= 0) {
-                VK_FAIL(0, "PProj/Part", "PProj: Wrong part handler. %s : hpart = %i",
-                        "GetPartsHPAGE()", parts[e]);
+                wrongPart("PProj/Part", "GetPartsHPAGE()", parts[e]);
                 continue;
             }
             parts[e] = parts[e] - page + newPage;

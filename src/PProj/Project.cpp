@@ -1,6 +1,7 @@
 // Project objects: creation with the dictionary check, the in-memory
 // database, clearing, releasing and lending the database handle.
 #include "PProj/Project.h"
+#include "PProj/ProjectReports.h"
 
 #include "PLib/Report.h"
 #include "PProj/ProjectDatabase.h"
@@ -9,7 +10,8 @@
 
 #include <new>
 
-using velkora::Severity;
+using velkora::proj::cannotCreateRecord;
+using velkora::proj::cannotSaveRecord;
 
 namespace {
 
@@ -62,14 +64,10 @@ int ProjectQDbInit(PProj& project, bool withProjectRecord) {
     if (!withProjectRecord) return 0;
     const int32_t id = PProj::kProjectRecordId;
     QBREC record = qbcreaterec(project.memoryDb, "PPR", &id);
-    if (!record)
-        return VK_FAIL(PROJ_ERR_CREATERECORD, kSource, "PProj: Can't create record. %s",
-                       "ProjectQDbInit()");
+    if (!record) return cannotCreateRecord(kSource, "ProjectQDbInit()");
     const int rc = qbsaverec(project.memoryDb, record);
     qbreleaserec(record);
-    if (rc != 0)
-        return VK_FAIL(PROJ_ERR_SAVERECORD, kSource, "PProj: Can't save record. %s",
-                       "ProjectQDbInit()");
+    if (rc != 0) return cannotSaveRecord(kSource, "ProjectQDbInit()");
     return 0;
 }
 

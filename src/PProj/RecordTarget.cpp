@@ -1,21 +1,28 @@
 #include "PProj/RecordTarget.h"
 
-#include "PLib/Report.h"
 #include "PProj/Project.h"
+#include "PProj/ProjectReports.h"
 
 namespace velkora::proj {
 
 int resolvePart(const PProj& project, int& hPart, const char* function, const char* source) {
     if (hPart == -1) {
         if (project.currentPage < 0)
-            return VK_FAIL(PROJ_ERR_NOCURRENTPAGE, source,
-                           "PProj: No current page in project. %s()", function);
+            return noCurrentPage(source, withParentheses(function).c_str());
         hPart = project.currentPage;
     }
-    if (hPart < 0)
-        return VK_FAIL(PROJ_ERR_WRONGPART, source, "PProj: Wrong part handler. %s : hpart = %i",
-                       function, hPart);
+    if (hPart < 0) return wrongPart(source, function, hPart);
     return 0;
+}
+
+bool recordExists(QBHANDLE db, const char* cls, int32_t id) {
+    QBREC record = qbfindrec(db, cls, &id, QB_EQUAL);
+    qbreleaserec(record);
+    return record != nullptr;
+}
+
+int saveWithAttachment(QBHANDLE db, QBREC record, const void* block, int32_t length) {
+    return length >= 1 ? qbsaverecwithahm(db, record, block, length) : qbsaverec(db, record);
 }
 
 QBREC findRecord(const PProj& project, int32_t hPart) {

@@ -10,6 +10,13 @@ namespace velkora::proj {
 // `function` (without "()") from `source`.
 int resolvePart(const PProj& project, int& hPart, const char* function, const char* source);
 
+// Whether `db` holds a record with ID `id` (of class `cls`, or any class for null).
+bool recordExists(QBHANDLE db, const char* cls, int32_t id);
+
+// Saves `record` into `db` with the attachment `block` when `length` is 1 or
+// more, plainly otherwise; the service's result (0 = saved).
+int saveWithAttachment(QBHANDLE db, QBREC record, const void* block, int32_t length);
+
 // The record with ID `hPart` (any class), or null.
 QBREC findRecord(const PProj& project, int32_t hPart);
 
