@@ -82,5 +82,27 @@ protected:
     int readLine(char* text, unsigned length);
 };
 
+// The operations each implementation overrides, declared once for all three
+// (every implementation keeps its name in `name_` and its error in `error_`).
+#define STORAGE_IO_OVERRIDES                                                                       \
+    int Open(const char* name, STORAGE_IO_OPEN_MODE mode) override;                                \
+    int Close() override;                                                                          \
+    long Seek(long offset, int origin) override;                                                   \
+    long Tell() override;                                                                          \
+    long Size() override;                                                                          \
+    int Flush() override;                                                                          \
+    int Read(char* data, unsigned length) override;                                                \
+    int Gets(char* text, unsigned length) override;                                                \
+    int Write(const char* data, unsigned length) override;                                         \
+    int Puts(const char* text) override;                                                           \
+    int Printf(const char* format, ...) override __attribute__((format(printf, 2, 3)));            \
+    const char* GetName() override {                                                               \
+        return name_.c_str();                                                                      \
+    }                                                                                              \
+    int GetData(void* buffer, unsigned long size) override;                                        \
+    int GetError() override {                                                                      \
+        return error_;                                                                             \
+    }
+
 // Reports "<class>::<operation>() File is not open" and yields -1.
 int StorageIO_NotOpen(const char* source, const char* className, const char* operation);

@@ -17,21 +17,8 @@ public:
     StorageIO_FileBuf(const StorageIO_FileBuf&) = delete;
     StorageIO_FileBuf& operator=(const StorageIO_FileBuf&) = delete;
 
-    int Open(const char* name, STORAGE_IO_OPEN_MODE mode) override;
-    int Close() override;
-    long Seek(long offset, int origin) override;
-    long Tell() override;
-    long Size() override;
-    int Flush() override;
-    int Read(char* data, unsigned length) override;
-    int Gets(char* text, unsigned length) override;
-    int Write(const char* data, unsigned length) override;
-    int Puts(const char* text) override;
-    int Printf(const char* format, ...) override __attribute__((format(printf, 2, 3)));
-    const char* GetName() override { return name_.c_str(); }
+    STORAGE_IO_OVERRIDES
     using StorageIO::GetData;
-    int GetData(void* buffer, unsigned long size) override;
-    int GetError() override { return error_; }
 
 private:
     bool writable() const { return mode_ != STORAGE_IO_OPEN_READ; }

@@ -1,6 +1,10 @@
 #pragma once
 // A byte stream whose whole content is one block of memory, loaded from the
-// named file on Open (read modes) and written back to it only on Flush.
+// named file on Open (read modes) and written back to it only on Flush. In
+// modes 2 and 3, Flush replaces the named file with the content: the content
+// goes to a temporary file beside it first, so a failure leaves the old file
+// as it was; it returns -3 if the file cannot be created, -2 if it cannot be
+// written.
 #include "PLib/PMemoryTrack.h"
 #include "PLib/StorageIO.h"
 
@@ -15,27 +19,10 @@ public:
     StorageIO_Memory(const StorageIO_Memory& other);
     StorageIO_Memory& operator=(const StorageIO_Memory& other);
 
-    int Open(const char* name, STORAGE_IO_OPEN_MODE mode) override;
-    int Close() override;
-    long Seek(long offset, int origin) override;
-    long Tell() override;
-    long Size() override;
-    // In modes 2 and 3: replaces the named file with the content. The content
-    // goes to a temporary file beside it first, so a failure leaves the old
-    // file as it was. Returns -3 if the file cannot be created, -2 if it
-    // cannot be written.
-    int Flush() override;
-    int Read(char* data, unsigned length) override;
-    int Gets(char* text, unsigned length) override;
-    int Write(const char* data, unsigned length) override;
-    int Puts(const char* text) override;
-    int Printf(const char* format, ...) override __attribute__((format(printf, 2, 3)));
-    const char* GetName() override { return name_.c_str(); }
+    STORAGE_IO_OVERRIDES
     // The content block itself, valid until the next write or Close.
     const void* GetData() override;
-    int GetData(void* buffer, unsigned long size) override;
     int FreeData(const void*) override { return 0; }
-    int GetError() override { return error_; }
 
     long Capacity() const { return capacity_; }
 

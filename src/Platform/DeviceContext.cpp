@@ -483,28 +483,23 @@ bool DeviceContext::LineTo(int32_t x, int32_t y) {
 }
 
 bool DeviceContext::Polyline(const POINT* points, int count) {
-    if (!points || count < 2) return false;
-    GdiRecord r(GdiOp::Polyline);
-    r.points.assign(points, points + count);
-    std::vector<DevicePoint> device;
-    device.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        device.push_back(toDevice(points[i].x, points[i].y));
-    record(std::move(r));
-    paintPolyline(device, false, false);
-    return true;
+    return polyShape(GdiOp::Polyline, points, count, false);
 }
 
 bool DeviceContext::Polygon(const POINT* points, int count) {
+    return polyShape(GdiOp::Polygon, points, count, true);
+}
+
+bool DeviceContext::polyShape(GdiOp op, const POINT* points, int count, bool closed) {
     if (!points || count < 2) return false;
-    GdiRecord r(GdiOp::Polygon);
+    GdiRecord r(op);
     r.points.assign(points, points + count);
     std::vector<DevicePoint> device;
     device.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         device.push_back(toDevice(points[i].x, points[i].y));
     record(std::move(r));
-    paintPolyline(device, true, true);
+    paintPolyline(device, closed, closed);
     return true;
 }
 

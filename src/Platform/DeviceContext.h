@@ -276,6 +276,8 @@ private:
     Region deviceArea() const;
     DevicePaint shapePaint(bool filled) const;
     void paintPolyline(const std::vector<DevicePoint>& points, bool closed, bool filled);
+    // Records and paints a polyline, or a filled polygon when closed.
+    bool polyShape(GdiOp op, const POINT* points, int count, bool closed);
     Layout layout(std::u32string_view text) const;
     bool textOut(int32_t x, int32_t y, std::u32string_view text);
     bool textExtent(std::u32string_view text, SIZE* size) const;

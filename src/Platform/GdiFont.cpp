@@ -35,29 +35,6 @@ std::string familyFor(std::string_view faceName) {
     return std::string(faceName);
 }
 
-// Finds the file of a family through fontconfig: path and face index.
-bool matchFile(const std::string& family, int weight, bool italic, std::string& path, int& index) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    bool found = false;
-    FcChar8* file = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        path = reinterpret_cast<const char*>(file);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-        found = true;
-    }
-    if (match) FcPatternDestroy(match);
-    return found;
-}
-
 class FontCache {
 public:
     const FontFace* find(std::string_view faceName, int weight, bool italic) {
@@ -75,7 +52,7 @@ private:
         if (!library_ && FT_Init_FreeType(&library_) != 0) return nullptr;
         std::string path;
         int index = 0;
-        if (!matchFile(family, weight, italic, path, index)) return nullptr;
+        if (!matchFontFile(family, weight >= 600, italic, nullptr, path, index)) return nullptr;
         const auto fileKey = std::make_pair(path, index);
         auto loaded = byFile_.find(fileKey);
         if (loaded != byFile_.end()) return loaded->second.get();
@@ -134,6 +111,35 @@ int FontFace::advance(unsigned glyph) const {
                      : 0;
     }
     return cached;
+}
+
+bool matchFontFile(const std::string& family, bool bold, bool italic, const char* format,
+                   std::string& path, int& index) {
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return false;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    if (format)
+        FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>(format));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    bool found = false;
+    FcChar8* file = nullptr;
+    FcChar8* matchedFormat = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        (!format || (FcPatternGetString(match, FC_FONTFORMAT, 0, &matchedFormat) == FcResultMatch &&
+                     std::strcmp(reinterpret_cast<const char*>(matchedFormat), format) == 0))) {
+        path = reinterpret_cast<const char*>(file);
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+        found = true;
+    }
+    if (match) FcPatternDestroy(match);
+    return found;
 }
 
 const FontFace* findFontFace(std::string_view faceName, int weight, bool italic) {

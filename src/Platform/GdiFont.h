@@ -48,6 +48,13 @@ private:
 // be found or read.
 const FontFace* findFontFace(std::string_view faceName, int weight, bool italic);
 
+// The file fontconfig matches to a family, weight and slant (a similar
+// family when the named one is missing), and the face's index in it. With a
+// `format` ("TrueType"), only a file of that format matches. False when none
+// is found.
+bool matchFontFile(const std::string& family, bool bold, bool italic, const char* format,
+                   std::string& path, int& index);
+
 // The code page of a character set (EASTEUROPE 1250, RUSSIAN 1251, GREEK
 // 1253, TURKISH 1254, HEBREW 1255, ARABIC 1256, BALTIC 1257, VIETNAMESE 1258,
 // THAI 874, SHIFTJIS 932, GB2312 936, HANGUL 949, CHINESEBIG5 950; 1252 for
