@@ -1,5 +1,6 @@
 // Readable forms of the binary flow-data attributes for catalogue sources
-// ("ATTID @NAME TEXT", see CatalogueSource.h). Elements are separated by
+// ("ATTID @NAME TEXT", see CatalogueSource.h), read when a catalogue is
+// built and written when one is dumped. Elements are separated by
 // ';', their fields by blanks, in the order of the stored layout:
 //
 //   @flow-header TYPE SIZE1 SIZE2 QMIN QMAX DPMIN DPMAX         1650
@@ -19,9 +20,11 @@
 #include "PDiagrams/FlowElementCodec.h"
 #include "PTech/CatalogueSource.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -87,43 +90,84 @@ private:
     std::string error_;
 };
 
-bool read(Fields& f, FlowHeader& e) {
+// Writes the fields of elements the way Fields reads them; fails for values
+// that would not read back (a non-finite number, a key that is not one word).
+class FieldWriter {
+public:
+    bool real(float& value) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+        return field({text, end}, std::isfinite(value));
+    }
+    bool integer(int16_t& value) { return field(std::to_string(value), true); }
+    bool levels(uint8_t* values) {
+        for (int band = 0; band < FLOW_BANDS; ++band)
+            field(std::to_string(values[band]), true);
+        return true;
+    }
+    bool key(char* chars) {
+        std::string word(chars, FLOW_KEY_CHARS);
+        word.erase(word.find_last_not_of(' ') + 1);
+        const bool oneWord = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+            return c > ' ' && c < 0x7f && c != ';';
+        });
+        return field(word, oneWord);
+    }
+    void nextElement() {
+        if (!text_.empty()) text_ += "; ";
+        first_ = true;
+    }
+    const std::string& text() const { return text_; }
+
+private:
+    bool field(const std::string& word, bool ok) {
+        if (!first_) text_ += ' ';
+        first_ = false;
+        text_ += word;
+        return ok;
+    }
+    std::string text_;
+    bool first_ = true;
+};
+
+// The fields of each element in stored order, for reading and for writing.
+template <class F> bool visit(F& f, FlowHeader& e) {
     return f.integer(e.type_code) && f.integer(e.size1) && f.integer(e.size2) && f.real(e.qmin) &&
            f.real(e.qmax) && f.real(e.dptot_min) && f.real(e.dptot_max);
 }
-bool read(Fields& f, OlderFlowHeader& e) {
+template <class F> bool visit(F& f, OlderFlowHeader& e) {
     return f.integer(e.type_code) && f.integer(e.size1) && f.real(e.qmin) && f.real(e.qmax) &&
            f.real(e.dptot_min) && f.real(e.dptot_max);
 }
-bool read(Fields& f, FlowPoint& e) {
+template <class F> bool visit(F& f, FlowPoint& e) {
     return f.real(e.flow) && f.real(e.dp);
 }
-bool read(Fields& f, DamperPoint& e) {
+template <class F> bool visit(F& f, DamperPoint& e) {
     return f.real(e.position) && f.real(e.flow) && f.real(e.dp);
 }
-bool read(Fields& f, SoundPoint& e) {
+template <class F> bool visit(F& f, SoundPoint& e) {
     return f.real(e.flow) && f.real(e.dp) && f.levels(e.lw);
 }
-bool read(Fields& f, BandLevels& e) {
+template <class F> bool visit(F& f, BandLevels& e) {
     return f.levels(e.dB);
 }
-bool read(Fields& f, AttenuationPoint& e) {
+template <class F> bool visit(F& f, AttenuationPoint& e) {
     return f.real(e.x) && f.levels(e.dlw);
 }
-bool read(Fields& f, qvl02pointstype& e) {
+template <class F> bool visit(F& f, qvl02pointstype& e) {
     return f.real(e.flow) && f.real(e.length);
 }
-bool read(Fields& f, KeyedThrowPoint& e) {
+template <class F> bool visit(F& f, KeyedThrowPoint& e) {
     return f.key(e.key) && f.real(e.flow) && f.real(e.length);
 }
-bool read(Fields& f, ParamRow& e) {
+template <class F> bool visit(F& f, ParamRow& e) {
     return f.key(e.value) && f.real(e.dp_coef) && f.integer(e.lw_corr) && f.integer(e.dlw_corr) &&
            f.real(e.throw_factor);
 }
-bool read(Fields& f, LevelRange& e) {
+template <class F> bool visit(F& f, LevelRange& e) {
     return f.integer(e.range[0]) && f.integer(e.range[1]);
 }
-bool read(Fields& f, ThrowRange& e) {
+template <class F> bool visit(F& f, ThrowRange& e) {
     return f.real(e.range[0]) && f.real(e.range[1]);
 }
 
@@ -136,7 +180,7 @@ bool parseElements(const std::string& text, std::vector<uint8_t>& bytes, std::st
     while (std::getline(list, part, ';')) {
         T element{};
         Fields fields(part);
-        if (!read(fields, element) || !fields.finished()) {
+        if (!visit(fields, element) || !fields.finished()) {
             error = "element " + std::to_string(elements.size() + 1) + ": " + fields.error();
             return false;
         }
@@ -150,22 +194,49 @@ bool parseElements(const std::string& text, std::vector<uint8_t>& bytes, std::st
     return true;
 }
 
+// Writes stored elements as parseElements reads them; false for bytes that
+// are not 1 to `capacity` whole elements or do not read back.
+template <class T, int Capacity>
+bool writeElements(const uint8_t* data, size_t size, std::string& text) {
+    const size_t count = size / storedSize<T>;
+    if (count == 0 || count > Capacity || size % storedSize<T> != 0) return false;
+    FieldWriter fields;
+    for (size_t i = 0; i < count; ++i) {
+        T element{};
+        decode(data + i * storedSize<T>, element);
+        fields.nextElement();
+        if (!visit(fields, element)) return false;
+    }
+    text = fields.text();
+    return true;
+}
+
+// Registers a readable form under `name`, and as the form written for each
+// of `attIds`.
+template <class T, int Capacity>
+bool registerForm(const char* name, std::initializer_list<int> attIds) {
+    bool ok = tech::registerAttributeFormat(name, parseElements<T, Capacity>);
+    for (int attId : attIds)
+        ok &= tech::registerAttributeWriter(attId, name, writeElements<T, Capacity>);
+    return ok;
+}
+
 bool registerFormats() {
-    using tech::registerAttributeFormat;
-    bool ok = registerAttributeFormat("flow-header", parseElements<FlowHeader, 1>);
-    ok &= registerAttributeFormat("older-flow-header", parseElements<OlderFlowHeader, 1>);
-    ok &= registerAttributeFormat("flow-points", parseElements<FlowPoint, FLOW_MAX_FLOATING>);
-    ok &= registerAttributeFormat("damper-points", parseElements<DamperPoint, FLOW_MAX_DAMPER>);
-    ok &= registerAttributeFormat("sound-points", parseElements<SoundPoint, FLOW_MAX_SOUND>);
-    ok &= registerAttributeFormat("band-levels", parseElements<BandLevels, 1>);
-    ok &= registerAttributeFormat("attenuation-points",
-                                  parseElements<AttenuationPoint, FLOW_MAX_DLW>);
-    ok &= registerAttributeFormat("throw-points", parseElements<qvl02pointstype, FLOW_MAX_L2>);
-    ok &= registerAttributeFormat("keyed-throw-points",
-                                  parseElements<KeyedThrowPoint, FLOW_MAX_L2_KEYED>);
-    ok &= registerAttributeFormat("param-rows", parseElements<ParamRow, FLOW_MAX_PARAM_ROWS>);
-    ok &= registerAttributeFormat("level-range", parseElements<LevelRange, 1>);
-    ok &= registerAttributeFormat("throw-range", parseElements<ThrowRange, 1>);
+    bool ok = registerForm<FlowHeader, 1>("flow-header", {FLOW_ATT_HEADER});
+    ok &= registerForm<OlderFlowHeader, 1>("older-flow-header", {FLOW_ATT_OLDER_HEADER});
+    ok &= registerForm<FlowPoint, FLOW_MAX_FLOATING>("flow-points",
+                                                     {FLOW_ATT_K_POINT, FLOW_ATT_FLOATING_POINTS});
+    ok &= registerForm<DamperPoint, FLOW_MAX_DAMPER>("damper-points", {FLOW_ATT_DAMPER_POINTS});
+    ok &= registerForm<SoundPoint, FLOW_MAX_SOUND>("sound-points", {FLOW_ATT_SOUND_POINTS});
+    ok &= registerForm<BandLevels, 1>("band-levels", {FLOW_ATT_DLW_FIXED});
+    ok &= registerForm<AttenuationPoint, FLOW_MAX_DLW>("attenuation-points", {FLOW_ATT_DLW_POINTS});
+    ok &= registerForm<qvl02pointstype, FLOW_MAX_L2>("throw-points", {FLOW_ATT_L2_POINTS});
+    ok &= registerForm<KeyedThrowPoint, FLOW_MAX_L2_KEYED>("keyed-throw-points",
+                                                           {FLOW_ATT_L2_KEYED_POINTS});
+    ok &= registerForm<ParamRow, FLOW_MAX_PARAM_ROWS>("param-rows",
+                                                      {FLOW_ATT_PARAM1_ROWS, FLOW_ATT_PARAM2_ROWS});
+    ok &= registerForm<LevelRange, 1>("level-range", {FLOW_ATT_LP_RANGE});
+    ok &= registerForm<ThrowRange, 1>("throw-range", {FLOW_ATT_L2_RANGE});
     return ok;
 }
 

@@ -22,6 +22,16 @@ std::map<std::string, AttributeFormat>& formats() {
     return registered;
 }
 
+struct NamedWriter {
+    std::string name;
+    AttributeWriter writer;
+};
+
+std::map<int, NamedWriter>& writers() {
+    static std::map<int, NamedWriter> registered;
+    return registered;
+}
+
 std::string trim(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r");
     if (first == std::string::npos) return {};
@@ -349,7 +359,15 @@ std::string formatQuoted(const uint8_t* data, size_t size) {
 
 } // namespace
 
+bool formatNamedValue(int attId, const uint8_t* data, size_t size, std::string& text) {
+    const auto named = writers().find(attId);
+    if (named == writers().end() || !named->second.writer(data, size, text)) return false;
+    text = "@" + named->second.name + " " + text;
+    return true;
+}
+
 std::string formatSourceValue(int attId, const uint8_t* data, size_t size) {
+    if (std::string text; formatNamedValue(attId, data, size, text)) return text;
     const AttributeType type = attributeType(attId);
     const size_t width = attributeElementSize(type);
     if (type == AttributeType::String && size > 0 && !std::memchr(data, 0, size))
@@ -367,6 +385,10 @@ std::string formatSourceValue(int attId, const uint8_t* data, size_t size) {
 
 bool registerAttributeFormat(const std::string& name, AttributeFormat format) {
     return formats().emplace(name, format).second;
+}
+
+bool registerAttributeWriter(int attId, const std::string& name, AttributeWriter writer) {
+    return writers().emplace(attId, NamedWriter{name, writer}).second;
 }
 
 bool parseCatalogueSource(std::istream& in, const std::string& name, CatalogueSource& source,

@@ -34,10 +34,15 @@ bool parseCatalogueSource(std::istream& in, const std::string& name, CatalogueSo
                           std::string& error);
 bool readCatalogueSource(const std::string& path, CatalogueSource& source, std::string& error);
 
-// An attribute value written as the source writes it: numbers by the
-// attribute's type, text in quotes with escapes, anything else (or bytes
-// that are not whole elements) as "hex ..."; reads back to the same bytes.
+// An attribute value written as the source writes it: by the readable form
+// registered for the attribute, else numbers by the attribute's type, text
+// in quotes with escapes, anything else (or bytes that are not whole
+// elements) as "hex ..."; reads back to the same bytes.
 std::string formatSourceValue(int attId, const uint8_t* data, size_t size);
+
+// The "@name TEXT" form of the value, when a writer is registered for the
+// attribute and reads its bytes; false otherwise.
+bool formatNamedValue(int attId, const uint8_t* data, size_t size, std::string& text);
 
 // A named value format: turns the text after "ATTID @name" into the
 // attribute's bytes, or returns false with a message. Other modules register
@@ -47,5 +52,14 @@ using AttributeFormat = bool (*)(const std::string& text, std::vector<uint8_t>& 
 
 // Registers `format` under `name`; false if the name is taken.
 bool registerAttributeFormat(const std::string& name, AttributeFormat format);
+
+// The other way: writes the text of a named format for the attribute's
+// bytes, or returns false when they have no such text (they are then
+// written as hex).
+using AttributeWriter = bool (*)(const uint8_t* data, size_t size, std::string& text);
+
+// Writes attribute `attId` as "@name TEXT" through `writer`; false if the
+// attribute has a writer already.
+bool registerAttributeWriter(int attId, const std::string& name, AttributeWriter writer);
 
 } // namespace velkora::tech

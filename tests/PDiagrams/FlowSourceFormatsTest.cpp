@@ -69,6 +69,33 @@ TEST(FlowSourceFormats, CodecReadsBackWhatItWrites) {
     EXPECT_EQ(std::memcmp(back.lw, sound.lw, FLOW_BANDS), 0);
 }
 
+// Stored bytes are written in their readable form where it reads back to the
+// same bytes, and as hex where it would not.
+TEST(FlowSourceFormats, WrittenFormsReadBack) {
+    const char* lines[] = {
+        "1650 @flow-header 112 600 0 12.5 140 9 168",
+        "1657 @flow-points 30 9; 50 24.25; 80 1e-05",
+        "1660 @keyed-throw-points 0 40 1.8; ABCDEF 120 4.6",
+        "1662 @param-rows PERF 0.5 -1 2 0.95",
+    };
+    for (const char* line : lines) {
+        const Bytes bytes = bytesOf(line);
+        const std::string text(line);
+        const std::string value = text.substr(text.find(' ') + 1);
+        EXPECT_EQ(velkora::tech::formatSourceValue(std::stoi(text), bytes.data(), bytes.size()),
+                  value);
+    }
+    Bytes blankKey = bytesOf("1660 @keyed-throw-points K 1 2");
+    std::memset(blankKey.data(), ' ', FLOW_KEY_CHARS);
+    Bytes partPoint = bytesOf("1659 @throw-points 1 2");
+    partPoint.resize(4);
+    const std::pair<int, const Bytes*> unreadable[] = {{1660, &blankKey}, {1659, &partPoint}};
+    for (const auto& [attId, raw] : unreadable) {
+        const std::string text = velkora::tech::formatSourceValue(attId, raw->data(), raw->size());
+        EXPECT_EQ(text.rfind("hex ", 0), 0u) << text;
+    }
+}
+
 TEST(FlowSourceFormats, BadTextIsRefusedWithItsLine) {
     const char* bad[] = {
         "1650 @flow-header 112 600 0 1 2 3",                  // a field short

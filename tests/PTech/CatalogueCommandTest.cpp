@@ -41,6 +41,8 @@ TEST_F(CatalogueCommand, DumpReadsBackAsTheSource) {
     ASSERT_EQ(dump.status, 0) << dump.err;
     EXPECT_NE(dump.out.find("\nrecord SUP VKS-*-S\n"), std::string::npos);
     EXPECT_NE(dump.out.find("\n# 24 records\n"), std::string::npos);
+    EXPECT_NE(dump.out.find("\n1650 @flow-header 110 425 125 40 250 2.9 112.5\n"),
+              std::string::npos);
 
     std::istringstream dumped("dictionary d\n" + dump.out);
     tech::CatalogueSource fromDump;
@@ -67,6 +69,8 @@ TEST_F(CatalogueCommand, GetPrintsWhatAHostReads) {
         {"SUP", "VKS-125-W", "960", "hex 3a 23 01\n"},
         {"ACC", "VAD-125-160", "101", "125 160\n"},
         {"EXH", "VEX-160", "12", "-1\n"},
+        {"-", "VKQ-600-250", "1659", "@throw-points 60 1.6; 150 3.4\n"},
+        {"ASD", "VKQ-600-250", "1662", "@param-rows PERF 4e-04 1 0 0.95; PLAIN 0 0 0 1\n"},
     };
     for (const GetCase& c : cases) {
         const CliResult got = runCli({"catalogue", "get", air, c.classId, c.code, c.attribute});

@@ -29,11 +29,14 @@ void runGet(const GetOptions& o) {
         fail("no attribute " + std::to_string(o.attId) + " for " +
              (classId ? o.classId + " " : std::string()) + o.code);
     const auto* bytes = static_cast<const uint8_t*>(value);
-    if (tech::attributeType(o.attId) == tech::AttributeType::String)
-        std::cout << std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length))
-                  << '\n';
+    const auto size = static_cast<size_t>(length);
+    std::string text;
+    if (tech::formatNamedValue(o.attId, bytes, size, text))
+        std::cout << text << '\n';
+    else if (tech::attributeType(o.attId) == tech::AttributeType::String)
+        std::cout << std::string(reinterpret_cast<const char*>(bytes), size) << '\n';
     else
-        std::cout << tech::formatSourceValue(o.attId, bytes, static_cast<size_t>(length)) << '\n';
+        std::cout << tech::formatSourceValue(o.attId, bytes, size) << '\n';
     Tech_ReleaseAtt(value);
 }
 
