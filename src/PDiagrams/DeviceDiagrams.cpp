@@ -55,6 +55,7 @@ int DrawDeviceDiagram(gdi::HDC hdc, const gdi::RECT& rect, int hTech,
     else
         diagram = std::make_unique<PDiagramDP>();
     diagram->Load(selectionStyle(kind).c_str());
+    diagram->Set_xunit(request.flow_unit);
 
     int family = 0;
     for (const std::string& code : request.codes) {

@@ -49,6 +49,9 @@ struct DeviceDiagramRequest {
     // Pressure available across a damper or flow controller, Pa (0: the
     // least it takes up), as for FlowOperatingPointAt.
     float dp = 0;
+    // Unit of the flow axis labels: 0 l/s, 1 l/h, 2 m3/s, 3 m3/h, 4 cfm
+    // (devices rated by velocity keep m/s).
+    int flow_unit = 0;
 };
 
 // Draws the requested diagram of devices of the open technical database

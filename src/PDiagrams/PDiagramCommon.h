@@ -7,7 +7,8 @@
 // host can store and restore a diagram's look (PDiagramSerialize.h).
 //
 // Use: AddFlowData for every device, optionally the setters and Load, then
-// Draw on a device context as often as needed.
+// Draw on a device context as often as needed. A diagram owns its records
+// and is not copied.
 #include "PDiagrams/PDiagram.h"
 #include "PDiagrams/PDiagramSerialize.h"
 #include "PDiagrams/PFlowData.h"
@@ -117,7 +118,6 @@ protected:
     PLogText header_text;
     MAINAXIS main_axis;
     SUBAXIS minor_axis;
-    unsigned char reserved_block[40] = {};
     std::string family_style;
     int16_t x_unit = 0;
 

@@ -50,6 +50,13 @@ TEST_F(DeviceDiagrams, DrawsEitherDiagramOnARecordingContext) {
     // Five level marks (25 ... 45 dB(A)) and the three rings of the operating point.
     EXPECT_EQ(count(journal, "Ellipse("), 5u + 3u);
 
+    DeviceDiagramRequest inM3h = request({"VKQ-600-250"}, 100);
+    inM3h.flow_unit = 3;
+    RecordingDC m3h({1800, 1200, 254, 254, 24, DT_RASDISPLAY});
+    ASSERT_EQ(DrawDeviceDiagram(&m3h, {0, 0, 1800, 1200}, h, inM3h), 0);
+    EXPECT_NE(m3h.journalText().find("\"qv [m3/h]\""), std::string::npos);
+    EXPECT_NE(m3h.journalText().find("\"360\""), std::string::npos); // 100 l/s
+
     RecordingDC throwDc({1800, 1200, 254, 254, 24, DT_RASDISPLAY});
     ASSERT_EQ(DrawDeviceDiagram(&throwDc, {0, 0, 1800, 1200}, h,
                                 request({"VKW-400-200"}, 100, DeviceDiagramKind::Throw), &info),

@@ -104,6 +104,10 @@ TEST_F(DiagramCommand, RefusesBadInputWithOneLine) {
         // The first line (the leak checker of test builds may add its summary).
         EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), c.error);
     }
+    EXPECT_NE(runCli({"diagram", catalogue, "VKQ-600-250", "--flow", "10", "--axis-unit", "gpm",
+                      "--png", dir->file("x.png")})
+                  .status,
+              0);
     const auto help = runCli({"diagram", "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--throw"), std::string::npos);

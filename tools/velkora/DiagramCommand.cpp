@@ -8,6 +8,7 @@
 #include "Platform/RasterDC.h"
 #include "Platform/SvgDC.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -15,11 +16,15 @@
 namespace velkora::cli {
 namespace {
 
+// Units of the flow axis, in the order of their numbers.
+const std::string kAxisUnits[] = {"l/s", "l/h", "m3/s", "m3/h", "cfm"};
+
 struct DiagramOptions {
     std::string catalogue;
     std::vector<std::string> codes;
     double flow = 0;
     double dp = 0;
+    std::string axisUnit = "l/s";
     std::string png;
     std::string svg;
     bool throwDiagram = false;
@@ -37,6 +42,9 @@ diagrams::DeviceDiagramInfo draw(gdi::HDC hdc, const gdi::RECT& rect, int hTech,
                                   : diagrams::DeviceDiagramKind::PressureDropSound;
     request.flow = static_cast<float>(o.flow);
     request.dp = static_cast<float>(o.dp);
+    request.flow_unit =
+        static_cast<int>(std::find(std::begin(kAxisUnits), std::end(kAxisUnits), o.axisUnit) -
+                         std::begin(kAxisUnits));
     switch (diagrams::DrawDeviceDiagram(hdc, rect, hTech, request, &info)) {
     case 0:
         return info;
@@ -101,6 +109,10 @@ const CommandRegistration registration([](CLI::App& app) {
     cmd->add_option("--dp", options->dp,
                     "Pressure available across a damper or flow controller, Pa (default: the "
                     "least it takes up)");
+    cmd->add_option("--axis-unit", options->axisUnit,
+                    "Unit of the flow axis: l/s (default), l/h, m3/s, m3/h or cfm")
+        ->check(
+            CLI::IsMember(std::vector<std::string>(std::begin(kAxisUnits), std::end(kAxisUnits))));
     cmd->add_option("--png", options->png, "PNG file to write");
     cmd->add_option("--svg", options->svg, "SVG file to write");
     cmd->add_flag("--throw", options->throwDiagram, "Draw the throw diagram");
