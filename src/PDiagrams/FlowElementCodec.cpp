@@ -7,8 +7,10 @@ namespace velkora::flow {
 namespace {
 
 // Sequential little-endian writer and reader over one element's bytes.
+// Each names how it takes an element: Ref<T>.
 class Writer {
 public:
+    template <class T> using Ref = const T&;
     explicit Writer(uint8_t* out) : p_(out) {}
     Writer& i16(int16_t v) {
         const auto u = static_cast<uint16_t>(v);
@@ -34,6 +36,7 @@ private:
 
 class Reader {
 public:
+    template <class T> using Ref = T&;
     explicit Reader(const uint8_t* in) : p_(in) {}
     Reader& i16(int16_t& v) {
         v = static_cast<int16_t>(static_cast<uint16_t>(p_[0] | (p_[1] << 8)));
@@ -58,126 +61,128 @@ private:
     const uint8_t* p_;
 };
 
+// The stored fields of each element, in order, written or read by `c`.
+template <class C> void fields(C& c, typename C::template Ref<FlowHeader> e) {
+    c.i16(e.type_code).i16(e.size1).i16(e.size2).f32(e.qmin).f32(e.qmax);
+    c.f32(e.dptot_min).f32(e.dptot_max);
+}
+template <class C> void fields(C& c, typename C::template Ref<OlderFlowHeader> e) {
+    c.i16(e.type_code).i16(e.size1).f32(e.qmin).f32(e.qmax).f32(e.dptot_min).f32(e.dptot_max);
+}
+template <class C> void fields(C& c, typename C::template Ref<FlowPoint> e) {
+    c.f32(e.flow).f32(e.dp);
+}
+template <class C> void fields(C& c, typename C::template Ref<DamperPoint> e) {
+    c.f32(e.position).f32(e.flow).f32(e.dp);
+}
+template <class C> void fields(C& c, typename C::template Ref<SoundPoint> e) {
+    c.f32(e.flow).f32(e.dp).raw(e.lw, FLOW_BANDS);
+}
+template <class C> void fields(C& c, typename C::template Ref<AttenuationPoint> e) {
+    c.f32(e.x).raw(e.dlw, FLOW_BANDS);
+}
+template <class C> void fields(C& c, typename C::template Ref<qvl02pointstype> e) {
+    c.f32(e.flow).f32(e.length);
+}
+template <class C> void fields(C& c, typename C::template Ref<KeyedThrowPoint> e) {
+    c.raw(e.key, FLOW_KEY_CHARS).f32(e.flow).f32(e.length);
+}
+template <class C> void fields(C& c, typename C::template Ref<ParamRow> e) {
+    c.raw(e.value, FLOW_KEY_CHARS).f32(e.dp_coef).i16(e.lw_corr).i16(e.dlw_corr);
+    c.f32(e.throw_factor);
+}
+template <class C> void fields(C& c, typename C::template Ref<BandLevels> e) {
+    c.raw(e.dB, FLOW_BANDS);
+}
+template <class C> void fields(C& c, typename C::template Ref<LevelRange> e) {
+    c.i16(e.range[0]).i16(e.range[1]);
+}
+template <class C> void fields(C& c, typename C::template Ref<ThrowRange> e) {
+    c.f32(e.range[0]).f32(e.range[1]);
+}
+
+template <class T> void encodeFields(const T& e, uint8_t* out) {
+    Writer writer(out);
+    fields<Writer>(writer, e);
+}
+template <class T> void decodeFields(const uint8_t* in, T& e) {
+    Reader reader(in);
+    fields<Reader>(reader, e);
+}
+
 } // namespace
 
 void encode(const FlowHeader& e, uint8_t* out) {
-    Writer(out)
-        .i16(e.type_code)
-        .i16(e.size1)
-        .i16(e.size2)
-        .f32(e.qmin)
-        .f32(e.qmax)
-        .f32(e.dptot_min)
-        .f32(e.dptot_max);
+    encodeFields(e, out);
 }
 void decode(const uint8_t* in, FlowHeader& e) {
-    Reader(in)
-        .i16(e.type_code)
-        .i16(e.size1)
-        .i16(e.size2)
-        .f32(e.qmin)
-        .f32(e.qmax)
-        .f32(e.dptot_min)
-        .f32(e.dptot_max);
+    decodeFields(in, e);
 }
-
 void encode(const OlderFlowHeader& e, uint8_t* out) {
-    Writer(out)
-        .i16(e.type_code)
-        .i16(e.size1)
-        .f32(e.qmin)
-        .f32(e.qmax)
-        .f32(e.dptot_min)
-        .f32(e.dptot_max);
+    encodeFields(e, out);
 }
 void decode(const uint8_t* in, OlderFlowHeader& e) {
-    Reader(in)
-        .i16(e.type_code)
-        .i16(e.size1)
-        .f32(e.qmin)
-        .f32(e.qmax)
-        .f32(e.dptot_min)
-        .f32(e.dptot_max);
+    decodeFields(in, e);
 }
-
 void encode(const FlowPoint& e, uint8_t* out) {
-    Writer(out).f32(e.flow).f32(e.dp);
+    encodeFields(e, out);
 }
 void decode(const uint8_t* in, FlowPoint& e) {
-    Reader(in).f32(e.flow).f32(e.dp);
+    decodeFields(in, e);
 }
-
 void encode(const DamperPoint& e, uint8_t* out) {
-    Writer(out).f32(e.position).f32(e.flow).f32(e.dp);
+    encodeFields(e, out);
 }
 void decode(const uint8_t* in, DamperPoint& e) {
-    Reader(in).f32(e.position).f32(e.flow).f32(e.dp);
+    decodeFields(in, e);
 }
-
 void encode(const SoundPoint& e, uint8_t* out) {
-    Writer(out).f32(e.flow).f32(e.dp).raw(e.lw, FLOW_BANDS);
+    encodeFields(e, out);
 }
 void decode(const uint8_t* in, SoundPoint& e) {
-    Reader(in).f32(e.flow).f32(e.dp).raw(e.lw, FLOW_BANDS);
+    decodeFields(in, e);
 }
-
 void encode(const AttenuationPoint& e, uint8_t* out) {
-    Writer(out).f32(e.x).raw(e.dlw, FLOW_BANDS);
+    encodeFields(e, out);
 }
 void decode(const uint8_t* in, AttenuationPoint& e) {
-    Reader(in).f32(e.x).raw(e.dlw, FLOW_BANDS);
+    decodeFields(in, e);
 }
-
 void encode(const qvl02pointstype& e, uint8_t* out) {
-    Writer(out).f32(e.flow).f32(e.length);
+    encodeFields(e, out);
 }
 void decode(const uint8_t* in, qvl02pointstype& e) {
-    Reader(in).f32(e.flow).f32(e.length);
+    decodeFields(in, e);
 }
-
 void encode(const KeyedThrowPoint& e, uint8_t* out) {
-    Writer(out).raw(e.key, FLOW_KEY_CHARS).f32(e.flow).f32(e.length);
+    encodeFields(e, out);
 }
 void decode(const uint8_t* in, KeyedThrowPoint& e) {
-    Reader(in).raw(e.key, FLOW_KEY_CHARS).f32(e.flow).f32(e.length);
+    decodeFields(in, e);
 }
-
 void encode(const ParamRow& e, uint8_t* out) {
-    Writer(out)
-        .raw(e.value, FLOW_KEY_CHARS)
-        .f32(e.dp_coef)
-        .i16(e.lw_corr)
-        .i16(e.dlw_corr)
-        .f32(e.throw_factor);
+    encodeFields(e, out);
 }
 void decode(const uint8_t* in, ParamRow& e) {
-    Reader(in)
-        .raw(e.value, FLOW_KEY_CHARS)
-        .f32(e.dp_coef)
-        .i16(e.lw_corr)
-        .i16(e.dlw_corr)
-        .f32(e.throw_factor);
+    decodeFields(in, e);
 }
-
 void encode(const BandLevels& e, uint8_t* out) {
-    Writer(out).raw(e.dB, FLOW_BANDS);
+    encodeFields(e, out);
 }
 void decode(const uint8_t* in, BandLevels& e) {
-    Reader(in).raw(e.dB, FLOW_BANDS);
+    decodeFields(in, e);
 }
-
 void encode(const LevelRange& e, uint8_t* out) {
-    Writer(out).i16(e.range[0]).i16(e.range[1]);
+    encodeFields(e, out);
 }
 void decode(const uint8_t* in, LevelRange& e) {
-    Reader(in).i16(e.range[0]).i16(e.range[1]);
+    decodeFields(in, e);
 }
-
 void encode(const ThrowRange& e, uint8_t* out) {
-    Writer(out).f32(e.range[0]).f32(e.range[1]);
+    encodeFields(e, out);
 }
 void decode(const uint8_t* in, ThrowRange& e) {
-    Reader(in).f32(e.range[0]).f32(e.range[1]);
+    decodeFields(in, e);
 }
 
 } // namespace velkora::flow
