@@ -100,7 +100,10 @@ private:
     // The resource of a type behind a handle, or null.
     const Resource* find(int handle, int type) const;
     int y(int v) const { return flag_ ? -v : v; }
-    int addResource(int type, HGDIOBJ object, std::unique_ptr<PLogObject> style, int height = 0);
+    // Keeps a created GDI object and its style under the next handle; a null
+    // object (the GDI call refused the style) is reported and gives 0.
+    int addResource(const char* operation, int type, HGDIOBJ object,
+                    std::unique_ptr<PLogObject> style, int height = 0);
     int mapValue(float value, const Grid* grid, int low, int high) const;
     std::vector<POINT> devicePoints(const int* points, int n) const;
     std::vector<int> mappedPoints(const float* points, int n);
@@ -185,8 +188,11 @@ void PDiagramDraw::SetDrawArea(const RECT& area) {
 
 // ---- resources ----
 
-int PDiagramDraw::addResource(int type, HGDIOBJ object, std::unique_ptr<PLogObject> style,
-                              int height) {
+int PDiagramDraw::addResource(const char* operation, int type, HGDIOBJ object,
+                              std::unique_ptr<PLogObject> style, int height) {
+    if (!object)
+        return CANVAS_FAIL(0, "PDiagram: %s failed. Wrong parameters for GDI function %s",
+                           operation, operation);
     resources_.push_back({type, object, height, std::move(style)});
     return static_cast<int>(resources_.size());
 }
@@ -201,22 +207,15 @@ int PDiagramDraw::CreatePen(const PLogPen* pen) {
     if (!pen)
         return CANVAS_FAIL(0, "PDiagram: %s failed. Wrong parameter: %s", "CreatePen",
                            "PLogPen *_lp=NULL");
-    const HPEN object = CreatePenIndirect(pen);
-    if (!object)
-        return CANVAS_FAIL(0, "PDiagram: %s failed. Wrong parameters for GDI function %s",
-                           "CreatePen", "CreatePen");
-    return addResource(kPen, object, std::make_unique<PLogPen>(*pen));
+    return addResource("CreatePen", kPen, CreatePenIndirect(pen), std::make_unique<PLogPen>(*pen));
 }
 
 int PDiagramDraw::CreateBrush(const PLogBrush* brush) {
     if (!brush)
         return CANVAS_FAIL(0, "PDiagram: %s failed. Wrong parameter: %s", "CreateBrush",
                            "PLogBrush *_lb=NULL");
-    const HBRUSH object = CreateBrushIndirect(brush);
-    if (!object)
-        return CANVAS_FAIL(0, "PDiagram: %s failed. Wrong parameters for GDI function %s",
-                           "CreateBrush", "CreateBrush");
-    return addResource(kBrush, object, std::make_unique<PLogBrush>(*brush));
+    return addResource("CreateBrush", kBrush, CreateBrushIndirect(brush),
+                       std::make_unique<PLogBrush>(*brush));
 }
 
 int PDiagramDraw::CreateFont(const PLogFont* font) {
@@ -227,11 +226,8 @@ int PDiagramDraw::CreateFont(const PLogFont* font) {
     const int height = PointsToLogical(font->lfHeight);
     record.lfHeight = -height;
     if (flag_ && record.lfEscapement != 0) record.lfEscapement = -record.lfEscapement;
-    const HFONT object = CreateFontIndirectA(&record);
-    if (!object)
-        return CANVAS_FAIL(0, "PDiagram: %s failed. Wrong parameters for GDI function %s",
-                           "CreateFont", "CreateFont");
-    return addResource(kFont, object, std::make_unique<PLogFont>(*font), height);
+    return addResource("CreateFont", kFont, CreateFontIndirectA(&record),
+                       std::make_unique<PLogFont>(*font), height);
 }
 
 int PDiagramDraw::PointsToLogical(int points) {
