@@ -62,6 +62,16 @@ struct PageOfText {
         test::writeFile(path, file);
         return path;
     }
+    // The whole file of one page showing `text`, saved and passed by qpdf.
+    std::string checkedFileOf(int font, const std::string& text) {
+        writePage(font, text);
+        finish(font);
+        const std::string path = save();
+        bool passed = false;
+        const std::string check = test::qpdfCheck(path, passed);
+        EXPECT_TRUE(passed) << check;
+        return path;
+    }
     test::TempDir dir;
     int pageNumber = 0;
     PageOfText() {
@@ -74,12 +84,7 @@ struct PageOfText {
 TEST(PdfOutputTest, StandardFontPageReadsBack) {
     PageOfText doc;
     const int font = writePdfFont(doc.out, {"Helvetica", 1252, nullptr, nullptr}).font;
-    doc.writePage(font, "Hello \\(PDF\\)");
-    doc.finish(font);
-    const auto path = doc.save();
-    bool passed = false;
-    const std::string check = test::qpdfCheck(path, passed);
-    EXPECT_TRUE(passed) << check;
+    const auto path = doc.checkedFileOf(font, "Hello \\(PDF\\)");
     const auto fonts = test::pdfFonts(path);
     EXPECT_NE(fonts.find("Helvetica"), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("Type 1"), std::string::npos) << fonts;
@@ -100,13 +105,8 @@ TEST(PdfOutputTest, EmbeddedTrueTypeWithDifferencesReadsBack) {
     PageOfText doc;
     const int font = writePdfFont(doc.out, {"Arial", 1250, &face, &file.data}).font;
     // 1250: 0x8A is S caron, 0x9A s caron.
-    doc.writePage(font, "Mo\x9A\x8A"
-                        "a");
-    doc.finish(font);
-    const auto path = doc.save();
-    bool passed = false;
-    const std::string check = test::qpdfCheck(path, passed);
-    EXPECT_TRUE(passed) << check;
+    const auto path = doc.checkedFileOf(font, "Mo\x9A\x8A"
+                                              "a");
     const auto fonts = test::pdfFonts(path);
     EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("TrueType"), std::string::npos) << fonts;
@@ -189,12 +189,7 @@ TEST(TrueTypeFaceTest, UnreadableFontsAreRefusedWithTheirReason) {
 TEST(TrueTypeFaceTest, FontWithoutFaceFallsBackToAStandardFont) {
     PageOfText doc;
     const int font = writePdfFont(doc.out, {"Arial", 1251, nullptr, nullptr}).font;
-    doc.writePage(font, "Hello");
-    doc.finish(font);
-    const auto path = doc.save();
-    bool passed = false;
-    const std::string check = test::qpdfCheck(path, passed);
-    EXPECT_TRUE(passed) << check;
+    const auto path = doc.checkedFileOf(font, "Hello");
     const auto fonts = test::pdfFonts(path);
     EXPECT_TRUE(std::regex_search(fonts, std::regex("Helvetica +Type 1"))) << fonts;
 }
