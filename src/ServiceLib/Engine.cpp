@@ -156,14 +156,22 @@ bool dropRecord(QBREC rec) {
     return true;
 }
 
-int lookUp(Database& db, const std::string& cls, const std::string& id, StoredRecord& out) {
-    if (!cls.empty()) return track(db, db.store->get({id, cls}, out));
-    const RecordKey from{id, ""};
+int lookUp(Database& db, const KeyView& key, StoredRecord& out) {
+    if (!key.cls.empty()) return track(db, db.store->get(key, out));
+    const RecordKey from{std::string(key.id), ""};
     Seek seek;
     seek.from = &from;
     seek.inclusive = true;
     const int rc = track(db, db.store->seek(seek, out));
-    return rc == 0 && out.key.id != id ? QB_E_NOTFOUND : rc;
+    return rc == 0 && out.key.id != key.id ? QB_E_NOTFOUND : rc;
+}
+
+int lookUpAttributes(Database& db, const KeyView& key, Bytes& out) {
+    if (!key.cls.empty()) return track(db, db.store->getAttributes(key, out));
+    StoredRecord found;
+    const int rc = lookUp(db, key, found);
+    if (rc == 0) out = std::move(found.attributes);
+    return rc;
 }
 
 int track(Database& db, int code) {

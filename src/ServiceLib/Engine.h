@@ -62,9 +62,11 @@ QbRecord* findRecord(QBREC rec, const char* function);
 // Forgets and frees a live record; false if it was not one.
 bool dropRecord(QBREC rec);
 
-// The stored record under a class and an ID in stored form; an empty class
-// gives the first record under the ID. 0, QB_E_NOTFOUND or a fault.
-int lookUp(Database& db, const std::string& cls, const std::string& id, StoredRecord& out);
+// The stored record under a key in stored form; an empty class gives the
+// first record under the ID. 0, QB_E_NOTFOUND or a fault.
+int lookUp(Database& db, const KeyView& key, StoredRecord& out);
+// The same for the record's attribute block alone, without a record copy.
+int lookUpAttributes(Database& db, const KeyView& key, Bytes& out);
 
 // Keeps the first fault of a store operation; passes the code on.
 int track(Database& db, int code);

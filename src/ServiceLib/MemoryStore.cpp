@@ -33,46 +33,62 @@ int MemoryStore::seek(const Seek& seek, StoredRecord& out) {
     return 0;
 }
 
-int MemoryStore::get(const RecordKey& key, StoredRecord& out) {
-    auto it = records_.find(key);
+int MemoryStore::get(const KeyView& key, StoredRecord& out) {
+    auto it = find(key);
     if (it == records_.end()) return QB_E_NOTFOUND;
     out = {it->first, it->second.attributes, it->second.attachment};
     return 0;
+}
+
+int MemoryStore::getAttributes(const KeyView& key, Bytes& out) {
+    auto it = find(key);
+    if (it == records_.end()) return QB_E_NOTFOUND;
+    out = it->second.attributes;
+    return 0;
+}
+
+void MemoryStore::insert(Map::iterator hint, const RecordKey& key, Entry entry) {
+    index_.add(records_.emplace_hint(hint, key, std::move(entry)));
+}
+
+MemoryStore::Map::iterator MemoryStore::remove(Map::iterator it) {
+    if (it == last_) last_ = records_.end();
+    index_.remove(it);
+    return records_.erase(it);
 }
 
 int MemoryStore::put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment,
                      bool uniqueId) {
     // Records that come in ascending order (a file being read in) go to the end.
     if (records_.empty() || records_.rbegin()->first.id < key.id) {
-        records_.emplace_hint(records_.end(), key,
-                              Entry{attributes, attachment ? *attachment : Bytes()});
+        insert(records_.end(), key, Entry{attributes, attachment ? *attachment : Bytes()});
         return 0;
     }
     Bytes carried;
-    auto it = records_.lower_bound(RecordKey{key.id, {}});
-    while (uniqueId && it != records_.end() && it->first.id == key.id) {
-        if (it->first.cls == key.cls) {
-            ++it;
-            continue;
+    if (uniqueId) {
+        auto it = records_.lower_bound(RecordKey{key.id, {}});
+        while (it != records_.end() && it->first.id == key.id) {
+            if (it->first.cls == key.cls) {
+                ++it;
+                continue;
+            }
+            if (!attachment && carried.empty()) carried = it->second.attachment;
+            it = remove(it);
         }
-        if (!attachment && carried.empty()) carried = it->second.attachment;
-        if (it == last_) last_ = records_.end();
-        it = records_.erase(it);
     }
-    auto [entry, inserted] = records_.try_emplace(key);
-    entry->second.attributes = attributes;
-    if (attachment)
-        entry->second.attachment = *attachment;
-    else if (inserted)
-        entry->second.attachment = carried;
+    if (auto it = find(key.view()); it != records_.end()) {
+        it->second.attributes = attributes;
+        if (attachment) it->second.attachment = *attachment;
+        return 0;
+    }
+    insert(records_.lower_bound(key), key, Entry{attributes, attachment ? *attachment : carried});
     return 0;
 }
 
 int MemoryStore::erase(const RecordKey& key) {
-    auto it = records_.find(key);
+    auto it = find(key.view());
     if (it == records_.end()) return QB_E_NOTFOUND;
-    if (it == last_) last_ = records_.end();
-    records_.erase(it);
+    remove(it);
     return 0;
 }
 

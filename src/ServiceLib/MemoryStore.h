@@ -1,7 +1,9 @@
 #pragma once
-// The live database: an ordered map from key to record. A step from the
-// record the previous step returned reuses its place, so a walk costs one
-// map step a record.
+// The live database: an ordered map from key to record, for walks in key
+// order, and a hash index over the same records, for finds by exact key. A
+// step from the record the previous step returned reuses its place, so a
+// walk costs one map step a record.
+#include "ServiceLib/KeyIndex.h"
 #include "ServiceLib/RecordStore.h"
 
 #include <map>
@@ -11,7 +13,8 @@ namespace velkora::qbase {
 class MemoryStore : public RecordStore {
 public:
     int seek(const Seek& seek, StoredRecord& out) override;
-    int get(const RecordKey& key, StoredRecord& out) override;
+    int get(const KeyView& key, StoredRecord& out) override;
+    int getAttributes(const KeyView& key, Bytes& out) override;
     int put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment,
             bool uniqueId) override;
     int erase(const RecordKey& key) override;
@@ -29,8 +32,13 @@ private:
     using Map = std::map<RecordKey, Entry>;
 
     Map::iterator start(const Seek& seek);
+    Map::iterator find(const KeyView& key) { return index_.find(key, records_.end()); }
+    // Every change of the map goes through these two, which keep the index.
+    void insert(Map::iterator hint, const RecordKey& key, Entry entry);
+    Map::iterator remove(Map::iterator it);
 
     Map records_;
+    KeyIndex<Map::iterator> index_;
     Map::iterator last_ = records_.end(); // the record the last step returned
 };
 

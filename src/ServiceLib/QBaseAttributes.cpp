@@ -61,13 +61,25 @@ int checkedElementSize(const Dictionary& dictionary, int attribute, const void* 
     return spec.size;
 }
 
+// A caller's class and ID as a key in stored form, the ID encoded into
+// `buffer`: 0, a reported QB_E_ARGUMENT for a null ID, or QB_E_NOTFOUND for
+// an ID too long to name any record.
+int callerKey(const Database& db, const char* cls, const void* id, IdBuffer& buffer, KeyView& out,
+              const char* function) {
+    if (!id) return badArgument(function, "ID is null");
+    const auto encoded = encodeId(*db.dictionary, id, buffer);
+    if (!encoded) return QB_E_NOTFOUND;
+    out = {*encoded, classView(*db.dictionary, cls)};
+    return 0;
+}
+
 // The stored record under (class, ID) of a caller, for attribute functions.
 int storedRecord(Database& db, const char* cls, const void* id, StoredRecord& out,
                  const char* function) {
-    if (!id) return badArgument(function, "ID is null");
-    const auto key = encodeId(*db.dictionary, id);
-    if (!key) return QB_E_NOTFOUND;
-    return lookUp(db, normaliseClass(*db.dictionary, cls), *key, out);
+    IdBuffer buffer;
+    KeyView key;
+    if (const int rc = callerKey(db, cls, id, buffer, key, function); rc != 0) return rc;
+    return lookUp(db, key, out);
 }
 
 void* nextOf(QBHANDLE h, QBREC rec, int16_t* attribute, int16_t* count, void* buffer, int size,
@@ -91,9 +103,14 @@ void* qbfindatt(QBHANDLE h, const char* cls, const void* id, int attribute, int1
     if (count) *count = 0;
     Database* db = findDatabase(h, "qbfindatt");
     if (!db) return nullptr;
-    StoredRecord stored;
-    if (storedRecord(*db, cls, id, stored, "qbfindatt") != 0) return nullptr;
-    return copyAttribute(*db->dictionary, stored.attributes, attribute, count, buffer, size);
+    // The attribute block alone: a look-up copies no record.
+    IdBuffer idBuffer;
+    KeyView key;
+    Bytes attributes;
+    if (callerKey(*db, cls, id, idBuffer, key, "qbfindatt") != 0 ||
+        lookUpAttributes(*db, key, attributes) != 0)
+        return nullptr;
+    return copyAttribute(*db->dictionary, attributes, attribute, count, buffer, size);
 }
 
 void* qbcopyatt(QBHANDLE h, QBREC rec, int attribute, int16_t* count, void* buffer, int size) {

@@ -132,7 +132,7 @@ QBREC qbfindrec(QBHANDLE h, const char* cls, const void* id, int mode) {
     if (!callerKey(*db, cls, id, "qbfindrec", wanted, key) || !key) return nullptr;
     StoredRecord found;
     if (mode == QB_EQUAL) {
-        if (lookUp(*db, wanted, *key, found) != 0) return nullptr;
+        if (lookUp(*db, {*key, wanted}, found) != 0) return nullptr;
     } else {
         const RecordKey from{*key, wanted};
         Seek seek;
@@ -180,7 +180,7 @@ int qbdeleterec(QBHANDLE h, const char* cls, const void* id) {
     if (!callerKey(*db, cls, id, "qbdeleterec", wanted, key)) return QB_E_ARGUMENT;
     if (!key) return QB_E_NOTFOUND;
     StoredRecord found;
-    if (const int rc = lookUp(*db, wanted, *key, found); rc != 0) return rc;
+    if (const int rc = lookUp(*db, {*key, wanted}, found); rc != 0) return rc;
     return track(*db, db->store->erase(found.key));
 }
 
@@ -267,7 +267,7 @@ int qbdeleteahm(QBHANDLE h, QBREC rec) {
     QbRecord* record = findRecord(rec, "qbdeleteahm");
     if (!record) return QB_E_HANDLE;
     StoredRecord stored;
-    if (const int rc = track(*db, db->store->get(record->key, stored)); rc != 0) return rc;
+    if (const int rc = track(*db, db->store->get(record->key.view(), stored)); rc != 0) return rc;
     const Bytes none;
     if (const int rc = track(*db, db->store->put(record->key, stored.attributes, &none, false));
         rc != 0)

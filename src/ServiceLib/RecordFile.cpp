@@ -231,7 +231,7 @@ RecordFile::Statement& RecordFile::seekStatement(bool forward, SeekFrom from, bo
     return prepared(seeks_[index], sql);
 }
 
-void RecordFile::bindKey(Statement& statement, int first, const RecordKey& key, bool copy) {
+void RecordFile::bindKey(Statement& statement, int first, const KeyView& key, bool copy) {
     sqlite3_stmt* stmt = statement.get();
     const auto lifetime = copy ? SQLITE_TRANSIENT : SQLITE_STATIC;
     if (dictionary_->textIds())
@@ -299,7 +299,7 @@ int RecordFile::seek(const Seek& seek, StoredRecord& out) {
         const SeekFrom from = !seek.from ? FromEdge : seek.inclusive ? AtOrAfter : After;
         Statement& statement = seekStatement(seek.forward, from, byClass);
         if (!statement.ok()) return fail(QB_E_FORMAT, "cannot read records");
-        if (seek.from) bindKey(statement, 1, *seek.from, true);
+        if (seek.from) bindKey(statement, 1, seek.from->view(), true);
         if (byClass)
             sqlite3_bind_text(statement.get(), 3, seek.cls->data(),
                               static_cast<int>(seek.cls->size()), SQLITE_TRANSIENT);
@@ -321,7 +321,7 @@ RecordFile::Statement& RecordFile::getStatement() {
     return prepared(get_, std::string(kColumns) + " WHERE id = ?1 AND class = ?2");
 }
 
-int RecordFile::get(const RecordKey& key, StoredRecord& out) {
+int RecordFile::get(const KeyView& key, StoredRecord& out) {
     Statement& statement = getStatement();
     if (!statement.ok()) return fail(QB_E_FORMAT, "cannot read records");
     bindKey(statement, 1, key, false);
@@ -349,7 +349,7 @@ int RecordFile::put(const RecordKey& key, const Bytes& attributes, const Bytes* 
                                         " attributes = excluded.attributes");
     if (!statement.ok()) return fail(QB_E_FILE, "cannot write records");
     sqlite3_stmt* stmt = statement.get();
-    bindKey(statement, 1, key, false);
+    bindKey(statement, 1, key.view(), false);
     sqlite3_bind_blob(stmt, 3,
                       attributes.empty() ? static_cast<const void*>("") : attributes.data(),
                       static_cast<int>(attributes.size()), SQLITE_STATIC);
@@ -368,7 +368,7 @@ int RecordFile::replaceOtherClasses(const RecordKey& key, Bytes* carried) {
         prepared(findOthers_, "SELECT attachment FROM records WHERE id = ?1 AND class <> ?2");
     Statement& erase = prepared(eraseOthers_, "DELETE FROM records WHERE id = ?1 AND class <> ?2");
     if (!find.ok() || !erase.ok()) return fail(QB_E_FILE, "cannot write records");
-    bindKey(find, 1, key, false);
+    bindKey(find, 1, key.view(), false);
     int rc = sqlite3_step(find.get());
     if (rc == SQLITE_ROW && carried)
         *carried = Bytes::copy(sqlite3_column_blob(find.get(), 0),
@@ -376,7 +376,7 @@ int RecordFile::replaceOtherClasses(const RecordKey& key, Bytes* carried) {
     find.reset();
     if (rc == SQLITE_DONE) return 0;
     if (rc != SQLITE_ROW) return fail(codeOf(rc), "cannot read records");
-    bindKey(erase, 1, key, false);
+    bindKey(erase, 1, key.view(), false);
     rc = sqlite3_step(erase.get());
     erase.reset();
     return rc == SQLITE_DONE ? 0 : fail(codeOf(rc), "cannot delete a record");
@@ -386,7 +386,7 @@ int RecordFile::erase(const RecordKey& key) {
     endStream();
     Statement& statement = prepared(erase_, "DELETE FROM records WHERE id = ?1 AND class = ?2");
     if (!statement.ok()) return fail(QB_E_FILE, "cannot delete records");
-    bindKey(statement, 1, key, false);
+    bindKey(statement, 1, key.view(), false);
     const int rc = sqlite3_step(statement.get());
     statement.reset();
     if (rc != SQLITE_DONE) return fail(codeOf(rc), "cannot delete a record");

@@ -56,7 +56,7 @@ public:
     const std::string& path() const { return path_; }
 
     int seek(const Seek& seek, StoredRecord& out) override;
-    int get(const RecordKey& key, StoredRecord& out) override;
+    int get(const KeyView& key, StoredRecord& out) override;
     int put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment,
             bool uniqueId) override;
     int erase(const RecordKey& key) override;
@@ -83,7 +83,7 @@ private:
     Statement& prepared(std::unique_ptr<Statement>& slot, const std::string& sql);
     Statement& getStatement();
     Statement& seekStatement(bool forward, SeekFrom from, bool byClass);
-    void bindKey(Statement& statement, int first, const RecordKey& key, bool copy);
+    void bindKey(Statement& statement, int first, const KeyView& key, bool copy);
     // Deletes the records of key's ID and another class; `carried` receives
     // the attachment of one of them.
     int replaceOtherClasses(const RecordKey& key, Bytes* carried);

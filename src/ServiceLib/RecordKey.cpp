@@ -4,27 +4,39 @@
 
 namespace velkora::qbase {
 
-std::string encodeDwordId(int32_t value) {
+namespace {
+
+constexpr size_t kDwordIdLength = 4;
+
+void writeDwordId(int32_t value, char* out) {
     const uint32_t bits = static_cast<uint32_t>(value) ^ 0x80000000u;
-    std::string id(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        id[i] = static_cast<char>((bits >> (24 - 8 * i)) & 0xFF);
+    for (size_t i = 0; i < kDwordIdLength; ++i)
+        out[i] = static_cast<char>((bits >> (24 - 8 * i)) & 0xFF);
+}
+
+} // namespace
+
+std::string encodeDwordId(int32_t value) {
+    std::string id(kDwordIdLength, '\0');
+    writeDwordId(value, id.data());
     return id;
 }
 
-int32_t decodeDwordId(const std::string& id) {
+int32_t decodeDwordId(std::string_view id) {
     uint32_t bits = 0;
-    for (int i = 0; i < 4 && i < static_cast<int>(id.size()); ++i)
+    for (size_t i = 0; i < kDwordIdLength && i < id.size(); ++i)
         bits = (bits << 8) | static_cast<uint8_t>(id[i]);
     return static_cast<int32_t>(bits ^ 0x80000000u);
 }
 
-std::optional<std::string> encodeId(const Dictionary& dictionary, const void* id) {
+std::optional<std::string_view> encodeId(const Dictionary& dictionary, const void* id,
+                                         IdBuffer& buffer) {
     if (!id) return std::nullopt;
     if (!dictionary.textIds()) {
         int32_t value = 0;
         std::memcpy(&value, id, sizeof value);
-        return encodeDwordId(value);
+        writeDwordId(value, buffer.data());
+        return std::string_view(buffer.data(), kDwordIdLength);
     }
     const char* text = static_cast<const char*>(id);
     const size_t length = static_cast<size_t>(dictionary.idLength());
@@ -37,14 +49,21 @@ std::optional<std::string> encodeId(const Dictionary& dictionary, const void* id
         if (text[end] != '\0') return std::nullopt;
         used = length;
     }
-    std::string padded(text, used);
-    padded.resize(length, ' ');
-    return padded;
+    std::memcpy(buffer.data(), text, used);
+    std::memset(buffer.data() + used, ' ', length - used);
+    return std::string_view(buffer.data(), length);
 }
 
-std::string normaliseClass(const Dictionary& dictionary, const char* cls) {
+std::optional<std::string> encodeId(const Dictionary& dictionary, const void* id) {
+    IdBuffer buffer;
+    const auto encoded = encodeId(dictionary, id, buffer);
+    if (!encoded) return std::nullopt;
+    return std::string(*encoded);
+}
+
+std::string_view classView(const Dictionary& dictionary, const char* cls) {
     if (!cls) return {};
-    return std::string(cls, strnlen(cls, static_cast<size_t>(dictionary.classLength())));
+    return std::string_view(cls, strnlen(cls, static_cast<size_t>(dictionary.classLength())));
 }
 
 void writeRawId(const Dictionary& dictionary, const std::string& id, void* out) {

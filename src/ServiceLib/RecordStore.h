@@ -7,6 +7,7 @@
 #include "ServiceLib/RecordKey.h"
 
 #include <string>
+#include <utility>
 
 namespace velkora::qbase {
 
@@ -33,7 +34,14 @@ public:
 
     // Each returns 0, QB_E_NOTFOUND, or another negative code on failure.
     virtual int seek(const Seek& seek, StoredRecord& out) = 0;
-    virtual int get(const RecordKey& key, StoredRecord& out) = 0;
+    virtual int get(const KeyView& key, StoredRecord& out) = 0;
+    // The attribute block of the record under `key`, without the rest.
+    virtual int getAttributes(const KeyView& key, Bytes& out) {
+        StoredRecord record;
+        const int rc = get(key, record);
+        if (rc == 0) out = std::move(record.attributes);
+        return rc;
+    }
     // Stores the record; a null `attachment` keeps the one stored under the
     // same key (none for a new record). With `uniqueId` (object-ID scope 0)
     // a record of the same ID and another class is replaced, and a null

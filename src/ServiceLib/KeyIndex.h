@@ -1,0 +1,101 @@
+#pragma once
+// A hash index over the records of an ordered map keyed by RecordKey: an
+// exact-key find costs one short probe run instead of a descent of the tree
+// with a key comparison at every level. It holds the map's iterators, which
+// stay valid until their element is erased, so the owner adds every element
+// it inserts and removes every element before erasing it.
+//
+// Open addressing with linear probing; removal shifts the rest of the probe
+// run back, so no tombstones build up however often records come and go.
+#include "ServiceLib/RecordKey.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace velkora::qbase {
+
+inline size_t hashKey(const KeyView& key) {
+    size_t hash = std::hash<std::string_view>{}(key.id);
+    for (const char c : key.cls)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    return hash == 0 ? 1 : hash; // 0 marks an empty slot
+}
+
+template <typename Iterator> class KeyIndex {
+public:
+    // The element under `key`, or `none`.
+    Iterator find(const KeyView& key, Iterator none) const {
+        if (slots_.empty()) return none;
+        const size_t hash = hashKey(key);
+        for (size_t at = hash & mask(); slots_[at].hash != 0; at = next(at)) {
+            const Slot& slot = slots_[at];
+            if (slot.hash == hash && slot.element->first.view() == key) return slot.element;
+        }
+        return none;
+    }
+
+    // Adds an element whose key is not indexed yet.
+    void add(Iterator element) {
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        place({hashKey(element->first.view()), element});
+        ++count_;
+    }
+
+    // Removes an indexed element.
+    void remove(Iterator element) {
+        size_t hole = hashKey(element->first.view()) & mask();
+        while (slots_[hole].element != element)
+            hole = next(hole);
+        // Move back every later slot of the run that may sit in the hole.
+        for (size_t at = next(hole); slots_[at].hash != 0; at = next(at)) {
+            const size_t home = slots_[at].hash & mask();
+            const bool homeBeyondHole =
+                hole <= at ? (home > hole && home <= at) : (home > hole || home <= at);
+            if (homeBeyondHole) continue;
+            slots_[hole] = slots_[at];
+            hole = at;
+        }
+        slots_[hole] = {};
+        --count_;
+    }
+
+    void clear() {
+        slots_.clear();
+        count_ = 0;
+    }
+
+    size_t size() const { return count_; }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        Iterator element{};
+    };
+
+    size_t mask() const { return slots_.size() - 1; }
+    size_t next(size_t at) const { return (at + 1) & mask(); }
+
+    void place(const Slot& slot) {
+        size_t at = slot.hash & mask();
+        while (slots_[at].hash != 0)
+            at = next(at);
+        slots_[at] = slot;
+    }
+
+    // Doubles the table (at least 16 slots), keeping it at most half full.
+    void grow() {
+        std::vector<Slot> old(std::max<size_t>(16, 2 * slots_.size()));
+        old.swap(slots_);
+        for (const Slot& slot : old)
+            if (slot.hash != 0) place(slot);
+    }
+
+    std::vector<Slot> slots_; // size a power of two
+    size_t count_ = 0;
+};
+
+} // namespace velkora::qbase
