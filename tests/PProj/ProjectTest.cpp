@@ -42,6 +42,16 @@ TEST(Project, CreationChecksTheDictionary) {
     EXPECT_TRUE(log.contains("PProj: Pointer to database handler can't be NULL."));
 }
 
+// Whether the project's database holds the project record ("PPR", ID 0).
+bool hasProjectRecord(int hPrj) {
+    const QBHANDLE db = Proj_GetDbHandle(hPrj);
+    const int32_t zero = 0;
+    QBREC record = qbfindrec(db, "PPR", &zero, QB_EQUAL);
+    qbreleaserec(record);
+    EXPECT_EQ(Proj_ReleaseDbHandle(hPrj), 0);
+    return record != nullptr;
+}
+
 TEST(Project, TwoProjectsAreIndependentAndStartWithAProjectRecord) {
     Project a, b;
     ASSERT_GT(a.handle, 0);
@@ -51,12 +61,7 @@ TEST(Project, TwoProjectsAreIndependentAndStartWithAProjectRecord) {
     EXPECT_EQ(a.stamps().size(), 3u);
     EXPECT_TRUE(b.stamps().empty());
 
-    const QBHANDLE db = Proj_GetDbHandle(b.handle);
-    const int32_t zero = 0;
-    QBREC record = qbfindrec(db, "PPR", &zero, QB_EQUAL);
-    EXPECT_NE(record, nullptr);
-    qbreleaserec(record);
-    EXPECT_EQ(Proj_ReleaseDbHandle(b.handle), 0);
+    EXPECT_TRUE(hasProjectRecord(b.handle));
     EXPECT_EQ(Proj_GetUnits(b.handle, 1, 2), 0);
 }
 
@@ -91,12 +96,7 @@ TEST(Project, ClearingLeavesOnlyAFreshProjectRecord) {
     p.fill(5, 3);
     EXPECT_EQ(Proj_ClearDb(p.handle), 0);
     EXPECT_TRUE(p.stamps().empty());
-    const QBHANDLE db = Proj_GetDbHandle(p.handle);
-    const int32_t zero = 0;
-    QBREC record = qbfindrec(db, "PPR", &zero, QB_EQUAL);
-    EXPECT_NE(record, nullptr);
-    qbreleaserec(record);
-    Proj_ReleaseDbHandle(p.handle);
+    EXPECT_TRUE(hasProjectRecord(p.handle));
 }
 
 } // namespace
