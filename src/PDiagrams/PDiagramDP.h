@@ -88,11 +88,14 @@ public:
     float ky_unit() const;
     const char* GetLpaLabel() const { return lpa_label; }
     float GetOperationPointDp() const { return operation_point.dp; }
-    const DiagramDevicePoints& GetDevicePoints(int device) const { return device_points[device]; }
+    // What the last drawing kept of a device for the combined view (an
+    // empty entry for a device number out of range).
+    const DiagramDevicePoints& GetDevicePoints(int device) const {
+        static const DiagramDevicePoints none = {};
+        return device >= 0 && device < DIAGRAM_MAX_DEVICES ? device_points[device] : none;
+    }
 
 private:
-    struct SoundContext; // the resources and level list of one sound drawing
-
     // Records of the older header are in kPa: the axis follows.
     void OnAdded(PFlowData& data) override;
     void DrawConstantK(PDiagram* canvas);
