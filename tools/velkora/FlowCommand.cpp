@@ -2,6 +2,7 @@
 // flow rate: pressure drop, damper position, sound power per octave band,
 // A-weighted levels and throw.
 #include "Catalogue.h"
+#include "DeviceFlowData.h"
 #include "NumberFormat.h"
 
 #include "PDiagrams/FlowOperatingPoint.h"
@@ -51,17 +52,10 @@ const char* curveName(int16_t type) {
 // Loads the device's flow data as a diagram does: end reflection applied.
 PFlowData loadDevice(const FlowOptions& o) {
     OpenCatalogue catalogue(o.catalogue, o.dictionary, false);
-    const int h = catalogue.handle();
-    char* record =
-        Tech_EqualRec(h, o.classId.empty() ? nullptr : o.classId.c_str(), o.code.c_str());
-    if (!record) fail("no product " + o.code + " in " + o.catalogue);
     PFlowData data;
-    const short db = Tech_GetDbHandle(h);
-    const short loaded = data.LoadFlowData(db, record);
-    Tech_ReleaseDbHandle(h);
-    Tech_ReleaseRec(record);
-    if (loaded != 0) fail(o.code + " has no flow data");
-    data.CheckEndReflection();
+    std::string error;
+    if (!loadDeviceFlowData(catalogue.handle(), o.classId, o.code, data, error))
+        fail(error + " (" + o.catalogue + ")");
     for (const std::string& param : o.params) {
         const size_t equals = param.find('=');
         if (equals == std::string::npos) fail("--param takes NAME=VALUE, not '" + param + "'");

@@ -1,0 +1,137 @@
+#include "DemoProject.h"
+
+#include "PProj/Attributes.h"
+#include "PProj/Pages.h"
+#include "PProj/Parts.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace velkora::cli {
+namespace {
+
+// The rest of a line after its keyword and the blanks that follow it.
+std::string restOf(std::istringstream& in) {
+    std::string rest;
+    std::getline(in >> std::ws, rest);
+    return rest;
+}
+
+bool parseDevice(std::istringstream& in, bool supply, DemoDevice& device) {
+    device.supply = supply;
+    if (!(in >> device.cls >> device.code >> device.flow) || device.flow <= 0) return false;
+    if (!(in >> device.pressure)) device.pressure = 0;
+    std::string extra;
+    return !(in >> extra) && device.pressure >= 0;
+}
+
+int storeDevice(int hPrj, int page, int16_t index, DemoDevice& device) {
+    const int part = Proj_CreatePart(hPrj, device.cls.c_str(), page, 0);
+    if (part < 0) return part;
+    device.part = part;
+    const PROJ_AIRSIDE airside = device.supply ? PROJ_AIRSIDE{1, index, 0, 0}
+                                               : PROJ_AIRSIDE{0, 0, 1, index};
+    int result = Proj_SetStringAtt(hPrj, part, kAttName, device.code.c_str());
+    if (result >= 0) result = Proj_SetStringAtt(hPrj, part, kAttClass, device.cls.c_str());
+    if (result >= 0) result = Proj_SetFloatAtt(hPrj, part, kAttFlow, device.flow);
+    if (result >= 0 && device.pressure > 0)
+        result = Proj_SetFloatAtt(hPrj, part, kAttPressure, device.pressure);
+    if (result >= 0) result = Proj_SetAtt(hPrj, part, PROJ_ATT_AIRSIDE, 1, &airside);
+    return result < 0 ? result : part;
+}
+
+void readDevices(int hPrj, const Pvector<int, 32>& parts, bool supply, DemoRoom& room) {
+    for (int i = 0; i < parts.count(); ++i) {
+        DemoDevice device;
+        device.part = parts[i];
+        device.supply = supply;
+        device.code = Proj_GetStringAtt(hPrj, device.part, kAttName, "");
+        device.cls = Proj_GetStringAtt(hPrj, device.part, kAttClass, "");
+        device.flow = Proj_GetFloatAtt(hPrj, device.part, kAttFlow, 0);
+        device.pressure = Proj_GetFloatAtt(hPrj, device.part, kAttPressure, 0);
+        room.devices.push_back(device);
+    }
+}
+
+} // namespace
+
+size_t DemoProject::deviceCount() const {
+    size_t n = 0;
+    for (const DemoRoom& room : rooms) n += room.devices.size();
+    return n;
+}
+
+bool readDemoProject(const std::string& path, DemoProject& project, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot read the project source " + path;
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        std::istringstream in(line);
+        std::string keyword;
+        if (!(in >> keyword) || keyword[0] == '#') continue;
+        bool ok = true;
+        if (keyword == "project") {
+            project.name = restOf(in);
+            ok = !project.name.empty();
+        } else if (keyword == "room") {
+            project.rooms.push_back({0, restOf(in), {}});
+            ok = !project.rooms.back().name.empty();
+        } else if (keyword == "supply" || keyword == "exhaust") {
+            DemoDevice device;
+            ok = !project.rooms.empty() && parseDevice(in, keyword == "supply", device);
+            if (ok) project.rooms.back().devices.push_back(device);
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            error = path + ":" + std::to_string(number) + ": cannot read '" + line + "'";
+            return false;
+        }
+    }
+    if (project.rooms.empty()) {
+        error = path + ": the project has no room";
+        return false;
+    }
+    return true;
+}
+
+int createDemoProject(int hPrj, DemoProject& project) {
+    int result = Proj_SetStringAtt(hPrj, 0, kAttName, project.name.c_str());
+    for (DemoRoom& room : project.rooms) {
+        if (result < 0) return result;
+        room.page = Proj_CreatePage(hPrj, false, 0);
+        if (room.page < 0) return room.page;
+        result = Proj_SetStringAtt(hPrj, room.page, kAttName, room.name.c_str());
+        int16_t supplyIndex = 0, exhaustIndex = 0;
+        for (DemoDevice& device : room.devices) {
+            if (result < 0) break;
+            result = storeDevice(hPrj, room.page,
+                                 device.supply ? ++supplyIndex : ++exhaustIndex, device);
+        }
+    }
+    return result < 0 ? result : 0;
+}
+
+DemoProject readDemoProjectBack(int hPrj) {
+    DemoProject project;
+    project.name = Proj_GetStringAtt(hPrj, 0, kAttName, "");
+    Pvector<int, 32> pages;
+    Proj_GetPages(hPrj, &pages);
+    for (int p = 0; p < pages.count(); ++p) {
+        DemoRoom room;
+        room.page = pages[p];
+        room.name = Proj_GetStringAtt(hPrj, room.page, kAttName, "");
+        Pvector<int, 32> parts;
+        Proj_GetSupParts(hPrj, 1, &parts, room.page);
+        readDevices(hPrj, parts, true, room);
+        Proj_GetExhParts(hPrj, 1, &parts, room.page);
+        readDevices(hPrj, parts, false, room);
+        project.rooms.push_back(std::move(room));
+    }
+    return project;
+}
+
+} // namespace velkora::cli

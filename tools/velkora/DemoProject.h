@@ -1,0 +1,55 @@
+#pragma once
+// The demo's project: read from a readable source (data/demo-project.txt),
+// created as a project database of rooms (pages) and air devices (parts),
+// and read back from an opened project in the order of the supply and
+// exhaust lists.
+#include <string>
+#include <vector>
+
+namespace velkora::cli {
+
+// Attributes the demo keeps on its records (types follow the project
+// dictionary: 400-449 doubles, 500-599 texts).
+constexpr int kAttName = 501;        // project and room names; a part's product code
+constexpr int kAttClass = 502;       // a part's catalogue class
+constexpr int kAttFlow = 401;        // air flow, l/s
+constexpr int kAttPressure = 402;    // pressure to take up (dampers, controllers), Pa
+constexpr int kAttResultDp = 410;    // results of the selection
+constexpr int kAttResultLwA = 411;
+constexpr int kAttResultLpA = 412;
+constexpr int kAttResultThrow = 413;
+constexpr int kAttResultPosition = 414;
+
+struct DemoDevice {
+    int part = 0; // part handle once the project exists
+    bool supply = true;
+    std::string cls;
+    std::string code;
+    double flow = 0;     // l/s
+    double pressure = 0; // Pa
+};
+
+struct DemoRoom {
+    int page = 0; // page handle once the project exists
+    std::string name;
+    std::vector<DemoDevice> devices;
+};
+
+struct DemoProject {
+    std::string name;
+    std::vector<DemoRoom> rooms;
+    size_t deviceCount() const;
+};
+
+// Reads a project source; false with a message naming the line on error.
+bool readDemoProject(const std::string& path, DemoProject& project, std::string& error);
+
+// Builds the project into the empty project database hPrj and stores the
+// page and part handles; a negative project code on failure (reported).
+int createDemoProject(int hPrj, DemoProject& project);
+
+// Reads the rooms and devices of an opened project back, supply devices
+// first, each list in its airside order.
+DemoProject readDemoProjectBack(int hPrj);
+
+} // namespace velkora::cli

@@ -1,0 +1,34 @@
+#pragma once
+// The selection step of the demo: each device of the project looked up in
+// the catalogue, its flow data loaded and its operating point computed.
+#include "DemoProject.h"
+
+#include "PDiagrams/FlowOperatingPoint.h"
+#include "PDiagrams/PFlowData.h"
+
+#include <string>
+#include <vector>
+
+namespace velkora::cli {
+
+constexpr int kCatalogueDescription = 501; // text attribute of catalogue records
+
+struct DeviceSelection {
+    std::string room;
+    DemoDevice device;
+    std::string description;
+    PFlowData data;
+    FlowOperatingPoint point;
+};
+
+// Selects every device of `project` from the open catalogue `hTech`; false
+// with a message naming the room and device when a product is missing, has
+// no flow data, or the flow lies outside its operating range.
+bool selectDevices(int hTech, const DemoProject& project, std::vector<DeviceSelection>& result,
+                   std::string& error);
+
+// Stores the computed results on the project's parts; a negative project
+// code on failure (reported).
+int storeSelectionResults(int hPrj, const std::vector<DeviceSelection>& selections);
+
+} // namespace velkora::cli
