@@ -53,7 +53,8 @@ std::string dataDirectory(const DemoOptions& o) {
 class ProjectHandle {
 public:
     explicit ProjectHandle(const std::string& ddq) {
-        if (Proj_CreateDb(&handle_, ddq.c_str(), 0) != 0) fail("cannot create a project from " + ddq);
+        if (Proj_CreateDb(&handle_, ddq.c_str(), 0) != 0)
+            fail("cannot create a project from " + ddq);
     }
     ~ProjectHandle() { Proj_ReleaseDb(handle_); }
     ProjectHandle(const ProjectHandle&) = delete;
@@ -111,8 +112,8 @@ std::string today() {
 void printSelection(const DeviceSelection& s) {
     const FlowOperatingPoint& p = s.point;
     std::cout << "select: " << s.room << ", " << (s.device.supply ? "supply " : "exhaust ")
-              << s.device.code << ": " << fixed(s.device.flow, 1) << " l/s, "
-              << fixed(p.dp, 1) << " Pa";
+              << s.device.code << ": " << fixed(s.device.flow, 1) << " l/s, " << fixed(p.dp, 1)
+              << " Pa";
     if (p.lw_result == 0)
         std::cout << ", LwA " << fixed(p.lwa, 1) << " dB(A), LpA " << fixed(p.lpa, 1) << " dB(A)";
     if (p.throw_length > 0) std::cout << ", throw " << fixed(p.throw_length, 2) << " m";
@@ -157,13 +158,14 @@ void runDemo(const DemoOptions& o) {
         fail("cannot save and reopen the project " + projectFile);
     written.push_back(projectFile);
     const DemoProject reopened = readDemoProjectBack(project.get());
-    std::cout << "project: saved " << projectFile << ", closed and opened again: "
-              << reopened.rooms.size() << " rooms with " << reopened.deviceCount()
-              << " devices\n";
+    std::cout << "project: saved " << projectFile
+              << ", closed and opened again: " << reopened.rooms.size() << " rooms with "
+              << reopened.deviceCount() << " devices\n";
 
     std::vector<DeviceSelection> selections;
     if (!selectDevices(catalogue.handle(), reopened, selections, error)) fail(error);
-    for (const DeviceSelection& s : selections) printSelection(s);
+    for (const DeviceSelection& s : selections)
+        printSelection(s);
     if (storeSelectionResults(project.get(), selections) != 0 ||
         Proj_CloseFile(project.get(), true) != 0)
         fail("cannot store the results in " + projectFile);
@@ -172,10 +174,10 @@ void runDemo(const DemoOptions& o) {
     ReportInput report{reopened.name, today(), texts.get(), codePage, selections, {}};
     const DiagramFiles diagrams =
         drawDeviceDiagrams(catalogue.handle(), selections, o.out + "/diagrams");
-    for (const std::string& file : diagrams.files) written.push_back(file);
+    for (const std::string& file : diagrams.files)
+        written.push_back(file);
     report.diagrams = diagrams.perRow;
-    std::cout << "diagrams: " << diagrams.files.size() << " pictures in " << o.out
-              << "/diagrams\n";
+    std::cout << "diagrams: " << diagrams.files.size() << " pictures in " << o.out << "/diagrams\n";
 
     const std::string pdf = o.out + "/selection-report.pdf";
     const int pages = writeSelectionReport(pdf, report, error);
@@ -183,7 +185,8 @@ void runDemo(const DemoOptions& o) {
     written.push_back(pdf);
     std::cout << "report: " << pdf << ", " << pages << " pages\n";
     std::cout << "files written:\n";
-    for (const std::string& file : written) std::cout << "  " << file << "\n";
+    for (const std::string& file : written)
+        std::cout << "  " << file << "\n";
 }
 
 const CommandRegistration registration([](CLI::App& app) {

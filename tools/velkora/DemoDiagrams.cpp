@@ -11,10 +11,11 @@
 namespace velkora::cli {
 namespace {
 
-// Pictures of 180 mm x 120 mm at 150 dpi.
-constexpr int kDpi = 150;
-constexpr int kWidth = kDpi * 1800 / 254;
-constexpr int kHeight = kDpi * 1200 / 254;
+// Pictures of 120 mm x 80 mm at 200 dpi: the report prints them at about
+// that size, so their texts keep their drawn size.
+constexpr int kDpi = 200;
+constexpr int kWidth = kDpi * 1200 / 254;
+constexpr int kHeight = kDpi * 800 / 254;
 
 std::string drawPicture(int hTech, const DeviceSelection& s, diagrams::DeviceDiagramKind kind,
                         const std::string& path) {
@@ -26,11 +27,11 @@ std::string drawPicture(int hTech, const DeviceSelection& s, diagrams::DeviceDia
     request.flow = static_cast<float>(s.device.flow);
     request.dp = static_cast<float>(s.device.pressure);
     diagrams::DeviceDiagramInfo info;
-    if (diagrams::DrawDeviceDiagram(raster.get(), {0, 0, kWidth, kHeight}, hTech, request,
-                                    &info) != 0)
+    if (diagrams::DrawDeviceDiagram(raster.get(), {0, 0, kWidth, kHeight}, hTech, request, &info) !=
+        0)
         fail("cannot draw the diagram of " + s.device.code);
     const std::vector<uint8_t> png = raster->encodePng();
-    writeOutputFile(path, png.data(), png.size());
+    writeFileWhole(path, png.data(), png.size());
     return path;
 }
 
@@ -49,8 +50,8 @@ DiagramFiles drawDeviceDiagrams(int hTech, const std::vector<DeviceSelection>& s
         pictures.push_back(drawPicture(hTech, s, diagrams::DeviceDiagramKind::PressureDropSound,
                                        stem + "-pressure-sound.png"));
         if (s.point.throw_length > 0)
-            pictures.push_back(drawPicture(hTech, s, diagrams::DeviceDiagramKind::Throw,
-                                           stem + "-throw.png"));
+            pictures.push_back(
+                drawPicture(hTech, s, diagrams::DeviceDiagramKind::Throw, stem + "-throw.png"));
         result.files.insert(result.files.end(), pictures.begin(), pictures.end());
         result.perRow.push_back(std::move(pictures));
     }

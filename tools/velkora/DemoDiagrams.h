@@ -10,7 +10,7 @@
 namespace velkora::cli {
 
 struct DiagramFiles {
-    std::vector<std::string> files;              // every picture written
+    std::vector<std::string> files;               // every picture written
     std::vector<std::vector<std::string>> perRow; // the pictures of each selection
 };
 

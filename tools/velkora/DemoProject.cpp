@@ -29,8 +29,8 @@ int storeDevice(int hPrj, int page, int16_t index, DemoDevice& device) {
     const int part = Proj_CreatePart(hPrj, device.cls.c_str(), page, 0);
     if (part < 0) return part;
     device.part = part;
-    const PROJ_AIRSIDE airside = device.supply ? PROJ_AIRSIDE{1, index, 0, 0}
-                                               : PROJ_AIRSIDE{0, 0, 1, index};
+    const PROJ_AIRSIDE airside =
+        device.supply ? PROJ_AIRSIDE{1, index, 0, 0} : PROJ_AIRSIDE{0, 0, 1, index};
     int result = Proj_SetStringAtt(hPrj, part, kAttName, device.code.c_str());
     if (result >= 0) result = Proj_SetStringAtt(hPrj, part, kAttClass, device.cls.c_str());
     if (result >= 0) result = Proj_SetFloatAtt(hPrj, part, kAttFlow, device.flow);
@@ -57,7 +57,8 @@ void readDevices(int hPrj, const Pvector<int, 32>& parts, bool supply, DemoRoom&
 
 size_t DemoProject::deviceCount() const {
     size_t n = 0;
-    for (const DemoRoom& room : rooms) n += room.devices.size();
+    for (const DemoRoom& room : rooms)
+        n += room.devices.size();
     return n;
 }
 
@@ -108,8 +109,8 @@ int createDemoProject(int hPrj, DemoProject& project) {
         int16_t supplyIndex = 0, exhaustIndex = 0;
         for (DemoDevice& device : room.devices) {
             if (result < 0) break;
-            result = storeDevice(hPrj, room.page,
-                                 device.supply ? ++supplyIndex : ++exhaustIndex, device);
+            result = storeDevice(hPrj, room.page, device.supply ? ++supplyIndex : ++exhaustIndex,
+                                 device);
         }
     }
     return result < 0 ? result : 0;

@@ -10,11 +10,11 @@ namespace velkora::cli {
 
 // Attributes the demo keeps on its records (types follow the project
 // dictionary: 400-449 doubles, 500-599 texts).
-constexpr int kAttName = 501;        // project and room names; a part's product code
-constexpr int kAttClass = 502;       // a part's catalogue class
-constexpr int kAttFlow = 401;        // air flow, l/s
-constexpr int kAttPressure = 402;    // pressure to take up (dampers, controllers), Pa
-constexpr int kAttResultDp = 410;    // results of the selection
+constexpr int kAttName = 501;     // project and room names; a part's product code
+constexpr int kAttClass = 502;    // a part's catalogue class
+constexpr int kAttFlow = 401;     // air flow, l/s
+constexpr int kAttPressure = 402; // pressure to take up (dampers, controllers), Pa
+constexpr int kAttResultDp = 410; // results of the selection
 constexpr int kAttResultLwA = 411;
 constexpr int kAttResultLpA = 412;
 constexpr int kAttResultThrow = 413;

@@ -6,6 +6,7 @@
 #include "PPrint/PPrint.h"
 #include "PText/TextAPI.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace velkora::cli {
@@ -42,6 +43,7 @@ struct Fonts {
     int body = 0;
     int bold = 0;
     int small = 0;
+    int smallBold = 0;
 };
 
 // What the header and footer producers print; they take no context of
@@ -123,24 +125,46 @@ void titlePage(PPrint* p) {
 
 // Column tabs of a room's table: side, product code, then right-aligned
 // flow, pressure drop, LwA, LpA, throw and damper position.
-constexpr int kTableTabs[] = {0, 200, 760, 960, 1130, 1300, 1480, 1700};
+constexpr int kTableTabs[] = {0, 190, 600, 830, 980, 1130, 1400, 1700};
+
+// A column heading over two lines, split at the blank nearest its middle;
+// a single word stands on the second line, next to the unit below it.
+std::pair<std::string, std::string> splitHeading(const std::string& heading) {
+    size_t best = std::string::npos;
+    for (size_t at = heading.find(' '); at != std::string::npos; at = heading.find(' ', at + 1))
+        if (best == std::string::npos || std::abs(2 * long(at) - long(heading.size())) <
+                                             std::abs(2 * long(best) - long(heading.size())))
+            best = at;
+    if (best == std::string::npos) return {"", heading};
+    return {heading.substr(0, best), heading.substr(best + 1)};
+}
 
 void tableHeading(PPrint* p) {
     p->SetTabTable(kTableTabs, 8);
-    p->SetFont(state.fonts.bold);
-    p->PrintText(1, 0, "%s", text(kProductCode).c_str());
+    p->SetFont(state.fonts.smallBold);
     const std::pair<int, std::string> columns[] = {
         {2, text(kAirFlow)}, {3, text(kPressureDrop)}, {4, "LwA"},
         {5, "LpA"},          {6, text(kThrow)},        {7, text(kDamperPosition)},
     };
-    for (const auto& [tab, name] : columns) p->PrintText(tab, PPRINT_TEXT_RIGHT, "%s", name.c_str());
-    p->NewLine(1);
+    for (int line = 0; line < 2; ++line) {
+        if (line == 1) p->PrintText(1, 0, "%s", text(kProductCode).c_str());
+        for (const auto& [tab, name] : columns) {
+            const auto parts = splitHeading(name);
+            const std::string& part = line == 0 ? parts.first : parts.second;
+            if (!part.empty()) p->PrintText(tab, PPRINT_TEXT_RIGHT, "%s", part.c_str());
+        }
+        p->NewLine(1);
+    }
     p->SetFont(state.fonts.small);
     const std::pair<int, std::string> units[] = {
-        {2, text(kUnitFlow)},  {3, text(kUnitPressure)}, {4, text(kUnitLevel)},
-        {5, text(kUnitLevel)}, {6, "m"},
+        {2, text(kUnitFlow)},
+        {3, text(kUnitPressure)},
+        {4, text(kUnitLevel)},
+        {5, text(kUnitLevel)},
+        {6, "m"},
     };
-    for (const auto& [tab, unit] : units) p->PrintText(tab, PPRINT_TEXT_RIGHT, "%s", unit.c_str());
+    for (const auto& [tab, unit] : units)
+        p->PrintText(tab, PPRINT_TEXT_RIGHT, "%s", unit.c_str());
     p->NewLine(1);
     rule(p, 0, 2);
 }
@@ -166,8 +190,7 @@ void tableRow(PPrint* p, const DeviceSelection& row) {
 void legend(PPrint* p) {
     p->SetFont(state.fonts.small);
     p->SetTextColor(kGrey);
-    p->PrintText(0, 0, "LwA: %s, LpA: %s", text(kSoundPower).c_str(),
-                 text(kSoundPressure).c_str());
+    p->PrintText(0, 0, "LwA: %s, LpA: %s", text(kSoundPower).c_str(), text(kSoundPressure).c_str());
     p->SetTextColor(0);
     p->NewLine(2);
 }
@@ -197,7 +220,8 @@ void roomSection(PPrint* p, const std::string& room, size_t first, size_t end) {
     p->SetTextColor(0);
     p->NewLine(2);
     tableHeading(p);
-    for (size_t i = first; i < end; ++i) tableRow(p, state.input->rows[i]);
+    for (size_t i = first; i < end; ++i)
+        tableRow(p, state.input->rows[i]);
     rule(p, 0, 2);
     legend(p);
     for (size_t i = first; i < end && i < state.input->diagrams.size(); ++i)
@@ -212,7 +236,9 @@ bool createFonts(PPrint* p, int codePage) {
     f.body = p->CreatePFont("Arial", 9, 0);
     f.bold = p->CreatePFont("Arial", 9, PPRINT_FONT_BOLD);
     f.small = p->CreatePFont("Arial", 7, 0);
-    return f.title >= 0 && f.heading >= 0 && f.body >= 0 && f.bold >= 0 && f.small >= 0;
+    f.smallBold = p->CreatePFont("Arial", 8, PPRINT_FONT_BOLD);
+    return f.title >= 0 && f.heading >= 0 && f.body >= 0 && f.bold >= 0 && f.small >= 0 &&
+           f.smallBold >= 0;
 }
 
 } // namespace
@@ -239,7 +265,8 @@ int writeSelectionReport(const std::string& path, const ReportInput& input, std:
     titlePage(p.get());
     for (size_t first = 0; first < input.rows.size();) {
         size_t end = first;
-        while (end < input.rows.size() && input.rows[end].room == input.rows[first].room) ++end;
+        while (end < input.rows.size() && input.rows[end].room == input.rows[first].room)
+            ++end;
         roomSection(p.get(), input.rows[first].room, first, end);
         first = end;
     }

@@ -12,10 +12,10 @@ namespace velkora::cli {
 
 struct ReportInput {
     std::string projectName;
-    std::string date;                   // printed on the title page
-    int hText = 0;                      // open text table, language set
-    int codePage = 1252;                // of that language
-    std::vector<DeviceSelection> rows;  // in room order
+    std::string date;                               // printed on the title page
+    int hText = 0;                                  // open text table, language set
+    int codePage = 1252;                            // of that language
+    std::vector<DeviceSelection> rows;              // in room order
     std::vector<std::vector<std::string>> diagrams; // picture files of each row
 };
 

@@ -24,9 +24,8 @@ bool selectDevice(int hTech, const std::string& room, const DemoDevice& device,
     if (const char* text = Tech_GetStringAtt(hTech, device.cls.c_str(), device.code.c_str(),
                                              kCatalogueDescription, nullptr))
         selection.description = text;
-    selection.point =
-        FlowOperatingPointAt(selection.data, static_cast<float>(device.flow),
-                             static_cast<float>(device.pressure), nullptr);
+    selection.point = FlowOperatingPointAt(selection.data, static_cast<float>(device.flow),
+                                           static_cast<float>(device.pressure), nullptr);
     return true;
 }
 

@@ -4,12 +4,12 @@
 
 namespace velkora::cli {
 
-bool loadDeviceFlowData(int hTech, const std::string& cls, const std::string& code,
-                        PFlowData& data, std::string& error) {
+bool loadDeviceFlowData(int hTech, const std::string& cls, const std::string& code, PFlowData& data,
+                        std::string& error) {
     char* record = Tech_EqualRec(hTech, cls.empty() ? nullptr : cls.c_str(), code.c_str());
     if (!record) {
-        error = "no product " + code + (cls.empty() ? "" : " of class " + cls) +
-                " in the catalogue";
+        error =
+            "no product " + code + (cls.empty() ? "" : " of class " + cls) + " in the catalogue";
         return false;
     }
     const short db = Tech_GetDbHandle(hTech);

@@ -11,7 +11,7 @@ namespace velkora::cli {
 // Fills `data` from product `code` of class `cls` (empty: any class) of the
 // catalogue `hTech`; false with a message when the product or its flow data
 // is missing.
-bool loadDeviceFlowData(int hTech, const std::string& cls, const std::string& code,
-                        PFlowData& data, std::string& error);
+bool loadDeviceFlowData(int hTech, const std::string& cls, const std::string& code, PFlowData& data,
+                        std::string& error);
 
 } // namespace velkora::cli

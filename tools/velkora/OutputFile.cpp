@@ -9,7 +9,7 @@
 
 namespace velkora::cli {
 
-void writeOutputFile(const std::string& path, const void* data, size_t size) {
+void writeFileWhole(const std::string& path, const void* data, size_t size) {
     std::unique_ptr<StorageIO> file(StorageIO::Get(STORAGE_IO_MEMORY));
     const bool written = file && file->Open(path.c_str(), STORAGE_IO_OPEN_CREATE) == 0 &&
                          file->Write(static_cast<const char*>(data), static_cast<unsigned>(size)) ==
@@ -17,6 +17,10 @@ void writeOutputFile(const std::string& path, const void* data, size_t size) {
                          file->Flush() == 0;
     if (file) file->Close();
     if (!written) fail("cannot write " + path);
+}
+
+void writeOutputFile(const std::string& path, const void* data, size_t size) {
+    writeFileWhole(path, data, size);
     std::cout << "wrote " << path << " (" << size << " bytes)\n";
 }
 

@@ -6,8 +6,10 @@
 
 namespace velkora::cli {
 
-// Writes the bytes and prints "wrote PATH (N bytes)"; fails the program
-// when the file cannot be written.
+// Writes the bytes; fails the program when the file cannot be written.
+void writeFileWhole(const std::string& path, const void* data, size_t size);
+
+// The same, then prints "wrote PATH (N bytes)".
 void writeOutputFile(const std::string& path, const void* data, size_t size);
 
 } // namespace velkora::cli
