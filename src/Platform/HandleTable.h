@@ -47,12 +47,6 @@ public:
         return true;
     }
 
-    // Calls fn(handle, object) for every live object.
-    template <typename Fn> void forEach(Fn&& fn) const {
-        for (uint32_t i = 0; i < slots_.size(); ++i)
-            if (slots_[i].object) fn(makeHandle(i, slots_[i].generation), *slots_[i].object);
-    }
-
 private:
     // The all-ones index is never used, so the largest handle is
     // 2^kHandleBits - 1 and fits.
