@@ -33,9 +33,6 @@ public:
     int getImageResolutionY() override;
     bool setImageResolution(int x_resolution_ppi, int y_resolution_ppi) override;
 
-    // The code of the last back-end call (0 success).
-    int lastError() const { return lastError_; }
-
 private:
     bool InitLib();
     bool loadFromDc();

@@ -152,7 +152,6 @@ private:
     int placeText(int tab, int flags, const char* format, va_list args);
     int drawText(int x, int y, int flags, int angle, const char* format, va_list args);
     int checkTab(int tab, const char* function);
-    int checkInDrawing(const char* function);
     int addShape(std::unique_ptr<PPrint_Command> shape, const char* function);
     const PPrint_Image* createImage(StorageIO* source, int width, int height, int grey);
     const PPrint_Image* createImage(const char* fileName, int width, int height, int grey);
