@@ -50,7 +50,7 @@ const IndexSearch::EntryTable& IndexSearch::table(const AttributeIndex& index,
             size_t at = hash & (size - 1);
             while (slot->literal[at].ref != 0)
                 at = (at + 1) & (size - 1);
-            slot->literal[at] = {hash, i + 1};
+            slot->literal[at] = {hash, i + 1, index.refs[i]};
         }
     }
     return *slot;
@@ -68,21 +68,22 @@ const IndexReference* IndexSearch::find(const AttributeIndex& index, const Pcode
                matchPcode(syntax, code, index.pattern(ref));
     };
 
-    uint32_t best = std::numeric_limits<uint32_t>::max();
+    const LiteralSlot* best = nullptr;
     const uint32_t hash = separatorFreeHash(syntax, code);
     const size_t mask = candidates.literal.size() - 1;
     for (size_t at = hash & mask; candidates.literal[at].ref != 0; at = (at + 1) & mask) {
         const LiteralSlot& slot = candidates.literal[at];
-        if (slot.hash == hash && accepts(index.refs[slot.ref - 1])) {
-            best = slot.ref - 1;
+        if (slot.hash == hash && accepts(slot.reference)) {
+            best = &slot;
             break;
         }
     }
+    const uint32_t bestRef = best ? best->ref - 1 : std::numeric_limits<uint32_t>::max();
     for (uint32_t i : candidates.wild) {
-        if (i >= best) break;
+        if (i >= bestRef) break;
         if (accepts(index.refs[i])) return &index.refs[i];
     }
-    return best == std::numeric_limits<uint32_t>::max() ? nullptr : &index.refs[best];
+    return best ? &best->reference : nullptr;
 }
 
 } // namespace velkora::tech

@@ -18,8 +18,9 @@ public:
     // Forget the tables; call whenever the index is replaced.
     void reset() { tables_.clear(); }
 
-    // The winning reference, or null. `classId` null or empty
-    // accepts every class; otherwise only references of that class are considered.
+    // The winning reference (in the index, or a copy held here that stays
+    // valid until the next call), or null. `classId` null or empty accepts
+    // every class; otherwise only references of that class are considered.
     const IndexReference* find(const AttributeIndex& index, const PcodeSyntax& syntax,
                                int32_t attId, const char* classId, const char* code);
 
@@ -27,8 +28,9 @@ private:
     // Open addressing with linear probing; references of one form follow
     // each other in ascending order along their probe run.
     struct LiteralSlot {
-        uint32_t hash = 0; // of the separator-free form
-        uint32_t ref = 0;  // reference index + 1; 0 marks an empty slot
+        uint32_t hash = 0;        // of the separator-free form
+        uint32_t ref = 0;         // reference index + 1; 0 marks an empty slot
+        IndexReference reference; // a copy, so that a hit reads no other table
     };
     struct EntryTable {
         std::vector<LiteralSlot> literal; // size a power of two, at least half empty
