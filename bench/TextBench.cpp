@@ -16,9 +16,10 @@
 
 namespace {
 
+// data/ of the source tree, wherever the benchmark runs from.
 std::string dataFile(const std::string& name) {
-    const char* data = std::getenv("VELKORA_DATA");
-    return std::string(data ? data : "data") + "/" + name;
+    if (const char* data = std::getenv("VELKORA_DATA")) return std::string(data) + "/" + name;
+    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / name).string();
 }
 
 // The sample table, opened once for all benchmarks.
