@@ -74,3 +74,10 @@ int StorageIO::readLine(char* text, unsigned length) {
 int StorageIO_NotOpen(const char* source, const char* className, const char* operation) {
     return VK_FAIL(-1, source, "%s::%s() File is not open", className, operation);
 }
+
+int StorageIO_WrongBlock(const char* source, const char* className, const char* operation,
+                         const char* block, const void* data, unsigned length,
+                         const char* fileName) {
+    return VK_FAIL(-1, source, "%s::%s() Wrong parameters %s = %p, _Length = %u, File %s",
+                   className, operation, block, data, length, fileName);
+}

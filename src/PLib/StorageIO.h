@@ -106,3 +106,8 @@ protected:
 
 // Reports "<class>::<operation>() File is not open" and yields -1.
 int StorageIO_NotOpen(const char* source, const char* className, const char* operation);
+// Reports "<class>::<operation>() Wrong parameters <block> = %p, _Length = %u,
+// File %s" for a refused data block and yields -1.
+int StorageIO_WrongBlock(const char* source, const char* className, const char* operation,
+                         const char* block, const void* data, unsigned length,
+                         const char* fileName);

@@ -101,9 +101,7 @@ int StorageIO_File::Flush() {
 int StorageIO_File::Read(char* data, unsigned length) {
     FILE_NOT_OPEN("Read");
     if (!data || length > INT_MAX)
-        return VK_FAIL(-1, kSource,
-                       "StorageIO_File::Read() Wrong parameters _Data = %p, _Length = %u, File %s",
-                       static_cast<void*>(data), length, name_.c_str());
+        return StorageIO_WrongBlock(kSource, kClass, "Read", "_Data", data, length, name_.c_str());
     // A read may follow a write on the same stream only after a positioning call.
     std::fseek(stream_, 0, SEEK_CUR);
     const size_t count = std::fread(data, 1, length, stream_);
@@ -119,18 +117,14 @@ int StorageIO_File::Read(char* data, unsigned length) {
 int StorageIO_File::Gets(char* text, unsigned length) {
     FILE_NOT_OPEN("Gets");
     if (!text || length == 0 || length > INT_MAX)
-        return VK_FAIL(-1, kSource,
-                       "StorageIO_File::Gets() Wrong parameters _Text = %p, _Length = %u, File %s",
-                       static_cast<void*>(text), length, name_.c_str());
+        return StorageIO_WrongBlock(kSource, kClass, "Gets", "_Text", text, length, name_.c_str());
     return readLine(text, length);
 }
 
 int StorageIO_File::Write(const char* data, unsigned length) {
     FILE_NOT_OPEN("Write");
     if (!data || length > INT_MAX)
-        return VK_FAIL(-1, kSource,
-                       "StorageIO_File::Write() Wrong parameters _Data = %p, _Length = %u, File %s",
-                       static_cast<const void*>(data), length, name_.c_str());
+        return StorageIO_WrongBlock(kSource, kClass, "Write", "_Data", data, length, name_.c_str());
     std::fseek(stream_, 0, SEEK_CUR);
     if (std::fwrite(data, 1, length, stream_) != length) {
         error_ = errno;

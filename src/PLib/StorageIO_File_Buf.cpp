@@ -149,10 +149,7 @@ int StorageIO_FileBuf::Flush() {
 int StorageIO_FileBuf::Read(char* data, unsigned length) {
     FILEBUF_NOT_OPEN("Read");
     if (!data || length > INT_MAX)
-        return VK_FAIL(
-            -1, kSource,
-            "StorageIO_FileBuf::Read() Wrong parameters _Data = %p, _Length = %u, File %s",
-            static_cast<void*>(data), length, name_.c_str());
+        return StorageIO_WrongBlock(kSource, kClass, "Read", "_Data", data, length, name_.c_str());
     size_t want = size_t(std::max(0L, std::min<long>(long(length), size_ - position_)));
     size_t done = 0;
     while (done < want) {
@@ -186,20 +183,14 @@ int StorageIO_FileBuf::Read(char* data, unsigned length) {
 int StorageIO_FileBuf::Gets(char* text, unsigned length) {
     FILEBUF_NOT_OPEN("Gets");
     if (!text || length == 0 || length > INT_MAX)
-        return VK_FAIL(
-            -1, kSource,
-            "StorageIO_FileBuf::Gets() Wrong parameters _Text = %p, _Length = %u, File %s",
-            static_cast<void*>(text), length, name_.c_str());
+        return StorageIO_WrongBlock(kSource, kClass, "Gets", "_Text", text, length, name_.c_str());
     return readLine(text, length);
 }
 
 int StorageIO_FileBuf::Write(const char* data, unsigned length) {
     FILEBUF_NOT_OPEN("Write");
     if (!data || length > INT_MAX)
-        return VK_FAIL(
-            -1, kSource,
-            "StorageIO_FileBuf::Write() Wrong parameters _Data = %p, _Length = %u, File %s",
-            static_cast<const void*>(data), length, name_.c_str());
+        return StorageIO_WrongBlock(kSource, kClass, "Write", "_Data", data, length, name_.c_str());
     if (!buffer_) return VK_FAIL(-1, kSource, "StorageIO_FileBuf::Write() Buffer is NULL");
     if (!writable()) {
         error_ = EBADF;

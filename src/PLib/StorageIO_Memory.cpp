@@ -191,10 +191,7 @@ int StorageIO_Memory::Flush() {
 int StorageIO_Memory::Read(char* data, unsigned length) {
     MEMORY_NOT_OPEN("Read");
     if (!data || length > INT_MAX)
-        return VK_FAIL(
-            -1, kSource,
-            "StorageIO_Memory::Read() Wrong parameters _Data = %p, _Length = %u, File %s",
-            static_cast<void*>(data), length, name_.c_str());
+        return StorageIO_WrongBlock(kSource, kClass, "Read", "_Data", data, length, name_.c_str());
     if (position_ >= size_) return 0;
     const long count = std::min<long>(long(length), size_ - position_);
     std::memcpy(data, data_.get() + position_, size_t(count));
@@ -205,20 +202,14 @@ int StorageIO_Memory::Read(char* data, unsigned length) {
 int StorageIO_Memory::Gets(char* text, unsigned length) {
     MEMORY_NOT_OPEN("Gets");
     if (!text || length == 0 || length > INT_MAX)
-        return VK_FAIL(
-            -1, kSource,
-            "StorageIO_Memory::Gets() Wrong parameters _Text = %p, _Length = %u, File %s",
-            static_cast<void*>(text), length, name_.c_str());
+        return StorageIO_WrongBlock(kSource, kClass, "Gets", "_Text", text, length, name_.c_str());
     return readLine(text, length);
 }
 
 int StorageIO_Memory::Write(const char* data, unsigned length) {
     MEMORY_NOT_OPEN("Write");
     if (!data || length > INT_MAX)
-        return VK_FAIL(
-            -1, kSource,
-            "StorageIO_Memory::Write() Wrong parameters _Data = %p, _Length = %u, File %s",
-            static_cast<const void*>(data), length, name_.c_str());
+        return StorageIO_WrongBlock(kSource, kClass, "Write", "_Data", data, length, name_.c_str());
     const size_t end = size_t(position_) + length;
     if (end > size_t(capacity_) && !grow(end + growthStep_, "Write")) return -1;
     std::memcpy(data_.get() + position_, data, length);
