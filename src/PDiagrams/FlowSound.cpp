@@ -141,9 +141,6 @@ short PFlowData::LwConstkFloatkConstv(float q, float, float lw[FLOW_BANDS],
 
 short PFlowData::LwDamperQVDamperVConstL(float q, float dp, float lw[FLOW_BANDS],
                                          const ewaductsizetype* duct) const {
-    if (q < 0.001f) return -1;
-    if (header_count == 0) return -2;
-    if (sound_count < 2) return -3;
     float min = 0;
     float max = 0;
     MinMaxDptot(q, min, max);
@@ -194,9 +191,6 @@ short PFlowData::LwDamperQVDamperVConstL(float q, float dp, float lw[FLOW_BANDS]
 
 short PFlowData::LwConstQV(float q, float dp, float lw[FLOW_BANDS],
                            const ewaductsizetype* duct) const {
-    if (q < 0.001f) return -1;
-    if (header_count == 0) return -2;
-    if (sound_count < 2) return -3;
     float min = 0;
     float max = 0;
     MinMaxDptot(q, min, max);

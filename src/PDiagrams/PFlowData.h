@@ -142,6 +142,8 @@ private:
     bool ParamHasValue(int block) const;
     float ParamRowValue(int block, ParamField field) const;
     float ParamCorrSum(ParamField field) const;
+    // The sound power of each curve family; Lw has checked the flow, the
+    // header and the sound table.
     short LwConstkFloatkConstv(float q, float dp, float lw[FLOW_BANDS],
                                const ewaductsizetype* duct) const;
     short LwDamperQVDamperVConstL(float q, float dp, float lw[FLOW_BANDS],
