@@ -68,13 +68,15 @@ bool writeRecords(QBHANDLE db, const qbase::Dictionary& dictionary, const Catalo
     return true;
 }
 
-} // namespace
-
+// The dictionary path of a source read from `sourcePath`: relative names are
+// taken from the source's folder.
 std::string sourceDictionaryPath(const CatalogueSource& source, const std::string& sourcePath) {
     const std::filesystem::path dictionary(source.dictionary);
     if (dictionary.is_absolute()) return dictionary.string();
     return (std::filesystem::path(sourcePath).parent_path() / dictionary).string();
 }
+
+} // namespace
 
 bool buildCatalogue(const CatalogueSource& source, const std::string& dictionaryPath,
                     const std::string& outPath, std::string& error) {

@@ -15,10 +15,6 @@ namespace velkora::tech {
 bool buildCatalogue(const CatalogueSource& source, const std::string& dictionaryPath,
                     const std::string& outPath, std::string& error);
 
-// The dictionary path of a source read from `sourcePath`: relative names are
-// taken from the source's folder.
-std::string sourceDictionaryPath(const CatalogueSource& source, const std::string& sourcePath);
-
 // Reads the source file and builds the catalogue from it, with the
 // dictionary the source names (its path in `dictionaryPath` when given, for
 // opening the catalogue after). Returns false with a one-line `error`.
