@@ -17,7 +17,7 @@ struct Point {
 
 // Direction from a to b in [0, 2π). Near-vertical (and coincident) pairs
 // point straight up or down.
-float direction(Point a, Point b) {
+float direction_P1_P2(Point a, Point b) {
     const float dx = b.x - a.x;
     if (dx != 0 && std::fabs(dx) >= std::fabs(b.x / 10000)) {
         float angle = std::atan((b.y - a.y) / dx);
@@ -31,7 +31,7 @@ float direction(Point a, Point b) {
 }
 
 // b - a brought into [-π, π].
-float difference(float a, float b) {
+float direction_diff(float a, float b) {
     float d = b - a;
     while (d > kPi)
         d -= kTwoPi;
@@ -40,7 +40,7 @@ float difference(float a, float b) {
     return d;
 }
 
-float normalized(float a) {
+float normalized_direction(float a) {
     while (a < 0)
         a += kTwoPi;
     while (a >= kTwoPi)
@@ -49,19 +49,19 @@ float normalized(float a) {
 }
 
 // The direction at p between the directions from a to p and from p to b.
-float bisector(Point a, Point p, Point b) {
-    const float d1 = direction(a, p);
-    return normalized(d1 + difference(d1, direction(p, b)) / 2);
+float direction_P(Point a, Point p, Point b) {
+    const float d1 = direction_P1_P2(a, p);
+    return normalized_direction(d1 + direction_diff(d1, direction_P1_P2(p, b)) / 2);
 }
 
-float distance(Point a, Point b) {
+float xydistance(Point a, Point b) {
     const float squared = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
     return squared > 0 ? std::sqrt(squared) : 0.0f;
 }
 
 // Where the line through p1 in direction a1 meets the line through p2 in
 // direction a2; false when they are parallel.
-bool intersection(Point p1, float a1, Point p2, float a2, Point& out) {
+bool suorien_leikkauspiste(Point p1, float a1, Point p2, float a2, Point& out) {
     const bool vertical1 = std::fabs(std::cos(a1)) < 1e-6f;
     const bool vertical2 = std::fabs(std::cos(a2)) < 1e-6f;
     if (vertical1 && vertical2) return false;
@@ -81,9 +81,9 @@ bool intersection(Point p1, float a1, Point p2, float a2, Point& out) {
     return true;
 }
 
-class CurveImpl : public PGW_Curve {
+class PGW_Curve_Impl : public PGW_Curve {
 public:
-    CurveImpl(int n, const gwpoint2Dtype* points, bool xLog, bool yLog, int level)
+    PGW_Curve_Impl(int n, const gwpoint2Dtype* points, bool xLog, bool yLog, int level)
         : points_(points), n_(n), xLog_(xLog && allPositive(&gwpoint2Dtype::x)),
           yLog_(yLog && allPositive(&gwpoint2Dtype::y)) {
         const int l = std::min(level, 6);
@@ -104,7 +104,7 @@ public:
 
     int Next(float* x, float* y) override {
         if (segment_ >= n_ - 1) return 0;
-        if (position_ == 0) fillInterval(segment_);
+        if (position_ == 0) ratkaise_pistevali(segment_);
         ++position_;
         if (position_ == m_ - 1) {
             // The interval ends on a given point: hand it out exactly.
@@ -126,57 +126,62 @@ private:
                            [axis](const gwpoint2Dtype& p) { return p.*axis > 0; });
     }
 
-    Point transformed(int i) const {
+    // Given point i in the smoothing space: log10 of each coordinate on a
+    // logarithmic axis.
+    Point gwcLg(int i) const {
         const gwpoint2Dtype& p = points_[i];
         return {xLog_ ? std::log10(p.x) : p.x, yLog_ ? std::log10(p.y) : p.y};
     }
 
     void setMainDirections() {
         if (n_ == 2) {
-            directions_[0] = direction(transformed(0), transformed(1));
-            directions_[1] = direction(transformed(1), transformed(0));
+            directions_[0] = direction_P1_P2(gwcLg(0), gwcLg(1));
+            directions_[1] = direction_P1_P2(gwcLg(1), gwcLg(0));
         } else if (n_ >= 3) {
             for (int i = 1; i < n_ - 1; ++i)
                 directions_[static_cast<size_t>(i)] =
-                    bisector(transformed(i - 1), transformed(i), transformed(i + 1));
-            const float first = direction(transformed(0), transformed(1));
-            directions_[0] = normalized(first - difference(first, directions_[1]) / 2);
-            const float last = direction(transformed(n_ - 2), transformed(n_ - 1));
-            directions_.back() =
-                normalized(last + difference(directions_[static_cast<size_t>(n_ - 2)], last) / 2);
+                    direction_P(gwcLg(i - 1), gwcLg(i), gwcLg(i + 1));
+            const float first = direction_P1_P2(gwcLg(0), gwcLg(1));
+            directions_[0] =
+                normalized_direction(first - direction_diff(first, directions_[1]) / 2);
+            const float last = direction_P1_P2(gwcLg(n_ - 2), gwcLg(n_ - 1));
+            directions_.back() = normalized_direction(
+                last + direction_diff(directions_[static_cast<size_t>(n_ - 2)], last) / 2);
         }
     }
 
-    void fillInterval(int i) {
-        interval_[0] = transformed(i);
+    // Fills interval i between given points i and i + 1.
+    void ratkaise_pistevali(int i) {
+        interval_[0] = gwcLg(i);
         intervalDirections_[0] = directions_[static_cast<size_t>(i)];
-        interval_.back() = transformed(i + 1);
+        interval_.back() = gwcLg(i + 1);
         intervalDirections_.back() = directions_[static_cast<size_t>(i + 1)];
-        halve(0, m_ - 1);
+        puolita_vali(0, m_ - 1);
     }
 
-    void halve(int lo, int hi) {
+    // Places the middle point of lo..hi, then halves both sides in turn.
+    void puolita_vali(int lo, int hi) {
         const int mid = (lo + hi) / 2;
-        placeBetween(lo, hi, mid);
+        piste_valiin(lo, hi, mid);
         if (mid - lo < 2) return;
-        halve(lo, mid);
-        halve(mid, hi);
+        puolita_vali(lo, mid);
+        puolita_vali(mid, hi);
     }
 
     // Places point mid between points lo and hi on the curve their
     // directions describe.
-    void placeBetween(int lo, int hi, int mid) {
+    void piste_valiin(int lo, int hi, int mid) {
         const Point a = interval_[static_cast<size_t>(lo)];
         const Point b = interval_[static_cast<size_t>(hi)];
         const float dA = intervalDirections_[static_cast<size_t>(lo)];
         const float dB = intervalDirections_[static_cast<size_t>(hi)];
         const Point m{(a.x + b.x) / 2, (a.y + b.y) / 2};
-        const float ds = direction(a, b);
-        const float e1 = difference(dA, ds), e2 = difference(ds, dB);
+        const float ds = direction_P1_P2(a, b);
+        const float e1 = direction_diff(dA, ds), e2 = direction_diff(ds, dB);
         const bool turnA = std::fabs(e1) >= kStraight, turnB = std::fabs(e2) >= kStraight;
         Point& out = interval_[static_cast<size_t>(mid)];
         float& outDirection = intervalDirections_[static_cast<size_t>(mid)];
-        const float l = distance(a, b);
+        const float l = xydistance(a, b);
         if ((!turnA && !turnB) || l <= 0) {
             // Straight, or both ends in one place: the midpoint.
             out = m;
@@ -188,20 +193,21 @@ private:
             const float t =
                 std::clamp(std::fabs(e1) / (std::fabs(e1) + std::fabs(e2)), 0.25f, 0.75f);
             out = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-            outDirection = t > 0.5f ? normalized(ds - e2 / 2) : normalized(ds + e1 / 2);
+            outDirection =
+                t > 0.5f ? normalized_direction(ds - e2 / 2) : normalized_direction(ds + e1 / 2);
             return;
         }
         float tA = dA, tB = dB;
-        if (turnA && !turnB) tB = normalized(ds + e1 / 2);
-        if (turnB && !turnA) tA = normalized(ds - e2 / 2);
+        if (turnA && !turnB) tB = normalized_direction(ds + e1 / 2);
+        if (turnB && !turnA) tA = normalized_direction(ds - e2 / 2);
         Point s;
-        if (!intersection(a, tA, b, tB, s)) {
+        if (!suorien_leikkauspiste(a, tA, b, tB, s)) {
             // Parallel tangents meet nowhere: keep to the chord.
             out = m;
             outDirection = ds;
             return;
         }
-        const float h = distance(s, m);
+        const float h = xydistance(s, m);
         const float r = h / l;
         float f = 0.5f;
         if (r >= 1)
@@ -209,7 +215,7 @@ private:
         else if (r >= 0.1f)
             f = 0.5f - (r - 0.1f) * 0.2f / 0.9f;
         out = {m.x + (s.x - m.x) * f, m.y + (s.y - m.y) * f};
-        outDirection = turnA && turnB ? bisector(a, out, b) : ds;
+        outDirection = turnA && turnB ? direction_P(a, out, b) : ds;
     }
 
     const gwpoint2Dtype* points_;
@@ -229,5 +235,5 @@ private:
 PGW_Curve* PGW_Curve::Create(int n, const gwpoint2Dtype* points, bool x_log, bool y_log,
                              int level) {
     if (n < 1 || !points) return nullptr;
-    return new CurveImpl(n, points, x_log, y_log, level);
+    return new PGW_Curve_Impl(n, points, x_log, y_log, level);
 }
