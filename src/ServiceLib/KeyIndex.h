@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -33,7 +34,13 @@ public:
         const size_t hash = hashKey(key);
         for (size_t at = hash & mask(); slots_[at].hash != 0; at = next(at)) {
             const Slot& slot = slots_[at];
-            if (slot.hash == hash && slot.element->first.view() == key) return slot.element;
+            if (slot.hash != hash) continue;
+            // The ID's bytes are read through the slot's own pointer, so that
+            // fetching them overlaps with fetching the map element.
+            const RecordKey& stored = slot.element->first;
+            if (stored.id.size() == key.id.size() && stored.cls == key.cls &&
+                std::memcmp(slot.id, key.id.data(), key.id.size()) == 0)
+                return slot.element;
         }
         return none;
     }
@@ -41,7 +48,7 @@ public:
     // Adds an element whose key is not indexed yet.
     void add(Iterator element) {
         if (2 * (count_ + 1) > slots_.size()) grow();
-        place({hashKey(element->first.view()), element});
+        place({hashKey(element->first.view()), element->first.id.data(), element});
         ++count_;
     }
 
@@ -73,6 +80,7 @@ public:
 private:
     struct Slot {
         size_t hash = 0;
+        const char* id = nullptr; // the element's ID bytes, which never move
         Iterator element{};
     };
 
