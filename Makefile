@@ -1,6 +1,7 @@
 # Set-up commands: `make demo` builds and runs the main job, `make test` runs
 # the suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 RELEASE := build/release
 ASAN := build/asan
 SOURCES = $(shell find src tests tools bench -name '*.cpp' -o -name '*.h')

@@ -135,6 +135,7 @@ TEST(DemoCommand, BadInputIsRefusedWithOneLine) {
         {{"--project", project("range.txt", "ASD VKQ-600-250 500")},
          "500.0 l/s of VKQ-600-250 lies outside its operating range 40.0 to 200.0 l/s"},
         {{"--project", dir.file("absent.txt")}, "cannot read the project source"},
+        {{"--language", "ja"}, "cannot print texts of code page 932"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"demo", "--out", dir.file("out")};

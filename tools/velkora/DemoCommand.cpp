@@ -140,6 +140,8 @@ void runDemo(const DemoOptions& o) {
         o.catalogue.empty() ? buildCatalogue(data, o.out) : o.catalogue;
     OpenCatalogue catalogue(catalogueFile, o.catalogue.empty() ? data + "/catalogue.ddq" : "",
                             true);
+    const std::string index = fs::path(catalogueFile).replace_extension("ndx").string();
+    if (o.catalogue.empty() && fs::exists(index)) written.push_back(index);
 
     DemoProject source;
     std::string error;

@@ -229,7 +229,7 @@ void roomSection(PPrint* p, const std::string& room, size_t first, size_t end) {
 }
 
 bool createFonts(PPrint* p, int codePage) {
-    p->SetCodePage(codePage);
+    if (p->SetCodePage(codePage) < 0) return false;
     Fonts& f = state.fonts;
     f.title = p->CreatePFont("Arial", 24, PPRINT_FONT_BOLD);
     f.heading = p->CreatePFont("Arial", 14, PPRINT_FONT_BOLD);
@@ -244,7 +244,9 @@ bool createFonts(PPrint* p, int codePage) {
 } // namespace
 
 int writeSelectionReport(const std::string& path, const ReportInput& input, std::string& error) {
-    std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_FILE_BUF));
+    // The document is built in memory and written whole by Flush, so a
+    // failure leaves an older report as it was.
+    std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
     if (!out || out->Open(path.c_str(), STORAGE_IO_OPEN_CREATE) != 0) {
         error = "cannot create " + path;
         return -1;
@@ -254,7 +256,8 @@ int writeSelectionReport(const std::string& path, const ReportInput& input, std:
     p->SetPaper(4, 1);
     p->SetMargins(200, 200, 150, 150);
     if (!createFonts(p.get(), input.codePage)) {
-        error = "the report fonts cannot be made for code page " + std::to_string(input.codePage);
+        error = "the report cannot print texts of code page " + std::to_string(input.codePage) +
+                " (its fonts cannot be made)";
         return -1;
     }
     const int tabs[] = {0};
@@ -270,12 +273,11 @@ int writeSelectionReport(const std::string& path, const ReportInput& input, std:
         roomSection(p.get(), input.rows[first].room, first, end);
         first = end;
     }
-    const int printed = p->Print();
-    const int closed = out->Close();
-    if (printed != 0 || closed != 0) {
+    if (p->Print() != 0 || out->Flush() != 0) {
         error = "cannot write " + path;
         return -1;
     }
+    out->Close();
     return p->GetPageNumber();
 }
 
