@@ -24,7 +24,7 @@ test: deps check-format
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	scripts/bench-table $(RELEASE)/velkora-bench
+	VELKORA_DATA=$(CURDIR)/data scripts/bench-table $(RELEASE)/velkora-bench
 
 format:
 	@clang-format -i $(SOURCES)

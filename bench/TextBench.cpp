@@ -90,6 +90,10 @@ void BM_UnorderedMapLookUp(benchmark::State& state) {
         texts.emplace(key, text.text);
         if (text.language == state.range(0)) keys.push_back(key);
     }
+    if (keys.empty()) {
+        state.SkipWithError("the sample text source cannot be read");
+        return;
+    }
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(texts.find(keys[i])->second.c_str());

@@ -3,6 +3,7 @@
 // independent readers, and the refusals.
 #include "support/RunCli.h"
 #include "support/RunTool.h"
+#include "support/SampleCatalogue.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,24 +14,7 @@ using namespace velkora::test;
 
 namespace {
 
-class DiagramCommand : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        dir = new TempDir;
-        catalogue = dir->file("air_devices.tdb");
-        const auto built = runCli(
-            {"catalogue", "build",
-             std::string(std::getenv("VELKORA_DATA")) + "/catalogues/air_devices.tcs", catalogue});
-        ASSERT_EQ(built.status, 0) << built.err;
-    }
-    static void TearDownTestSuite() { delete dir; }
-
-    static TempDir* dir;
-    static std::string catalogue;
-};
-
-TempDir* DiagramCommand::dir = nullptr;
-std::string DiagramCommand::catalogue;
+using DiagramCommand = SampleCatalogueSuite;
 
 TEST_F(DiagramCommand, DrawsTheGalleryDiagrams) {
     struct Case {

@@ -1,4 +1,5 @@
 #include "support/RunCli.h"
+#include "support/SampleCatalogue.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +13,8 @@ using namespace velkora::test;
 
 namespace {
 
-class FlowCommand : public testing::Test {
+class FlowCommand : public SampleCatalogueSuite {
 protected:
-    static void SetUpTestSuite() {
-        dir = new TempDir;
-        catalogue = dir->file("air_devices.tdb");
-        const auto built = runCli(
-            {"catalogue", "build",
-             std::string(std::getenv("VELKORA_DATA")) + "/catalogues/air_devices.tcs", catalogue});
-        ASSERT_EQ(built.status, 0) << built.err;
-    }
-    static void TearDownTestSuite() { delete dir; }
-
     // The output's lines by their first word: the rest split into words.
     static std::map<std::string, std::vector<std::string>> flow(std::vector<std::string> args) {
         args.insert(args.begin(), {"flow", catalogue});
@@ -45,13 +36,7 @@ protected:
         const auto it = lines.find(name);
         return it == lines.end() || it->second.size() <= index ? NAN : std::stod(it->second[index]);
     }
-
-    static TempDir* dir;
-    static std::string catalogue;
 };
-
-TempDir* FlowCommand::dir = nullptr;
-std::string FlowCommand::catalogue;
 
 TEST_F(FlowCommand, CeilingDiffuserAtItsDesignFlow) {
     const auto out = flow({"VKQ-600-250", "--flow", "100"});

@@ -1,6 +1,7 @@
 #include "DemoReport.h"
 
 #include "NumberFormat.h"
+#include "ReportRule.h"
 
 #include "PLib/StorageIO.h"
 #include "PPrint/PPrint.h"
@@ -68,15 +69,6 @@ std::string pageOfPages() {
     return t;
 }
 
-void rule(PPrint* p, uint32_t color, int width) {
-    p->StartDrawing(0, p->GetPrintableWidth(), 20);
-    p->SetColor(color);
-    p->SetLineWidth(width);
-    p->DrawLine(0, 10, p->GetPrintableWidth(), 10);
-    p->StopDrawing();
-    p->NewLine(1);
-}
-
 int header(PPrint* p) {
     PPrintSettingsHolder keep(p);
     p->SetFont(state.fonts.small);
@@ -84,7 +76,7 @@ int header(PPrint* p) {
     p->PrintText(0, 0, "%s - %s", text(kTitle).c_str(), state.input->projectName.c_str());
     p->PrintText(p->GetTabCount(), PPRINT_TEXT_RIGHT, "%s", pageOfPages().c_str());
     p->NewLine(1);
-    rule(p, kDarkBlue, 3);
+    printRule(p, kDarkBlue, 3);
     return p->GetLineHeight() + 20 + 40;
 }
 
@@ -92,7 +84,7 @@ int footer(PPrint* p) {
     PPrintSettingsHolder keep(p);
     p->SetFont(state.fonts.small);
     p->SetTextColor(kGrey);
-    rule(p, kGrey, 2);
+    printRule(p, kGrey, 2);
     p->PrintText(0, 0, "Velkora %s", VELKORA_VERSION);
     p->PrintText(p->GetTabCount(), PPRINT_TEXT_RIGHT, "%s", state.input->date.c_str());
     p->NewLine(1);
@@ -166,7 +158,7 @@ void tableHeading(PPrint* p) {
     for (const auto& [tab, unit] : units)
         p->PrintText(tab, PPRINT_TEXT_RIGHT, "%s", unit.c_str());
     p->NewLine(1);
-    rule(p, 0, 2);
+    printRule(p, 0, 2);
 }
 
 void tableRow(PPrint* p, const DeviceSelection& row) {
@@ -222,7 +214,7 @@ void roomSection(PPrint* p, const std::string& room, size_t first, size_t end) {
     tableHeading(p);
     for (size_t i = first; i < end; ++i)
         tableRow(p, state.input->rows[i]);
-    rule(p, 0, 2);
+    printRule(p, 0, 2);
     legend(p);
     for (size_t i = first; i < end && i < state.input->diagrams.size(); ++i)
         diagrams(p, state.input->rows[i], state.input->diagrams[i]);

@@ -2,6 +2,7 @@
 // PDF writer: header and footer with page numbers, a tabbed table that runs
 // over a page break, texts in several code pages, an image and a drawing.
 #include "Command.h"
+#include "ReportRule.h"
 
 #include "PLib/PDebug.h"
 #include "PLib/StorageIO.h"
@@ -33,15 +34,6 @@ struct SampleFonts {
 SampleFonts fonts;
 
 // A rule across the printable width, as a drawing of its own line.
-void rule(PPrint* p, uint32_t color, int width) {
-    p->StartDrawing(0, p->GetPrintableWidth(), 20);
-    p->SetColor(color);
-    p->SetLineWidth(width);
-    p->DrawLine(0, 10, p->GetPrintableWidth(), 10);
-    p->StopDrawing();
-    p->NewLine(1);
-}
-
 int header(PPrint* p) {
     PPrintSettingsHolder keep(p);
     p->SetFont(fonts.heading);
@@ -50,7 +42,7 @@ int header(PPrint* p) {
     p->PrintText(p->GetTabCount(), PPRINT_TEXT_RIGHT,
                  "Page PP_CURRENT_PAGE_NUMBER of PP_TOTAL_PAGES");
     p->NewLine(1);
-    rule(p, kDarkBlue, 4);
+    printRule(p, kDarkBlue, 4);
     return p->GetLineHeight() + 20 + 40;
 }
 
@@ -58,7 +50,7 @@ int footer(PPrint* p) {
     PPrintSettingsHolder keep(p);
     p->SetFont(fonts.small);
     p->SetTextColor(kGrey);
-    rule(p, kGrey, 2);
+    printRule(p, kGrey, 2);
     p->PrintText(0, 0, "Printed by libvelkora's PDF writer");
     p->PrintText(p->GetTabCount(), PPRINT_TEXT_RIGHT, "PP_CURRENT_PAGE_NUMBER / PP_TOTAL_PAGES");
     p->NewLine(1);
@@ -164,7 +156,7 @@ void deviceTable(PPrint* p) {
     p->PrintText(4, PPRINT_TEXT_RIGHT, "Sound dB(A)");
     p->PrintText(5, 0, "Room");
     p->NewLine(1);
-    rule(p, 0, 2);
+    printRule(p, 0, 2);
     p->SetFont(fonts.body);
     const char* kinds[] = {"Ceiling diffuser", "Swirl diffuser",    "Linear slot",
                            "Wall grille",      "Displacement unit", "Exhaust valve"};
