@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
                  "velkora"};
     app.set_version_flag("--version", "velkora " VELKORA_VERSION);
     app.require_subcommand(1);
+    // Bad command lines get one line, like every other refusal.
+    app.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return std::string("velkora: ") + e.what() + " (see --help)\n";
+    });
     for (auto setup : velkora::cli::registeredCommands())
         setup(app);
     try {
