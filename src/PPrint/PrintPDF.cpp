@@ -99,9 +99,9 @@ void PPrintPDF::writeFonts() {
         if (command->CommandType != POT_FONT) continue;
         const auto& font = static_cast<const PPrint_Font&>(*command);
         int& program = programs[font.filePath];
-        const PdfFontSpec spec{font.name, font.codePage(), &font.face,
-                               embedFonts_ ? &font.fileData : nullptr, program};
-        const PdfFontObjects written = writePdfFont(*out_, spec);
+        const PdfFontSpec fontSpec{font.name, font.codePage(), &font.face,
+                                   embedFonts_ ? &font.fileData : nullptr, program};
+        const PdfFontObjects written = writePdfFont(*out_, fontSpec);
         objects_[&font] = written.font;
         program = written.program;
         hasFonts_ = true;

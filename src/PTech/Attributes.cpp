@@ -22,8 +22,8 @@ bool validAttributeNumber(int attId) {
 
 // Length in bytes of `count` elements of the attribute.
 int byteLength(const TechDatabase& db, int attId, int16_t count) {
-    const auto spec = db.dictionary->element(attId);
-    return count * (spec.size ? spec.size : 1);
+    const auto elementSpec = db.dictionary->element(attId);
+    return count * (elementSpec.size ? elementSpec.size : 1);
 }
 
 void clearOutputs(int* pLen, void* buf, int bufSize) {

@@ -22,17 +22,17 @@ bool fillRecord(QBHANDLE db, const qbase::Dictionary& dictionary, const SourceRe
         const std::string at = "line " + std::to_string(attribute.line) + ": attribute " +
                                std::to_string(attribute.attId) + " of " + record.classId + " " +
                                record.key;
-        const qbase::ElementSpec spec = dictionary.element(attribute.attId);
-        if (spec.size == 0) {
+        const qbase::ElementSpec elementSpec = dictionary.element(attribute.attId);
+        if (elementSpec.size == 0) {
             error = at + ": the dictionary does not declare it";
             return false;
         }
-        if (attribute.value.size() % spec.size != 0) {
+        if (attribute.value.size() % elementSpec.size != 0) {
             error = at + ": " + std::to_string(attribute.value.size()) +
-                    " bytes are not whole elements of " + qbase::elementTypeName(spec);
+                    " bytes are not whole elements of " + qbase::elementTypeName(elementSpec);
             return false;
         }
-        const int count = static_cast<int>(attribute.value.size() / spec.size);
+        const int count = static_cast<int>(attribute.value.size() / elementSpec.size);
         if (qbinsertatt(db, &rec, attribute.attId, attribute.value.data(), count) != 0) {
             error = at + ": the record database refused it";
             return false;

@@ -117,12 +117,13 @@ std::string checkAttributes(const Bytes& block, const Dictionary& dictionary) {
     while (walker.next(view)) {
         if (view.number <= previous) return fault("out of order");
         previous = view.number;
-        const ElementSpec spec = dictionary.element(view.number);
-        if (spec.size == 0) return fault("is not in the dictionary");
+        const ElementSpec elementSpec = dictionary.element(view.number);
+        if (elementSpec.size == 0) return fault("is not in the dictionary");
         if (view.count < 1) return fault("has no elements");
-        if (view.bytes != static_cast<uint32_t>(view.count) * spec.size)
+        if (view.bytes != static_cast<uint32_t>(view.count) * elementSpec.size)
             return fault("has " + std::to_string(view.bytes) + " bytes for " +
-                         std::to_string(view.count) + " elements of " + std::to_string(spec.size));
+                         std::to_string(view.count) + " elements of " +
+                         std::to_string(elementSpec.size));
     }
     if (!walker.atEnd()) return "attribute block is cut short";
     return {};

@@ -37,18 +37,18 @@ bool parseRange(const std::string& word, int limit, int& from, int& to) {
 }
 
 // The element type named by the words from `next` on ("int16", "bytes 12").
-bool parseType(std::istringstream& words, ElementSpec& spec) {
+bool parseType(std::istringstream& words, ElementSpec& elementSpec) {
     std::string word;
     if (!(words >> word)) return false;
     if (word == "bytes") {
         int size = 0;
         if (!(words >> word) || !parseInt(word, size) || size < 1 || size > 32767) return false;
-        spec = {ElementType::Block, static_cast<uint16_t>(size)};
+        elementSpec = {ElementType::Block, static_cast<uint16_t>(size)};
         return true;
     }
     for (const TypeName& t : kTypes)
         if (word == t.name) {
-            spec = {t.type, t.size};
+            elementSpec = {t.type, t.size};
             return true;
         }
     return false;
@@ -56,10 +56,10 @@ bool parseType(std::istringstream& words, ElementSpec& spec) {
 
 } // namespace
 
-std::string elementTypeName(const ElementSpec& spec) {
-    if (spec.type == ElementType::Block) return "bytes " + std::to_string(spec.size);
+std::string elementTypeName(const ElementSpec& elementSpec) {
+    if (elementSpec.type == ElementType::Block) return "bytes " + std::to_string(elementSpec.size);
     for (const TypeName& t : kTypes)
-        if (spec.type == t.type) return t.name;
+        if (elementSpec.type == t.type) return t.name;
     return "undeclared";
 }
 
@@ -109,15 +109,15 @@ std::shared_ptr<const Dictionary> Dictionary::parse(const std::string& text, std
             d.scope_ = static_cast<int16_t>(value);
         } else if (keyword == "every" || keyword == "att") {
             const bool perThousand = keyword == "every";
-            ElementSpec spec;
+            ElementSpec elementSpec;
             if (!(words >> word) || !parseRange(word, perThousand ? 999 : kMaxAttribute, from, to))
                 return fail("bad attribute range \"" + word + "\"");
-            if (!parseType(words, spec)) return fail("unknown element type");
+            if (!parseType(words, elementSpec)) return fail("unknown element type");
             for (int n = from; n <= to; ++n) {
                 if (perThousand) {
-                    every[n] = spec;
+                    every[n] = elementSpec;
                 } else {
-                    d.elements_[n] = spec;
+                    d.elements_[n] = elementSpec;
                     declared[n] = true;
                 }
             }

@@ -36,7 +36,7 @@ struct ElementSpec {
 };
 
 // The name of a type as the dictionary writes it ("int16", "bytes 12").
-std::string elementTypeName(const ElementSpec& spec);
+std::string elementTypeName(const ElementSpec& elementSpec);
 
 class Dictionary {
 public:

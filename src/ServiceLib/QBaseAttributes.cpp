@@ -17,18 +17,18 @@ namespace {
 
 // Copies a found attribute out as the header describes: into the buffer
 // (whole elements, texts terminated) or into a new copy.
-void* copyOut(const ElementSpec& spec, const AttributeView& view, int16_t* count, void* buffer,
-              int size) {
-    const bool text = spec.type == ElementType::Text;
+void* copyOut(const ElementSpec& elementSpec, const AttributeView& view, int16_t* count,
+              void* buffer, int size) {
+    const bool text = elementSpec.type == ElementType::Text;
     if (buffer) {
         size_t elements = 0;
         if (text && size >= 1) {
             elements = std::min<size_t>(view.count, static_cast<size_t>(size) - 1);
             static_cast<char*>(buffer)[elements] = '\0';
         } else if (!text && size > 0) {
-            elements = std::min<size_t>(view.count, static_cast<size_t>(size) / spec.size);
+            elements = std::min<size_t>(view.count, static_cast<size_t>(size) / elementSpec.size);
         }
-        if (elements) std::memcpy(buffer, view.data, elements * spec.size);
+        if (elements) std::memcpy(buffer, view.data, elements * elementSpec.size);
         if (count) *count = static_cast<int16_t>(elements);
         return buffer;
     }
@@ -42,10 +42,10 @@ void* copyOut(const ElementSpec& spec, const AttributeView& view, int16_t* count
 
 void* copyAttribute(const Dictionary& dictionary, const Bytes& attributes, int attribute,
                     int16_t* count, void* buffer, int size) {
-    const ElementSpec spec = dictionary.element(attribute);
+    const ElementSpec elementSpec = dictionary.element(attribute);
     AttributeView view;
-    if (spec.size == 0 || !findAttribute(attributes, attribute, view)) return nullptr;
-    return copyOut(spec, view, count, buffer, size);
+    if (elementSpec.size == 0 || !findAttribute(attributes, attribute, view)) return nullptr;
+    return copyOut(elementSpec, view, count, buffer, size);
 }
 
 // The attribute's element size, or a reported failure code.
@@ -53,12 +53,12 @@ int checkedElementSize(const Dictionary& dictionary, int attribute, const void* 
                        const char* function) {
     if (!data) return badArgument(function, "attribute data is null");
     if (count < 1 || count > 32767) return badArgument(function, "element count out of range");
-    const ElementSpec spec = dictionary.element(attribute);
-    if (spec.size == 0)
+    const ElementSpec elementSpec = dictionary.element(attribute);
+    if (elementSpec.size == 0)
         return VK_FAIL(QB_E_ATTRIBUTE, kEngineSource,
                        "QBase: %s() attribute %d is not in dictionary \"%s\"", function, attribute,
                        dictionary.name().c_str());
-    return spec.size;
+    return elementSpec.size;
 }
 
 // A caller's class and ID as a key in stored form, the ID encoded into

@@ -82,8 +82,8 @@ std::string quoted(const uint8_t* data, size_t size) {
     return text + "\"";
 }
 
-std::string element(const ElementSpec& spec, const uint8_t* p) {
-    switch (spec.type) {
+std::string element(const ElementSpec& elementSpec, const uint8_t* p) {
+    switch (elementSpec.type) {
     case ElementType::Int8:
         return number(static_cast<int>(static_cast<int8_t>(*p)));
     case ElementType::Int16:
@@ -97,7 +97,7 @@ std::string element(const ElementSpec& spec, const uint8_t* p) {
     default: {
         static const char hex[] = "0123456789abcdef";
         std::string bytes;
-        for (size_t i = 0; i < spec.size; ++i) {
+        for (size_t i = 0; i < elementSpec.size; ++i) {
             bytes += hex[p[i] >> 4];
             bytes += hex[p[i] & 15];
         }
@@ -110,14 +110,16 @@ void printRecord(const Dictionary& d, const StoredRecord& record) {
     std::cout << "record " << record.key.cls << ' ' << idText(d, record.key.id) << '\n';
     AttributeView view;
     for (int after = -1; nextAttribute(record.attributes, after, view); after = view.number) {
-        const ElementSpec spec = d.element(view.number);
-        std::cout << "  " << view.number << ' ' << elementTypeName(spec) << " [" << view.count
-                  << "]";
-        if (spec.type == ElementType::Text) {
+        const ElementSpec elementSpec = d.element(view.number);
+        std::cout << "  " << view.number << ' ' << elementTypeName(elementSpec) << " ["
+                  << view.count << "]";
+        if (elementSpec.type == ElementType::Text) {
             std::cout << ' ' << quoted(view.data, view.bytes);
         } else {
             for (int i = 0; i < view.count; ++i)
-                std::cout << ' ' << element(spec, view.data + static_cast<size_t>(i) * spec.size);
+                std::cout << ' '
+                          << element(elementSpec,
+                                     view.data + static_cast<size_t>(i) * elementSpec.size);
         }
         std::cout << '\n';
     }
