@@ -6,16 +6,20 @@ RELEASE := build/release
 ASAN := build/asan
 SOURCES = $(shell find src tests tools bench -name '*.cpp' -o -name '*.h')
 
-.PHONY: deps build demo test bench format check-format clean
+.PHONY: deps release build demo test bench format check-format clean
 
 deps:
 	@scripts/install-deps
 
-build: deps
+release: deps
 	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release > /dev/null
+
+# Everything, optimised.
+build: release
 	@cmake --build $(RELEASE) -j $(JOBS)
 
-demo: build
+demo: release
+	@cmake --build $(RELEASE) -j $(JOBS) --target velkora-cli
 	$(RELEASE)/velkora demo
 
 test: deps check-format
@@ -23,7 +27,8 @@ test: deps check-format
 	@cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: release
+	@cmake --build $(RELEASE) -j $(JOBS) --target velkora-bench
 	VELKORA_DATA=$(CURDIR)/data scripts/bench-table $(RELEASE)/velkora-bench
 
 format:
