@@ -244,7 +244,7 @@ void PDiagramDP::DrawSoundCurves_LpCurvesDamper(PDiagram* canvas) {
                        true);
         else
             DrawLpATag(canvas, firstTag, groupK[n - 1], points[last], points[last + 1], level,
-                       r + 10, 4 * r, false);
+                       r + 10, 4 * r, false, &points);
     }
 }
 
@@ -323,7 +323,8 @@ void PDiagramDP::DrawLpALabelAlongCurve(PDiagram* canvas, float k, float q, floa
 }
 
 void PDiagramDP::DrawLpATag(PDiagram* canvas, bool& firstTag, float k, float q, float dp,
-                            float level, int xOffset, int labelDistance, bool align) {
+                            float level, int xOffset, int labelDistance, bool align,
+                            const std::vector<float>* curve) {
     if (q < canvas->GetXMinVal() || q > canvas->GetXMaxVal() || dp < canvas->GetYMinVal() ||
         dp > canvas->GetYMaxVal())
         return;
@@ -338,7 +339,63 @@ void PDiagramDP::DrawLpATag(PDiagram* canvas, bool& firstTag, float k, float q, 
             canvas->DrawText(canvas->CreateFont(&sound_header_font), tag_x, tag_y, tag_align,
                              lpa_label);
     }
-    canvas->DrawText(canvas->CreateFont(&sound_values_font), canvas->XValToLog(q) + xOffset,
-                     canvas->YValToLog(dp), align ? TA_BOTTOM | TA_RIGHT : TA_TOP | TA_LEFT,
-                     text.c_str());
+    const int font = canvas->CreateFont(&sound_values_font);
+    const unsigned textAlign = align ? TA_BOTTOM | TA_RIGHT : TA_TOP | TA_LEFT;
+    int x = canvas->XValToLog(q), y = canvas->YValToLog(dp);
+    auto freeAt = [&](int px, int py) {
+        return TagIsFree(canvas, TextBox(canvas, font, px + xOffset, py, textAlign, text.c_str()));
+    };
+    if (curve && !freeAt(x, y)) {
+        // Back along the curve in steps of a quarter text height.
+        const int step = std::max(1, canvas->GetTextExtent(font, text.c_str()).cy / 4);
+        const RECT area = canvas->GetDrawArea();
+        bool found = false;
+        for (size_t i = curve->size() - 2; i >= 2 && !found; i -= 2) {
+            const int x1 = canvas->XValToLog((*curve)[i]), y1 = canvas->YValToLog((*curve)[i + 1]);
+            const int x0 = canvas->XValToLog((*curve)[i - 2]);
+            const int y0 = canvas->YValToLog((*curve)[i - 1]);
+            const int steps = static_cast<int>(std::hypot(x1 - x0, y1 - y0)) / step + 1;
+            for (int s = 1; s <= steps && !found; ++s) {
+                const int px = x1 + (x0 - x1) * s / steps, py = y1 + (y0 - y1) * s / steps;
+                if (px <= area.left || px >= area.right || py <= area.bottom || py >= area.top)
+                    continue;
+                if (freeAt(px, py)) x = px, y = py, found = true;
+            }
+        }
+    }
+    canvas->DrawText(font, x + xOffset, y, textAlign, text.c_str());
+    if (curve)
+        taken_label_boxes.push_back(TextBox(canvas, font, x + xOffset, y, textAlign, text.c_str()));
+}
+
+RECT PDiagramDP::TextBox(PDiagram* canvas, int font, int x, int y, unsigned align,
+                         const char* text) {
+    const SIZE size = canvas->GetTextExtent(font, text);
+    RECT box{x, y, x + size.cx, y - size.cy};
+    if ((align & TA_CENTER) == TA_CENTER)
+        box.left = x - size.cx / 2, box.right = box.left + size.cx;
+    else if (align & TA_RIGHT)
+        box.left = x - size.cx, box.right = x;
+    if ((align & TA_BASELINE) == TA_BASELINE) // about a quarter of a line below the baseline
+        box.bottom = y - size.cy / 4, box.top = box.bottom + size.cy;
+    else if (align & TA_BOTTOM)
+        box.bottom = y, box.top = y + size.cy;
+    return box;
+}
+
+bool PDiagramDP::TagIsFree(PDiagram* canvas, const RECT& box) const {
+    // The flow axis labels hang from below the plot's bottom edge, their
+    // line reaching half its height back above where they hang.
+    const PLogGrid& axis = main_axis.grid;
+    int labelsTop = canvas->GetDrawArea().bottom;
+    if (axis.position == GRID_POSITION_BOTTOM)
+        labelsTop =
+            std::max(labelsTop, labelsTop - axis.label_offset - static_cast<int>(axis.label_shift) +
+                                    canvas->PointsToLogical(main_axis.grid_font.lfHeight) / 2);
+    if (box.bottom < labelsTop) return false;
+    for (const RECT& taken : taken_label_boxes)
+        if (box.left < taken.right && taken.left < box.right && box.bottom < taken.top &&
+            taken.bottom < box.top)
+            return false;
+    return true;
 }

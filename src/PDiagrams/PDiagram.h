@@ -89,6 +89,9 @@ public:
     virtual int DrawCurve(int pen, const int* points, int n, int smoothing) = 0;
     // 8-bit text in the font's character set, `align` as TA_* flags.
     virtual int DrawText(int font, int x, int y, unsigned align, const char* text) = 0;
+    // Width and height of the text in the font, in logical units; {0, 0}
+    // for a handle that is not a font.
+    virtual velkora::gdi::SIZE GetTextExtent(int font, const char* text) = 0;
 
     // The frame and every grid with its lines and labels: other grids in
     // the order added, then the primary X grid, then the primary Y grid.

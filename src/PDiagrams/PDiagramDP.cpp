@@ -161,6 +161,7 @@ int PDiagramDP::Draw(PDiagram* canvas) {
     lp_step = static_cast<int16_t>(std::atoi(steps.c_str()));
 
     std::memset(device_points, 0, sizeof device_points);
+    taken_label_boxes.clear();
     ForEachRecordFirst([&](int index) {
         device_index = index;
         DrawDPCurves(canvas);
@@ -318,12 +319,14 @@ void PDiagramDP::DrawDamperLines(PDiagram* canvas) {
         else if (whole)
             label = PDebug::FormatOutputString("%.0f", p.position);
         if (label.empty()) continue;
-        const int x = canvas->XValToLog(q2), y = canvas->YValToLog(dp2);
+        int x = canvas->XValToLog(q2), y = canvas->YValToLog(dp2);
+        unsigned align = TA_BASELINE | TA_CENTER;
         if (q2 >= 0.98f * xMax)
-            canvas->DrawText(font, x + width / 200, y - width / 50, TA_BASELINE | TA_LEFT,
-                             label.c_str());
+            x += width / 200, y -= width / 50, align = TA_BASELINE | TA_LEFT;
         else
-            canvas->DrawText(font, x, y + width / 250, TA_BASELINE | TA_CENTER, label.c_str());
+            y += width / 250;
+        canvas->DrawText(font, x, y, align, label.c_str());
+        taken_label_boxes.push_back(TextBox(canvas, font, x, y, align, label.c_str()));
     }
 }
 

@@ -110,8 +110,17 @@ private:
     void DrawSoundCurves_LpCurvesFloating(PDiagram* canvas);
     void DrawSoundCurves_LpCurvesDamper(PDiagram* canvas);
     void DrawSoundCurves_LpCurvesConstQv(PDiagram* canvas);
+    // Tags the level at (q, dp). Given `curve` ((q, dp) pairs ending at the
+    // tag's point), a tag that would cover a damper position label, a tag
+    // placed before, or the flow axis labels below the plot slides back
+    // along the curve to the first place where it covers none of them.
     void DrawLpATag(PDiagram* canvas, bool& firstTag, float k, float q, float dp, float level,
-                    int xOffset, int labelDistance, bool align);
+                    int xOffset, int labelDistance, bool align,
+                    const std::vector<float>* curve = nullptr);
+    // Where the text drawn at (x, y) with `align` lies; top is the larger y.
+    static velkora::gdi::RECT TextBox(PDiagram* canvas, int font, int x, int y, unsigned align,
+                                      const char* text);
+    bool TagIsFree(PDiagram* canvas, const velkora::gdi::RECT& box) const;
     void DrawLpALabelAlongCurve(PDiagram* canvas, float k, float q, float dp, int distance);
     void DrawSizeLabel(PDiagram* canvas, const DiagramDevicePoints& device);
     bool InsidePlot(PDiagram* canvas, float q, float dp) const;
@@ -146,5 +155,7 @@ private:
     int tag_y = 0;
     unsigned tag_align = 6;
     DiagramDevicePoints device_points[DIAGRAM_MAX_DEVICES] = {};
+    // Damper position labels and placed level tags of the diagram being drawn.
+    std::vector<velkora::gdi::RECT> taken_label_boxes;
     int device_index = 0;
 };

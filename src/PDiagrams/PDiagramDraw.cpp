@@ -93,6 +93,7 @@ public:
     int DrawPolygon(int pen, int brush, const int* points, int n) override;
     int DrawCurve(int pen, const int* points, int n, int smoothing) override;
     int DrawText(int font, int x, int y, unsigned align, const char* text) override;
+    SIZE GetTextExtent(int font, const char* text) override;
     void DrawGrids() override;
     int CallDrawCallback() override { return callback_ ? callback_(this) : 0; }
 
@@ -428,6 +429,17 @@ int PDiagramDraw::DrawText(int font, int x, int yv, unsigned align, const char* 
     hdc_->SetTextColor(oldColor);
     hdc_->SelectObject(oldFont);
     return 0;
+}
+
+SIZE PDiagramDraw::GetTextExtent(int font, const char* text) {
+    SIZE size{0, 0};
+    const Resource* f = find(font, kFont);
+    if (!f || !text) return size;
+    const HGDIOBJ oldFont = hdc_->SelectObject(f->object);
+    if (!hdc_->GetTextExtentPoint32A(text, static_cast<int>(std::strlen(text)), &size))
+        size = {0, 0};
+    hdc_->SelectObject(oldFont);
+    return size;
 }
 
 // ---- drawing in data values ----

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
+
 using namespace velkora::diagrams;
 using namespace velkora::gdi;
 
@@ -110,6 +113,92 @@ TEST_F(DeviceDiagrams, RefusalsNameTheDevice) {
               DEVICE_DIAGRAM_NO_CANVAS);
     EXPECT_TRUE(log.contains("DrawDeviceDiagram() : no product NOPE"));
     EXPECT_TRUE(dc.journal().empty());
+}
+
+// A text of the journal with where it lies on the page (top is the larger y).
+struct DrawnText {
+    std::string text;
+    bool red;
+    RECT box;
+};
+
+// Every level text of the journal and every other text, each measured in its
+// font on the context (in the diagram's mapping) from its alignment.
+std::vector<DrawnText> drawnTexts(RecordingDC& dc) {
+    std::vector<DrawnText> texts;
+    long height = 0, escapement = 0, weight = 0, italic = 0, charSet = 0;
+    char face[64] = "";
+    unsigned align = 0;
+    bool red = false;
+    const std::vector<std::string> journal = dc.journal();
+    dc.SetMapMode(MM_HIMETRIC);
+    for (const std::string& line : journal) {
+        int x = 0, y = 0, n = 0;
+        char text[128] = "";
+        if (std::sscanf(line.c_str(), "SelectObject(font %ld %ld %ld %ld %ld \"%63[^\"]\")",
+                        &height, &escapement, &weight, &italic, &charSet, face) == 6)
+            continue;
+        if (std::sscanf(line.c_str(), "SetTextAlign(%u)", &align) == 1) continue;
+        if (line.rfind("SetTextColor(", 0) == 0) {
+            red = line == "SetTextColor(#ff0000)";
+            continue;
+        }
+        if (std::sscanf(line.c_str(), "TextOutA(%d, %d, \"%127[^\"]\"%n", &x, &y, text, &n) < 3 ||
+            escapement != 0)
+            continue;
+        const HFONT font =
+            CreateFontA(height, 0, 0, 0, weight, italic, 0, 0, charSet, 0, 0, 0, 0, face);
+        const HGDIOBJ old = dc.SelectObject(font);
+        SIZE size{};
+        TEXTMETRICA metrics{};
+        EXPECT_TRUE(dc.GetTextExtentPoint32A(text, static_cast<int>(std::strlen(text)), &size));
+        EXPECT_TRUE(dc.GetTextMetricsA(&metrics));
+        dc.SelectObject(old);
+        DeleteObject(font);
+        RECT box{x, y, x + size.cx, y - size.cy};
+        if ((align & TA_CENTER) == TA_CENTER)
+            box.left = x - size.cx / 2, box.right = box.left + size.cx;
+        else if (align & TA_RIGHT)
+            box.left = x - size.cx, box.right = x;
+        if ((align & TA_BASELINE) == TA_BASELINE)
+            box.top = y + metrics.tmAscent, box.bottom = y - metrics.tmDescent;
+        else if (align & TA_BOTTOM)
+            box.bottom = y, box.top = y + size.cy;
+        texts.push_back({text, red, box});
+    }
+    return texts;
+}
+
+bool overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+// The level tags of a damper sit at the ends of their curves, where the
+// position labels and the flow axis labels are: none may cover another text.
+TEST_F(DeviceDiagrams, DamperLevelTagsCoverNoOtherText) {
+    const int h = openAir();
+    struct Page {
+        int width, height, dpi;
+        float flow;
+    };
+    for (const Page page : {Page{1063, 708, 150, 150}, Page{850, 566, 120, 200}}) {
+        RecordingDC dc({page.width, page.height, page.dpi, page.dpi, 24, DT_RASDISPLAY});
+        ASSERT_EQ(DrawDeviceDiagram(&dc, {0, 0, page.width, page.height}, h,
+                                    request({"VDM-200-B"}, page.flow)),
+                  0);
+        const std::vector<DrawnText> texts = drawnTexts(dc);
+        int tags = 0;
+        for (const DrawnText& tag : texts) {
+            if (!tag.red) continue;
+            ++tags;
+            for (const DrawnText& other : texts) {
+                if (&other == &tag) continue;
+                EXPECT_FALSE(overlap(tag.box, other.box))
+                    << page.dpi << " dpi: \"" << tag.text << "\" covers \"" << other.text << "\"";
+            }
+        }
+        EXPECT_GE(tags, 5); // 35 ... 55 dB(A)
+    }
 }
 
 } // namespace

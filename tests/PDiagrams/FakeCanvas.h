@@ -5,6 +5,7 @@
 // enough for tests that look at values, not positions.
 #include "PDiagrams/PDiagram.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,10 @@ public:
     int DrawText(int font, int x, int y, unsigned align, const char* text) override {
         texts.push_back({font, x, y, align, text});
         return 0;
+    }
+    // Every character 100 units wide, every line 200 high.
+    gdi::SIZE GetTextExtent(int, const char* text) override {
+        return {static_cast<int>(std::strlen(text)) * 100, 200};
     }
     void DrawGrids() override {}
     int CallDrawCallback() override { return 0; }
