@@ -40,9 +40,6 @@ const std::map<std::string, int16_t> kLanguages = {
     {"en", 1512}, {"de", 1511}, {"pl", 1518}, {"ru", 1528}, {"el", 1542}, {"ja", 1537},
 };
 
-// The files the demo writes, listed at the end.
-std::vector<std::string> written;
-
 std::string dataDirectory(const DemoOptions& o) {
     if (!o.data.empty()) return o.data;
     const char* env = std::getenv("VELKORA_DATA");
@@ -88,7 +85,6 @@ std::string buildTexts(const std::string& data, const std::string& out) {
     if (!text::readTextSource(data + "/texts.txs", source, error) ||
         !text::buildTextTable(source, data + "/texts.ddq", table, error))
         fail(error);
-    written.push_back(table);
     return table;
 }
 
@@ -97,7 +93,6 @@ std::string buildCatalogue(const std::string& data, const std::string& out) {
     const std::string source = data + "/catalogues/air_devices.tcs";
     const std::string catalogue = out + "/air_devices.tdb";
     if (!tech::buildCatalogueFile(source, catalogue, error)) fail(error);
-    written.push_back(catalogue);
     std::cout << "catalogue: built " << catalogue << " from " << source << "\n";
     return catalogue;
 }
@@ -121,6 +116,13 @@ void printSelection(const DeviceSelection& s) {
     std::cout << "\n";
 }
 
+// Saves the project under `file`, closes the file and opens it again.
+void saveAndReopen(int hPrj, const std::string& file) {
+    if (Proj_SaveAsFile(hPrj, file.c_str()) != 0 || Proj_CloseFile(hPrj, false) != 0 ||
+        Proj_OpenFile(hPrj, file.c_str(), PROJ_MODE_RDWR) != 0)
+        fail("cannot save and reopen the project " + file);
+}
+
 void runDemo(const DemoOptions& o) {
     PDebug::SetLogMode(0, PDBG_TO_FILE | PDBG_WITH_TIME | PDBG_WITH_FILELINE, 0, 0);
     const std::string data = dataDirectory(o);
@@ -129,15 +131,17 @@ void runDemo(const DemoOptions& o) {
     std::error_code ec;
     fs::create_directories(o.out, ec);
     if (ec) fail("cannot create the folder " + o.out + ": " + ec.message());
-    written.clear();
+    std::vector<std::string> written; // listed at the end
 
-    TextTable texts(buildTexts(data, o.out), data + "/texts.ddq");
+    written.push_back(buildTexts(data, o.out));
+    TextTable texts(written.back(), data + "/texts.ddq");
     TextAPI_SetLng(texts.get(), language);
     std::cout << "texts: " << written.back() << ", language " << o.language << " (code page "
               << codePage << ")\n";
 
     const std::string catalogueFile =
         o.catalogue.empty() ? buildCatalogue(data, o.out) : o.catalogue;
+    if (o.catalogue.empty()) written.push_back(catalogueFile);
     OpenCatalogue catalogue(catalogueFile, o.catalogue.empty() ? data + "/catalogue.ddq" : "",
                             true);
     const std::string index = fs::path(catalogueFile).replace_extension("ndx").string();
@@ -153,11 +157,7 @@ void runDemo(const DemoOptions& o) {
     std::cout << "project: created " << source.rooms.size() << " rooms with "
               << source.deviceCount() << " devices from " << projectSource << "\n";
 
-    std::remove(projectFile.c_str());
-    if (Proj_SaveAsFile(project.get(), projectFile.c_str()) != 0 ||
-        Proj_CloseFile(project.get(), false) != 0 ||
-        Proj_OpenFile(project.get(), projectFile.c_str(), PROJ_MODE_RDWR) != 0)
-        fail("cannot save and reopen the project " + projectFile);
+    saveAndReopen(project.get(), projectFile);
     written.push_back(projectFile);
     const DemoProject reopened = readDemoProjectBack(project.get());
     std::cout << "project: saved " << projectFile
