@@ -54,6 +54,16 @@ void writeWidths(PdfOutput& out, const TrueTypeFace& face) {
     out.write("]\n");
 }
 
+// A subset font is named with a tag of six capital letters, one per program
+// of the document, before the PostScript name ("AAAAAJ+LiberationSans").
+std::string fontName(const PdfFontSpec& font, int fileNumber) {
+    if (!font.subset || !fileNumber) return font.face->baseName;
+    std::string tag(6, 'A');
+    for (int i = 5, n = fileNumber; i >= 0; --i, n /= 26)
+        tag[static_cast<size_t>(i)] = static_cast<char>('A' + n % 26);
+    return tag + "+" + font.face->baseName;
+}
+
 void writeDescriptor(PdfOutput& out, const PdfFontSpec& font, int number, int fileNumber) {
     const TrueTypeFace& face = *font.face;
     const int em = face.unitsPerEm;
@@ -64,23 +74,10 @@ void writeDescriptor(PdfOutput& out, const PdfFontSpec& font, int number, int fi
                perMille(face.ascender, em), face.capHeight ? perMille(face.capHeight, em) : 650,
                perMille(face.descender, em), descriptorFlags(font), perMille(face.bbox[0], em),
                perMille(face.bbox[1], em), perMille(face.bbox[2], em), perMille(face.bbox[3], em),
-               face.baseName.c_str(), face.italicAngle, stem * stem + 50);
+               fontName(font, fileNumber).c_str(), face.italicAngle, stem * stem + 50);
     if (fileNumber) out.format("/FontFile2 %i 0 R\n", fileNumber);
     out.write(">>\n");
     out.endObject();
-}
-
-void writeProgram(PdfOutput& out, int number, const std::vector<unsigned char>& program) {
-    out.beginObject(number);
-    char lengthEntry[32];
-    snprintf(lengthEntry, sizeof lengthEntry, "/Length1 %zu\n", program.size());
-    out.writeStream(lengthEntry, program.data(), program.size(), true);
-    out.endObject();
-}
-
-// A standard font is written by name only while its bytes mean 1252.
-bool writesAsStandardFont(const PdfFontSpec& font) {
-    return font.codePage == 1252 && isStandardFontName(font.name);
 }
 
 } // namespace
@@ -89,8 +86,12 @@ bool isStandardFontName(const std::string& name) {
     return std::find(kStandardFonts.begin(), kStandardFonts.end(), name) != kStandardFonts.end();
 }
 
+bool writesAsStandardFont(const std::string& name, int codePage) {
+    return codePage == 1252 && isStandardFontName(name);
+}
+
 PdfFontObjects writePdfFont(PdfOutput& out, const PdfFontSpec& font) {
-    const bool standard = writesAsStandardFont(font) || !font.face;
+    const bool standard = writesAsStandardFont(font.name, font.codePage) || !font.face;
     const int number = out.newObject();
     const int descriptor = standard ? 0 : out.newObject();
     const bool newProgram = !standard && font.program && !font.programObject;
@@ -103,7 +104,7 @@ PdfFontObjects writePdfFont(PdfOutput& out, const PdfFontSpec& font) {
         out.format("/Type/Font\n/Subtype/Type1\n/BaseFont/%s\n",
                    isStandardFontName(font.name) ? font.name.c_str() : "Helvetica");
     } else {
-        out.format("/Type/Font\n/Subtype/TrueType\n/BaseFont/%s\n", font.face->baseName.c_str());
+        out.format("/Type/Font\n/Subtype/TrueType\n/BaseFont/%s\n", fontName(font, file).c_str());
         writeWidths(out, *font.face);
         out.format("/FontDescriptor %i 0 R\n", descriptor);
     }
@@ -112,9 +113,17 @@ PdfFontObjects writePdfFont(PdfOutput& out, const PdfFontSpec& font) {
     out.endObject();
     if (!standard) {
         writeDescriptor(out, font, descriptor, file);
-        if (newProgram) writeProgram(out, file, *font.program);
+        if (newProgram) writePdfFontProgram(out, file, *font.program);
     }
     return {number, file};
+}
+
+void writePdfFontProgram(PdfOutput& out, int number, const std::vector<unsigned char>& program) {
+    out.beginObject(number);
+    char lengthEntry[32];
+    snprintf(lengthEntry, sizeof lengthEntry, "/Length1 %zu\n", program.size());
+    out.writeStream(lengthEntry, program.data(), program.size(), true);
+    out.endObject();
 }
 
 } // namespace velkora::pprint

@@ -13,12 +13,16 @@ namespace velkora::pprint {
 // One of the fourteen fonts every PDF reader has ("Helvetica", "Times-Bold", ...).
 bool isStandardFontName(const std::string& name);
 
+// A standard font is written by name only while its bytes mean 1252.
+bool writesAsStandardFont(const std::string& name, int codePage);
+
 struct PdfFontSpec {
     std::string name;                                    // the name the font was created with
     int codePage = 1252;                                 // what its bytes mean
     const TrueTypeFace* face = nullptr;                  // metrics of the TrueType file
     const std::vector<unsigned char>* program = nullptr; // embedded when not null
-    int programObject = 0; // an embedded program already written, to share
+    int programObject = 0; // an embedded program written elsewhere, to refer to
+    bool subset = false;   // the program holds only the glyphs used: names carry a tag
 };
 
 struct PdfFontObjects {
@@ -29,7 +33,10 @@ struct PdfFontObjects {
 // A standard font is written by name when its code page is 1252; any other
 // font needs `face` (without it, Helvetica stands in). Writes the font and
 // its descriptor and program objects whole; a program object given in
-// `font` is referred to instead of writing the program again.
+// `font` is referred to instead of writing the program here.
 PdfFontObjects writePdfFont(PdfOutput& out, const PdfFontSpec& font);
+
+// The embedded font program object `number` (FontFile2).
+void writePdfFontProgram(PdfOutput& out, int number, const std::vector<unsigned char>& program);
 
 } // namespace velkora::pprint

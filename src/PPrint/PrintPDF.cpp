@@ -5,6 +5,7 @@
 #include "PPrint/EncodedImage.h"
 #include "PPrint/PdfFonts.h"
 #include "PPrint/PrintErrors.h"
+#include "PPrint/TrueTypeSubset.h"
 #include "Platform/Clock.h"
 
 #include <climits>
@@ -59,6 +60,8 @@ int PPrintPDF::Print() {
         return true;
     });
     objects_.clear();
+    programs_.clear();
+    fontPrograms_.clear();
     pageObjects_.clear();
     hasFonts_ = hasImages_ = false;
     for (int i = 0; i < kInfo; ++i)
@@ -69,6 +72,7 @@ int PPrintPDF::Print() {
     writeImages();
     writeResources();
     writePages();
+    writeFontPrograms();
     writePageTree();
     out_->beginObject(kCatalog);
     out_->format("<</Type/Catalog\n/Pages %i 0 R\n>>\n", kPageTree);
@@ -92,20 +96,33 @@ void PPrintPDF::writeInfo() {
 }
 
 // Every TrueType font is embedded while embedding is on, so that readers show
-// the glyphs that were measured; fonts made from one file share its program.
+// the glyphs that were measured; fonts made from one file share its program,
+// written after the pages with the glyphs their texts showed.
 void PPrintPDF::writeFonts() {
     std::unordered_map<std::string, int> programs; // by font file
     for (const auto& command : body_) {
         if (command->CommandType != POT_FONT) continue;
         const auto& font = static_cast<const PPrint_Font&>(*command);
+        const bool embedded = embedFonts_ && !writesAsStandardFont(font.name, font.codePage());
         int& program = programs[font.filePath];
-        const PdfFontSpec fontSpec{font.name, font.codePage(), &font.face,
-                                   embedFonts_ ? &font.fileData : nullptr, program};
-        const PdfFontObjects written = writePdfFont(*out_, fontSpec);
-        objects_[&font] = written.font;
-        program = written.program;
+        if (embedded && !program) {
+            program = out_->newObject();
+            programs_[program] = {&font.fileData, canSubsetTrueType(font.fileData), {}};
+        }
+        if (embedded) fontPrograms_[&font] = &programs_[program];
+        const PdfFontSpec fontSpec{font.name,  font.codePage(),
+                                   &font.face, embedded ? &font.fileData : nullptr,
+                                   program,    embedded && programs_[program].subset};
+        objects_[&font] = writePdfFont(*out_, fontSpec).font;
         hasFonts_ = true;
     }
+}
+
+void PPrintPDF::writeFontPrograms() {
+    for (const auto& [number, program] : programs_)
+        writePdfFontProgram(*out_, number,
+                            program.subset ? subsetTrueType(*program.file, program.glyphs)
+                                           : *program.file);
 }
 
 void PPrintPDF::writeImages() {

@@ -6,7 +6,9 @@
 #include "PPrint/PdfOutput.h"
 #include "PPrint/PrintBase.h"
 
+#include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 class PPrintPDF : public PPrintBase {
@@ -23,6 +25,7 @@ public:
 private:
     void writeInfo();
     void writeFonts();
+    void writeFontPrograms();
     void writeImages();
     void writeResources();
     void writePages();
@@ -44,6 +47,15 @@ private:
 
     std::unique_ptr<velkora::pprint::PdfOutput> out_;
     std::unordered_map<const PPrint_Command*, int> objects_; // fonts and images
+    // An embedded font program, shared by the fonts made from its file, and
+    // the glyphs their texts show.
+    struct FontProgram {
+        const std::vector<unsigned char>* file = nullptr;
+        bool subset = false;
+        std::set<unsigned> glyphs;
+    };
+    std::map<int, FontProgram> programs_;                               // by object number
+    std::unordered_map<const PPrint_Font*, FontProgram*> fontPrograms_; // of each font
     std::vector<int> pageObjects_;
     int pageObject_ = 0;
     int contentObject_ = 0;

@@ -89,6 +89,9 @@ int PPrintPDF::WriteCommand(const PPrint_Command& command) {
 int PPrintPDF::showText(const std::string& text, int fontObject, double x, double y, double angle) {
     const Rgb c = rgb(layout_.textColor);
     const std::string shown = escaped(text);
+    if (const auto program = fontPrograms_.find(layout_.font); program != fontPrograms_.end())
+        for (unsigned char byte : text)
+            program->second->glyphs.insert(layout_.font->face.glyphs[byte]);
     if (angle == 0) {
         out_->format("BT\n/F%i %i Tf\n%3.4f %3.4f %3.4f rg\n1 0 0 1 %f %f Tm\n(%s)Tj\nET\n",
                      fontObject, layout_.font->size, c.r, c.g, c.b, x, y, shown.c_str());

@@ -57,12 +57,13 @@ bool selectCharMap(FT_Face face) {
     return FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0;
 }
 
-void readAdvanceWidths(FT_Face face, const std::array<wchar_t, 256>& unicode, bool symbolic,
-                       std::array<int, 256>& widths) {
+void readGlyphs(FT_Face face, const std::array<wchar_t, 256>& unicode, bool symbolic,
+                std::array<int, 256>& widths, std::array<unsigned, 256>& glyphs) {
     for (int code = 0; code < 256; ++code) {
         const FT_ULong ch = symbolic ? 0xF000u + static_cast<FT_ULong>(code)
                                      : static_cast<FT_ULong>(unicode[static_cast<size_t>(code)]);
         const FT_UInt glyph = FT_Get_Char_Index(face, ch);
+        glyphs[static_cast<size_t>(code)] = glyph;
         FT_Fixed advance = 0;
         if (FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) != 0)
             advance = code > 0 ? widths[0] : 0;
@@ -109,7 +110,7 @@ bool readTrueTypeFace(const std::vector<unsigned char>& data,
     if (auto* post = static_cast<TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST)))
         f.italicAngle = static_cast<int>(std::lround(post->italicAngle / 65536.0));
     f.symbolic = selectCharMap(face);
-    readAdvanceWidths(face, unicode, f.symbolic, f.widths);
+    readGlyphs(face, unicode, f.symbolic, f.widths, f.glyphs);
     out = std::move(f);
     ftError = 0;
     return true;

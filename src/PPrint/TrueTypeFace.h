@@ -1,7 +1,7 @@
 #pragma once
 // What a report needs of a TrueType font, read once with FreeType: metrics
-// for layout and for the PDF font descriptor, and the advance widths of the
-// 256 byte values of a code page.
+// for layout and for the PDF font descriptor, and the advance widths and
+// glyphs of the 256 byte values of a code page.
 #include <array>
 #include <string>
 #include <vector>
@@ -18,8 +18,9 @@ struct TrueTypeFace {
     int italicAngle = 0;
     int weightClass = 400;
     bool fixedPitch = false;
-    bool symbolic = false;         // Microsoft symbol character map
-    std::array<int, 256> widths{}; // font units
+    bool symbolic = false;              // Microsoft symbol character map
+    std::array<int, 256> widths{};      // font units
+    std::array<unsigned, 256> glyphs{}; // glyph index of each byte value, 0 when missing
 };
 
 // Reads the face from the font file in `data`. `unicode` gives the character

@@ -109,6 +109,50 @@ TEST(PrintPdfTest, TextsOfSeveralCodePagesReadBackAsUnicode) {
     }
 }
 
+// Fonts made from one file share one embedded program holding the glyphs of
+// all their texts; readers take it as a subset and still show and read back
+// every text. One code page per page.
+TEST(PrintPdfTest, EmbeddedProgramsAreSubsetsOfTheGlyphsShown) {
+    const std::pair<int, const wchar_t*> samples[] = {
+        {1250, L"Žluťoučký kůň"}, {1251, L"Съешь же ещё"}, {1253, L"Ξεσκεπάζω την"}};
+    PdfDocument doc;
+    for (const auto& [codePage, text] : samples) {
+        ASSERT_EQ(doc->SetCodePage(codePage), 0);
+        doc->SetFont(doc->CreatePFont("Arial", 24, 0));
+        doc->NewPage();
+        doc->PrintText(0, 0, "%s", inCodePage(text, codePage).c_str());
+    }
+    ASSERT_EQ(doc.print(), 0);
+    EXPECT_TRUE(doc.checks());
+    const std::string fonts = doc.fonts();
+    const std::regex subsetFont("([A-Z]{6})\\+LiberationSans +TrueType +Custom +yes +yes");
+    std::smatch first;
+    ASSERT_TRUE(std::regex_search(fonts, first, subsetFont)) << fonts;
+    EXPECT_EQ(std::distance(std::sregex_iterator(fonts.begin(), fonts.end(), subsetFont),
+                            std::sregex_iterator()),
+              3)
+        << fonts;
+    EXPECT_EQ(std::regex_search(fonts, std::regex("LiberationSans .* no +no")), false) << fonts;
+
+    const std::string pdf = doc.uncompressed();
+    std::smatch length;
+    ASSERT_TRUE(std::regex_search(pdf, length, std::regex("/Length1 (\\d+)")));
+    EXPECT_EQ(pdf.find("/Length1", length.position() + 1), std::string::npos); // one program
+    EXPECT_LT(std::stol(length[1]), 100000) << "the whole file is about 400 kB";
+
+    for (int page = 1; page <= 3; ++page) {
+        const auto& [codePage, text] = samples[page - 1];
+        EXPECT_NE(doc.text(page).find(velkora::platform::fromWide(text, 65001)), std::string::npos)
+            << codePage;
+        const auto image = velkora::test::renderPage(doc.path, page, 72);
+        int dark = 0;
+        for (int y = 0; y < 40 && y < image.height; ++y)
+            for (int x = 0; x < 200 && x < image.width; ++x)
+                dark += image.at(x, y) < 100;
+        EXPECT_GT(dark, 150) << "glyphs drawn in code page " << codePage;
+    }
+}
+
 TEST(PrintPdfTest, HeaderShowsPageOfTotal) {
     PdfDocument doc;
     const int font = doc->CreatePFont("Helvetica", 10, 0);
