@@ -24,12 +24,16 @@ PLogFont defaultFont(int points) {
 
 namespace {
 
-constexpr const char* kDefault = "__DEFAULT";
 constexpr int kTitleAttribute = 1505;
 
 PLogGrid flowGrid(float maxVal, uint32_t labelShift) {
-    return PLogGrid(GRID_AXIS_X, GRID_POSITION_BOTTOM, GRID_SCALE_LOG, 1, 5, maxVal, kDefault, -1,
-                    0, nullptr, TA_TOP | TA_CENTER, labelShift, 0);
+    return PLogGrid(GRID_AXIS_X, GRID_POSITION_BOTTOM, GRID_SCALE_LOG, 1, 5, maxVal,
+                    DIAGRAM_DEFAULT, -1, 0, nullptr, TA_TOP | TA_CENTER, labelShift, 0);
+}
+
+PLogGrid valueGrid(float minVal, float maxVal, uint32_t align, uint32_t labelShift) {
+    return PLogGrid(GRID_AXIS_Y, GRID_POSITION_LEFT, GRID_SCALE_LOG, 1, minVal, maxVal,
+                    DIAGRAM_DEFAULT, -1, 0, nullptr, align, labelShift, 0);
 }
 
 // The part of a key text before its first "-" (or blank) past the start.
@@ -44,9 +48,9 @@ std::string shortKey(const char* key) {
 
 PDiagramCommon::PDiagramCommon() {
     using velkora::diagrams::defaultFont;
-    header_text.FromString(kDefault);
+    header_text.FromString(DIAGRAM_DEFAULT);
     header_font = defaultFont(12);
-    main_axis.header_text.FromString(kDefault);
+    main_axis.header_text.FromString(DIAGRAM_DEFAULT);
     main_axis.header_font = defaultFont(10);
     main_axis.grid_font = defaultFont(10);
     minor_axis.grid_font = defaultFont(10);
@@ -63,6 +67,16 @@ PDiagramCommon::PDiagramCommon() {
     AddObject("AirFlowSubAxis.Grid.LogGrid", &minor_axis.grid);
     AddObject("AirFlowSubAxis.Grid.LogPen", &minor_axis.grid_pen);
     AddObject("AirFlowSubAxis.Grid.LogFont", &minor_axis.grid_font);
+}
+
+void PDiagramCommon::InitValueAxes(MAINAXIS& main, SUBAXIS& minor, float minVal,
+                                   float maxVal) const {
+    main.header_text.FromString(DIAGRAM_DEFAULT);
+    main.header_font = main_axis.header_font;
+    main.grid_font = main_axis.grid_font;
+    minor.grid_font = minor_axis.grid_font;
+    main.grid = valueGrid(minVal, maxVal, TA_RIGHT, 100);
+    minor.grid = valueGrid(minVal, maxVal, TA_TOP | TA_CENTER, 0);
 }
 
 PDiagramCommon::~PDiagramCommon() = default;
@@ -164,7 +178,7 @@ void PDiagramCommon::AddGridWithDefaults(PDiagram* canvas, PLogGrid& grid, const
                                          float factor, const PLogPen& pen, const PLogFont* font) {
     const std::string steps = grid.steps;
     const float labelFactor = grid.label_factor;
-    if (steps == kDefault) grid.steps = defaultSteps;
+    if (steps == DIAGRAM_DEFAULT) grid.steps = defaultSteps;
     grid.label_factor = labelFactor * factor;
     canvas->AddGrid(&grid, canvas->CreatePen(&pen), font ? canvas->CreateFont(font) : 0);
     grid.steps = steps;
@@ -212,7 +226,7 @@ std::string PDiagramCommon::GetDefaultHeaderText() const {
 
 void PDiagramCommon::DrawHeaderText(PDiagram* canvas) {
     const std::string text =
-        header_text.Text() == kDefault ? GetDefaultHeaderText() : header_text.Text();
+        header_text.Text() == DIAGRAM_DEFAULT ? GetDefaultHeaderText() : header_text.Text();
     const SIZE size = canvas->GetSize();
     canvas->DrawText(canvas->CreateFont(&header_font), size.cx / 2, size.cy - 200,
                      TA_TOP | TA_CENTER, text.c_str());
@@ -232,7 +246,7 @@ void PDiagramCommon::DrawAirFlowAxisHeaderText(PDiagram* canvas) {
     static const char* const units[] = {"l/s", "l/h", "m3/s", "m3/h", "cfm"};
     const bool velocity = firstIsVelocity();
     std::string text = main_axis.header_text.Text();
-    if (text == kDefault)
+    if (text == DIAGRAM_DEFAULT)
         text = velocity ? "v [m/s]" : std::string("qv [") + units[x_unit] + "]";
     else if (text == "__FLAKTDEFAULT")
         text = velocity ? "q, m/s" : std::string("q, ") + units[x_unit];

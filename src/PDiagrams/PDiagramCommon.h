@@ -36,6 +36,9 @@ struct SUBAXIS {
     PLogFont grid_font;
 };
 
+// The placeholder of a style text or step list that takes the default.
+constexpr const char* DIAGRAM_DEFAULT = "__DEFAULT";
+
 // The most devices one diagram shows (the size of its per-device tables).
 constexpr int DIAGRAM_MAX_DEVICES = 30;
 // Characters of the title, its terminator included.
@@ -90,6 +93,10 @@ public:
     virtual void DrawAirFlowAxisHeaderText(PDiagram* canvas);
 
 protected:
+    // Sets up a logarithmic value axis on the left from `minVal` to
+    // `maxVal` (labelled lines and the minor lines between), with default
+    // steps and caption and the fonts of the flow axis.
+    void InitValueAxes(MAINAXIS& main, SUBAXIS& minor, float minVal, float maxVal) const;
     // Factor from the records' flow unit to the axis unit.
     virtual float kx_unit() const;
     // Adds the grid with "__DEFAULT" steps replaced by `defaultSteps` and

@@ -9,13 +9,6 @@ using namespace velkora::gdi;
 
 namespace {
 
-constexpr const char* kDefault = "__DEFAULT";
-
-PLogGrid pressureGrid(uint32_t align, uint32_t labelShift) {
-    return PLogGrid(GRID_AXIS_Y, GRID_POSITION_LEFT, GRID_SCALE_LOG, 1, 5, 1000, kDefault, -1, 0,
-                    nullptr, align, labelShift, 0);
-}
-
 PLogFont redFont() {
     PLogFont font = velkora::diagrams::defaultFont(0);
     font.text_color = 0xFF;
@@ -27,17 +20,12 @@ PLogFont redFont() {
 } // namespace
 
 PDiagramDP::PDiagramDP() {
-    dp_main_axis.header_text.FromString(kDefault);
-    dp_main_axis.header_font = main_axis.header_font;
-    dp_main_axis.grid_font = main_axis.grid_font;
-    dp_minor_axis.grid_font = minor_axis.grid_font;
-    dp_main_axis.grid = pressureGrid(TA_RIGHT, 100);
-    dp_minor_axis.grid = pressureGrid(TA_TOP | TA_CENTER, 0);
+    InitValueAxes(dp_main_axis, dp_minor_axis, 5, 1000);
     dp_curves_pen.lopnWidth = main_axis.grid_pen.lopnWidth;
     damper_position_font = main_axis.grid_font;
-    lp_header.FromString(kDefault);
-    lw_header.FromString(kDefault);
-    sound_steps.FromString(kDefault);
+    lp_header.FromString(DIAGRAM_DEFAULT);
+    lw_header.FromString(DIAGRAM_DEFAULT);
+    sound_steps.FromString(DIAGRAM_DEFAULT);
     sound_curves_pen.lopnColor = 0xFF;
     sound_circles_brush.lbColor = 0xFF;
     sound_circles_brush.lbHatch = 5;
@@ -140,7 +128,7 @@ int PDiagramDP::Draw(PDiagram* canvas) {
     const bool lw = lwa_mode;
     const std::string header = (lw ? lw_header : lp_header).Text();
     std::string label = header;
-    if (header == kDefault)
+    if (header == DIAGRAM_DEFAULT)
         label = lw ? "LwA" : "LpA10, dB(A)";
     else if (!lw && header == "__LP10ADBA")
         label = "Lp10A, dB(A)";
@@ -157,7 +145,7 @@ int PDiagramDP::Draw(PDiagram* canvas) {
     DrawDPAxisHeaderText(canvas);
 
     const std::string steps =
-        sound_steps.Text() == kDefault ? GetDefaultSoundCurvesSteps() : sound_steps.Text();
+        sound_steps.Text() == DIAGRAM_DEFAULT ? GetDefaultSoundCurvesSteps() : sound_steps.Text();
     lp_step = static_cast<int16_t>(std::atoi(steps.c_str()));
 
     std::memset(device_points, 0, sizeof device_points);
@@ -208,7 +196,7 @@ void PDiagramDP::DrawDPAxisHeaderText(PDiagram* canvas) {
     const std::string& text = dp_main_axis.header_text.Text();
     font.lfEscapement = font.lfOrientation = -900;
     if (text != "__DPT") {
-        const std::string caption = text == kDefault ? YLabel() : text;
+        const std::string caption = text == DIAGRAM_DEFAULT ? YLabel() : text;
         canvas->DrawText(canvas->CreateFont(&font), x, y, TA_BASELINE | TA_CENTER, caption.c_str());
         return;
     }

@@ -8,13 +8,6 @@ using namespace velkora::gdi;
 
 namespace {
 
-constexpr const char* kDefault = "__DEFAULT";
-
-PLogGrid throwGrid(uint32_t align, uint32_t labelShift) {
-    return PLogGrid(GRID_AXIS_Y, GRID_POSITION_LEFT, GRID_SCALE_LOG, 1, 0, 100, kDefault, -1, 0,
-                    nullptr, align, labelShift, 0);
-}
-
 // The throw of the single-point law through `p` at flow q.
 float singlePointThrow(const qvl02pointstype& p, float q) {
     return p.length / p.flow * q;
@@ -38,12 +31,7 @@ std::string keyLabel(const std::string& key) {
 } // namespace
 
 PDiagramL02::PDiagramL02() {
-    l02_main_axis.header_text.FromString(kDefault);
-    l02_main_axis.header_font = main_axis.header_font;
-    l02_main_axis.grid_font = main_axis.grid_font;
-    l02_minor_axis.grid_font = minor_axis.grid_font;
-    l02_main_axis.grid = throwGrid(TA_RIGHT, 100);
-    l02_minor_axis.grid = throwGrid(TA_TOP | TA_CENTER, 0);
+    InitValueAxes(l02_main_axis, l02_minor_axis, 0, 100);
     l02_curve_pen.lopnWidth = main_axis.grid_pen.lopnWidth;
     l02_curve_font = main_axis.grid_font;
 
@@ -136,7 +124,7 @@ void PDiagramL02::DrawL02AxisHeaderText(PDiagram* canvas) {
     int y = (area.top + area.bottom) / 2;
     const std::string& text = l02_main_axis.header_text.Text();
     if (text != "__L02M") {
-        const std::string caption = text == kDefault ? Ylabel() : text;
+        const std::string caption = text == DIAGRAM_DEFAULT ? Ylabel() : text;
         canvas->DrawText(canvas->CreateFont(&font), x, y, TA_BASELINE | TA_CENTER, caption.c_str());
         return;
     }
