@@ -1,0 +1,4 @@
+#pragma once
+// VELKORA_API marks the declarations a host application links against; the
+// library is built with hidden visibility, so nothing else is exported.
+#define VELKORA_API __attribute__((visibility("default")))
