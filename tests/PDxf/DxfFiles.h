@@ -1,0 +1,62 @@
+#pragma once
+// Test helpers for DXF files: a drawing written to text or to a file, and
+// what the two independent readers (ezdxf and dxflib) find in a file.
+#include "DxflibReader.h"
+#include "support/RunTool.h"
+#include "support/TempDir.h"
+
+#include "PLib/StorageIO.h"
+#include "velkora/PDxf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace velkora::test {
+
+// The file a writer writes, as text; "" when Write fails.
+inline std::string dxfText(PDxf& dxf) {
+    std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
+    out->Open("drawing.dxf", STORAGE_IO_OPEN_MODE(STORAGE_IO_OPEN_CREATE | STORAGE_IO_OPEN_CRLF));
+    if (dxf.Write(out.get()) != 0) return "";
+    return std::string(static_cast<const char*>(out->GetData()), size_t(out->Size()));
+}
+
+inline std::string sourceFile(const std::string& name) {
+    const char* data = std::getenv("VELKORA_DATA");
+    return std::string(data ? data : "data") + "/../tests/PDxf/" + name;
+}
+
+// ezdxf's listing of the file (ezdxf_dump.py), its reader's and its audit's
+// errors first.
+inline std::string ezdxfListing(const std::string& path) {
+    return runTool("/usr/bin/python3 " + sourceFile("ezdxf_dump.py") + " '" + path + "' 2>&1");
+}
+
+// The listing without the lines dxflib cannot give: application IDs and
+// attribute definitions.
+inline std::string withoutEzdxfOnlyLines(const std::string& listing) {
+    std::istringstream in(listing);
+    std::string line, kept;
+    while (std::getline(in, line))
+        if (line.rfind("appid ", 0) != 0 && line.find("ATTDEF ") == std::string::npos)
+            kept += line + "\n";
+    return kept;
+}
+
+// Writes the drawing to a file and checks that both readers take it without
+// an error and agree on what it holds; returns ezdxf's listing.
+inline std::string readBack(PDxf& dxf) {
+    TempDir dir;
+    const std::string path = dir.file("drawing.dxf");
+    writeFile(path, dxfText(dxf));
+    const std::string ezdxf = ezdxfListing(path);
+    EXPECT_EQ(ezdxf.find("error"), std::string::npos) << ezdxf;
+    EXPECT_EQ(dxflibListing(path), withoutEzdxfOnlyLines(ezdxf));
+    return ezdxf;
+}
+
+} // namespace velkora::test
