@@ -54,7 +54,8 @@ inline std::string readBack(PDxf& dxf) {
     const std::string path = dir.file("drawing.dxf");
     writeFile(path, dxfText(dxf));
     const std::string ezdxf = ezdxfListing(path);
-    EXPECT_EQ(ezdxf.find("error"), std::string::npos) << ezdxf;
+    // Error lines, or Python's own complaints, would come first.
+    EXPECT_EQ(ezdxf.rfind("linetype CONTINUOUS", 0), 0u) << ezdxf;
     EXPECT_EQ(dxflibListing(path), withoutEzdxfOnlyLines(ezdxf));
     return ezdxf;
 }

@@ -33,7 +33,7 @@ def xdata(e):
                 groups.append("%d=%s" % (tag.code, n(tag.value)))
             else:
                 groups.append("%d=%s" % (tag.code, tag.value))
-        lines.append("  xdata %s %s" % (app, " ".join(groups)))
+        lines.append("  xdata %s" % " ".join([app] + groups))
     return lines
 
 
