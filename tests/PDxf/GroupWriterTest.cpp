@@ -16,10 +16,16 @@ using velkora::dxf::appendReal;
 using velkora::dxf::GroupWriter;
 
 TEST(GroupWriterTest, RealsKeepOneDigitAfterThePoint) {
-    const std::pair<double, const char*> cases[] = {
-        {3.5, "3.5"},        {2.0, "2.0"},         {12.7, "12.7"},   {0, "0.0"},
-        {-0.0, "-0.0"},      {1e-7, "0.0"},        {-2.25, "-2.25"}, {0.1234567, "0.123457"},
-        {1e15, "1000000000000000.0"}, {100 * 0.03937, "3.937"}};
+    const std::pair<double, const char*> cases[] = {{3.5, "3.5"},
+                                                    {2.0, "2.0"},
+                                                    {12.7, "12.7"},
+                                                    {0, "0.0"},
+                                                    {-0.0, "-0.0"},
+                                                    {1e-7, "0.0"},
+                                                    {-2.25, "-2.25"},
+                                                    {0.1234567, "0.123457"},
+                                                    {1e15, "1000000000000000.0"},
+                                                    {100 * 0.03937, "3.937"}};
     for (const auto& [value, expected] : cases) {
         std::string text;
         appendReal(text, value);

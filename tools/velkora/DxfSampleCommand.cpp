@@ -49,9 +49,10 @@ void arrow(PDxf& d, double x, double y, double dx, double dy) {
 }
 
 // A dimension between two points of a horizontal (vertical = false) or
-// vertical distance, its line `offset` away from the measured edge.
+// vertical distance, its line `offset` away from the measured edge and its
+// label at `labelAt` of its length.
 void dimension(PDxf& d, double x1, double y1, double x2, double y2, double offset, bool vertical,
-               const char* label) {
+               const char* label, double labelAt = 0.5) {
     const double gap = offset > 0 ? 4 : -4, over = offset > 0 ? 6 : -6;
     if (vertical) {
         const double x = x1 + offset;
@@ -60,7 +61,7 @@ void dimension(PDxf& d, double x1, double y1, double x2, double y2, double offse
         line(d, "DIMENSIONS", x, y1, x, y2);
         arrow(d, x, y1, 0, -1);
         arrow(d, x, y2, 0, 1);
-        text(d, "DIMENSIONS", x - 4, (y1 + y2) / 2, kTextHeight, label, 1, 90);
+        text(d, "DIMENSIONS", x - 4, y1 + (y2 - y1) * labelAt, kTextHeight, label, 1, 90);
     } else {
         const double y = y1 + offset;
         line(d, "DIMENSIONS", x1, y1 + gap, x1, y + over);
@@ -68,7 +69,7 @@ void dimension(PDxf& d, double x1, double y1, double x2, double y2, double offse
         line(d, "DIMENSIONS", x1, y, x2, y);
         arrow(d, x1, y, -1, 0);
         arrow(d, x2, y, 1, 0);
-        text(d, "DIMENSIONS", (x1 + x2) / 2, y + 4, kTextHeight, label, 1);
+        text(d, "DIMENSIONS", x1 + (x2 - x1) * labelAt, y + 4, kTextHeight, label, 1);
     }
 }
 
@@ -110,7 +111,8 @@ void topView(PDxf& d) {
     line(d, "CENTRE", 297.5, -25, 297.5, 620, "CENTER2");
     dimension(d, 0, 0, 595, 0, -55, false, "595");
     dimension(d, 0, 0, 0, 595, -55, true, "595");
-    dimension(d, 173.5, 297.5, 421.5, 297.5, 190, false, "%%c248");
+    // The label beside the centre line that crosses the dimension.
+    dimension(d, 173.5, 297.5, 421.5, 297.5, 140, false, "%%c248", 0.75);
     text(d, "TEXT", 297.5, -120, 16, "Top view", 1);
 }
 
@@ -120,9 +122,9 @@ void sideView(PDxf& d) {
     rectangle(d, "OUTLINE", 835, 15, 1360, 300);
     rectangle(d, "OUTLINE", 973.5, 300, 1221.5, 380);
     line(d, "CENTRE", 1097.5, -25, 1097.5, 405, "CENTER2");
-    dimension(d, 1395, 0, 1395, 380, 60, true, "380");
+    dimension(d, 1395, 0, 1221.5, 380, 60, true, "380");
     dimension(d, 1360, 15, 1360, 300, 25, true, "285");
-    dimension(d, 973.5, 380, 1221.5, 380, 40, false, "%%c248");
+    dimension(d, 973.5, 380, 1221.5, 380, 40, false, "%%c248", 0.75);
     dimension(d, 800, 0, 1395, 0, -55, false, "595");
     text(d, "TEXT", 1097.5, -120, 16, "Side view", 1);
 }
@@ -162,6 +164,7 @@ void roomPlan(PDxf& d) {
         d.XDataAdd(1030, "2700.0");
         d.XDataAdd(1002, "}");
         d.XDataEnd();
+        text(d, "TEXT", x, y - 100, 16, ("Outlet " + position + ": 100 l/s").c_str(), 1);
     }
 }
 
