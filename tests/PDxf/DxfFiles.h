@@ -2,7 +2,7 @@
 // Test helpers for DXF files: a drawing written to text or to a file, and
 // what the two independent readers (ezdxf and dxflib) find in a file.
 #include "DxflibReader.h"
-#include "support/RunTool.h"
+#include "EzdxfReader.h"
 #include "support/TempDir.h"
 
 #include "PLib/StorageIO.h"
@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,17 +22,6 @@ inline std::string dxfText(PDxf& dxf) {
     out->Open("drawing.dxf", STORAGE_IO_OPEN_MODE(STORAGE_IO_OPEN_CREATE | STORAGE_IO_OPEN_CRLF));
     if (dxf.Write(out.get()) != 0) return "";
     return std::string(static_cast<const char*>(out->GetData()), size_t(out->Size()));
-}
-
-inline std::string sourceFile(const std::string& name) {
-    const char* data = std::getenv("VELKORA_DATA");
-    return std::string(data ? data : "data") + "/../tests/PDxf/" + name;
-}
-
-// ezdxf's listing of the file (ezdxf_dump.py), its reader's and its audit's
-// errors first.
-inline std::string ezdxfListing(const std::string& path) {
-    return runTool("/usr/bin/python3 " + sourceFile("ezdxf_dump.py") + " '" + path + "' 2>&1");
 }
 
 // The listing without the lines dxflib cannot give: application IDs and

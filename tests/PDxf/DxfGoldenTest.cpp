@@ -3,14 +3,12 @@
 #include "DxfFiles.h"
 #include "support/LogCapture.h"
 
-#include <fstream>
-
 namespace {
 
 using namespace velkora::test;
 
 void expectGolden(const std::string& name, const std::string& text) {
-    const std::string path = sourceFile("golden/" + name);
+    const std::string path = dxfTestFile("golden/" + name);
     if (std::getenv("VELKORA_UPDATE_GOLDEN")) writeFile(path, text);
     EXPECT_EQ(text, readFile(path)) << name;
 }

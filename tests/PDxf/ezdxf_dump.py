@@ -1,7 +1,10 @@
-"""Reads a DXF file with ezdxf (recover mode, then an audit) and prints what
-it found, one line per table entry, block and entity, in the form the dxflib
+"""Reads DXF files with ezdxf (recover mode, then an audit) and prints what it
+found, one line per table entry, block and entity, in the form the dxflib
 reader of the tests prints too. Problems the reader or the audit call errors
-come first as "error CODE MESSAGE" lines."""
+come first as "error CODE MESSAGE" lines.
+
+usage: ezdxf_dump.py FILE, or with no argument a path per line of standard
+input, each listing followed by the line "end of listing"."""
 import sys
 
 from ezdxf import recover
@@ -70,27 +73,40 @@ def entity(e):
     return lines
 
 
-doc, auditor = recover.readfile(sys.argv[1])
-audit = doc.audit()
-for error in auditor.errors + audit.errors:
-    print("error %s %s" % (error.code, error.message))
-for ltype in doc.linetypes:
-    if ltype.dxf.name not in ("ByBlock", "ByLayer"):
-        tags = ltype.pattern_tags.tags if ltype.pattern_tags else []
-        dashes = " ".join(n(tag.value) for tag in tags if tag.code == 49)
-        print('linetype %s "%s" %s' % (ltype.dxf.name, ltype.dxf.description, dashes))
-for layer in doc.layers:
-    if layer.dxf.name != "Defpoints":
-        print("layer %s %d %s" % (layer.dxf.name, layer.dxf.color, layer.dxf.linetype))
-for style in doc.styles:
-    if style.dxf.name != "Standard":  # made by ezdxf when the file has none
-        print("style %s %s" % (style.dxf.name, style.dxf.font))
-for appid in doc.appids:
-    print("appid %s" % appid.dxf.name)
-for block in doc.blocks:
-    if block.name[0] not in "*$":
-        print("block %s %s" % (block.name, point(block.block.dxf.base_point)))
-        for e in block:
-            print("\n".join("  " + line for line in entity(e)))
-for e in doc.modelspace():
-    print("\n".join(entity(e)))
+def listing(path):
+    try:
+        doc, auditor = recover.readfile(path)
+    except Exception as problem:  # a file ezdxf cannot take at all
+        print("error %s" % problem)
+        return
+    audit = doc.audit()
+    for error in auditor.errors + audit.errors:
+        print("error %s %s" % (error.code, error.message))
+    for ltype in doc.linetypes:
+        if ltype.dxf.name not in ("ByBlock", "ByLayer"):
+            tags = ltype.pattern_tags.tags if ltype.pattern_tags else []
+            dashes = " ".join(n(tag.value) for tag in tags if tag.code == 49)
+            print('linetype %s "%s" %s' % (ltype.dxf.name, ltype.dxf.description, dashes))
+    for layer in doc.layers:
+        if layer.dxf.name != "Defpoints":
+            print("layer %s %d %s" % (layer.dxf.name, layer.dxf.color, layer.dxf.linetype))
+    for style in doc.styles:
+        if style.dxf.name != "Standard":  # made by ezdxf when the file has none
+            print("style %s %s" % (style.dxf.name, style.dxf.font))
+    for appid in doc.appids:
+        print("appid %s" % appid.dxf.name)
+    for block in doc.blocks:
+        if block.name[0] not in "*$":
+            print("block %s %s" % (block.name, point(block.block.dxf.base_point)))
+            for e in block:
+                print("\n".join("  " + line for line in entity(e)))
+    for e in doc.modelspace():
+        print("\n".join(entity(e)))
+
+
+if len(sys.argv) > 1:
+    listing(sys.argv[1])
+else:
+    for line in sys.stdin:
+        listing(line.rstrip("\n"))
+        print("end of listing", flush=True)
