@@ -1,9 +1,9 @@
 #include "PDxf/Dxf.h"
 
-#include "PDxf/StandardLineTypes.h"
 #include "PLib/Report.h"
 #include "Platform/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>

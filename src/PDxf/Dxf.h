@@ -6,7 +6,6 @@
 
 #include "PDxf/Entities.h"
 #include "PDxf/Tables.h"
-#include "PDxf/XDataGroups.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 // Extended data: records of groups that extend the entity added last (a
 // polyline's go with the polyline itself, ahead of its vertices).
 #include "PDxf/Dxf.h"
+#include "PDxf/XDataGroups.h"
 
 #include "PLib/Report.h"
 

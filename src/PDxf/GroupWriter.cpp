@@ -3,6 +3,7 @@
 #include "PLib/Report.h"
 #include "PLib/StorageIO.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 

@@ -1,7 +1,5 @@
 #include "PDxf/StandardLineTypes.h"
 
-#include <iterator>
-
 namespace velkora::dxf {
 
 namespace {
