@@ -200,8 +200,8 @@ void writeSample(const std::string& path) {
 const CommandRegistration registration([](CLI::App& app) {
     static std::string path;
     auto* cmd = app.add_subcommand(
-        "dxf-sample", "Write a sample DXF drawing (a product with dimensions, layers, linetypes, "
-                      "a block with attributes inserted four times, extended data)");
+        "dxf-sample", "Write a sample DXF drawing: a product with dimensions, layers, linetypes, "
+                      "blocks with attributes, extended data");
     cmd->add_option("OUT", path, "The DXF file to write, - for standard output")->required();
     cmd->callback([] { writeSample(path); });
 });
