@@ -60,6 +60,8 @@ private:
     int startDrawing(const PPrint_Start_Drawing& start);
     int stopDrawing();
     void drawingSetting(const PPrint_Command& command);
+    void writePictureSize(int width, int height);
+    void writeScaledPictureSize(int pixelWidth, int pixelHeight, int width, int height);
     // Where a text's tab stop is: its tab, less the whole part of a number
     // under decimal alignment.
     int tabPositionOf(const PPrint_Text& text) const;

@@ -189,23 +189,37 @@ int PPrintRTF::writeImage(const PPrint_Print_Image& placed) {
     const PPrint_Image& image = *placed.image;
     writeTab(placed.x);
     const PictureBytes bytes = pictureBytes(image);
-    const int w = image.width, h = image.height;
-    // The scale on each side that is not printed at the natural size.
+    format("{%s", "\\pict");
+    write(bytes.control);
+    // A metafile has no pixels: its frame is the size it is printed at.
+    if (image.kind == PPRINT_IMAGE_METAFILE)
+        writePictureSize(placed.width, placed.height);
+    else
+        writeScaledPictureSize(image.width, image.height, placed.width, placed.height);
+    appendRtfHex(out_, bytes.data, bytes.size);
+    write("}\r\n");
+    return 0;
+}
+
+// The natural size of a picture of w by h pixels at 72 pixels per inch, and
+// the scale of each side that is not printed at its natural size.
+void PPrintRTF::writeScaledPictureSize(int w, int h, int width, int height) {
     const auto scale = [](int printed, int pixels) {
         return printed == mulDiv(pixels, 254, 72)
                    ? 100
                    : static_cast<int>(printed * 10 / (pixels * kMmPerPixel));
     };
-    format("{%s", "\\pict");
-    write(bytes.control);
+    // Hundredths of a millimetre, and twips: 20 a pixel at 72 pixels per inch.
     format("\\picw%d\\pich%d\\picwgoal%d\\pichgoal%d\\picscalex%i\\picscaley%i",
-           static_cast<int>(w * 100 * kMmPerPixel), static_cast<int>(h * 100 * kMmPerPixel),
-           static_cast<int>(w * kMmPerPixel / 0.017638888888888888),
-           static_cast<int>(h * kMmPerPixel / 0.017638888888888888), scale(placed.width, w),
-           scale(placed.height, h));
-    appendRtfHex(out_, bytes.data, bytes.size);
-    write("}\r\n");
-    return 0;
+           static_cast<int>(w * 2540LL / 72), static_cast<int>(h * 2540LL / 72), w * 20, h * 20,
+           scale(width, w), scale(height, h));
+}
+
+// A metafile's frame (hundredths of a millimetre) and the size it is shown
+// at (twips).
+void PPrintRTF::writePictureSize(int width, int height) {
+    format("\\picw%d\\pich%d\\picwgoal%d\\pichgoal%d", width * 100 / page_.unitsPerMm,
+           height * 100 / page_.unitsPerMm, twips(width), twips(height));
 }
 
 // --- Drawings ---
@@ -262,8 +276,7 @@ int PPrintRTF::stopDrawing() {
     const int width = drawingArea_->width, height = drawingArea_->height;
     drawingArea_ = nullptr;
     format("{%s", "\\pict\\wmetafile8");
-    format("\\picw%d\\pich%d\\picwgoal%d\\pichgoal%d", width * 100 / page_.unitsPerMm,
-           height * 100 / page_.unitsPerMm, twips(width), twips(height));
+    writePictureSize(width, height);
     appendRtfHex(out_, metafile.data(), metafile.size());
     write("}\r\n");
     return 0;
