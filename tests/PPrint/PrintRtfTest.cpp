@@ -355,4 +355,93 @@ TEST(PrintRtfTest, PicturesAreEmbeddedByteForByte) {
     EXPECT_NE(svg.find("<image"), std::string::npos) << svg;
 }
 
+int reportHeader(PPrint* p) {
+    const int tabs[] = {0};
+    p->SetTabTable(tabs, 1);
+    p->PrintText(0, 0, "Report");
+    p->PrintText(1, PPRINT_TEXT_RIGHT, "Page PP_CURRENT_PAGE_NUMBER of PP_TOTAL_PAGES");
+    p->NewLine(1);
+    return 100;
+}
+
+int reportFooter(PPrint* p) {
+    p->PrintText(0, 0, "Footer line");
+    p->NewLine(1);
+    return 60;
+}
+
+// How many pixels of a page are near a colour.
+int pixelsOf(const Pnm& page, int r, int g, int b) {
+    int n = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (std::abs(page.at(x, y, 0) - r) < 60 && std::abs(page.at(x, y, 1) - g) < 60 &&
+                std::abs(page.at(x, y, 2) - b) < 60)
+                ++n;
+    return n;
+}
+
+TEST(PrintRtfTest, LibreOfficeLaysOutTheTextsAndPicturesOnTheirPages) {
+    if (!libreOfficeInstalled())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed: the layout check is skipped";
+    RtfDocument doc;
+    const std::string png = doc.dir.file("split.png"), jpeg = doc.dir.file("split.jpg");
+    const std::string wmf = doc.dir.file("bar.wmf");
+    writePicture(png, 100, 50);
+    writePicture(jpeg, 100, 50);
+    writeFile(wmf, placeableMetafile());
+    doc->SetMargins(200, 200, 150, 150);
+    selectFont(doc, 12);
+    doc->SetHeader(reportHeader);
+    doc->SetFooter(reportFooter);
+    const int tabs[] = {0, 900};
+    doc->SetTabTable(tabs, 2);
+    doc->NewPage();
+    doc->PrintText(0, 0, "Text on the first page");
+    doc->PrintText(2, PPRINT_TEXT_RIGHT, "Right column");
+    doc->NewLine(1);
+    doc->NewPage();
+    doc->PrintText(0, 0, "Pictures on the second page");
+    doc->NewLine(1);
+    doc->PrintImage(0, png.c_str(), 800, 400, 0);
+    doc->PrintImage(1, jpeg.c_str(), 800, 400, 0);
+    doc->NewLine(1);
+    doc->NewPage();
+    doc->PrintText(0, 0, "A drawing on the third page");
+    doc->NewLine(1);
+    doc->StartDrawing(0, 1000, 500);
+    doc->SetFillColor(0x0000FF);
+    const PPrintPoint triangle[] = {{0, 500}, {500, 0}, {1000, 500}};
+    doc->DrawPolygon(triangle, 3);
+    doc->DrawText(400, 380, 0, "Drawn label");
+    doc->StopDrawing();
+    doc->NewLine(1);
+    doc->PrintImage(0, wmf.c_str(), 800, 400, 0);
+    doc->NewLine(1);
+    ASSERT_EQ(doc.print(), 0);
+
+    const std::string pdf = libreOfficePdf(doc.path, doc.dir.path());
+    EXPECT_NE(runTool("pdfinfo " + shellQuoted(pdf)).find("Pages:           3\n"),
+              std::string::npos);
+    const std::string first = pdfText(pdf, 1), second = pdfText(pdf, 2), third = pdfText(pdf, 3);
+    EXPECT_TRUE(std::regex_search(first, std::regex("Report +Page 1 of 3"))) << first;
+    EXPECT_TRUE(std::regex_search(first, std::regex("Text on the first page {20,}Right column")))
+        << first;
+    EXPECT_NE(first.find("Footer line"), std::string::npos) << first;
+    EXPECT_TRUE(std::regex_search(second, std::regex("Report +Page 2 of 3"))) << second;
+    EXPECT_NE(second.find("Pictures on the second page"), std::string::npos) << second;
+    EXPECT_NE(third.find("A drawing on the third page"), std::string::npos) << third;
+    EXPECT_NE(third.find("Drawn label"), std::string::npos) << third;
+    // The two pictures on the second page; the drawing (red) and the
+    // metafile (green) on the third.
+    const std::string images = runTool("pdfimages -list -f 2 -l 2 " + shellQuoted(pdf));
+    EXPECT_EQ(countOf(images, "\n"), 4u) << images;
+    const Pnm secondPage = renderPage(pdf, 2, 30), thirdPage = renderPage(pdf, 3, 30);
+    EXPECT_GT(pixelsOf(secondPage, 255, 0, 0), 500);
+    EXPECT_GT(pixelsOf(secondPage, 0, 0, 255), 500);
+    EXPECT_GT(pixelsOf(thirdPage, 255, 0, 0), 500);
+    EXPECT_GT(pixelsOf(thirdPage, 0, 160, 0), 300);
+    EXPECT_EQ(pixelsOf(secondPage, 0, 160, 0), 0);
+}
+
 } // namespace
