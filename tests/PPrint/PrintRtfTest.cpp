@@ -425,8 +425,12 @@ TEST(PrintRtfTest, LibreOfficeLaysOutTheTextsAndPicturesOnTheirPages) {
               std::string::npos);
     const std::string first = pdfText(pdf, 1), second = pdfText(pdf, 2), third = pdfText(pdf, 3);
     EXPECT_TRUE(std::regex_search(first, std::regex("Report +Page 1 of 3"))) << first;
-    EXPECT_TRUE(std::regex_search(first, std::regex("Text on the first page {20,}Right column")))
-        << first;
+    // The right-aligned text in the right half of the page (595 points wide).
+    const std::string rightHalf =
+        runTool("pdftotext -f 1 -l 1 -x 300 -y 0 -W 300 -H 842 " + shellQuoted(pdf) + " -");
+    EXPECT_NE(rightHalf.find("Right column"), std::string::npos) << rightHalf;
+    EXPECT_EQ(rightHalf.find("first"), std::string::npos) << rightHalf;
+    EXPECT_NE(first.find("Text on the first page"), std::string::npos) << first;
     EXPECT_NE(first.find("Footer line"), std::string::npos) << first;
     EXPECT_TRUE(std::regex_search(second, std::regex("Report +Page 2 of 3"))) << second;
     EXPECT_NE(second.find("Pictures on the second page"), std::string::npos) << second;
