@@ -287,7 +287,10 @@ void writeSample(const std::string& path) {
     pictures(p.get(), image.get(), metafile.get());
     drawing(p.get(), image.get());
     if (p->Print() != 0 || out->Close() != 0) fail("cannot write " + path);
-    std::cout << "wrote " << path << ": " << p->GetPageNumber() << " pages\n";
+    // An RTF reader breaks the pages itself: their number is its own.
+    std::cout << "wrote " << path;
+    if (type == PPRINTER_PDF) std::cout << ": " << p->GetPageNumber() << " pages";
+    std::cout << "\n";
 }
 
 const CommandRegistration registration([](CLI::App& app) {
