@@ -164,7 +164,7 @@ void PPrintRTF::writeHeaderFooter(const char* control, const PPrintCommandList& 
     startParagraph(list, 0);
     for (size_t i = 0; i < list.size(); ++i)
         writeFromList(list, i);
-    drawing_.reset();
+    if (drawing_) stopDrawing(); // a drawing left open is shown as drawn so far
     dropEmptyLine();
     write("\\par");
     write("}\r\n");
@@ -190,7 +190,7 @@ void PPrintRTF::writeBody() {
             applyToLayout(*body_[i]);
         }
     }
-    drawing_.reset();
+    if (drawing_) stopDrawing();
     dropEmptyLine();
     if (pageNumber_ > 0) write("\\par");
     layout_ = recorded;

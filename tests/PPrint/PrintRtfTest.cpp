@@ -264,6 +264,15 @@ TEST(PrintRtfTest, PagePlaceholdersAreFieldsOutsideDrawingsAndNumbersInside) {
     EXPECT_NE(pictures[0].bytes.find("of 3"), std::string::npos);
 }
 
+TEST(PrintRtfTest, DrawingLeftOpenIsShownAsDrawnSoFar) {
+    RtfDocument doc;
+    doc->NewPage();
+    doc->StartDrawing(0, 500, 200);
+    doc->DrawLine(0, 0, 500, 200);
+    ASSERT_EQ(doc.print(), 0);
+    EXPECT_NE(doc.rtf.find("{\\pict\\wmetafile8\\picw5000\\pich2000"), std::string::npos);
+}
+
 TEST(PrintRtfTest, TextsReadBackInTheirCodePages) {
     struct Sample {
         int codePage;
