@@ -25,11 +25,6 @@ int mulDiv(int value, int multiplier, int divisor) {
     return static_cast<int>((product + (product >= 0 ? divisor / 2 : -divisor / 2)) / divisor);
 }
 
-bool endsInControlWord(const std::string& out) {
-    const size_t end = out.find_last_not_of("abcdefghijklmnopqrstuvwxyz0123456789-");
-    return end != std::string::npos && end + 1 < out.size() && out[end] == '\\';
-}
-
 } // namespace
 
 int PPrintRTF::WriteCommand(const PPrint_Command& command) {
@@ -111,10 +106,11 @@ std::string PPrintRTF::textWithFields(const std::string& text) {
         char field[96];
         const char* rtf = next == page ? GetPageNumberText(field, sizeof field)
                                        : GetTotalPagesText(field, sizeof field);
-        if (rtf) out += rtf;
         at = next + (next == page ? sizeof kPageNumber : sizeof kTotalPages) - 1;
-        // A control word ends at the first character that cannot continue it.
-        if (endsInControlWord(out) && at < shown.size()) out += ' ';
+        if (!rtf) continue;
+        out += rtf;
+        // A bare control word (the page number) takes the blank that ends it.
+        if (rtf[0] == '\\' && at < shown.size()) out += ' ';
     }
     return out;
 }
