@@ -2,6 +2,7 @@
 
 #include "PLib/Report.h"
 #include "PPrint/PrintPDF.h"
+#include "PPrint/PrintRTF.h"
 
 namespace {
 constexpr const char* kSource = "PPrint/PPrint";
@@ -15,6 +16,8 @@ PPrint* PPrint::Get(PPrinterType type, StorageIO* sio) {
     switch (type) {
     case PPRINTER_PDF:
         return new PPrintPDF(sio);
+    case PPRINTER_RTF:
+        return new PPrintRTF(sio);
     default:
         return nullptr;
     }

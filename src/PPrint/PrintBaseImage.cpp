@@ -9,6 +9,7 @@
 #include "PPrint/PrintErrors.h"
 #include "Platform/GdiObjects.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -64,6 +65,22 @@ bool playMetafile(IImgConvert& converter, StorageIO& source, int width, int heig
     return velkora::PlayMetafileInto(*dc, data.data(), data.size(), {0, 0, width, height});
 }
 
+// A metafile the writer embeds as it is: its bytes whole, and as pixel size
+// its printed size at 72 pixels per inch.
+bool keepMetafile(StorageIO& source, int width, int height, int unitsPerMm, PPrint_Image& image) {
+    const long size = source.Size();
+    if (size <= 0) return false;
+    image.data.resize(static_cast<size_t>(size));
+    if (source.GetData(image.data.data(), static_cast<unsigned long>(size)) != size ||
+        velkora::metafileKind(image.data.data(), image.data.size()) ==
+            velkora::MetafileKind::Unknown)
+        return false;
+    image.kind = PPRINT_IMAGE_METAFILE;
+    image.width = std::max(1, (width * 72 * 10 / unitsPerMm + 127) / 254);
+    image.height = std::max(1, (height * 72 * 10 / unitsPerMm + 127) / 254);
+    return true;
+}
+
 // The bytes of a converted image, and what they actually encode.
 bool encode(IImgConvert& converter, const std::string& name, PPrint_Image& image) {
     std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
@@ -114,6 +131,15 @@ const PPrint_Image* PPrintBase::createImage(StorageIO* source, int width, int he
     if (width < 1 || height < 1)
         return VK_FAIL(nullptr, kSource, "PPrint: Can't find image \"%s\"", name.c_str());
     const int format = sourceFormatOf(name);
+    auto image = std::make_unique<PPrint_Image>();
+    image->name = name;
+    image->grey = mono;
+    if (format == kWmf && GetImageKind(format, 3) == PPRINT_IMAGE_METAFILE) {
+        if (!keepMetafile(*source, width, height, page_.unitsPerMm, *image))
+            return VK_FAIL(nullptr, kSource, "PPrint: Can't find image \"%s\"", name.c_str());
+        body_.push_back(std::move(image));
+        return static_cast<const PPrint_Image*>(body_.back().get());
+    }
     std::unique_ptr<IImgConvert> converter(IImgConvert::get());
     if (!converter)
         return VK_FAIL(nullptr, kSource, "PPrintBase::CreateImage() : IImgConvert::get() failed ");
@@ -123,9 +149,6 @@ const PPrint_Image* PPrintBase::createImage(StorageIO* source, int width, int he
     if (mono) converter->setMonoChrome(true);
     converter->setImageResolution(72, -1);
     const int components = mono ? 1 : converter->getComponentsPerPixel();
-    auto image = std::make_unique<PPrint_Image>();
-    image->name = name;
-    image->grey = mono;
     image->kind = static_cast<PPrintImageKind>(GetImageKind(format, components));
     if (!encode(*converter, convertedName(name, format, image->kind), *image)) return nullptr;
     body_.push_back(std::move(image));

@@ -1,8 +1,10 @@
 #include "PdfReaders.h"
+#include "support/RtfReaders.h"
 #include "support/RunCli.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 
 namespace {
@@ -40,6 +42,34 @@ TEST(PrintSampleCommandTest, WritesAReportThatReadersAccept) {
     // The metafile, played over a surface of 540 by 340 pixels.
     EXPECT_TRUE(std::regex_search(images, std::regex("image +540 +340 +rgb +3 +8 +image")))
         << images;
+}
+
+// The extension chooses the writer, in any case.
+TEST(PrintSampleCommandTest, WritesTheSameReportAsRtf) {
+    TempDir dir;
+    const std::string rtf = dir.file("sample.RTF");
+    const auto run = runCli({"print-sample", rtf});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote " + rtf + "\n");
+    const std::string file = readFile(rtf);
+    EXPECT_EQ(rtfStructureErrors(file), "");
+    EXPECT_NE(file.find("Printed by libvelkora's RTF writer"), std::string::npos);
+
+    const std::string text = unrtfText(rtf, dir.path());
+    for (const char* expected :
+         {"VK-110 Swirl diffuser 225", "Příliš žluťoučký kůň úpěl ďábelské ódy",
+          "Съешь же ещё этих мягких французских булок", "Ξεσκεπάζω την ψυχοφθόρα βδελυγμία",
+          "Pijamalı hasta yağız şoföre çabucak güvendi",
+          "Įlinkdama fechtuotojo špaga sublykčiojusi"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    // The image in colour and in grey; the rule under the table's heading,
+    // the metafile and the drawing as metafiles (unrtf leaves the header and
+    // the footer out).
+    std::map<std::string, int> kinds;
+    for (const auto& picture : unrtfPictures(dir.path()))
+        ++kinds[picture.extension];
+    EXPECT_EQ(kinds[".jpg"], 2);
+    EXPECT_EQ(kinds[".wmf"], 3);
 }
 
 TEST(PrintSampleCommandTest, BadInputFailsWithOneLine) {

@@ -6,6 +6,7 @@
 #include "PProj/Project.h"
 #include "support/DataFile.h"
 #include "support/LogCapture.h"
+#include "support/RtfReaders.h"
 #include "support/RunCli.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"
@@ -30,7 +31,7 @@ class DemoRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new TempDir;
-        result_ = new velkora::test::CliResult(runCli({"demo", "--out", dir_->path()}));
+        result_ = new velkora::test::CliResult(runCli({"demo", "--out", dir_->path(), "--rtf"}));
     }
     static void TearDownTestSuite() {
         delete result_;
@@ -66,6 +67,26 @@ TEST_F(DemoRun, ReportPassesQpdfAndHoldsEveryPartAndResult) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     const std::string images = runTool("pdfimages -list '" + pdf + "' | tail -n +3 | wc -l");
     EXPECT_EQ(std::stoi(images), 12);
+}
+
+// The same report as RTF, read by unrtf: every part and result, and the
+// diagrams as the PNG files they are.
+TEST_F(DemoRun, RtfReportBesideThePdfHoldsEveryPartAndDiagram) {
+    ASSERT_EQ(result_->status, 0) << result_->err;
+    const std::string rtf = dir_->file("selection-report.rtf");
+    EXPECT_NE(result_->out.find("report: " + rtf + "\n"), std::string::npos);
+    EXPECT_EQ(velkora::test::rtfStructureErrors(velkora::test::readFile(rtf)), "");
+    TempDir pictures;
+    const std::string text = velkora::test::unrtfText(rtf, pictures.path());
+    for (const char* expected :
+         {"Product selection", "Office 1.01", "Meeting room 1.02", "Corridor 1.03", "VKQ-600-250",
+          "VEV-125", "VKW-400-200", "VGR-425-125", "VDM-200-B", "VFC-160", "24.5", "33.4", "29.4",
+          "19.8"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    const auto extracted = velkora::test::unrtfPictures(pictures.path());
+    EXPECT_EQ(std::count_if(extracted.begin(), extracted.end(),
+                            [](const auto& p) { return p.extension == ".png"; }),
+              12);
 }
 
 // Static pressure from the k-point (100 l/s, 22 Pa) grows with the square of

@@ -2,7 +2,8 @@
 // A project of rooms and air devices is created, saved, closed and opened
 // again; each device is looked up in the catalogue and its operating point
 // computed; its diagrams are drawn; a selection report is printed as PDF in
-// the chosen language. One line a step, then the files written.
+// the chosen language, and with --rtf also as RTF. One line a step, then
+// the files written.
 #include "Catalogue.h"
 #include "DemoDiagrams.h"
 #include "DemoProject.h"
@@ -34,6 +35,7 @@ struct DemoOptions {
     std::string language = "en";
     std::string project;
     std::string catalogue;
+    bool rtf = false;
 };
 
 const std::map<std::string, int16_t> kLanguages = {
@@ -182,10 +184,16 @@ void runDemo(const DemoOptions& o) {
     std::cout << "diagrams: " << diagrams.files.size() << " pictures in " << o.out << "/diagrams\n";
 
     const std::string pdf = o.out + "/selection-report.pdf";
-    const int pages = writeSelectionReport(pdf, report, error);
+    const int pages = writeSelectionReport(pdf, report, false, error);
     if (pages < 0) fail(error);
     written.push_back(pdf);
     std::cout << "report: " << pdf << ", " << pages << " pages\n";
+    if (o.rtf) {
+        const std::string rtf = o.out + "/selection-report.rtf";
+        if (writeSelectionReport(rtf, report, true, error) < 0) fail(error);
+        written.push_back(rtf);
+        std::cout << "report: " << rtf << "\n";
+    }
     std::cout << "files written:\n";
     for (const std::string& file : written)
         std::cout << "  " << file << "\n";
@@ -204,6 +212,7 @@ const CommandRegistration registration([](CLI::App& app) {
                     "Project source (default: demo-project.txt of the data folder)");
     cmd->add_option("--catalogue", options->catalogue,
                     "Catalogue file to use instead of the one built from the sample source");
+    cmd->add_flag("--rtf", options->rtf, "Also write the report as RTF beside the PDF");
     cmd->callback([options] { runDemo(*options); });
 });
 

@@ -235,7 +235,8 @@ bool createFonts(PPrint* p, int codePage) {
 
 } // namespace
 
-int writeSelectionReport(const std::string& path, const ReportInput& input, std::string& error) {
+int writeSelectionReport(const std::string& path, const ReportInput& input, bool rtf,
+                         std::string& error) {
     // The document is built in memory and written whole by Flush, so a
     // failure leaves an older report as it was.
     std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
@@ -244,7 +245,7 @@ int writeSelectionReport(const std::string& path, const ReportInput& input, std:
         return -1;
     }
     state = {&input, {}};
-    std::unique_ptr<PPrint> p(PPrint::Get(PPRINTER_PDF, out.get()));
+    std::unique_ptr<PPrint> p(PPrint::Get(rtf ? PPRINTER_RTF : PPRINTER_PDF, out.get()));
     p->SetPaper(4, 1);
     p->SetMargins(200, 200, 150, 150);
     if (!createFonts(p.get(), input.codePage)) {

@@ -19,7 +19,10 @@ struct ReportInput {
     std::vector<std::vector<std::string>> diagrams; // picture files of each row
 };
 
-// Writes the report as PDF to `path`; the page count, or -1 with a message.
-int writeSelectionReport(const std::string& path, const ReportInput& input, std::string& error);
+// Writes the report to `path` as PDF or, with `rtf`, as RTF; the page
+// count (for RTF the pages the report begins itself; the reader may break
+// more), or -1 with a message.
+int writeSelectionReport(const std::string& path, const ReportInput& input, bool rtf,
+                         std::string& error);
 
 } // namespace velkora::cli

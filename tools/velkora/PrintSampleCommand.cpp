@@ -1,6 +1,6 @@
 // velkora print-sample: writes a sample report of several pages through the
-// PDF writer: header and footer with page numbers, a tabbed table that runs
-// over a page break, texts in several code pages, an image and a drawing.
+// PDF or the RTF writer, as the file's extension says: header and footer with page numbers, a
+// tabbed table that runs over a page break, texts in several code pages, an image and a drawing.
 #include "Command.h"
 #include "ReportRule.h"
 
@@ -15,6 +15,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <strings.h>
 
 namespace velkora::cli {
 namespace {
@@ -32,6 +33,7 @@ struct SampleFonts {
     int small = 0;
 };
 SampleFonts fonts;
+const char* writerName = "PDF";
 
 // A rule across the printable width, as a drawing of its own line.
 int header(PPrint* p) {
@@ -51,7 +53,7 @@ int footer(PPrint* p) {
     p->SetFont(fonts.small);
     p->SetTextColor(kGrey);
     printRule(p, kGrey, 2);
-    p->PrintText(0, 0, "Printed by libvelkora's PDF writer");
+    p->PrintText(0, 0, "Printed by libvelkora's %s writer", writerName);
     p->PrintText(p->GetTabCount(), PPRINT_TEXT_RIGHT, "PP_CURRENT_PAGE_NUMBER / PP_TOTAL_PAGES");
     p->NewLine(1);
     return p->GetLineHeight() + 20;
@@ -248,6 +250,13 @@ void drawing(PPrint* p, StorageIO* image) {
     p->NewLine(1);
 }
 
+// ".rtf" in any case gives RTF; every other name PDF.
+PPrinterType writerFor(const std::string& path) {
+    const size_t dot = path.find_last_of('.');
+    const bool rtf = dot != std::string::npos && strcasecmp(path.c_str() + dot, ".rtf") == 0;
+    return rtf ? PPRINTER_RTF : PPRINTER_PDF;
+}
+
 void writeSample(const std::string& path) {
     PDebug::SetLogMode(PDBG_SILENT, PDBG_SILENT, PDBG_SILENT, PDBG_SILENT);
     std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_FILE_BUF));
@@ -255,7 +264,9 @@ void writeSample(const std::string& path) {
     const auto image = imageStream("fan-chart.bmp", fanChartBmp(240, 150));
     const auto metafile = imageStream("sound-bands.wmf", soundBarsMetafile());
 
-    std::unique_ptr<PPrint> p(PPrint::Get(PPRINTER_PDF, out.get()));
+    const PPrinterType type = writerFor(path);
+    writerName = type == PPRINTER_RTF ? "RTF" : "PDF";
+    std::unique_ptr<PPrint> p(PPrint::Get(type, out.get()));
     p->SetPaper(4, 1);
     p->SetMargins(200, 200, 150, 150);
     fonts.heading = p->CreatePFont("Helvetica", 10, 1);
@@ -276,14 +287,18 @@ void writeSample(const std::string& path) {
     pictures(p.get(), image.get(), metafile.get());
     drawing(p.get(), image.get());
     if (p->Print() != 0 || out->Close() != 0) fail("cannot write " + path);
-    std::cout << "wrote " << path << ": " << p->GetPageNumber() << " pages\n";
+    // An RTF reader breaks the pages itself: their number is its own.
+    std::cout << "wrote " << path;
+    if (type == PPRINTER_PDF) std::cout << ": " << p->GetPageNumber() << " pages";
+    std::cout << "\n";
 }
 
 const CommandRegistration registration([](CLI::App& app) {
     static std::string path;
     auto* cmd = app.add_subcommand(
-        "print-sample", "Write a sample report (tables, code pages, image, drawing) as PDF");
-    cmd->add_option("OUT", path, "The PDF file to write")->required();
+        "print-sample", "Write a sample report (tables, code pages, image, drawing) as PDF or RTF");
+    cmd->add_option("OUT", path, "The file to write: RTF when its name ends in .rtf, else PDF")
+        ->required();
     cmd->callback([] { writeSample(path); });
 });
 
