@@ -104,6 +104,8 @@ int PDraw::SetAtt(long hobj, long attid, const void* data, int size) {
             return VK_FAIL(DR_ERR_NOMEMORY, kSource,
                            "PDraw::SetAtt(): Could not allocate memory %i bytes.", size);
         if (!att) {
+            // Objects carry a handful of attributes: one allocation for them.
+            if (record->attributes.empty()) record->attributes.reserve(8);
             att = &record->attributes.emplace_back();
             att->id = static_cast<int32_t>(attid);
         }
