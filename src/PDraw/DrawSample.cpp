@@ -171,7 +171,7 @@ bool drawSampleScene(gdi::HDC dc, int width, int height) {
     draw.SetFunction_CreateBrush(whiteFaces);
     const double devMin[3] = {0, 0, 0};
     const double devMax[3] = {static_cast<double>(width), static_cast<double>(height), 0};
-    const double centre[3] = {850, 150, 650}, eye[3] = {-0.55, 1, -0.5}, up[3] = {0, 0, 1};
+    const double centre[3] = {850, 150, 820}, eye[3] = {-0.55, 1, -0.5}, up[3] = {0, 0, 1};
     draw.SetDevice(devMin, devMax, 1);
     draw.SetScale(std::min(width / 5600.0, height / 3900.0));
     draw.SetViewpoint(centre, eye, up);
