@@ -4,6 +4,7 @@
 #include "PLib/Report.h"
 #include "Platform/Window.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -14,8 +15,10 @@ void updateDcs(PDrawData& d, velkora::draw::Inspoint& point) {
     gm_point_trans_from_cs(point.wcs, d.view.wcsToDcs, point.dcs);
 }
 
+// Marker corners stay within 32 bits: positions beyond a billion pixels
+// and sizes beyond half a billion are held there.
 int32_t truncated(double v) {
-    return std::isfinite(v) && std::fabs(v) < 2e9 ? static_cast<int32_t>(v) : 0;
+    return std::isfinite(v) ? static_cast<int32_t>(std::clamp(v, -1e9, 1e9)) : 0;
 }
 
 } // namespace
@@ -51,7 +54,7 @@ int PDraw::InspointDraw(velkora::gdi::HWND hwnd, int size) {
     d_->hdc = dc;
     const velkora::gdi::HGDIOBJ oldPen = dc->GetCurrentObject(velkora::gdi::OBJ_PEN);
     const velkora::gdi::HGDIOBJ oldBrush = dc->GetCurrentObject(velkora::gdi::OBJ_BRUSH);
-    const int s = size / 2;
+    const int s = std::clamp(size / 2, 0, 1 << 29);
     for (velkora::draw::Inspoint& point : d_->inspoints) {
         if (point.pen) dc->SelectObject(point.pen);
         if (point.brush) dc->SelectObject(point.brush);
