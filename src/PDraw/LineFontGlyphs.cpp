@@ -184,7 +184,7 @@ constexpr GlyphSource kGlyphs[] = {
     {0xA6, 3, "1,26 1,14 | 1,8 1,-4"},                              // broken bar
     {0xA7, 9,
      "9,22 7,24 2,24 0,22 0,19 2,17 7,15 9,13 9,11 7,9 | 2,15 0,13 0,11 2,9 7,7 9,5 9,2 "
-     "7,0 2,0 0,2"},                                                  // section
+     "7,0 2,0 0,2"},                    // section
     {0xA8, 8, "1,20 1,22 | 7,20 7,22"}, // dieresis
     {0xA9, 16,
      "5,4 11,4 14,6 16,9 16,15 14,18 11,20 5,20 2,18 0,15 0,9 2,6 5,4 | 11,14 10,16 "
@@ -241,14 +241,14 @@ constexpr GlyphSource kDotlessIGlyph{0, 3, "1,0 1,16"};
 // Accent strokes around x = 0 from y = 0 (the cedilla hangs from the
 // baseline).
 constexpr std::string_view kAccents[] = {
-    "-2,4 1,0",                                       // grave
-    "-1,0 2,4",                                       // acute
-    "-3,0 0,3 3,0",                                   // circumflex
-    "-4,1 -2,3 2,1 4,3",                              // tilde
-    "-3,1 -3,3 | 3,1 3,3", // dieresis
-    "-1,0 1,0 2,1 2,3 1,4 -1,4 -2,3 -2,1 -1,0",       // ring
-    "-3,3 0,0 3,3",                                   // caron
-    "0,0 0,-2 2,-3 2,-5 1,-6 -2,-6",                  // cedilla
+    "-2,4 1,0",                                 // grave
+    "-1,0 2,4",                                 // acute
+    "-3,0 0,3 3,0",                             // circumflex
+    "-4,1 -2,3 2,1 4,3",                        // tilde
+    "-3,1 -3,3 | 3,1 3,3",                      // dieresis
+    "-1,0 1,0 2,1 2,3 1,4 -1,4 -2,3 -2,1 -1,0", // ring
+    "-3,3 0,0 3,3",                             // caron
+    "0,0 0,-2 2,-3 2,-5 1,-6 -2,-6",            // cedilla
 };
 static_assert(std::size(kAccents) == static_cast<size_t>(Accent::Count));
 
