@@ -1,0 +1,395 @@
+#pragma once
+// PDraw, the drawing engine: a drawing state that keeps drawing objects with
+// typed attributes, a view (eye, device rectangle and scale) with a stack of
+// coordinate systems, and the extents of its objects.
+//
+// Coordinates pass through one chain: ECS (the entity's system, the top of
+// the coordinate-system stack) -> WCS (world) -> VPCS (the eye's system:
+// x to the right, y up on the screen, z towards the viewer) -> DCS (device
+// pixels, y growing downwards).
+//
+// Results are 0 for success and negative for a refused call unless a member
+// says otherwise; every refusal is reported through PDebug first.
+#include "Lib/PVector.h"
+#include "velkora/Export.h"
+#include "velkora/GeometryTypes.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace velkora::gdi {
+class DeviceContext;
+using HDC = DeviceContext*;
+struct Window;
+using HWND = Window*;
+struct RECT;
+using HGDIOBJ = int32_t;
+using HPEN = HGDIOBJ;
+using HBRUSH = HGDIOBJ;
+using HFONT = HGDIOBJ;
+} // namespace velkora::gdi
+
+// The back-end of every drawing operation. Any other value draws nothing.
+enum DR_MODE : int32_t {
+    DR_MODE_OPENGL = 99100,
+    DR_MODE_ACTIVE2D = 99200,
+    DR_MODE_HDC = 99300,
+};
+
+// The sides of an axis-aligned box in its ECS; 0 is no face.
+enum DR_FACE : int32_t {
+    DR_FACE_NONE = 0,
+    DR_FACE_XPOS = 1,
+    DR_FACE_XNEG = 2,
+    DR_FACE_YPOS = 3,
+    DR_FACE_YNEG = 4,
+    DR_FACE_ZPOS = 5,
+    DR_FACE_ZNEG = 6,
+};
+
+// Local objects are numbered from OBJIDBASE (handles up to 1,000,000);
+// handles above 1,000,000 name project objects (parts of the drawing
+// state's private project database).
+constexpr long OBJIDBASE = 10000;
+constexpr long DR_LOCAL_OBJID_MAX = 1000000;
+
+// Attributes the engine reads and writes on its objects.
+constexpr long DRATT_PRIMTYPE = 32000;  // Int: primitive type (p3d...)
+constexpr long DRATT_MINMAX = 32003;    // DR_MINMAXPOINTS: extents
+constexpr long DRATT_DIM = 1404;        // the primitive's size (depends on the type)
+constexpr long DRATT_ECS = 1405;        // CS: the object's own coordinate system
+constexpr long DRATT_PARENT = 1406;     // Int: parent object whose ECS applies after the own
+constexpr long DRATT_REFOBJ = 1407;     // Int: reference object of a reference-point marker
+constexpr long DRATT_HPART = 32005;     // Int: the host's part the object stands for
+constexpr long DRATT_DIMSTYLE = 32006;  // Int: dimension style of a dimension line
+constexpr long DRATT_DIMP1 = 32102;     // Point: first measured point
+constexpr long DRATT_DIMP2 = 32103;     // Point: second measured point
+constexpr long DRATT_DIMP3 = 32104;     // Point: first end of the placed line
+constexpr long DRATT_DIMP4 = 32105;     // Point: second end of the placed line
+constexpr long DRATT_DIMTEXT = 32106;   // String: dimension text
+constexpr long DRATT_DIMGROUP = 32107;  // Int: dimension group
+constexpr long DRATT_ARROWPEN = 32201;  // Int: pen of an arrow
+constexpr long DRATT_ARROWBACK = 32202; // Int: 1 when the arrow's tip is at its origin
+
+// Primitive types (values of DRATT_PRIMTYPE).
+enum P3D_PRIMTYPE : int32_t {
+    p3dCube = 1001,
+    p3dRoundedCube = 1002,
+    p3dTube = 1003,
+    p3dRectangle = 1004,
+    p3dTriangle = 1005,
+    p3dPolygon = 1006,
+    p3dArrow = 1007,
+    p3dDimension = 1008,
+    p3dRectDuctConn = 1009,
+    p3dRoundDuctConn = 1010,
+    p3dDimLine_v2 = 1011,
+};
+
+// Error codes of the drawing engine.
+constexpr int DR_ERR_HOBJ = -92001;     // handle outside the object table
+constexpr int DR_ERR_DELETED = -92002;  // the object was deleted
+constexpr int DR_ERR_NODATA = -92003;   // no data (null pointer or no bytes)
+constexpr int DR_ERR_NOMEMORY = -92004; // the data area could not grow
+
+// An axis-aligned box; invalid until its first point.
+struct DR_MINMAXPOINT {
+    bool fIsValid = false;
+    double min[3] = {0, 0, 0};
+    double max[3] = {0, 0, 0};
+};
+
+// An object's box at each level of the coordinate chain. A level is valid
+// only when the level before it is, and was computed from it.
+struct DR_MINMAXPOINTS {
+    DR_MINMAXPOINT ECS;
+    DR_MINMAXPOINT WCS;
+    DR_MINMAXPOINT VPCS;
+    DR_MINMAXPOINT DCS;
+};
+
+// A list of points: n arrays of x, y, z.
+using DR_POINTLIST = const double (*)[3];
+
+// The pen state of a drawing state; replaceable pen machinery reads and
+// writes it.
+struct DR_PENSTATE {
+    int iPen = 0;                  // the current pen index
+    int previous = 0;              // the index before the last SetPen
+    int edgePen = 0;               // pen of polygon edges (OpenGL output)
+    velkora::gdi::HPEN gdiPen = 0; // the GDI pen made for gdiPenIndex, or 0
+    int gdiPenIndex = 0;
+    velkora::gdi::HBRUSH gdiBrush = 0; // the GDI brush of the current pen, or 0
+};
+
+// The font state: which font, how texts are aligned (TA_* flags), and
+// whether they are drawn with the line font (strokes in the current ECS,
+// `lineHeightUnit` and `lineWidthUnit` world units per grid step of the
+// 12 x 24 glyph grid) or with a device font of `textHeight` world units.
+struct DR_FONTSTATE {
+    int iFont = 0;
+    int previous = 0;
+    uint32_t textAlign = 24; // baseline, left
+    bool fUseLineFont = true;
+    double lineHeightUnit = 1.0;
+    double lineWidthUnit = 1.0;
+    double lineSpacing = 1.0;
+    int linePen = 1;
+    double textHeight = 0.0;
+    const char* faceName = nullptr; // null: "Arial"
+};
+
+class PDraw;
+using DR_FP_SETPEN = int (*)(PDraw& draw, int pen);
+using DR_FP_CREATEPEN = velkora::gdi::HPEN (*)(PDraw& draw, int pen);
+using DR_FP_CREATEBRUSH = velkora::gdi::HBRUSH (*)(PDraw& draw, int pen);
+using DR_FP_SETFONT = int (*)(PDraw& draw, int font);
+using DR_FP_CREATEFONT = velkora::gdi::HFONT (*)(PDraw& draw, int font);
+
+struct PDrawData;
+
+class VELKORA_API PDraw {
+public:
+    // A state with the given id and draw modes; the object table and the
+    // data area empty, one identity system on the stack, the default view.
+    PDraw(int id, DR_MODE mode, DR_MODE mode2);
+    // Frees the objects and the data area and closes the private project
+    // database.
+    ~PDraw();
+    PDraw(const PDraw&) = delete;
+    PDraw& operator=(const PDraw&) = delete;
+
+    // Settings.
+    int SetDrawMode(DR_MODE mode, DR_MODE mode2);
+    int SetHWND(velkora::gdi::HWND hwnd);
+    int SetHDC(velkora::gdi::HDC hdc);
+    // Returns the previous object id.
+    int SetObjID(int id);
+    void* SetCustomPointer(void* p);
+    void* GetCustomPointer();
+    velkora::gdi::HDC GetHDC();
+    velkora::gdi::HWND GetHWND();
+    DR_MODE GetDrawMode();
+    // When on, the device-context output takes x and y of every point as
+    // device pixels and skips the view; returns the previous setting.
+    bool SetDeviceCoordinates(bool on);
+
+    // The object system. CreateObjSys and DeleteObjSys empty the table
+    // (handles start again at OBJIDBASE) and free the whole data area.
+    int CreateObjSys();
+    int DeleteObjSys();
+    // A new object's handle: OBJIDBASE + the number of objects made before
+    // (deleted ones included; handles are never reused).
+    long CreateObj();
+    // 0 when deleted now, 1 when it already was, -1 outside the table; a
+    // project handle deletes the project object.
+    int DeleteObj(long hobj);
+    // Appends the handles in use in creation order; the number in the list.
+    int GetObjList(Pvector<long, 32>& list);
+    // The handles in use in an array to give back with ReleaseObjList (null
+    // for an empty table); their number in *n.
+    long* GetObjList(int* n);
+    int ReleaseObjList(long* list);
+
+    // Attributes of local objects as bytes. SetAtt stores a copy of `size`
+    // bytes: 0, DR_ERR_HOBJ, DR_ERR_DELETED, DR_ERR_NODATA (null data or
+    // size below 1), DR_ERR_NOMEMORY (nothing changed), -1011 for a project
+    // handle. GetAtt gives the stored bytes (unaligned) and their number, or
+    // null. DeleteAtt: 1 removed, 0 there was none, or a code.
+    int SetAtt(long hobj, long attid, const void* data, int size);
+    void* GetAtt(long hobj, long attid, int* size);
+    int DeleteAtt(long hobj, long attid);
+
+    // Attributes of project objects with the project database's element
+    // count (`type`); GetAtt fills `buffer` as Proj_GetAtt does. A local
+    // handle given to GetAtt with a null `type` reads the local attribute.
+    int SetAtt(long hobj, int attid, short type, const void* data);
+    void* GetAtt(long hobj, int attid, short* type, void* buffer, int size);
+
+    // Typed attributes: local objects keep them as bytes (Int 4, Float 4,
+    // Double 8, String length + 1, Point 24, CS 128), project objects in the
+    // private project database (Int, Float, Double, String only). Getters
+    // give 0 (null, false) for a missing value or one of another size.
+    int SetIntAtt(long hobj, long attid, int value);
+    int SetFloatAtt(long hobj, long attid, float value);
+    int SetDoubleAtt(long hobj, long attid, double value);
+    int SetStringAtt(long hobj, long attid, const char* text);
+    int SetPointAtt(long hobj, long attid, const double p[3]);
+    int SetCSAtt(long hobj, long attid, const double cs[4][4]);
+    int GetIntAtt(long hobj, long attid);
+    float GetFloatAtt(long hobj, long attid);
+    double GetDoubleAtt(long hobj, long attid);
+    const char* GetStringAtt(long hobj, long attid);
+    // 1 found (copied into res), 0 missing, negative for a refused call.
+    int GetPointAtt(long hobj, long attid, double res[3]);
+    int GetCSAtt(long hobj, long attid, double res[4][4]);
+
+    // The view. Each change recomputes the matrices and invalidates the
+    // VPCS and DCS extents of all objects.
+    int SetViewpoint(const double EyeCenter[3], const double EyeDir[3], const double Up[3]);
+    // Moves the eye centre by dp: x to the right and y up on the screen, z
+    // along the eye direction.
+    int MoveEyeCenter(const double dp[3]);
+    int SetPerspectiveView(double eyeDistance, double second);
+    int SetOrthoView();
+    int SetDevice(const double DevMin[3], const double DevMax[3], double XYRatio);
+    int SetScale(double ScaleDW);
+    int SetClipping(bool on, const double Min[3], const double Max[3]);
+    // Pans and scales so that the zoom rectangle (client pixels of hwnd)
+    // fills the window; then invalidates the window.
+    int ZoomWindow(velkora::gdi::HWND hwnd, const velkora::gdi::RECT& r);
+
+    // The coordinate-system stack; the top is the current ECS.
+    int PushCS();
+    int PopCS();
+    // The top (the identity, with a warning, when the stack is empty).
+    Cgm_coordsystem& TopCS();
+    int LoadIdentityCS();
+    int LoadCS(const double cs[4][4]);
+    // top <- top · M (M applies first).
+    int MultiplyCS(const double M[4][4]);
+    int TranslateCS(const double p[3]);
+    int ScaleCS(double sx, double sy, double sz);
+    int AxelsCS(const double x[3], const double y[3], const double z[3]);
+    int InverseCS();
+
+    // Faces of a box. GetFaceVector also takes the codes '+'·256 + 'X' (to
+    // '-'·256 + 'z') of the two-character face names.
+    Cgm_vector GetFaceVector(int face);
+    DR_FACE GetFace(const double v[3]);
+    DR_FACE OppositeFace(DR_FACE f);
+    int GetFaceDim(const double dim3D[3], int face, double resDim2D[3]);
+    int GetFaceCS(int face, const double dimECS[3], double offset, double cs[4][4],
+                  double dim2D[3]);
+
+    // Extents.
+    int MinMaxReset(DR_MINMAXPOINT* mmp);
+    int MinMaxPoint(DR_MINMAXPOINT* mmp, const double p[3]);
+    int MinMaxSetECSCube(long hobj, const double dim[3]);
+    int MinMaxSetECSTube(long hobj, double length, double radius);
+    int MinMaxSetECSPolygon(long hobj);
+    int MinMaxSetECSDimLine_v2(long hobj);
+    int MinMaxECStoWCS(DR_MINMAXPOINTS* mmps, const double cs[4][4]);
+    int MinMaxWCStoVPCS(DR_MINMAXPOINTS* mmps);
+    int MinMaxVPCStoDCS(DR_MINMAXPOINTS* mmps);
+    // Recomputes the asked levels of every object in use and gathers their
+    // totals (each total may be null); 1 when there are no objects.
+    int MinMaxUpdateAllObjects(bool wcs, DR_MINMAXPOINT* totWCS, bool vpcs, DR_MINMAXPOINT* totVPCS,
+                               bool dcs, DR_MINMAXPOINT* totDCS);
+    // Invalidates levels of every object: wcs from WCS on, vpcs from VPCS
+    // on, dcs the DCS level; 1 when there are no objects.
+    int MinMaxResetAllObjects(bool wcs, bool vpcs, bool dcs);
+
+    // Primitives, in the current ECS, drawn by the back-end of the draw
+    // mode (DR_MODE_HDC: the device context of SetHDC). In another mode
+    // they draw nothing and warn. Curves are broken into at most 20 points.
+    int DrawLine(const double p1[3], const double p2[3]);
+    int DrawPolyline(int n, DR_POINTLIST points, bool closed);
+    int DrawRectangle(const double p1[3], const double p2[3]);
+    // With the line font on, strokes in the ECS's xy plane; else a device
+    // font turned along the ECS x axis.
+    int DrawTextA(const double p[3], const char* text);
+    // Angles in degrees, counter-clockwise from the ECS x axis; equal
+    // angles draw the whole ellipse.
+    int DrawEllipse(const double centre[3], double radx, double rady, double startDeg,
+                    double endDeg);
+    int DrawFilledEllipse(const double centre[3], double radx, double rady, double startDeg,
+                          double endDeg);
+    int DrawCircle(const double centre[3], double r);
+    int DrawFilledCircle(const double centre[3], double r);
+    int DrawArc(const double centre[3], double radx, double rady, double startDeg, double endDeg);
+    int DrawFilledArc(const double centre[3], double radx, double rady, double startDeg,
+                      double endDeg);
+    int DrawPolygon(int n, DR_POINTLIST points);
+    // An axis-aligned rectangle through two opposite corners.
+    int DrawFace(const double p1[3], const double p2[3]);
+    int DrawTriangle(const double p1[3], const double p2[3], const double p3[3]);
+    // Solids: a box of `size` centred on `centre`; on a device context the
+    // faces turned to the viewer are drawn.
+    int DrawCube(const double centre[3], const double size[3]);
+    int DrawRoundedCube(const double centre[3], const double size[3], double corner);
+    // A tube of `length` along `dir`, centred on `centre`.
+    int DrawTube(const double centre[3], const double dir[3], double length, double radius,
+                 bool edges);
+    // A tube whose section is the elliptic arc from startDeg to endDeg with
+    // radius `radius2` along the default normal of dir and `radius3` across
+    // (equal angles: the whole section); the half tube closes its section
+    // with the chord between the arc's ends.
+    int DrawTubeArc(const double centre[3], const double dir[3], double length, double radius2,
+                    double radius3, bool edges, double startDeg, double endDeg);
+    int DrawHalfTubeArc(const double centre[3], const double dir[3], double length, double radius2,
+                        double radius3, bool edges, double startDeg, double endDeg);
+    // Symbols in a box of size dim centred on origo, coordinates -100 to 100
+    // across it: "M u v" moves, "L u v" draws a line, "C n" a circle of
+    // n·dim.y/200, "S+ n" / "S- n" a circle with a plus / minus. 0 at the
+    // end of the text, else the character not understood.
+    int DrawSymbolString(const double origo[3], const double dim[3], const char* st);
+    // A rectangular duct connection frame at pos, pointing along fwddir.
+    int DrawConnframe(const double pos[3], const double fwddir[3], const double updir[3],
+                      double length, double width, double height, double thickness);
+
+    // An arrow object at pWCS pointing along vWCS (its tip at pWCS when
+    // `back`): the object's handle, or a negative code.
+    long CreateArrowObj(const double pWCS[3], const double vWCS[3], bool back, int pen,
+                        double length);
+    // 0 drawn, 1 when it points at the viewer (nothing drawn), or a code.
+    int DrawArrow(long hobj);
+
+    // Curve points into the state's buffer of 20 points, overwritten by
+    // each call: the whole ellipse, or the arc between two polar angles.
+    DR_POINTLIST ellipsePoints(const double centre[3], double radx, double rady, int* n);
+    DR_POINTLIST ellipseArcPoints(const double centre[3], double radx, double rady, int* n,
+                                  double startDeg, double endDeg);
+
+    // Pens, brushes and fonts, through replaceable callbacks (null installs
+    // the Dr_Def* default).
+    int SetPen(int pen);
+    int SetEdgePen(int pen);
+    velkora::gdi::HPEN CreatePen(int pen);
+    velkora::gdi::HBRUSH CreateBrush(int pen);
+    int SetFont(int font);
+    velkora::gdi::HFONT CreateFontA(int font);
+    int SetFunction_SetPen(DR_FP_SETPEN fp);
+    int SetFunction_CreatePen(DR_FP_CREATEPEN fp);
+    int SetFunction_CreateBrush(DR_FP_CREATEBRUSH fp);
+    int SetFunction_SetFont(DR_FP_SETFONT fp);
+    int SetFunction_CreateFont(DR_FP_CREATEFONT fp);
+    DR_PENSTATE& Pen();
+    DR_FONTSTATE& Font();
+    // Line-font metrics: capital height, width of the 12-step grid (0: in
+    // proportion) and the extra advance after each character.
+    int UpdateLineFontDimensions(double height, double width, double spacing);
+
+    // Insertion-point markers, kept in WCS.
+    int InspointReset();
+    // The number of markers.
+    int InspointInsert(int id, const double pWCS[3], velkora::gdi::HPEN pen,
+                       velkora::gdi::HBRUSH brush);
+    // Squares of `size` pixels on the device context of the state's window.
+    int InspointDraw(velkora::gdi::HWND hwnd, int size);
+    // The id of the marker under a device point (the nearest the viewer
+    // among several), or 0.
+    int InspointCheck(const double pDCS[3], int size);
+
+private:
+    friend struct PDrawAccess;
+    std::unique_ptr<PDrawData> d_;
+};
+
+// The drawing state registered under `id` (made on first use, kept until
+// the process ends), now the current one.
+VELKORA_API PDraw* Dr_SelectState(int id);
+// The current state; null (reported) before any selection.
+VELKORA_API PDraw* Dr_GetState();
+// Kept for hosts that call it; does nothing.
+VELKORA_API int Dr_AddSnapPoint();
+
+// The default pen, brush and font machinery. Pens 3 and 4 are red (4
+// dotted), 5 and 6 blue (6 dotted), 7 dark grey, others black; brushes are
+// hollow. Fonts 1, 2, 3 and 101 are line fonts 100, 30, 110 and 110 units
+// high centred on the baseline, 105 a device font 120 units high.
+VELKORA_API int Dr_DefSetPen(PDraw& draw, int pen);
+VELKORA_API velkora::gdi::HPEN Dr_DefCreatePen(PDraw& draw, int pen);
+VELKORA_API velkora::gdi::HBRUSH Dr_DefCreateBrush(PDraw& draw, int pen);
+VELKORA_API int Dr_DefSetFont(PDraw& draw, int font);
+VELKORA_API velkora::gdi::HFONT Dr_DefCreateFont(PDraw& draw, int font);

@@ -1,0 +1,73 @@
+// Line-font text drawn through a device context.
+#include "PDraw/LineFont.h"
+
+#include "Platform/DeviceContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace velkora::draw {
+namespace {
+
+int32_t toLogical(double value) {
+    constexpr double low = std::numeric_limits<int32_t>::min();
+    constexpr double high = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::lround(std::clamp(value, low, high)));
+}
+
+int sign(int32_t value) {
+    return value < 0 ? -1 : 1;
+}
+
+// The directions of the device axes in logical units: +1 when a growing
+// logical coordinate moves right (x) or down (y) on the device.
+struct AxisSigns {
+    int x = 1;
+    int y = 1;
+};
+
+AxisSigns deviceAxisSigns(const gdi::DeviceContext& dc) {
+    switch (dc.GetMapMode()) {
+    case gdi::MM_TEXT:
+        return {1, 1};
+    case gdi::MM_ISOTROPIC:
+    case gdi::MM_ANISOTROPIC: {
+        const gdi::SIZE window = dc.GetWindowExtEx(), viewport = dc.GetViewportExtEx();
+        return {sign(window.cx) * sign(viewport.cx), sign(window.cy) * sign(viewport.cy)};
+    }
+    default: // the metric and English modes
+        return {1, -1};
+    }
+}
+
+} // namespace
+
+bool drawLineFontStrokes(gdi::DeviceContext& dc, std::span<const LineFontStroke> strokes) {
+    std::vector<gdi::POINT> points;
+    bool drawn = true;
+    for (const LineFontStroke& stroke : strokes) {
+        points.clear();
+        for (const LineFontPoint& point : stroke)
+            points.push_back({toLogical(point.x), toLogical(point.y)});
+        drawn = dc.Polyline(points.data(), static_cast<int>(points.size())) && drawn;
+    }
+    return drawn;
+}
+
+bool drawLineFont(gdi::DeviceContext& dc, std::string_view codes, const LineFontMetrics& metrics,
+                  const LineFontPlacement& placement) {
+    // Laid out around the origin as seen on the device (y up), then turned
+    // into logical units.
+    const AxisSigns axes = deviceAxisSigns(dc);
+    LineFontPlacement seen = placement;
+    seen.reference = {};
+    std::vector<LineFontStroke> strokes = lineFontStrokes(codes, metrics, seen);
+    for (LineFontStroke& stroke : strokes)
+        for (LineFontPoint& point : stroke)
+            point = {placement.reference.x + axes.x * point.x,
+                     placement.reference.y - axes.y * point.y};
+    return drawLineFontStrokes(dc, strokes);
+}
+
+} // namespace velkora::draw
