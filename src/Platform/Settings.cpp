@@ -90,6 +90,7 @@ bool writeAll(int fd, const std::string& text) {
 
 // Writes `text` to "<path>.tmp", flushes it to the disk and renames it over
 // `path`; the caller holds the store's lock, so the temporary name is its own.
+// After a power loss the file is the old one or the new one, whole.
 std::string replaceFile(const std::string& path, const std::string& text, mode_t mode) {
     const std::string temporary = path + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
@@ -104,12 +105,6 @@ std::string replaceFile(const std::string& path, const std::string& text, mode_t
         const std::string renameError = systemError(path);
         ::unlink(temporary.c_str());
         return renameError;
-    }
-    const std::string directory = std::filesystem::path(path).parent_path().string();
-    const int dirFd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
     }
     return {};
 }
