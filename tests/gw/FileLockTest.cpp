@@ -30,6 +30,15 @@ std::vector<std::string> boxes(const LogCapture& log) {
     return texts;
 }
 
+// Runs `body` in a child process and returns its exit status.
+template <typename Body> int inChild(Body body) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(body());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 class FileLock : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -113,22 +122,25 @@ TEST_F(FileLock, PathsThatCannotBeLockFiles) {
     EXPECT_EQ(boxes(log), std::vector<std::string>{"I/O - error"});
     EXPECT_EQ(first.descriptor, -1);
 
-    if (::geteuid() == 0) return; // permissions do not bind the superuser
+    // A directory the user may not write in; the superuser tries as nobody.
     const std::string closed = dir.file("closed");
     std::filesystem::create_directory(closed);
     ::chmod(closed.c_str(), 0500);
-    EXPECT_EQ(gwflock_lock(nullptr, &first, (closed + "/a.lck").c_str(), "a", holder, 1),
-              GWFLOCK_NO_PERMISSION);
-    EXPECT_EQ(boxes(log).back(), "You have not permission\r\nto the specific directory");
-}
-
-// Runs `body` in a child process and returns its exit status.
-template <typename Body> int inChild(Body body) {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(body());
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto refused = [&] {
+        LogCapture log;
+        gwflock mine;
+        gwflock_init(&mine);
+        const int rc = gwflock_lock(nullptr, &mine, (closed + "/a.lck").c_str(), "a", nullptr, 1);
+        return rc == GWFLOCK_NO_PERMISSION &&
+                       boxes(log) == std::vector<std::string>{
+                                         "You have not permission\r\nto the specific directory"}
+                   ? 0
+                   : 1;
+    };
+    if (::geteuid() == 0)
+        EXPECT_EQ(inChild([&] { return ::setuid(65534) == 0 ? refused() : 2; }), 0);
+    else
+        EXPECT_EQ(refused(), 0);
 }
 
 TEST_F(FileLock, TwoProcessesContendAndADeadHoldersLockIsStale) {
