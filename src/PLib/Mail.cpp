@@ -81,9 +81,10 @@ public:
 
     int SetSender(const char* name, const char* address) override {
         if (!address) return PMAIL_SUCCESS;
-        if (!sender_) sender_.emplace();
-        sender_->recipientClass = PMAIL_ORIGINATOR;
-        return fill(*sender_, name ? name : "", address);
+        Party sender;
+        if (const int rc = fill(sender, name ? name : "", address); rc != PMAIL_SUCCESS) return rc;
+        sender_ = std::move(sender);
+        return PMAIL_SUCCESS;
     }
 
     int SetSubject(const char* text) override {

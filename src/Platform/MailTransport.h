@@ -15,6 +15,7 @@ struct MailParty {
     int recipientClass = 0; // 0 sender, 1 to, 2 cc, 3 bcc
     std::string name;
     std::string address;
+    friend bool operator==(const MailParty&, const MailParty&) = default;
 };
 
 struct MailAttachment {
