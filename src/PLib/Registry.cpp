@@ -60,37 +60,24 @@ std::optional<OpenKey> resolve(HKEY key) {
     return open ? std::optional<OpenKey>(*open) : std::nullopt;
 }
 
-struct SplitName {
-    std::string path;
-    std::string value;
-};
-
-// "a/b\c" is the sub-key path "a\b" and the value name "c". A name without
-// any "\" names the default value of the sub-key it spells.
-std::optional<SplitName> splitKey(const char* name) {
-    if (!name) return std::nullopt;
-    const size_t length = std::strlen(name);
-    if (length > static_cast<size_t>(REG_NAME_MAX)) {
-        VK_REPORT(Severity::Error, SOURCE, "PRegistry: setting name longer than %d characters: %.40s...",
-                REG_NAME_MAX, name);
-        return std::nullopt;
-    }
-    std::string text(name, length);
-    std::replace(text.begin(), text.end(), '/', '\\');
-    const size_t last = text.rfind('\\');
-    if (last == std::string::npos) {
+// Reports what parseSettingName refuses or reads as a default value.
+std::optional<SettingName> splitKey(const char* name) {
+    auto split = parseSettingName(name);
+    if (!split && name)
+        VK_REPORT(Severity::Error, SOURCE,
+                  "PRegistry: setting name longer than %d characters: %.40s...", REG_NAME_MAX,
+                  name);
+    if (split && !split->hasValueName)
         report(Severity::Error, SOURCE, __LINE__, "SplitKey",
                "SplitKey: split key into path and value name failed s == NULL");
-        return SplitName{text, ""};
-    }
-    return SplitName{text.substr(0, last), text.substr(last + 1)};
+    return split;
 }
 
 std::string joinPath(const std::string& base, const std::string& sub) {
     return platform::normalizeKeyPath(base + '\\' + sub);
 }
 
-std::optional<SettingValue> readFrom(const OpenKey& key, const SplitName& name) {
+std::optional<SettingValue> readFrom(const OpenKey& key, const SettingName& name) {
     const auto snapshot = platform::readSettings(key.scope);
     if (!snapshot.error.empty())
         VK_REPORT(Severity::Error, SOURCE, "PRegistry: settings cannot be read: %s", snapshot.error.c_str());
@@ -104,6 +91,22 @@ std::optional<OpenKey> writeTarget(HKEY key) {
 }
 
 } // namespace
+
+std::optional<SettingName> parseSettingName(const char* name) {
+    if (!name) return std::nullopt;
+    std::string text(name);
+    if (text.size() > static_cast<size_t>(REG_NAME_MAX)) return std::nullopt;
+    std::replace(text.begin(), text.end(), '/', '\\');
+    const size_t last = text.rfind('\\');
+    if (last == std::string::npos) return SettingName{text, "", false};
+    return SettingName{text.substr(0, last), text.substr(last + 1), true};
+}
+
+std::string applicationKeyPath(const char* company, const char* application, const char* version) {
+    return std::string("Software\\") + (company ? company : "Any company") + '\\' +
+           (application ? application : "Any application") + '\\' +
+           (version ? version : "Any version");
+}
 
 std::optional<SettingValue> readSetting(HKEY key, const char* name) {
     const auto split = splitKey(name);
@@ -146,9 +149,7 @@ using platform::SettingsScope;
 int Reg_Init(const char* company, const char* application, const char* version) {
     Reg_Close();
     RegistryState& s = state();
-    const std::string base = std::string("Software\\") + (company ? company : "Any company") +
-                             '\\' + (application ? application : "Any application") + '\\' +
-                             (version ? version : "Any version") + '\\';
+    const std::string base = applicationKeyPath(company, application, version) + '\\';
     if (base.size() >= BASE_PATH_MAX)
         return VK_FAIL(0, SOURCE, "PRegistry: base path longer than %zu characters: %s",
                        BASE_PATH_MAX - 1, base.c_str());

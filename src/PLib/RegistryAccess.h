@@ -7,9 +7,26 @@
 #include "Platform/SettingsTree.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace velkora::registry {
+
+// A setting name split into its sub-key path and value name: "/" counts as
+// "\", the text after the last "\" is the value name. Without any "\" the
+// whole name is the path (`hasValueName` false: the key's default value).
+struct SettingName {
+    std::string path;
+    std::string value;
+    bool hasValueName = true;
+};
+
+// Nothing for a null name or one longer than REG_NAME_MAX.
+std::optional<SettingName> parseSettingName(const char* name);
+
+// "Software\<company>\<application>\<version>", null parts standing for
+// "Any company", "Any application" and "Any version".
+std::string applicationKeyPath(const char* company, const char* application, const char* version);
 
 // The value `name` names, looked for as Reg_* reading does (key 0: the user
 // key, then the machine key); nothing when there is none.

@@ -103,6 +103,15 @@ bool SettingsTree::deleteValue(std::string_view path, std::string_view name) {
     return true;
 }
 
+SettingsTree SettingsTree::subtree(std::string_view path) const {
+    const std::string top = folded(normalizeKeyPath(path));
+    SettingsTree result;
+    for (const auto& [key, content] : keys_)
+        if (top.empty() || key == top || key.compare(0, top.size() + 1, top + '\\') == 0)
+            result.keys_.emplace(key, content);
+    return result;
+}
+
 std::vector<const SettingsKey*> SettingsTree::keys() const {
     std::vector<const SettingsKey*> result;
     for (const auto& [folded, key] : keys_)

@@ -52,6 +52,10 @@ public:
     // Every key, parents before their children.
     std::vector<const SettingsKey*> keys() const;
 
+    // The key at `path` and the keys below it, with their values ("" gives
+    // the whole tree).
+    SettingsTree subtree(std::string_view path) const;
+
 private:
     std::map<std::string, SettingsKey> keys_; // by normalised, lower-case path
 };
