@@ -19,7 +19,7 @@ constexpr int GWFLOCK_OWNER_SIZE = 100;
 constexpr int GWFLOCK_HOLDER_SIZE = GWFLOCK_OWNER_SIZE + 1;
 
 struct gwflock {
-    int32_t descriptor; // open lock file, or -1 when no lock is held
+    int32_t descriptor;           // open lock file, or -1 when no lock is held
     char path[GWFLOCK_PATH_SIZE]; // the lock file while the lock is held, else empty
 };
 static_assert(sizeof(gwflock) == 304);

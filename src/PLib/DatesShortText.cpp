@@ -22,8 +22,7 @@ std::string shortDatePattern() {
     if (!snapshot.error.empty())
         VK_REPORT(Severity::Error, "PLib/Dates", "PDate: settings cannot be read: %s",
                   snapshot.error.c_str());
-    const auto* value =
-        snapshot.tree->findValue("Control Panel\\International", "sShortDate");
+    const auto* value = snapshot.tree->findValue("Control Panel\\International", "sShortDate");
     if (!value || value->type != platform::SETTING_STRING) return DEFAULT_PATTERN;
     return value->data.substr(0, DATE_TEXT_SIZE - 1);
 }

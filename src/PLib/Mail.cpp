@@ -54,8 +54,8 @@ struct File {
 std::string oneLine(const char* text) {
     std::string line(text ? text : "");
     std::replace_if(
-        line.begin(), line.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7F; },
-        ' ');
+        line.begin(), line.end(),
+        [](char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7F; }, ' ');
     return line;
 }
 

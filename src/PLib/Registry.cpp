@@ -80,7 +80,8 @@ std::string joinPath(const std::string& base, const std::string& sub) {
 std::optional<SettingValue> readFrom(const OpenKey& key, const SettingName& name) {
     const auto snapshot = platform::readSettings(key.scope);
     if (!snapshot.error.empty())
-        VK_REPORT(Severity::Error, SOURCE, "PRegistry: settings cannot be read: %s", snapshot.error.c_str());
+        VK_REPORT(Severity::Error, SOURCE, "PRegistry: settings cannot be read: %s",
+                  snapshot.error.c_str());
     const SettingValue* value = snapshot.tree->findValue(joinPath(key.path, name.path), name.value);
     return value ? std::optional<SettingValue>(*value) : std::nullopt;
 }
@@ -162,10 +163,12 @@ int Reg_Init(const char* company, const char* application, const char* version) 
     if (!error.empty())
         return VK_FAIL(0, SOURCE, "PRegistry: user key cannot be created: %s", error.c_str());
     s.basePath = base;
-    s.userKey = keyHandle(s.keys.add(std::make_unique<OpenKey>(OpenKey{SettingsScope::User, path, true})));
+    s.userKey =
+        keyHandle(s.keys.add(std::make_unique<OpenKey>(OpenKey{SettingsScope::User, path, true})));
     const auto machine = platform::readSettings(SettingsScope::Machine);
     if (!machine.error.empty())
-        VK_REPORT(Severity::Error, SOURCE, "PRegistry: settings cannot be read: %s", machine.error.c_str());
+        VK_REPORT(Severity::Error, SOURCE, "PRegistry: settings cannot be read: %s",
+                  machine.error.c_str());
     if (!machine.tree->keyExists(path)) return 0;
     s.machineKey = keyHandle(
         s.keys.add(std::make_unique<OpenKey>(OpenKey{SettingsScope::Machine, path, false})));

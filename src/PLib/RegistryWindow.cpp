@@ -53,7 +53,7 @@ int Reg_GetWindowPos(HKEY key, const char* name, HWND window, gdi::RECT* rect, i
         return static_cast<int32_t>(static_cast<uint32_t>(origin) + static_cast<uint32_t>(size));
     };
     const gdi::RECT read{position[0], position[1], far(position[0], position[2]),
-                    far(position[1], position[3])};
+                         far(position[1], position[3])};
     if (rect) *rect = read;
     int command = 0;
     if (!readIntegers(key, settingName(name, "Show"), &command, 1)) return 0;
@@ -67,8 +67,7 @@ int Reg_GetWindowPos(HKEY key, const char* name, HWND window, gdi::RECT* rect, i
 int Reg_SetWindowPos(HKEY key, const char* name, HWND window) {
     platform::WindowSystem* windows = platform::windowSystem();
     platform::WindowPlacement placement;
-    if (!window || !windows || !windows->isWindow(window) ||
-        !windows->placement(window, placement))
+    if (!window || !windows || !windows->isWindow(window) || !windows->placement(window, placement))
         return 0;
     char position[64];
     std::snprintf(position, sizeof position, "%d %d %lld %lld", placement.left, placement.top,

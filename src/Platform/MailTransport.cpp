@@ -26,21 +26,11 @@ MailTransportFactory& installedFactory() {
 // A mailto: URI of the addresses; every byte but the unreserved ones and "@"
 // is percent-encoded, so no address can pass for an option.
 std::string mailtoUri(const MailMessage& message) {
-    static const char hex[] = "0123456789ABCDEF";
     std::string uri;
     for (const MailParty& party : message.parties) {
         if (party.recipientClass != 1) continue;
         uri += uri.empty() ? "mailto:" : ",";
-        for (const char c : party.address) {
-            const auto byte = static_cast<uint8_t>(c);
-            if (std::isalnum(byte) || std::strchr("-._~@", c)) {
-                uri += c;
-            } else {
-                uri += '%';
-                uri += hex[byte >> 4];
-                uri += hex[byte & 15];
-            }
-        }
+        uri += percentEncoded(party.address, "@");
     }
     return uri;
 }
@@ -112,8 +102,7 @@ std::vector<std::string> xdgEmailArguments(const std::string& program, const Mai
         if (party.recipientClass == 2) arguments.insert(arguments.end(), {"--cc", party.address});
         if (party.recipientClass == 3) arguments.insert(arguments.end(), {"--bcc", party.address});
     }
-    if (!message.subject.empty())
-        arguments.insert(arguments.end(), {"--subject", message.subject});
+    if (!message.subject.empty()) arguments.insert(arguments.end(), {"--subject", message.subject});
     if (!message.body.empty()) arguments.insert(arguments.end(), {"--body", message.body});
     for (const MailAttachment& attachment : message.attachments)
         arguments.insert(arguments.end(), {"--attach", attachment.path});

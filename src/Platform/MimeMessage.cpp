@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -22,8 +22,7 @@ constexpr size_t BASE64_LINE = 76;
 constexpr size_t PLAIN_HEADER_MAX = 900;
 
 std::string base64(std::string_view data) {
-    static const char digits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     out.reserve((data.size() + 2) / 3 * 4);
     for (size_t i = 0; i < data.size(); i += 3) {
@@ -106,10 +105,10 @@ std::string quotedString(std::string_view text) {
 // Simple Messaging addresses may carry the transport prefix "SMTP:".
 std::string bareAddress(const std::string& address) {
     const std::string prefix = address.substr(0, 5);
-    const bool smtp = prefix.size() == 5 && std::equal(prefix.begin(), prefix.end(), "smtp:",
-                                                       [](char a, char b) {
-                                                           return std::tolower(a) == b;
-                                                       });
+    const bool smtp =
+        prefix.size() == 5 && std::equal(prefix.begin(), prefix.end(), "smtp:", [](char a, char b) {
+            return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
+        });
     return oneLine(smtp ? address.substr(5) : address);
 }
 
@@ -132,19 +131,7 @@ std::string partyHeader(const MailMessage& message, int recipientClass, const ch
 std::string nameParameter(const char* parameter, std::string_view name) {
     if (isPlainAscii(name) && name.find_first_of("\"\\") == std::string_view::npos)
         return std::string(parameter) + "=\"" + std::string(name) + "\"";
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out = std::string(parameter) + "*=" + charsetOf(name) + "''";
-    for (const char c : name) {
-        const auto byte = static_cast<uint8_t>(c);
-        if (std::isalnum(byte) || std::strchr("-._~", c)) {
-            out += c;
-        } else {
-            out += '%';
-            out += hex[byte >> 4];
-            out += hex[byte & 15];
-        }
-    }
-    return out;
+    return std::string(parameter) + "*=" + charsetOf(name) + "''" + percentEncoded(name, "");
 }
 
 std::string dateHeader() {
@@ -173,10 +160,29 @@ std::string boundary() {
 std::string fileName(const MailAttachment& attachment) {
     if (!attachment.displayName.empty()) return oneLine(attachment.displayName);
     const size_t slash = attachment.path.rfind('/');
-    return oneLine(slash == std::string::npos ? attachment.path : attachment.path.substr(slash + 1));
+    return oneLine(slash == std::string::npos ? attachment.path
+                                              : attachment.path.substr(slash + 1));
 }
 
 } // namespace
+
+std::string percentEncoded(std::string_view text, const char* alsoKept) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') ||
+                          (c != '\0' && (std::strchr("-._~", c) || std::strchr(alsoKept, c)));
+        if (kept) {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[static_cast<uint8_t>(c) >> 4];
+            out += hex[static_cast<uint8_t>(c) & 15];
+        }
+    }
+    return out;
+}
 
 bool formatMimeMessage(const MailMessage& message, std::string& out, std::string& error) {
     const std::string mark = boundary();

@@ -6,8 +6,12 @@
 #include "Platform/MailTransport.h"
 
 #include <string>
+#include <string_view>
 
 namespace velkora::platform {
+
+// Every byte but letters, digits, "-._~" and those of `alsoKept` as "%XX".
+std::string percentEncoded(std::string_view text, const char* alsoKept);
 
 // Builds the message, reading the attached files. False with `error` naming
 // the file when one cannot be read.

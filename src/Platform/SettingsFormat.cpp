@@ -15,9 +15,8 @@ constexpr size_t HEX_LINE_WIDTH = 78;
 
 bool sameText(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [&](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::string quoted(std::string_view text) {
@@ -87,7 +86,7 @@ public:
         std::string_view line;
         while (nextLine(line)) {
             if (line.empty() || line.front() == ';') continue;
-            const bool ok = !header ? (header = line == HEADER || line == OLD_HEADER)
+            const bool ok = !header               ? (header = line == HEADER || line == OLD_HEADER)
                             : line.front() == '[' ? section(line)
                                                   : value(line);
             if (!ok) {
@@ -187,8 +186,8 @@ private:
     bool hexBytes(std::string_view rest, uint32_t& type, std::string& data) {
         type = SETTING_BINARY;
         if (rest.substr(0, 1) == "(") {
-            const auto [ptr, ec] = std::from_chars(rest.data() + 1, rest.data() + rest.size(),
-                                                   type, 16);
+            const auto [ptr, ec] =
+                std::from_chars(rest.data() + 1, rest.data() + rest.size(), type, 16);
             const size_t used = static_cast<size_t>(ptr - rest.data());
             if (ec != std::errc() || rest.substr(used, 1) != ")")
                 return fail("a hex type is a hexadecimal number in brackets");
@@ -205,8 +204,10 @@ private:
                 continue;
             }
             uint8_t byte = 0;
-            const auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), byte, 16);
-            if (ec != std::errc() || ptr != rest.data() + 2) return fail("a byte is two hex digits");
+            const auto [ptr, ec] =
+                std::from_chars(rest.data(), rest.data() + rest.size(), byte, 16);
+            if (ec != std::errc() || ptr != rest.data() + 2)
+                return fail("a byte is two hex digits");
             data += static_cast<char>(byte);
             rest.remove_prefix(2);
             if (!rest.empty() && rest.front() == ',')

@@ -16,17 +16,16 @@ std::string folded(std::string_view text) {
 }
 
 bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lower(x) == lower(y);
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lower(x) == lower(y); });
 }
 
 // Orders keys so that a key comes right before the keys below it.
 bool keyOrder(const SettingsKey* a, const SettingsKey* b) {
     const auto rank = [](char c) { return c == '\\' ? '\0' : lower(c); };
-    return std::lexicographical_compare(
-        a->path.begin(), a->path.end(), b->path.begin(), b->path.end(),
-        [&](char x, char y) { return rank(x) < rank(y); });
+    return std::lexicographical_compare(a->path.begin(), a->path.end(), b->path.begin(),
+                                        b->path.end(),
+                                        [&](char x, char y) { return rank(x) < rank(y); });
 }
 
 } // namespace

@@ -153,8 +153,8 @@ TEST(Dates, ShortDateTextFollowsTheUserPattern) {
         EXPECT_EQ(Date_ToStr(2024, 3, 5), expected) << pattern;
     }
     // Runs as wide as the buffer, and more of them, are cut at its end.
-    for (const std::string& pattern : {std::string(200, 'd'), std::string(70, 'y') + "dddddddddd",
-                                       std::string(300, '.')}) {
+    for (const std::string& pattern :
+         {std::string(200, 'd'), std::string(70, 'y') + "dddddddddd", std::string(300, '.')}) {
         Reg_SetStringAtt(HKEY_CURRENT_USER, "Control Panel\\International\\sShortDate",
                          pattern.c_str());
         EXPECT_EQ(std::string(Date_ToStr(2024, 3, 5)).size(), DATE_TEXT_SIZE - 1u);

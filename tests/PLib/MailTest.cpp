@@ -74,7 +74,8 @@ TEST_F(Mail, HandsOverEveryFieldInCallOrder) {
                   PMAIL_ATTACHMENT_NOT_FOUND);
         EXPECT_EQ(mail->AddAttachment(nullptr, nullptr), PMAIL_ATTACHMENT_NOT_FOUND);
         EXPECT_EQ(mail->AddAttachment(dir.path().c_str(), nullptr), PMAIL_ATTACHMENT_NOT_FOUND);
-        EXPECT_TRUE(log.contains("PMail: Attachment \"" + dir.file("missing.pdf") + "\" not found"));
+        EXPECT_TRUE(
+            log.contains("PMail: Attachment \"" + dir.file("missing.pdf") + "\" not found"));
     }
     ASSERT_EQ(mail->Send(), PMAIL_SUCCESS);
 
@@ -135,7 +136,8 @@ TEST_F(Mail, TheUserIsToldWhereAMessageNobodyTookIsSaved) {
     const size_t at = told.find(dir.path() + "/velkora-mail-");
     ASSERT_NE(at, std::string::npos) << told;
     const std::string path = told.substr(at, told.find(".eml", at) + 4 - at);
-    EXPECT_NE(velkora::test::readFile(path).find("To: \"Ann\" <ann@example.com>"), std::string::npos);
+    EXPECT_NE(velkora::test::readFile(path).find("To: \"Ann\" <ann@example.com>"),
+              std::string::npos);
     EXPECT_TRUE(log.contains("the message is saved as " + path));
 }
 

@@ -29,8 +29,9 @@ protected:
     void TearDown() override { Reg_Close(); }
 
     void writeMachine(const std::string& values) {
-        writeFile(sandbox.machine(), std::string("Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\") +
-                                         BASE + "\\Window]\n" + values);
+        writeFile(sandbox.machine(),
+                  std::string("Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\") +
+                      BASE + "\\Window]\n" + values);
     }
 
     SettingsSandbox sandbox;
@@ -39,15 +40,16 @@ protected:
 TEST_F(Registry, ValuesLandUnderTheBasePathOfTheUserStore) {
     EXPECT_EQ(Reg_SetIntAtt(nullptr, "Window/Main/Width", 5), 1);
     const std::string file = readFile(sandbox.user());
-    EXPECT_NE(file.find(std::string("[HKEY_CURRENT_USER\\") + BASE + "\\Window\\Main]\n"
-                                                                     "\"Width\"=dword:00000005\n"),
+    EXPECT_NE(file.find(std::string("[HKEY_CURRENT_USER\\") + BASE +
+                        "\\Window\\Main]\n"
+                        "\"Width\"=dword:00000005\n"),
               std::string::npos)
         << file;
     EXPECT_EQ(Reg_GetIntAtt(nullptr, "Window\\Main\\Width", 0), 5);
     EXPECT_EQ(Reg_GetIntAtt(nullptr, "WINDOW/main\\width", 0), 5);
-    EXPECT_EQ(Reg_GetIntAtt(HKEY_CURRENT_USER, (std::string(BASE) + "\\Window\\Main\\Width").c_str(),
-                            0),
-              5);
+    EXPECT_EQ(
+        Reg_GetIntAtt(HKEY_CURRENT_USER, (std::string(BASE) + "\\Window\\Main\\Width").c_str(), 0),
+        5);
     EXPECT_EQ(Reg_GetIntAtt(nullptr, "Window\\Main\\Height", -7), -7);
     EXPECT_EQ(Reg_SetIntAtt(nullptr, "Window\\Main\\Width", -2), 1);
     EXPECT_EQ(Reg_GetIntAtt(nullptr, "Window\\Main\\Width", 0), -2);
@@ -89,8 +91,9 @@ TEST_F(Registry, TheMachineKeyIsReadAfterTheUserKeyAndNeverWritten) {
 
 TEST_F(Registry, BaseKeysNameTheApplication) {
     EXPECT_EQ(Reg_Init("Velkora", "Designer", "2.1"), 0); // no machine key
-    EXPECT_NE(readFile(sandbox.user()).find("[HKEY_CURRENT_USER\\Software\\Velkora\\Designer\\2.1]"),
-              std::string::npos);
+    EXPECT_NE(
+        readFile(sandbox.user()).find("[HKEY_CURRENT_USER\\Software\\Velkora\\Designer\\2.1]"),
+        std::string::npos);
     LogCapture log;
     const std::string longName(300, 'x');
     EXPECT_EQ(Reg_Init(longName.c_str(), nullptr, nullptr), 0);

@@ -43,27 +43,27 @@ MailMessage sampleMessage(const TempDir& dir) {
 // name and whether its bytes equal the file's.
 std::string readWithPython(const TempDir& dir, const std::string& eml) {
     const std::string script = dir.file("read_eml.py");
-    writeFile(script,
-              "import sys, email\n"
-              "from email import policy\n"
-              "sys.stdout.reconfigure(encoding='utf-8')\n"
-              "msg = email.message_from_bytes(open(sys.argv[1], 'rb').read(), policy=policy.default)\n"
-              "print('defects', len(msg.defects))\n"
-              "for h in ('From', 'To', 'Cc', 'Bcc'):\n"
-              "    print(h, len(msg.get_all(h)), '; '.join(a.display_name + '|' + a.addr_spec\n"
-              "                                 for a in msg[h].addresses))\n"
-              "print('Subject', len(msg.get_all('Subject')), msg['Subject'])\n"
-              "print('Body', repr(msg.get_body(('plain',)).get_content()))\n"
-              "files = sys.argv[2:]\n"
-              "for part, path in zip(msg.iter_attachments(), files):\n"
-              "    print('Attachment', part.get_filename(), part.get_content() == "
-              "open(path, 'rb').read())\n"
-              "print('Attachments', len(list(msg.iter_attachments())))\n");
+    writeFile(
+        script,
+        "import sys, email\n"
+        "from email import policy\n"
+        "sys.stdout.reconfigure(encoding='utf-8')\n"
+        "msg = email.message_from_bytes(open(sys.argv[1], 'rb').read(), policy=policy.default)\n"
+        "print('defects', len(msg.defects))\n"
+        "for h in ('From', 'To', 'Cc', 'Bcc'):\n"
+        "    print(h, len(msg.get_all(h)), '; '.join(a.display_name + '|' + a.addr_spec\n"
+        "                                 for a in msg[h].addresses))\n"
+        "print('Subject', len(msg.get_all('Subject')), msg['Subject'])\n"
+        "print('Body', repr(msg.get_body(('plain',)).get_content()))\n"
+        "files = sys.argv[2:]\n"
+        "for part, path in zip(msg.iter_attachments(), files):\n"
+        "    print('Attachment', part.get_filename(), part.get_content() == "
+        "open(path, 'rb').read())\n"
+        "print('Attachments', len(list(msg.iter_attachments())))\n");
     int status = -1;
-    const std::string out =
-        runTool("/usr/bin/python3 " + script + " '" + eml + "' '" + dir.file("data.bin") + "' '" +
-                    dir.file("notes.txt") + "'",
-                &status);
+    const std::string out = runTool("/usr/bin/python3 " + script + " '" + eml + "' '" +
+                                        dir.file("data.bin") + "' '" + dir.file("notes.txt") + "'",
+                                    &status);
     EXPECT_EQ(status, 0);
     return out;
 }
@@ -86,11 +86,13 @@ TEST(MailTransport, WithoutAMailProgramTheMessageIsSavedWhole) {
               "To 1 Ann \"The\" Engineer|ann@example.com; |bob@example.com\n"
               "Cc 1 Carl|carl@example.com\n"
               "Bcc 1 Archive|archive@example.com\n"
-              "Subject 1 " + message.subject + "\n"
-              "Body 'Guten Tag,\\r\\nanbei das Angebot.\\r\\n$(touch pwned); `id`\\r\\n'\n"
-              "Attachment Bericht ü.bin True\n"
-              "Attachment notes.txt True\n"
-              "Attachments 2\n");
+              "Subject 1 " +
+                  message.subject +
+                  "\n"
+                  "Body 'Guten Tag,\\r\\nanbei das Angebot.\\r\\n$(touch pwned); `id`\\r\\n'\n"
+                  "Attachment Bericht ü.bin True\n"
+                  "Attachment notes.txt True\n"
+                  "Attachments 2\n");
 }
 
 TEST(MailTransport, LineBreaksInHeaderTextsStayInTheirHeader) {
@@ -110,7 +112,8 @@ TEST(MailTransport, LineBreaksInHeaderTextsStayInTheirHeader) {
 TEST(MailTransport, TheMailProgramGetsTheFieldsAsArguments) {
     TempDir dir;
     const std::string program = dir.file("fake-xdg-email");
-    writeFile(program, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n--\\n' \"$a\"; done > \"$0.args\"\n");
+    writeFile(program,
+              "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n--\\n' \"$a\"; done > \"$0.args\"\n");
     ::chmod(program.c_str(), 0700);
     MailMessage message = sampleMessage(dir);
     message.subject = "$(touch " + dir.file("pwned") + ")";
@@ -119,13 +122,20 @@ TEST(MailTransport, TheMailProgramGetsTheFieldsAsArguments) {
     EXPECT_TRUE(handOff.savedFile.empty());
     EXPECT_FALSE(std::filesystem::exists(dir.file("pwned")));
 
-    const std::vector<std::string> expected = {
-        "--utf8",          "--cc",       "carl@example.com", "--bcc", "archive@example.com",
-        "--subject",       message.subject,
-        "--body",          message.body,
-        "--attach",        dir.file("data.bin"),
-        "--attach",        dir.file("notes.txt"),
-        "mailto:ann@example.com,bob@example.com"};
+    const std::vector<std::string> expected = {"--utf8",
+                                               "--cc",
+                                               "carl@example.com",
+                                               "--bcc",
+                                               "archive@example.com",
+                                               "--subject",
+                                               message.subject,
+                                               "--body",
+                                               message.body,
+                                               "--attach",
+                                               dir.file("data.bin"),
+                                               "--attach",
+                                               dir.file("notes.txt"),
+                                               "mailto:ann@example.com,bob@example.com"};
     EXPECT_EQ(xdgEmailArguments(program, message).at(0), program);
     std::string joined;
     for (const std::string& argument : expected)

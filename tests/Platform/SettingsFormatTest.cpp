@@ -83,14 +83,15 @@ TEST(SettingsFormat, EveryValueReadsBackAsItWasStored) {
 }
 
 TEST(SettingsFormat, ReadsWhatTheRegistryEditorWrites) {
-    const SettingsTree tree = parsed("\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n"
-                                     "\r\n"
-                                     "; exported by hand\r\n"
-                                     "[HKEY_CURRENT_USER\\Software\\Any company\\Recent File List]\r\n"
-                                     "\"File1\"=\"C:\\\\data\\\\a.vpr\"  \r\n"
-                                     "\"Bytes\"=hex:00,01,02,\\\r\n"
-                                     "  03,04\r\n"
-                                     "\"Paths\"=hex(2):25,00\r\n");
+    const SettingsTree tree =
+        parsed("\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n"
+               "\r\n"
+               "; exported by hand\r\n"
+               "[HKEY_CURRENT_USER\\Software\\Any company\\Recent File List]\r\n"
+               "\"File1\"=\"C:\\\\data\\\\a.vpr\"  \r\n"
+               "\"Bytes\"=hex:00,01,02,\\\r\n"
+               "  03,04\r\n"
+               "\"Paths\"=hex(2):25,00\r\n");
     const SettingValue* file = tree.findValue("software\\ANY COMPANY\\recent file list", "file1");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->data, "C:\\data\\a.vpr");

@@ -65,7 +65,8 @@ TEST(SettingsStore, WritesWholeFilesAndSeesChangesFromOutside) {
 
 TEST(SettingsStore, ABrokenFileIsToldOnceAndNeverOverwritten) {
     SettingsSandbox sandbox;
-    const std::string broken = "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER]\n\"a\"=?\n";
+    const std::string broken =
+        "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER]\n\"a\"=?\n";
     writeFile(sandbox.user(), broken);
     const auto first = readSettings(SettingsScope::User);
     EXPECT_NE(first.error.find("line 3"), std::string::npos) << first.error;

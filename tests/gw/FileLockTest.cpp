@@ -83,9 +83,9 @@ TEST_F(FileLock, TheHolderIsToldToWhoeverComesNext) {
 TEST_F(FileLock, OwnerTextsAreDataNeverFormats) {
     const std::string longOwner(150, 'L');
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""},                     // an empty owner is not told
-        {"%s%n%x", "%s%n%x"},         // shown as it stands
-        {"a*b", "a"},                 // "*" ends the owner
+        {"", ""},             // an empty owner is not told
+        {"%s%n%x", "%s%n%x"}, // shown as it stands
+        {"a*b", "a"},         // "*" ends the owner
         {longOwner, longOwner.substr(0, GWFLOCK_OWNER_SIZE)},
     };
     for (const auto& [owner, told] : cases) {
@@ -93,8 +93,9 @@ TEST_F(FileLock, OwnerTextsAreDataNeverFormats) {
         LogCapture log;
         EXPECT_EQ(gwflock_lock(nullptr, &second, path.c_str(), "x", holder, 1), GWFLOCK_IN_USE);
         EXPECT_EQ(holder, told);
-        EXPECT_EQ(boxes(log), std::vector<std::string>{told.empty() ? "File is currently in use"
-                                                                    : "File is in use by\r\n" + told});
+        EXPECT_EQ(boxes(log),
+                  std::vector<std::string>{told.empty() ? "File is currently in use"
+                                                        : "File is in use by\r\n" + told});
         gwflock_unlock(&first);
     }
     EXPECT_EQ(gwflock_lock(nullptr, &first, path.c_str(), nullptr, nullptr, 0), 0);
@@ -132,8 +133,9 @@ TEST_F(FileLock, PathsThatCannotBeLockFiles) {
         gwflock_init(&mine);
         const int rc = gwflock_lock(nullptr, &mine, (closed + "/a.lck").c_str(), "a", nullptr, 1);
         return rc == GWFLOCK_NO_PERMISSION &&
-                       boxes(log) == std::vector<std::string>{
-                                         "You have not permission\r\nto the specific directory"}
+                       boxes(log) ==
+                           std::vector<std::string>{
+                               "You have not permission\r\nto the specific directory"}
                    ? 0
                    : 1;
     };
@@ -161,7 +163,7 @@ TEST_F(FileLock, TwoProcessesContendAndADeadHoldersLockIsStale) {
                   gwflock mine;
                   gwflock_init(&mine);
                   return gwflock_lock(nullptr, &mine, path.c_str(), "dead", nullptr, 0) == 0 ? 0
-                                                                                              : 1;
+                                                                                             : 1;
               }),
               0);
     EXPECT_EQ(readFile(path), padded("dead"));

@@ -40,8 +40,9 @@ TEST(DateCommand, EveryFormOfADayGivesTheSameDay) {
         EXPECT_EQ(result.out, MARCH_5_2024) << args[1];
     }
     const auto beforeReform = runCli({"date", "--gdn", "-1"});
-    EXPECT_NE(beforeReform.out.find("weekday 4 Thursday\ngregorian 1582-10-14\njulian 1582-10-04\n"),
-              std::string::npos)
+    EXPECT_NE(
+        beforeReform.out.find("weekday 4 Thursday\ngregorian 1582-10-14\njulian 1582-10-04\n"),
+        std::string::npos)
         << beforeReform.out;
     const auto farAway = runCli({"date", "--gdn", "-2000000000"});
     EXPECT_EQ(farAway.status, 0);

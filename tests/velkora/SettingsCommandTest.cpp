@@ -74,9 +74,9 @@ TEST(SettingsCommand, StoresKeysAndApplications) {
                       "--version", "2", "Units\\Flow", "l/s"})
                   .status,
               0);
-    EXPECT_EQ(runCli({"settings", "get", "--root", "Software\\Velkora\\Designer\\2\\Units\\Flow"})
-                  .out,
-              "l/s\n");
+    EXPECT_EQ(
+        runCli({"settings", "get", "--root", "Software\\Velkora\\Designer\\2\\Units\\Flow"}).out,
+        "l/s\n");
     EXPECT_EQ(runCli({"settings", "get", "Units\\Flow"}).status, 1); // another application
 }
 

@@ -37,8 +37,8 @@ const char* const WEEKDAYS[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
 int dayNumber(const Ymd& d, CALENDARTYPE type, const std::string& given) {
     const int gdn = Date_DateToGdn(d.year, d.month, d.day, type);
     if (gdn == DATE_INVALID_GDN)
-        fail(given + ": no such date in the " +
-             (type == CALENDAR_JULIAN ? "Julian" : "Gregorian") + " calendar");
+        fail(given + ": no such date in the " + (type == CALENDAR_JULIAN ? "Julian" : "Gregorian") +
+             " calendar");
     return gdn;
 }
 
@@ -54,11 +54,12 @@ Ymd parseDate(const std::string& text) {
         p = next;
         return ok;
     };
-    if (number(d.year) && p < end && *p == '-' && (++p, number(d.month)) && p < end &&
-        *p == '-' && (++p, number(d.day)) && p == end)
+    if (number(d.year) && p < end && *p == '-' && (++p, number(d.month)) && p < end && *p == '-' &&
+        (++p, number(d.day)) && p == end)
         return d;
     btdate compact{};
-    if (btdate_fromstr(text.c_str(), &compact) == 0) return {compact.year, compact.month, compact.day};
+    if (btdate_fromstr(text.c_str(), &compact) == 0)
+        return {compact.year, compact.month, compact.day};
     fail("\"" + text + "\" is no date: give YYYY-MM-DD or D.M.YYYY");
 }
 
@@ -147,8 +148,7 @@ const CommandRegistration registration([](CLI::App& app) {
     input->add_option("DATE", options.date, "YYYY-MM-DD or D.M.YYYY");
     input->add_option("--gdn", options.gdn, "Day number");
     input->add_option("--btdate", options.btdateBytes, "btdate bytes: day month year(2, LE)");
-    input->add_option("--sqdate", options.sqdateBytes,
-                      "sqdate bytes: year month day (2 each, LE)");
+    input->add_option("--sqdate", options.sqdateBytes, "sqdate bytes: year month day (2 each, LE)");
     input->add_option("--gwdate", options.gwdateBytes, "gwdate bytes: year(2, BE) month day");
     input->require_option(0, 1);
     cmd->add_flag("--julian", options.julian, "DATE is a date of the Julian calendar");

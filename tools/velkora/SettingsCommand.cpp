@@ -100,7 +100,8 @@ const CommandRegistration registration([](CLI::App& app) {
         "Read and change the settings of the Reg_* functions. The user's store is "
         "$VELKORA_USER_SETTINGS, by default $XDG_CONFIG_HOME/velkora/user.reg; the machine's "
         "$VELKORA_MACHINE_SETTINGS, by default $XDG_CONFIG_HOME/velkora/machine.reg. Both are "
-        "registry export texts. NAME is a key path and a value name, as in \"Window\\Main\\Width\", "
+        "registry export texts. NAME is a key path and a value name, as in "
+        "\"Window\\Main\\Width\", "
         "below Software\\COMPANY\\APPLICATION\\VERSION");
     settings->require_subcommand(1);
 
