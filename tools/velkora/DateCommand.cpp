@@ -140,10 +140,12 @@ void runDate(const DateOptions& o) {
 const CommandRegistration registration([](CLI::App& app) {
     static DateOptions options;
     auto* cmd = app.add_subcommand(
-        "date", "One day as day number (0 is 15 October 1582), weekday (0 Sunday ... 6 "
-                "Saturday), Gregorian and Julian date, short-date text (the user's pattern), "
-                "dd.mm.yyyy text and the bytes of the btdate, sqdate and gwdate records; "
-                "today without any input");
+        "date", "Convert a day between day number, weekday, calendar dates and date records");
+    cmd->footer("Prints the day number (0 is 15 October 1582), the weekday (0 Sunday ... 6 "
+                "Saturday), the Gregorian and the Julian date, the short-date text in the "
+                "user's pattern (setting \"Control Panel\\International\\sShortDate\", see "
+                "velkora settings), the dd.mm.yyyy text and the bytes of the btdate, sqdate and "
+                "gwdate records. Without any input: today.");
     auto* input = cmd->add_option_group("input", "The day, in one of these forms");
     input->add_option("DATE", options.date, "YYYY-MM-DD or D.M.YYYY");
     input->add_option("--gdn", options.gdn, "Day number");

@@ -96,13 +96,14 @@ void addKeyOptions(CLI::App* cmd, SettingsOptions& o) {
 const CommandRegistration registration([](CLI::App& app) {
     static SettingsOptions options;
     auto* settings = app.add_subcommand(
-        "settings",
-        "Read and change the settings of the Reg_* functions. The user's store is "
-        "$VELKORA_USER_SETTINGS, by default $XDG_CONFIG_HOME/velkora/user.reg; the machine's "
-        "$VELKORA_MACHINE_SETTINGS, by default $XDG_CONFIG_HOME/velkora/machine.reg. Both are "
-        "registry export texts. NAME is a key path and a value name, as in "
-        "\"Window\\Main\\Width\", "
-        "below Software\\COMPANY\\APPLICATION\\VERSION");
+        "settings", "Read and change the settings that programs keep through the library");
+    settings->footer(
+        "The user's store is $VELKORA_USER_SETTINGS, by default "
+        "$XDG_CONFIG_HOME/velkora/user.reg; the machine's is $VELKORA_MACHINE_SETTINGS, by "
+        "default $XDG_CONFIG_HOME/velkora/machine.reg; both are registry export texts. A NAME "
+        "is a key path and a value name, as in \"Window\\Main\\Width\", below the "
+        "application's key Software\\COMPANY\\APPLICATION\\VERSION (with --root: below "
+        "the store's root).");
     settings->require_subcommand(1);
 
     auto* get = settings->add_subcommand(
