@@ -4,7 +4,6 @@
 #include "Platform/Utf8.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
