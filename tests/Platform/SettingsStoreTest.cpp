@@ -1,0 +1,155 @@
+#include "Platform/Settings.h"
+#include "Platform/SettingsFormat.h"
+
+#include "support/SettingsSandbox.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace velkora::platform;
+using velkora::test::readFile;
+using velkora::test::SettingsSandbox;
+using velkora::test::writeFile;
+
+namespace {
+
+std::string set(SettingsScope scope, const std::string& key, const std::string& name,
+                const std::string& data) {
+    return updateSettings(scope, [&](SettingsTree& tree) {
+        tree.setValue(key, name, SETTING_STRING, data);
+        return true;
+    });
+}
+
+const SettingValue* find(const SettingsSnapshot& s, const std::string& key,
+                         const std::string& name) {
+    return s.tree->findValue(key, name);
+}
+
+TEST(SettingsStore, WritesWholeFilesAndSeesChangesFromOutside) {
+    SettingsSandbox sandbox;
+    EXPECT_TRUE(readSettings(SettingsScope::User).tree->keys().empty()); // no file yet
+    ASSERT_EQ(set(SettingsScope::User, "Software\\A", "Name", "first"), "");
+    EXPECT_EQ(readFile(sandbox.user()), "Windows Registry Editor Version 5.00\n\n"
+                                        "[HKEY_CURRENT_USER\\Software]\n\n"
+                                        "[HKEY_CURRENT_USER\\Software\\A]\n"
+                                        "\"Name\"=\"first\"\n\n");
+    struct stat st = {};
+    ASSERT_EQ(::stat(sandbox.user().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(std::filesystem::exists(sandbox.user() + ".tmp"));
+    EXPECT_EQ(find(readSettings(SettingsScope::User), "software\\a", "name")->data, "first");
+
+    // Another program rewrites the file: the next read sees it.
+    writeFile(sandbox.user(), "Windows Registry Editor Version 5.00\n\n"
+                              "[HKEY_CURRENT_USER\\Software\\A]\n\"Name\"=\"edited by hand\"\n");
+    EXPECT_EQ(find(readSettings(SettingsScope::User), "Software\\A", "Name")->data,
+              "edited by hand");
+    // The machine store is a file of its own.
+    ASSERT_EQ(set(SettingsScope::Machine, "Software\\A", "Name", "machine"), "");
+    EXPECT_NE(readFile(sandbox.machine()).find("[HKEY_LOCAL_MACHINE\\Software\\A]"),
+              std::string::npos);
+    EXPECT_EQ(find(readSettings(SettingsScope::User), "Software\\A", "Name")->data,
+              "edited by hand");
+}
+
+TEST(SettingsStore, ABrokenFileIsToldOnceAndNeverOverwritten) {
+    SettingsSandbox sandbox;
+    const std::string broken =
+        "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER]\n\"a\"=?\n";
+    writeFile(sandbox.user(), broken);
+    const auto first = readSettings(SettingsScope::User);
+    EXPECT_NE(first.error.find("line 3"), std::string::npos) << first.error;
+    EXPECT_TRUE(first.tree->keys().empty());
+    EXPECT_EQ(readSettings(SettingsScope::User).error, "");
+    EXPECT_NE(set(SettingsScope::User, "A", "b", "c"), "");
+    EXPECT_EQ(readFile(sandbox.user()), broken);
+}
+
+TEST(SettingsStore, PlacesFollowTheEnvironment) {
+    SettingsSandbox sandbox;
+    EXPECT_EQ(settingsFile(SettingsScope::User), sandbox.user());
+    ::unsetenv("VELKORA_USER_SETTINGS");
+    ::unsetenv("VELKORA_MACHINE_SETTINGS");
+    const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string previous = savedConfig ? savedConfig : "";
+    ::setenv("XDG_CONFIG_HOME", sandbox.dir().path().c_str(), 1);
+    EXPECT_EQ(settingsFile(SettingsScope::User), sandbox.dir().file("velkora/user.reg"));
+    EXPECT_EQ(settingsFile(SettingsScope::Machine), sandbox.dir().file("velkora/machine.reg"));
+    // The folder is made on the first write.
+    EXPECT_EQ(set(SettingsScope::User, "A", "b", "c"), "");
+    EXPECT_TRUE(std::filesystem::exists(sandbox.dir().file("velkora/user.reg")));
+    ::setenv("XDG_CONFIG_HOME", "relative/is/ignored", 1);
+    const char* home = std::getenv("HOME");
+    if (home) {
+        EXPECT_EQ(settingsFile(SettingsScope::User),
+                  std::string(home) + "/.config/velkora/user.reg");
+    }
+    if (savedConfig)
+        ::setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
+// A writer killed at any moment leaves the old content or the new one,
+// whole; its lock goes with it.
+TEST(SettingsStore, AWriterKilledInMidWriteLeavesOneWholeVersion) {
+    SettingsSandbox sandbox;
+    const std::string a(1 << 16, 'a');
+    const std::string b(1 << 16, 'b');
+    ASSERT_EQ(set(SettingsScope::User, "Big", "Value", a), "");
+    for (int round = 0; round < 4; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i)
+                set(SettingsScope::User, "Big", "Value", i % 2 ? a : b);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(3 + 11 * round));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        SettingsTree tree;
+        std::string error;
+        ASSERT_TRUE(parseSettings(readFile(sandbox.user()), "HKEY_CURRENT_USER", tree, error))
+            << error;
+        const SettingValue* value = tree.findValue("Big", "Value");
+        ASSERT_NE(value, nullptr);
+        EXPECT_TRUE(value->data == a || value->data == b) << "round " << round;
+    }
+    EXPECT_EQ(set(SettingsScope::User, "Big", "Value", "after"), "");
+    EXPECT_EQ(find(readSettings(SettingsScope::User), "Big", "Value")->data, "after");
+}
+
+// Two processes changing the store at once lose none of each other's values.
+TEST(SettingsStore, ConcurrentWritersKeepEveryValue) {
+    SettingsSandbox sandbox;
+    constexpr int PER_WRITER = 15;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    const std::string who = child == 0 ? "child" : "parent";
+    bool ok = true;
+    for (int i = 0; i < PER_WRITER; ++i)
+        ok = set(SettingsScope::User, "Shared", who + std::to_string(i), "x").empty() && ok;
+    if (child == 0) ::_exit(ok ? 0 : 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(ok);
+    const auto snapshot = readSettings(SettingsScope::User);
+    EXPECT_EQ(snapshot.tree->findKey("Shared")->values.size(), 2u * PER_WRITER);
+}
+
+} // namespace
