@@ -1,0 +1,119 @@
+// The drawing engine's floor: creating drawing objects with five attributes
+// each and reading them back (10,000 and 100,000 objects, to show the
+// growth; paired with the same values in a plain map per object), and
+// taking 1,000,000 points from an entity system through a view to device
+// pixels.
+#include "PDraw/ViewPipeline.h"
+#include "velkora/PDraw.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace {
+
+struct Values {
+    int type = 1001;
+    double width = 0;
+    char text[12] = "duct 400";
+    double point[3] = {0, 0, 0};
+    double cs[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+};
+
+void BM_DrawObjects(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
+    Values v;
+    for (auto _ : state) {
+        draw.CreateObjSys();
+        for (int i = 0; i < n; ++i) {
+            const long h = draw.CreateObj();
+            v.width = i;
+            v.point[0] = i;
+            draw.SetIntAtt(h, DRATT_PRIMTYPE, v.type);
+            draw.SetDoubleAtt(h, 401, v.width);
+            draw.SetStringAtt(h, 501, v.text);
+            draw.SetPointAtt(h, 32102, v.point);
+            draw.SetCSAtt(h, DRATT_ECS, v.cs);
+        }
+        double sum = 0;
+        Pvector<long, 32> list;
+        draw.GetObjList(list);
+        for (int k = 0; k < list.count(); ++k) {
+            const long h = list[k];
+            double p[3], cs[4][4];
+            sum += draw.GetIntAtt(h, DRATT_PRIMTYPE) + draw.GetDoubleAtt(h, 401);
+            sum += static_cast<double>(std::strlen(draw.GetStringAtt(h, 501)));
+            sum += draw.GetPointAtt(h, 32102, p) + p[0];
+            sum += draw.GetCSAtt(h, DRATT_ECS, cs) + cs[3][3];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_DrawObjects)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same values as byte strings in a map per object.
+void BM_StdMapObjects(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Values v;
+    auto put = [](std::map<long, std::vector<char>>& o, long id, const void* data, size_t size) {
+        const char* bytes = static_cast<const char*>(data);
+        o[id].assign(bytes, bytes + size);
+    };
+    for (auto _ : state) {
+        std::vector<std::map<long, std::vector<char>>> objects;
+        for (int i = 0; i < n; ++i) {
+            auto& o = objects.emplace_back();
+            v.width = i;
+            v.point[0] = i;
+            put(o, DRATT_PRIMTYPE, &v.type, sizeof v.type);
+            put(o, 401, &v.width, sizeof v.width);
+            put(o, 501, v.text, std::strlen(v.text) + 1);
+            put(o, 32102, v.point, sizeof v.point);
+            put(o, DRATT_ECS, v.cs, sizeof v.cs);
+        }
+        double sum = 0;
+        for (auto& o : objects) {
+            int type;
+            double width, p[3], cs[4][4];
+            std::memcpy(&type, o[DRATT_PRIMTYPE].data(), sizeof type);
+            std::memcpy(&width, o[401].data(), sizeof width);
+            std::memcpy(p, o[32102].data(), sizeof p);
+            std::memcpy(cs, o[DRATT_ECS].data(), sizeof cs);
+            sum += type + width + static_cast<double>(std::strlen(o[501].data())) + p[0] + cs[3][3];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_StdMapObjects)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_DrawTransformPoints(benchmark::State& state) {
+    PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
+    const double devMin[3] = {0, 0, 0}, devMax[3] = {1920, 1080, 0};
+    const double centre[3] = {500, 500, 0}, dir[3] = {-1, -1, -0.7}, up[3] = {0, 0, 1};
+    draw.SetDevice(devMin, devMax, 1);
+    draw.SetScale(0.5);
+    draw.SetViewpoint(centre, dir, up);
+    const double shift[3] = {100, 200, 300};
+    draw.TranslateCS(shift);
+    draw.ScaleCS(2, 2, 2);
+    constexpr int kPoints = 1000000;
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < kPoints; ++i) {
+            const double p[3] = {double(i % 1000), double(i / 1000), double(i % 7)};
+            double d[3];
+            velkora::draw::ecsToDcs(draw, p, d);
+            sum += d[0] + d[1];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_DrawTransformPoints)->Unit(benchmark::kMillisecond);
+
+} // namespace

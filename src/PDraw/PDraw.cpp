@@ -1,0 +1,69 @@
+// Construction, destruction and the small per-state settings.
+#include "PDraw/PDrawData.h"
+#include "PProj/Project.h"
+
+using velkora::draw::ObjectRecord;
+
+velkora::draw::DrawView::DrawView() {
+    gm_cs_identity(eye.cs);
+    gm_cs_identity(wcsToVpcs);
+    gm_cs_identity(vpcsToDcs);
+    gm_cs_identity(wcsToDcs);
+}
+
+ObjectRecord* PDrawData::object(long hobj) {
+    const long index = hobj - OBJIDBASE;
+    if (index < 0 || index >= static_cast<long>(objects.size())) return nullptr;
+    return &objects[static_cast<size_t>(index)];
+}
+
+velkora::draw::AttRecord* ObjectRecord::find(long id) {
+    for (AttRecord& att : attributes)
+        if (att.id == id) return &att;
+    return nullptr;
+}
+
+PDraw::PDraw(int id, DR_MODE mode, DR_MODE mode2) : d_(std::make_unique<PDrawData>()) {
+    d_->stateId = id;
+    d_->drawMode = mode;
+    d_->drawMode2 = mode2;
+    d_->csStack.emplace_back();
+    gm_cs_identity(d_->csStack.back().m);
+    gm_cs_identity(d_->emptyStackTop);
+}
+
+PDraw::~PDraw() {
+    DeleteObjSys();
+    if (d_->hPrj > 0) Proj_ReleaseDb(d_->hPrj);
+}
+
+int PDraw::SetDrawMode(DR_MODE mode, DR_MODE mode2) {
+    d_->drawMode = mode;
+    d_->drawMode2 = mode2;
+    return 0;
+}
+
+int PDraw::SetHWND(velkora::gdi::HWND hwnd) {
+    d_->hwnd = hwnd;
+    return 0;
+}
+
+int PDraw::SetHDC(velkora::gdi::HDC hdc) {
+    d_->hdc = hdc;
+    return 0;
+}
+
+int PDraw::SetObjID(int id) {
+    const int previous = d_->objId;
+    d_->objId = id;
+    return previous;
+}
+
+void* PDraw::SetCustomPointer(void* p) {
+    d_->customPointer = p;
+    return p;
+}
+
+void* PDraw::GetCustomPointer() {
+    return d_->customPointer;
+}

@@ -1,0 +1,244 @@
+// Extents: the boxes of the objects at the ECS, WCS, VPCS and DCS levels.
+#include "PDraw/ObjectFrames.h"
+#include "PDraw/PDrawData.h"
+#include "PLib/Report.h"
+
+#include <cstring>
+
+using velkora::draw::AttRecord;
+using velkora::draw::ObjectRecord;
+
+namespace {
+
+constexpr const char* kSource = "PDraw/PDrawMinMax";
+constexpr long kDimStyleMarginAtt = 1422;
+
+void add(DR_MINMAXPOINT& box, const double p[3]) {
+    for (int k = 0; k < 3; ++k) {
+        if (!box.fIsValid || p[k] < box.min[k]) box.min[k] = p[k];
+        if (!box.fIsValid || p[k] > box.max[k]) box.max[k] = p[k];
+    }
+    box.fIsValid = true;
+}
+
+void addBox(DR_MINMAXPOINT* total, const DR_MINMAXPOINT& box) {
+    if (!total || !box.fIsValid) return;
+    add(*total, box.min);
+    add(*total, box.max);
+}
+
+// The box of the 8 corners of `box` mapped by cs.
+DR_MINMAXPOINT mapCorners(const DR_MINMAXPOINT& box, const Cgm_coordsystem cs) {
+    DR_MINMAXPOINT result;
+    for (int corner = 0; corner < 8; ++corner) {
+        const double p[3] = {(corner & 1) ? box.max[0] : box.min[0],
+                             (corner & 2) ? box.max[1] : box.min[1],
+                             (corner & 4) ? box.max[2] : box.min[2]};
+        double q[3];
+        gm_point_trans_from_cs(p, cs, q);
+        add(result, q);
+    }
+    return result;
+}
+
+// The extents record of an object in use, where it is stored (unaligned).
+AttRecord* extentsOf(ObjectRecord& record) {
+    if (!record.inUse) return nullptr;
+    AttRecord* att = record.find(DRATT_MINMAX);
+    return att && att->size == static_cast<int>(sizeof(DR_MINMAXPOINTS)) ? att : nullptr;
+}
+
+DR_MINMAXPOINTS load(const AttRecord& att) {
+    DR_MINMAXPOINTS mm;
+    std::memcpy(&mm, att.data, sizeof mm);
+    return mm;
+}
+
+void store(AttRecord& att, const DR_MINMAXPOINTS& mm) {
+    std::memcpy(att.data, &mm, sizeof mm);
+}
+
+// Refuses a handle below OBJIDBASE with the warning of `function`.
+bool localHandle(long hobj, const char* function) {
+    if (hobj >= OBJIDBASE) return true;
+    VK_WARN(0, kSource, "PDraw::%s(): hobj<OBJIDBASE.", function);
+    return false;
+}
+
+} // namespace
+
+namespace velkora::draw {
+
+bool objectWorldCS(PDraw& draw, long hobj, Cgm_coordsystem cs) {
+    Cgm_coordsystem own;
+    if (draw.GetCSAtt(hobj, DRATT_ECS, own) != 1) return false;
+    const long parent = draw.GetIntAtt(hobj, DRATT_PARENT);
+    Cgm_coordsystem parentCS;
+    if (parent >= OBJIDBASE && parent <= DR_LOCAL_OBJID_MAX &&
+        PDrawAccess::of(draw).object(parent) && draw.GetCSAtt(parent, DRATT_ECS, parentCS) == 1)
+        gm_cs_multiply(parentCS, own, own);
+    gm_cs_copy(cs, own);
+    return true;
+}
+
+} // namespace velkora::draw
+
+int PDraw::MinMaxReset(DR_MINMAXPOINT* mmp) {
+    if (!mmp) return VK_FAIL(-1, kSource, "MinMaxReset mmp == NULL");
+    *mmp = DR_MINMAXPOINT{};
+    return 0;
+}
+
+int PDraw::MinMaxPoint(DR_MINMAXPOINT* mmp, const double p[3]) {
+    if (!mmp || !p)
+        return VK_FAIL(-1, kSource, "PDraw::MinMaxPoint mmp == %p || p == %p",
+                       static_cast<void*>(mmp), static_cast<const void*>(p));
+    add(*mmp, p);
+    return 0;
+}
+
+int PDraw::MinMaxSetECSCube(long hobj, const double dim[3]) {
+    const bool handleOk = localHandle(hobj, "MinMaxSetECSCube");
+    if (!dim) VK_WARN(0, kSource, "PDraw::MinMaxSetECSCube(): dim==NULL.");
+    if (!handleOk || !dim)
+        return VK_FAIL(-1, kSource, "PDraw::MinMaxSetECSCube(): NULL or wrong parameters.");
+    DR_MINMAXPOINTS mm;
+    const double low[3] = {-dim[0] / 2, -dim[1] / 2, -dim[2] / 2};
+    const double high[3] = {dim[0] / 2, dim[1] / 2, dim[2] / 2};
+    add(mm.ECS, low);
+    add(mm.ECS, high);
+    return SetAtt(hobj, DRATT_MINMAX, &mm, sizeof mm);
+}
+
+int PDraw::MinMaxSetECSTube(long hobj, double length, double radius) {
+    if (!localHandle(hobj, "MinMaxSetECSTube")) return -1;
+    DR_MINMAXPOINTS mm;
+    const double low[3] = {-length / 2, -radius, -radius};
+    const double high[3] = {length / 2, radius, radius};
+    add(mm.ECS, low);
+    add(mm.ECS, high);
+    return SetAtt(hobj, DRATT_MINMAX, &mm, sizeof mm);
+}
+
+int PDraw::MinMaxSetECSPolygon(long hobj) {
+    if (!localHandle(hobj, "MinMaxSetECSPolygon"))
+        return VK_FAIL(-1, kSource, "PDraw::MinMaxSetECSPolygon(): NULL or wrong parameters.");
+    // The points are pairs of doubles in the object's plane (z = 0); a
+    // polygon without points keeps an invalid box.
+    int size = 0;
+    const char* points = static_cast<const char*>(GetAtt(hobj, DRATT_DIM, &size));
+    DR_MINMAXPOINTS mm;
+    for (int i = 0; points && i + 16 <= size; i += 16) {
+        double p[3] = {0, 0, 0};
+        std::memcpy(p, points + i, 2 * sizeof(double));
+        add(mm.ECS, p);
+    }
+    return SetAtt(hobj, DRATT_MINMAX, &mm, sizeof mm);
+}
+
+int PDraw::MinMaxSetECSDimLine_v2(long hobj) {
+    double p1[3], p2[3];
+    if (!localHandle(hobj, "MinMaxSetECSDimLine_v2") || GetPointAtt(hobj, DRATT_DIMP1, p1) != 1 ||
+        GetPointAtt(hobj, DRATT_DIMP2, p2) != 1)
+        return VK_FAIL(-1, kSource, "PDraw::MinMaxSetECSDimLine_v2(): NULL or wrong parameters.");
+    const long style = GetIntAtt(hobj, DRATT_DIMSTYLE);
+    const double margin =
+        style > DR_LOCAL_OBJID_MAX ? 10 * GetDoubleAtt(style, kDimStyleMarginAtt) : 0;
+    DR_MINMAXPOINTS mm;
+    add(mm.ECS, p1);
+    add(mm.ECS, p2);
+    for (int k = 0; k < 3; ++k) {
+        mm.ECS.min[k] -= margin;
+        mm.ECS.max[k] += margin;
+    }
+    return SetAtt(hobj, DRATT_MINMAX, &mm, sizeof mm);
+}
+
+int PDraw::MinMaxECStoWCS(DR_MINMAXPOINTS* mmps, const double cs[4][4]) {
+    if (!mmps) return VK_FAIL(-19001, kSource, "PDraw::MinMaxECStoWCS mmp == NULL");
+    if (!mmps->ECS.fIsValid)
+        return VK_FAIL(-19002, kSource, "PDraw::MinMaxECStoWCS ! mmp->ECS.fIsValid");
+    if (!cs) return VK_FAIL(-19003, kSource, "PDraw::MinMaxECStoWCS pos == NULL");
+    mmps->WCS = mapCorners(mmps->ECS, cs);
+    mmps->VPCS = mmps->DCS = DR_MINMAXPOINT{};
+    return 0;
+}
+
+int PDraw::MinMaxWCStoVPCS(DR_MINMAXPOINTS* mmps) {
+    if (!mmps) return VK_FAIL(-19101, kSource, "PDraw::MinMaxECStoWCS mmps == NULL");
+    if (!mmps->WCS.fIsValid)
+        return VK_FAIL(-19102, kSource, "PDraw::MinMaxECStoWCS ! mmps->WCS.fIsValid");
+    if (!d_->view.fVpGiven)
+        return VK_FAIL(-19103, kSource, "PDraw::MinMaxECStoWCS ! this->View.fVpGiven");
+    mmps->VPCS = mapCorners(mmps->WCS, d_->view.wcsToVpcs);
+    mmps->DCS = DR_MINMAXPOINT{};
+    return 0;
+}
+
+int PDraw::MinMaxVPCStoDCS(DR_MINMAXPOINTS* mmps) {
+    if (!mmps) return VK_FAIL(-19201, kSource, "PDraw::MinMaxECStoWCS mmps == NULL");
+    if (!mmps->VPCS.fIsValid)
+        return VK_FAIL(-19202, kSource, "PDraw::MinMaxECStoWCS ! mmps->VPCS.fIsValid");
+    if (!d_->view.fDevGiven)
+        return VK_FAIL(-19203, kSource, "PDraw::MinMaxECStoWCS ! this->View.fDevGiven");
+    // VPCS -> DCS only scales, shifts and flips y: two corners suffice.
+    DR_MINMAXPOINT box;
+    double q[3];
+    gm_point_trans_from_cs(mmps->VPCS.min, d_->view.vpcsToDcs, q);
+    add(box, q);
+    gm_point_trans_from_cs(mmps->VPCS.max, d_->view.vpcsToDcs, q);
+    add(box, q);
+    mmps->DCS = box;
+    return 0;
+}
+
+int PDraw::MinMaxUpdateAllObjects(bool wcs, DR_MINMAXPOINT* totWCS, bool vpcs,
+                                  DR_MINMAXPOINT* totVPCS, bool dcs, DR_MINMAXPOINT* totDCS) {
+    for (DR_MINMAXPOINT* total : {totWCS, totVPCS, totDCS})
+        if (total) *total = DR_MINMAXPOINT{};
+    // Levels whose matrices are not set yet are left invalid.
+    const bool canVpcs = vpcs && d_->view.fVpGiven;
+    const bool canDcs = dcs && d_->view.fDevGiven;
+    bool any = false;
+    for (ObjectRecord& record : d_->objects) {
+        AttRecord* att = extentsOf(record);
+        if (!record.inUse) continue;
+        any = true;
+        if (!att) continue;
+        DR_MINMAXPOINTS mm = load(*att);
+        if (!mm.ECS.fIsValid) continue;
+        if (wcs) {
+            Cgm_coordsystem world;
+            if (velkora::draw::objectWorldCS(*this, record.handle, world))
+                MinMaxECStoWCS(&mm, world);
+            else
+                mm.WCS = mm.VPCS = mm.DCS = DR_MINMAXPOINT{};
+            addBox(totWCS, mm.WCS);
+        }
+        if (canVpcs && mm.WCS.fIsValid) {
+            MinMaxWCStoVPCS(&mm);
+            addBox(totVPCS, mm.VPCS);
+        }
+        if (canDcs && mm.VPCS.fIsValid) {
+            MinMaxVPCStoDCS(&mm);
+            addBox(totDCS, mm.DCS);
+        }
+        store(*att, mm);
+    }
+    return any ? 0 : 1;
+}
+
+int PDraw::MinMaxResetAllObjects(bool wcs, bool vpcs, bool dcs) {
+    bool any = false;
+    for (ObjectRecord& record : d_->objects) {
+        any = any || record.inUse;
+        AttRecord* att = extentsOf(record);
+        if (!att) continue;
+        DR_MINMAXPOINTS mm = load(*att);
+        if (wcs) mm.WCS = DR_MINMAXPOINT{};
+        if (wcs || vpcs) mm.VPCS = DR_MINMAXPOINT{};
+        if (wcs || vpcs || dcs) mm.DCS = DR_MINMAXPOINT{};
+        store(*att, mm);
+    }
+    return any ? 0 : 1;
+}

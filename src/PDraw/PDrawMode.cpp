@@ -1,0 +1,168 @@
+// The view: eye, projection kind, device rectangle, scale, clipping and the
+// rectangle zoom.
+#include "PDraw/PDrawData.h"
+#include "PDraw/ViewPipeline.h"
+#include "PLib/Report.h"
+#include "Platform/Window.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kSource = "PDraw/PDrawMode";
+
+} // namespace
+
+namespace velkora::draw {
+
+void updateViewMatrices(PDraw& draw) {
+    DrawView& v = PDrawAccess::of(draw).view;
+    if (v.fDevGiven && v.fScaleGiven) {
+        // Device y grows downwards: the VPCS y axis is flipped.
+        const double s = v.ScaleDW;
+        gm_cs_identity(v.vpcsToDcs);
+        v.vpcsToDcs[0][0] = s;
+        v.vpcsToDcs[1][1] = -s;
+        v.vpcsToDcs[2][2] = s;
+        for (int k = 0; k < 3; ++k)
+            v.vpcsToDcs[k][3] = (v.DevMin[k] + v.DevMax[k]) / 2;
+    }
+    if (v.fVpGiven && v.fDevGiven && v.fScaleGiven)
+        gm_cs_multiply(v.vpcsToDcs, v.wcsToVpcs, v.wcsToDcs);
+}
+
+void viewChanged(PDraw& draw) {
+    updateViewMatrices(draw);
+    draw.MinMaxResetAllObjects(false, true, true);
+}
+
+void ecsToWcs(PDraw& draw, const double p[3], double out[3]) {
+    gm_point_trans_from_cs(p, draw.TopCS(), out);
+}
+
+void ecsToDcs(PDraw& draw, const double p[3], double out[3]) {
+    double w[3];
+    ecsToWcs(draw, p, w);
+    gm_point_trans_from_cs(w, PDrawAccess::of(draw).view.wcsToDcs, out);
+}
+
+} // namespace velkora::draw
+
+int PDraw::SetViewpoint(const double EyeCenter[3], const double EyeDir[3], const double Up[3]) {
+    if (!EyeCenter) VK_WARN(0, kSource, "PDraw::SetViewpoint(): _EyeCenter==NULL.");
+    if (!EyeDir) VK_WARN(0, kSource, "PDraw::SetViewpoint(): _EyeDir==NULL.");
+    if (!EyeCenter || !EyeDir)
+        return VK_FAIL(-1, kSource, "PDraw::SetViewpoint(): NULL parameters.");
+    velkora::draw::DrawView& v = d_->view;
+    double up[3];
+    if (Up)
+        gm_vector_copy(up, Up);
+    else
+        gm_vector_default_normal(EyeDir, up);
+    // The eye record settles a zero or parallel direction; the view keeps
+    // the directions it actually uses.
+    gm_eyeinfo_init(&v.eye, EyeDir, up);
+    v.fVpGiven = true;
+    gm_vector_copy(v.EyeDir, v.eye.eyeDir);
+    gm_vector_copy(v.up, v.eye.up);
+    gm_point_copy(v.EyeCenter, EyeCenter);
+    gm_cs_set_origo(v.eye.cs, EyeCenter);
+    gm_cs_inverse(v.eye.cs, v.wcsToVpcs);
+    velkora::draw::viewChanged(*this);
+    return 0;
+}
+
+int PDraw::MoveEyeCenter(const double dp[3]) {
+    if (!dp) {
+        VK_WARN(0, kSource, "PDraw::MoveEyeCenter(): dp==NULL.");
+        return VK_FAIL(-1, kSource, "PDraw::MoveEyeCenter(): NULL parameters.");
+    }
+    velkora::draw::DrawView& v = d_->view;
+    if (!v.fVpGiven) return VK_FAIL(-1, kSource, "PDraw::MoveEyeCenter ! this->View.fVpGiven");
+    // Along the screen's unit axes (the eye system's x and y), so that a
+    // move keeps its length and stays in the screen plane whatever up was.
+    double side[3], screenUp[3], centre[3];
+    gm_cs_get_x(v.eye.cs, side);
+    gm_cs_get_y(v.eye.cs, screenUp);
+    gm_point_move_unitv(centre, v.EyeCenter, side, dp[0]);
+    gm_point_move_unitv(centre, centre, screenUp, dp[1]);
+    gm_point_move_unitv(centre, centre, v.EyeDir, dp[2]);
+    const Cgm_vector dir = v.EyeDir;
+    const Cgm_vector up = v.up;
+    return SetViewpoint(centre, dir, up);
+}
+
+int PDraw::SetPerspectiveView(double eyeDistance, double second) {
+    d_->view.fPerspective = true;
+    d_->view.eyeDistance = eyeDistance;
+    d_->view.perspectiveSecond = second;
+    velkora::draw::viewChanged(*this);
+    return 0;
+}
+
+int PDraw::SetOrthoView() {
+    d_->view.fPerspective = false;
+    d_->view.eyeDistance = 0;
+    d_->view.perspectiveSecond = 0;
+    velkora::draw::viewChanged(*this);
+    return 0;
+}
+
+int PDraw::SetDevice(const double DevMin[3], const double DevMax[3], double XYRatio) {
+    if (!DevMin || !DevMax || XYRatio <= 0)
+        VK_WARN(0, kSource, "PDraw::SetDevice DevMin == NULL || DevMax == NULL || XYRatio <= 0");
+    if (!DevMin || !DevMax) return -1;
+    if (DevMin[0] >= DevMax[0] || DevMin[1] >= DevMax[1])
+        VK_WARN(0, kSource, "PDraw::SetDevice DevMin[X] >= DevMax[X] || DevMin[Y] >= DevMax[Y]");
+    velkora::draw::DrawView& v = d_->view;
+    v.fDevGiven = true;
+    gm_point_copy(v.DevMin, DevMin);
+    gm_point_copy(v.DevMax, DevMax);
+    v.XYRatio = XYRatio;
+    velkora::draw::viewChanged(*this);
+    return 0;
+}
+
+int PDraw::SetScale(double ScaleDW) {
+    if (ScaleDW <= 1e-10) VK_WARN(0, kSource, "PDraw::SetScale ScaleDW <= 1e-10");
+    d_->view.fScaleGiven = true;
+    d_->view.ScaleDW = ScaleDW;
+    velkora::draw::viewChanged(*this);
+    return 0;
+}
+
+int PDraw::SetClipping(bool on, const double Min[3], const double Max[3]) {
+    if (on && (!Min || !Max)) {
+        VK_WARN(0, kSource, "PDraw::SetClipping Min == 0 || Max == 0");
+        return -1;
+    }
+    d_->clipping = on;
+    if (on) {
+        gm_point_copy(d_->ClipMin, Min);
+        gm_point_copy(d_->ClipMax, Max);
+    }
+    return 0;
+}
+
+int PDraw::ZoomWindow(velkora::gdi::HWND hwnd, const velkora::gdi::RECT& r) {
+    const velkora::draw::DrawView& v = d_->view;
+    if (!v.fDevGiven || !v.fScaleGiven || !v.fVpGiven || v.ScaleDW <= 1e-10)
+        return VK_FAIL(-1, kSource, "PDraw::ZoomWindow(): the view is not set.");
+    velkora::gdi::RECT client;
+    if (!velkora::gdi::GetClientRect(hwnd, &client))
+        return VK_FAIL(-1, kSource, "PDraw::ZoomWindow(): hwnd==NULL.");
+    const double w = std::abs(r.right - r.left), h = std::abs(r.bottom - r.top);
+    const double wc = std::abs(client.right - client.left);
+    const double hc = std::abs(client.bottom - client.top);
+    if (w == 0 || h == 0 || wc == 0 || hc == 0)
+        return VK_FAIL(-1, kSource, "PDraw::ZoomWindow(): empty zoom rectangle or client area.");
+    const int dx = (r.left + r.right) / 2 - (client.left + client.right) / 2;
+    const int dy = (r.top + r.bottom) / 2 - (client.top + client.bottom) / 2;
+    const double s = v.ScaleDW;
+    const double move[3] = {dx / s, -dy / s, 0};
+    MoveEyeCenter(move);
+    SetScale(s / std::max(w / wc, h / hc));
+    velkora::gdi::InvalidateRect(hwnd, nullptr, true);
+    return 0;
+}
