@@ -93,7 +93,7 @@ int gm_model_create_selfhided_edgepic(const Cgm_model* model, const Cgm_eyeinfo*
         if (e.hidden)
             hidden.push_back({0, 1});
         else if (e.linetype != GM_LTYPE_INVISIBLE)
-            occluders.hide(e.a, e.b, e.node, hidden);
+            occluders.hide(e.a, e.b, e.ofPlaneFace ? e.node : -1, hidden);
         addPieces(*result, e.a, e.b, {{}, {}, e.pen, e.linetype, e.node}, hidden);
     }
     for (Cgm_node& text : scene.texts) {

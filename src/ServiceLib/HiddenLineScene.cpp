@@ -84,7 +84,9 @@ public:
 private:
     void edge(const Vec3& a, const Vec3& b, const Cgm_node& node, int index, int16_t linetype,
               bool hidden = false) {
-        if (parts_.edges) scene_.edges.push_back({a, b, node.pen, linetype, index, hidden});
+        if (parts_.edges)
+            scene_.edges.push_back(
+                {a, b, node.pen, linetype, index, hidden, node.nodetype == GMNODE_PFACE});
     }
 
     // A face of the corners as given; for a solid, turned to face away from

@@ -52,7 +52,8 @@ struct SceneEdge {
     int16_t pen = 0;
     int16_t linetype = GM_LTYPE_NORMAL;
     int node = -1;
-    bool hidden = false; // between two faces of its solid turned away from the viewer
+    bool hidden = false;      // between two faces of its solid turned away from the viewer
+    bool ofPlaneFace = false; // an edge of a plane face
 };
 
 struct Scene {
