@@ -23,6 +23,10 @@ using HDC = DeviceContext*;
 struct Window;
 using HWND = Window*;
 struct RECT;
+using HGDIOBJ = int32_t;
+using HPEN = HGDIOBJ;
+using HBRUSH = HGDIOBJ;
+using HFONT = HGDIOBJ;
 } // namespace velkora::gdi
 
 // The back-end of every drawing operation. Any other value draws nothing.
@@ -104,6 +108,44 @@ struct DR_MINMAXPOINTS {
     DR_MINMAXPOINT DCS;
 };
 
+// A list of points: n arrays of x, y, z.
+using DR_POINTLIST = const double (*)[3];
+
+// The pen state of a drawing state; replaceable pen machinery reads and
+// writes it.
+struct DR_PENSTATE {
+    int iPen = 0;                  // the current pen index
+    int previous = 0;              // the index before the last SetPen
+    int edgePen = 0;               // pen of polygon edges (OpenGL output)
+    velkora::gdi::HPEN gdiPen = 0; // the GDI pen made for gdiPenIndex, or 0
+    int gdiPenIndex = 0;
+    velkora::gdi::HBRUSH gdiBrush = 0; // the GDI brush of the current pen, or 0
+};
+
+// The font state: which font, how texts are aligned (TA_* flags), and
+// whether they are drawn with the line font (strokes in the current ECS,
+// `lineHeightUnit` and `lineWidthUnit` world units per grid step of the
+// 12 x 24 glyph grid) or with a device font of `textHeight` world units.
+struct DR_FONTSTATE {
+    int iFont = 0;
+    int previous = 0;
+    uint32_t textAlign = 24; // baseline, left
+    bool fUseLineFont = true;
+    double lineHeightUnit = 1.0;
+    double lineWidthUnit = 1.0;
+    double lineSpacing = 1.0;
+    int linePen = 1;
+    double textHeight = 0.0;
+    const char* faceName = nullptr; // null: "Arial"
+};
+
+class PDraw;
+using DR_FP_SETPEN = int (*)(PDraw& draw, int pen);
+using DR_FP_CREATEPEN = velkora::gdi::HPEN (*)(PDraw& draw, int pen);
+using DR_FP_CREATEBRUSH = velkora::gdi::HBRUSH (*)(PDraw& draw, int pen);
+using DR_FP_SETFONT = int (*)(PDraw& draw, int font);
+using DR_FP_CREATEFONT = velkora::gdi::HFONT (*)(PDraw& draw, int font);
+
 struct PDrawData;
 
 class VELKORA_API PDraw {
@@ -125,6 +167,12 @@ public:
     int SetObjID(int id);
     void* SetCustomPointer(void* p);
     void* GetCustomPointer();
+    velkora::gdi::HDC GetHDC();
+    velkora::gdi::HWND GetHWND();
+    DR_MODE GetDrawMode();
+    // When on, the device-context output takes x and y of every point as
+    // device pixels and skips the view; returns the previous setting.
+    bool SetDeviceCoordinates(bool on);
 
     // The object system. CreateObjSys and DeleteObjSys empty the table
     // (handles start again at OBJIDBASE) and free the whole data area.
@@ -232,6 +280,97 @@ public:
     // on, dcs the DCS level; 1 when there are no objects.
     int MinMaxResetAllObjects(bool wcs, bool vpcs, bool dcs);
 
+    // Primitives, in the current ECS, drawn by the back-end of the draw
+    // mode (DR_MODE_HDC: the device context of SetHDC). In another mode
+    // they draw nothing and warn. Curves are broken into at most 20 points.
+    int DrawLine(const double p1[3], const double p2[3]);
+    int DrawPolyline(int n, DR_POINTLIST points, bool closed);
+    int DrawRectangle(const double p1[3], const double p2[3]);
+    // With the line font on, strokes in the ECS's xy plane; else a device
+    // font turned along the ECS x axis.
+    int DrawTextA(const double p[3], const char* text);
+    // Angles in degrees, counter-clockwise from the ECS x axis; equal
+    // angles draw the whole ellipse.
+    int DrawEllipse(const double centre[3], double radx, double rady, double startDeg,
+                    double endDeg);
+    int DrawFilledEllipse(const double centre[3], double radx, double rady, double startDeg,
+                          double endDeg);
+    int DrawCircle(const double centre[3], double r);
+    int DrawFilledCircle(const double centre[3], double r);
+    int DrawArc(const double centre[3], double radx, double rady, double startDeg, double endDeg);
+    int DrawFilledArc(const double centre[3], double radx, double rady, double startDeg,
+                      double endDeg);
+    int DrawPolygon(int n, DR_POINTLIST points);
+    // An axis-aligned rectangle through two opposite corners.
+    int DrawFace(const double p1[3], const double p2[3]);
+    int DrawTriangle(const double p1[3], const double p2[3], const double p3[3]);
+    // Solids: a box of `size` centred on `centre`; on a device context the
+    // faces turned to the viewer are drawn.
+    int DrawCube(const double centre[3], const double size[3]);
+    int DrawRoundedCube(const double centre[3], const double size[3], double corner);
+    // A tube of `length` along `dir`, centred on `centre`.
+    int DrawTube(const double centre[3], const double dir[3], double length, double radius,
+                 bool edges);
+    // A tube whose section is the elliptic arc from startDeg to endDeg with
+    // radius `radius2` along the default normal of dir and `radius3` across
+    // (equal angles: the whole section); the half tube closes its section
+    // with the chord between the arc's ends.
+    int DrawTubeArc(const double centre[3], const double dir[3], double length, double radius2,
+                    double radius3, bool edges, double startDeg, double endDeg);
+    int DrawHalfTubeArc(const double centre[3], const double dir[3], double length, double radius2,
+                        double radius3, bool edges, double startDeg, double endDeg);
+    // Symbols in a box of size dim centred on origo, coordinates -100 to 100
+    // across it: "M u v" moves, "L u v" draws a line, "C n" a circle of
+    // n·dim.y/200, "S+ n" / "S- n" a circle with a plus / minus. 0 at the
+    // end of the text, else the character not understood.
+    int DrawSymbolString(const double origo[3], const double dim[3], const char* st);
+    // A rectangular duct connection frame at pos, pointing along fwddir.
+    int DrawConnframe(const double pos[3], const double fwddir[3], const double updir[3],
+                      double length, double width, double height, double thickness);
+
+    // An arrow object at pWCS pointing along vWCS (its tip at pWCS when
+    // `back`): the object's handle, or a negative code.
+    long CreateArrowObj(const double pWCS[3], const double vWCS[3], bool back, int pen,
+                        double length);
+    // 0 drawn, 1 when it points at the viewer (nothing drawn), or a code.
+    int DrawArrow(long hobj);
+
+    // Curve points into the state's buffer of 20 points, overwritten by
+    // each call: the whole ellipse, or the arc between two polar angles.
+    DR_POINTLIST ellipsePoints(const double centre[3], double radx, double rady, int* n);
+    DR_POINTLIST ellipseArcPoints(const double centre[3], double radx, double rady, int* n,
+                                  double startDeg, double endDeg);
+
+    // Pens, brushes and fonts, through replaceable callbacks (null installs
+    // the Dr_Def* default).
+    int SetPen(int pen);
+    int SetEdgePen(int pen);
+    velkora::gdi::HPEN CreatePen(int pen);
+    velkora::gdi::HBRUSH CreateBrush(int pen);
+    int SetFont(int font);
+    velkora::gdi::HFONT CreateFontA(int font);
+    int SetFunction_SetPen(DR_FP_SETPEN fp);
+    int SetFunction_CreatePen(DR_FP_CREATEPEN fp);
+    int SetFunction_CreateBrush(DR_FP_CREATEBRUSH fp);
+    int SetFunction_SetFont(DR_FP_SETFONT fp);
+    int SetFunction_CreateFont(DR_FP_CREATEFONT fp);
+    DR_PENSTATE& Pen();
+    DR_FONTSTATE& Font();
+    // Line-font metrics: capital height, width of the 12-step grid (0: in
+    // proportion) and the extra advance after each character.
+    int UpdateLineFontDimensions(double height, double width, double spacing);
+
+    // Insertion-point markers, kept in WCS.
+    int InspointReset();
+    // The number of markers.
+    int InspointInsert(int id, const double pWCS[3], velkora::gdi::HPEN pen,
+                       velkora::gdi::HBRUSH brush);
+    // Squares of `size` pixels on the device context of the state's window.
+    int InspointDraw(velkora::gdi::HWND hwnd, int size);
+    // The id of the marker under a device point (the nearest the viewer
+    // among several), or 0.
+    int InspointCheck(const double pDCS[3], int size);
+
 private:
     friend struct PDrawAccess;
     std::unique_ptr<PDrawData> d_;
@@ -244,3 +383,13 @@ VELKORA_API PDraw* Dr_SelectState(int id);
 VELKORA_API PDraw* Dr_GetState();
 // Kept for hosts that call it; does nothing.
 VELKORA_API int Dr_AddSnapPoint();
+
+// The default pen, brush and font machinery. Pens 3 and 4 are red (4
+// dotted), 5 and 6 blue (6 dotted), 7 dark grey, others black; brushes are
+// hollow. Fonts 1, 2, 3 and 101 are line fonts 100, 30, 110 and 110 units
+// high centred on the baseline, 105 a device font 120 units high.
+VELKORA_API int Dr_DefSetPen(PDraw& draw, int pen);
+VELKORA_API velkora::gdi::HPEN Dr_DefCreatePen(PDraw& draw, int pen);
+VELKORA_API velkora::gdi::HBRUSH Dr_DefCreateBrush(PDraw& draw, int pen);
+VELKORA_API int Dr_DefSetFont(PDraw& draw, int font);
+VELKORA_API velkora::gdi::HFONT Dr_DefCreateFont(PDraw& draw, int font);

@@ -1,6 +1,7 @@
 // Construction, destruction and the small per-state settings.
 #include "PDraw/PDrawData.h"
 #include "PProj/Project.h"
+#include "Platform/GdiObjects.h"
 
 using velkora::draw::ObjectRecord;
 
@@ -34,6 +35,13 @@ PDraw::PDraw(int id, DR_MODE mode, DR_MODE mode2) : d_(std::make_unique<PDrawDat
 
 PDraw::~PDraw() {
     DeleteObjSys();
+    // Pen 0 and font 0 free what the machinery made. The default machinery's
+    // pen is freed without touching the device context, which the host may
+    // have closed already (a context keeps its own copy of what is selected
+    // into it); a host's own callbacks are asked as usual.
+    if (d_->fpSetPen && d_->fpSetPen != Dr_DefSetPen) d_->fpSetPen(*this, 0);
+    if (d_->fpSetFont && d_->fpSetFont != Dr_DefSetFont) d_->fpSetFont(*this, 0);
+    velkora::gdi::DeleteObject(d_->pen.gdiPen);
     if (d_->hPrj > 0) Proj_ReleaseDb(d_->hPrj);
 }
 
@@ -66,4 +74,30 @@ void* PDraw::SetCustomPointer(void* p) {
 
 void* PDraw::GetCustomPointer() {
     return d_->customPointer;
+}
+
+velkora::gdi::HDC PDraw::GetHDC() {
+    return d_->hdc;
+}
+
+velkora::gdi::HWND PDraw::GetHWND() {
+    return d_->hwnd;
+}
+
+DR_MODE PDraw::GetDrawMode() {
+    return d_->drawMode;
+}
+
+bool PDraw::SetDeviceCoordinates(bool on) {
+    const bool previous = d_->deviceCoordinates;
+    d_->deviceCoordinates = on;
+    return previous;
+}
+
+DR_PENSTATE& PDraw::Pen() {
+    return d_->pen;
+}
+
+DR_FONTSTATE& PDraw::Font() {
+    return d_->font;
 }

@@ -32,6 +32,19 @@ struct CsMatrix {
     Cgm_coordsystem m;
 };
 
+// An insertion-point marker: its position in WCS and, recomputed on use,
+// in DCS.
+struct Inspoint {
+    int id = 0;
+    Cgm_point wcs;
+    Cgm_point dcs;
+    velkora::gdi::HPEN pen = 0;
+    velkora::gdi::HBRUSH brush = 0;
+};
+
+// Full ellipses and arcs are broken into at most this many points.
+constexpr int NSPLITCIRCLE = 20;
+
 // The view: WCS -> VPCS -> DCS. Matrices start as the identity.
 struct DrawView {
     DrawView();
@@ -81,6 +94,16 @@ struct PDrawData {
     bool deviceCoordinates = false;
     // What TopCS hands out while the stack is empty.
     Cgm_coordsystem emptyStackTop;
+
+    DR_PENSTATE pen;
+    DR_FONTSTATE font;
+    DR_FP_SETPEN fpSetPen = nullptr;
+    DR_FP_CREATEPEN fpCreatePen = nullptr;
+    DR_FP_CREATEBRUSH fpCreateBrush = nullptr;
+    DR_FP_SETFONT fpSetFont = nullptr;
+    DR_FP_CREATEFONT fpCreateFont = nullptr;
+    std::vector<velkora::draw::Inspoint> inspoints;
+    double curvePoints[velkora::draw::NSPLITCIRCLE][3] = {};
 
     // The object behind a local handle, or null when outside the table.
     velkora::draw::ObjectRecord* object(long hobj);

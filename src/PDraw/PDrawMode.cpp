@@ -6,7 +6,7 @@
 #include "Platform/Window.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 
 namespace {
 
@@ -152,13 +152,19 @@ int PDraw::ZoomWindow(velkora::gdi::HWND hwnd, const velkora::gdi::RECT& r) {
     velkora::gdi::RECT client;
     if (!velkora::gdi::GetClientRect(hwnd, &client))
         return VK_FAIL(-1, kSource, "PDraw::ZoomWindow(): hwnd==NULL.");
-    const double w = std::abs(r.right - r.left), h = std::abs(r.bottom - r.top);
-    const double wc = std::abs(client.right - client.left);
-    const double hc = std::abs(client.bottom - client.top);
+    // In 64 bits: sums and differences of any two 32-bit coordinates fit.
+    const auto span = [](int64_t a, int64_t b) {
+        return static_cast<double>(b > a ? b - a : a - b);
+    };
+    const auto middle = [](int64_t a, int64_t b) { return (a + b) / 2; };
+    const double w = span(r.left, r.right), h = span(r.top, r.bottom);
+    const double wc = span(client.left, client.right), hc = span(client.top, client.bottom);
     if (w == 0 || h == 0 || wc == 0 || hc == 0)
         return VK_FAIL(-1, kSource, "PDraw::ZoomWindow(): empty zoom rectangle or client area.");
-    const int dx = (r.left + r.right) / 2 - (client.left + client.right) / 2;
-    const int dy = (r.top + r.bottom) / 2 - (client.top + client.bottom) / 2;
+    const auto dx =
+        static_cast<double>(middle(r.left, r.right) - middle(client.left, client.right));
+    const auto dy =
+        static_cast<double>(middle(r.top, r.bottom) - middle(client.top, client.bottom));
     const double s = v.ScaleDW;
     const double move[3] = {dx / s, -dy / s, 0};
     MoveEyeCenter(move);

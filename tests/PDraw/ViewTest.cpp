@@ -157,6 +157,10 @@ TEST(View, ZoomWindow) {
     EXPECT_EQ(draw.ZoomWindow(nullptr, right), -1);
     EXPECT_EQ(view.ScaleDW, 4);
     EXPECT_EQ(log.count("Error"), 3u);
+    // The widest rectangle there is: no overflow, a far smaller scale.
+    const velkora::gdi::RECT widest{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    EXPECT_EQ(draw.ZoomWindow(&window, widest), 0);
+    EXPECT_NEAR(view.ScaleDW, 4 * 100 / 4294967295.0, 1e-15);
 }
 
 TEST(View, DeviceScaleAndClippingInput) {

@@ -1,0 +1,14 @@
+#pragma once
+// The sample scene of the drawing engine: an air-handling unit with a
+// rectangular and a round duct, connection frames, arrows, texts, an arc,
+// an ellipse, a symbol, a half-round tray and insertion points, seen from an
+// oblique viewpoint.
+#include "Platform/DeviceContext.h"
+
+namespace velkora::draw {
+
+// Draws the scene over the whole device (width x height pixels); false
+// when a primitive was refused.
+bool drawSampleScene(gdi::HDC dc, int width, int height);
+
+} // namespace velkora::draw

@@ -1,0 +1,54 @@
+// Rectangular duct connection frames: the sides of a rectangular collar
+// and, with a wall thickness, of its inside.
+#include "PDraw/PDrawData.h"
+#include "PLib/Report.h"
+
+namespace {
+
+constexpr const char* kSource = "PDraw/PDrawConnframe";
+
+} // namespace
+
+int PDraw::DrawConnframe(const double pos[3], const double fwddir[3], const double updir[3],
+                         double length, double width, double height, double thickness) {
+    if (!pos) VK_WARN(0, kSource, "PDraw::DrawConnframe(): pos==NULL.");
+    if (!fwddir) VK_WARN(0, kSource, "PDraw::DrawConnframe(): fwddir==NULL.");
+    if (!updir) VK_WARN(0, kSource, "PDraw::DrawConnframe(): updir==NULL.");
+    if (!pos || !fwddir || !updir)
+        return VK_FAIL(-1, kSource, "PDraw::DrawConnframe():  NULL parameters in function call.");
+    if (length < 0 || width < 1 || height < 1) return 0;
+    // x forward, z up (made square to x), y = z × x.
+    double x[3], y[3], z[3];
+    gm_vector_copy(x, fwddir);
+    if (gm_vector_normalize(x) != GM_OK || gm_vector_crossproduct_normalized(updir, x, y) != GM_OK)
+        return VK_FAIL(-1, kSource, "PDraw::DrawConnframe(): fwddir and updir span no plane.");
+    gm_vector_crossproduct(x, y, z);
+    PushCS();
+    TranslateCS(pos);
+    AxelsCS(x, y, z);
+    const double half[3] = {length / 2, 0, 0};
+    TranslateCS(half);
+    const double a = length / 2, b = width / 2, c = height / 2;
+    int result = 0;
+    if (length < 1) {
+        const double p1[3] = {0, b, c}, p2[3] = {0, -b, -c};
+        result = DrawRectangle(p1, p2);
+    } else {
+        // The four sides of the box ±a × ±hb × ±hc, outside and, with a
+        // wall, inside.
+        auto sides = [&](double hb, double hc) {
+            const double faces[4][4][3] = {
+                {{-a, hb, -hc}, {a, hb, -hc}, {a, hb, hc}, {-a, hb, hc}},
+                {{-a, -hb, -hc}, {-a, -hb, hc}, {a, -hb, hc}, {a, -hb, -hc}},
+                {{-a, -hb, hc}, {-a, hb, hc}, {a, hb, hc}, {a, -hb, hc}},
+                {{-a, -hb, -hc}, {a, -hb, -hc}, {a, hb, -hc}, {-a, hb, -hc}},
+            };
+            for (const auto& face : faces)
+                if (const int drawn = DrawPolygon(4, face); drawn < 0) result = drawn;
+        };
+        sides(b, c);
+        if (thickness >= 1) sides(b - thickness, c - thickness);
+    }
+    PopCS();
+    return result;
+}
