@@ -47,7 +47,8 @@ struct TestScene {
             2 * length;
     }
 
-    void face(const std::vector<P3>& corners) {
+    // The judge takes the face as it is, or as the convex pieces given.
+    void face(const std::vector<P3>& corners, const std::vector<std::vector<P3>>& pieces = {}) {
         Cgm_pface f;
         gm_pface_startpoint(&f, corners[0].data());
         for (size_t i = 1; i + 1 < corners.size(); ++i)
@@ -56,7 +57,9 @@ struct TestScene {
         Cgm_node node;
         ASSERT_EQ(gm_pface_node(&node, &f), GM_OK);
         ASSERT_EQ(gm_model_append_node(&model, &node), GM_OK);
-        judge.add(corners);
+        for (const std::vector<P3>& piece :
+             pieces.empty() ? std::vector<std::vector<P3>>{corners} : pieces)
+            judge.add(piece);
         for (size_t i = 0; i < corners.size(); ++i) {
             const P3& a = corners[i];
             const P3& b = corners[(i + 1) % corners.size()];
@@ -151,6 +154,10 @@ TEST(HiddenLine, AnalyticScenesAgreeWithADepthBuffer) {
         s.box({0, 4, -1}, {4, 4, 2});                                 // touching its back face
         s.face({{-1, -2, -1}, {1, -2, -1}, {1, -2, 1}, {-1, -2, 1}}); // on its front face
         s.face({{0, -2, 0}, {3, -2, 0}, {3, -2, 3}, {0, -2, 3}});     // overlapping that one
+        // An L in front of them all, judged as two rectangles.
+        s.face({{-3, -4, -2}, {3, -4, -2}, {3, -4, -1}, {-2, -4, -1}, {-2, -4, 3}, {-3, -4, 3}},
+               {{{-3, -4, -2}, {3, -4, -2}, {3, -4, -1}, {-3, -4, -1}},
+                {{-3, -4, -1}, {-2, -4, -1}, {-2, -4, 3}, {-3, -4, 3}}});
         expectRightPicture(s, "touching and coplanar faces");
     }
     // Views along the axes, where faces are seen edge-on and edges fall
@@ -203,7 +210,7 @@ TEST(HiddenLine, ShapesGiveTheirEdges) {
         std::function<void(Cgm_node*)> build;
         size_t visible, hidden;
     };
-    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
     const Case cases[] = {
         // Seen from a corner: nine edges in front, three behind.
         {"box", [&](Cgm_node* n) { gm_box(n, o, x, z, 1, 2, 3); }, 9, 3},
@@ -222,7 +229,6 @@ TEST(HiddenLine, ShapesGiveTheirEdges) {
         ASSERT_EQ(gm_model_append_node(&model, &node), GM_OK) << c.name;
         const bool side = std::string(c.name).find("duct") != std::string::npos;
         const Cgm_eyeinfo eye = eyeAlong(side ? P3{0, 1, 0} : P3{-1, -1.5, -2});
-        (void)y;
         Cgm_edgepic picture;
         ASSERT_EQ(gm_model_create_selfhided_edgepic(&model, &eye, &picture, 0, GM_LTYPE_HIDDEN),
                   GM_OK);
