@@ -397,6 +397,33 @@ TEST(HiddenLine, PicturesBecomePolylinesAndTexts) {
         EXPECT_EQ(got[i], expected[i]) << i;
 }
 
+// A face whose edges carry line types, as the end ring of a duct frame:
+// invisible edges hide nothing of their own and go with their type.
+TEST(HiddenLine, EdgesKeepTheirLineTypes) {
+    Cgm_model model;
+    Cgm_node face;
+    const double a[3] = {0, 0, 0}, b[3] = {4, 0, 0}, c[3] = {4, 0, 2}, d[3] = {0, 0, 2};
+    ASSERT_EQ(gm_pface_4(&face, a, b, c, d), GM_OK);
+    face.edgeTypes = {GM_LTYPE_NORMAL, GM_LTYPE_INVISIBLE, GM_LTYPE_THICK, GM_LTYPE_INVISIBLE};
+    gm_model_append_node(&model, &face);
+    const Cgm_eyeinfo eye = eyeAlong({0, 1, 0});
+    Cgm_edgepic picture;
+    ASSERT_EQ(gm_model_create_selfhided_edgepic(&model, &eye, &picture, 0, GM_LTYPE_HIDDEN), GM_OK);
+    std::map<int, int> types;
+    for (const Cgm_edge& e : picture.edges)
+        ++types[e.linetype];
+    EXPECT_EQ(types, (std::map<int, int>{
+                         {GM_LTYPE_NORMAL, 1}, {GM_LTYPE_THICK, 1}, {GM_LTYPE_INVISIBLE, 2}}));
+    gm_edgepic_remove_lines(&picture, GM_LTYPE_INVISIBLE);
+    Cgm_model poly;
+    gm_edgepic_to_polypic(&picture, 5.0, &poly);
+    std::vector<int> nodes;
+    for (const Cgm_node& n : poly.nodes)
+        nodes.push_back(n.nodetype);
+    EXPECT_EQ(nodes,
+              (std::vector<int>{GMNODE_MOVETO, GMNODE_LINETO, GMNODE_MOVETO, GMNODE_LINETO_THICK}));
+}
+
 TEST(HiddenLine, BuildersRefuseWhatMakesNoShape) {
     const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1}, zero[3] = {0, 0, 0};
     const double p2[3] = {1, 1, 0}, p3[3] = {2, 2, 0};
