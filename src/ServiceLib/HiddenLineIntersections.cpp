@@ -129,6 +129,7 @@ private:
 
     int index(double value, int axis) const {
         const double i = std::floor((value - coordinate(origin_, axis)) / cell_);
+        if (std::isnan(i)) return 0;
         return static_cast<int>(std::clamp(i, 0.0, static_cast<double>(count_[axis] - 1)));
     }
 

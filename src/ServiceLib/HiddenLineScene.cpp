@@ -307,9 +307,8 @@ bool buildScene(const Cgm_model& model, const Cgm_eyeinfo& eye, SceneParts parts
     SceneBuilder builder(toEye, parts, scene);
     for (size_t i = 0; i < model.nodes.size(); ++i) {
         const Cgm_node& node = model.nodes[i];
-        if (parts.solidsOnly && node.nodetype != GMNODE_BOX && node.nodetype != GMNODE_CDUCT &&
-            node.nodetype != GMNODE_TEXTLINE)
-            continue;
+        const bool solid = node.nodetype == GMNODE_BOX || node.nodetype == GMNODE_CDUCT;
+        if ((parts.solidsOnly && !solid) || !finiteNode(node)) continue;
         builder.add(node, static_cast<int>(i));
     }
     return true;

@@ -451,6 +451,9 @@ TEST(HiddenLine, BuildersRefuseWhatMakesNoShape) {
     Cgm_model model;
     const Cgm_node empty;
     EXPECT_EQ(gm_model_append_node(&model, &empty), GM_E_FEWPOINTS);
+    const double nowhere[3] = {0, std::nan(""), 0};
+    ASSERT_EQ(gm_box(&n, nowhere, x, z, 1, 1, 1), GM_OK);
+    EXPECT_EQ(gm_model_append_node(&model, &n), GM_E_DEGENERATE);
     EXPECT_EQ(gm_model_firstnodeptr(&model), nullptr);
     Cgm_eyeinfo flat{};
     Cgm_edgepic picture;
