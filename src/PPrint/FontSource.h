@@ -3,12 +3,14 @@
 // and read whole; the stand-in for creating a platform font and fetching
 // its file data.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velkora::pprint {
 
 struct FontFile {
     std::string path;
+    int index = 0; // the face within a collection (.ttc), 0 in a single font
     std::vector<unsigned char> data;
 };
 
@@ -17,5 +19,16 @@ struct FontFile {
 // or the file cannot be read.
 bool findTrueTypeFile(const std::string& family, bool bold, bool italic, FontFile& file,
                       std::string& error);
+
+// Characters that a face must show to print texts of a double-byte code page
+// (932, 936, 949, 950): kana, common ideographs or Hangul. Empty for any other
+// code page.
+std::u32string_view codePageSamples(int codePage);
+
+// The TrueType face that fontconfig ranks first for the language of a
+// double-byte code page among those showing its samples: the face that shows
+// what a report's own font lacks, as the platform links fonts. False with
+// `error` set when no installed face shows them.
+bool findCodePageFile(int codePage, bool bold, bool italic, FontFile& file, std::string& error);
 
 } // namespace velkora::pprint
