@@ -6,7 +6,6 @@
 #include <cstring>
 #include <fontconfig/fontconfig.h>
 #include <fstream>
-#include <iterator>
 
 namespace velkora::pprint {
 namespace {
@@ -31,12 +30,18 @@ const CodePageLanguage* languageOf(int codePage) {
 }
 
 bool readWhole(FontFile& file, std::string& error) {
-    std::ifstream in(file.path, std::ios::binary);
-    if (!in) {
+    std::ifstream in(file.path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0) {
         error = "cannot read " + file.path + ": " + std::strerror(errno);
         return false;
     }
-    file.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    file.data.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(file.data.data()), size)) {
+        error = "cannot read " + file.path + ": " + std::strerror(errno);
+        return false;
+    }
     if (file.data.empty()) {
         error = "empty font file " + file.path;
         return false;

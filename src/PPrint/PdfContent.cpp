@@ -7,6 +7,7 @@ namespace velkora::pprint {
 namespace {
 
 constexpr long long kMilli = 1000;
+constexpr double kEmboldening = 1.0 / 30; // stroke width per point of font size
 
 // A fixed-point value with `decimals` decimals as PDF writes numbers.
 std::string fixedPoint(long long value, int decimals) {
@@ -58,7 +59,7 @@ std::string pdfNumber(double value, int decimals) {
 }
 
 void PdfContent::begin() {
-    inText_ = turned_ = false;
+    inText_ = turned_ = stroked_ = false;
     font_ = size_ = 0;
     fill_.clear();
     stroke_.clear();
@@ -110,6 +111,14 @@ void PdfContent::showText(double x, double y, double angle, uint32_t color, int 
             font_ = run.font;
             size_ = size;
             out_.format("/F%i %i Tf\n", font_, size_);
+        }
+        if (run.emboldened) {
+            setStrokeColor(color);
+            setLineWidth(size * kEmboldening);
+        }
+        if (run.emboldened != stroked_) {
+            stroked_ = run.emboldened;
+            out_.write(stroked_ ? "2 Tr\n" : "0 Tr\n");
         }
         out_.write(literal(run.bytes));
         out_.write("Tj\n");

@@ -16,6 +16,7 @@ namespace velkora::pprint {
 struct PdfTextRun {
     int font = 0; // resource number (/F<n>)
     std::string bytes;
+    bool emboldened = false; // drawn bold from a regular face: outlines stroked too
 };
 
 // `value` with at most `decimals` decimals, trailing zeros and a lone
@@ -32,7 +33,8 @@ public:
     void end() { endText(); }
 
     // Texts: runs shown one after the other from (x, y) in points, the
-    // baseline turned by `angle` radians, in the 0x00BBGGRR colour.
+    // baseline turned by `angle` radians, in the 0x00BBGGRR colour. An
+    // emboldened run is filled and stroked with a line of 1/30 of its size.
     void showText(double x, double y, double angle, uint32_t color, int size,
                   const std::vector<PdfTextRun>& runs);
 
@@ -53,6 +55,7 @@ private:
     bool turned_ = false;         // the text matrix is not a plain translation
     long long lineX_ = 0, lineY_ = 0; // start of the text line, in thousandths of a point
     int font_ = 0, size_ = 0;
+    bool stroked_ = false; // text rendering mode 2 (fill and stroke) is set
     std::string fill_, stroke_, width_, dash_;
 };
 

@@ -113,23 +113,28 @@ PdfFontSet::Program* PdfFontSet::programOf(const PPrint_Font& font, int slot) {
 void PdfFontSet::add(const PPrint_Font& font) {
     if (contains(&font)) return;
     Font entry{&font, writesAsStandardFont(font.name, font.codePage()), {}};
-    const int slots = font.doubleByte() && font.linked ? 2 : 1;
-    for (int slot = 0; slot < slots; ++slot) {
-        Face face;
-        face.object = out_.newObject();
-        face.slot = slot;
-        if (!entry.standard && (embed_ || font.doubleByte())) face.program = programOf(font, slot);
-        entry.faces.push_back(std::move(face));
-    }
+    entry.faces.resize(font.doubleByte() && font.linked ? 2 : 1);
+    for (size_t slot = 0; slot < entry.faces.size(); ++slot)
+        entry.faces[slot].slot = static_cast<int>(slot);
     indexOf_[&font] = fonts_.size();
     fonts_.push_back(std::move(entry));
+}
+
+// The face's font object and program are made when a text first shows it.
+PdfFontSet::Face& PdfFontSet::used(Font& font, int slot) {
+    Face& face = font.faces[static_cast<size_t>(slot)];
+    if (face.object) return face;
+    face.object = out_.newObject();
+    if (!font.standard && (embed_ || font.font->doubleByte()))
+        face.program = programOf(*font.font, slot);
+    return face;
 }
 
 std::vector<int> PdfFontSet::resources() const {
     std::vector<int> numbers;
     for (const Font& font : fonts_)
         for (const Face& face : font.faces)
-            numbers.push_back(face.object);
+            if (face.object) numbers.push_back(face.object);
     return numbers;
 }
 
@@ -139,7 +144,7 @@ std::vector<PdfTextRun> PdfFontSet::encode(const PPrint_Font& pfont, std::string
     Font& font = fonts_[index->second];
     std::vector<PdfTextRun> runs;
     if (!pfont.doubleByte()) {
-        Face& face = font.faces[0];
+        Face& face = used(font, 0);
         for (unsigned char byte : text) {
             const char32_t c = static_cast<char32_t>(pfont.characters[byte]);
             face.shown.emplace(byte, c);
@@ -149,17 +154,17 @@ std::vector<PdfTextRun> PdfFontSet::encode(const PPrint_Font& pfont, std::string
             if (pfont.face.glyphs[byte] && key != kNoCharacter)
                 face.program->characters.emplace(key, number);
         }
-        runs.push_back({face.object, std::string(text)});
+        runs.push_back({face.object, std::string(text), pfont.emboldens(0)});
         return runs;
     }
     int slot = -1;
     for (const PPrint_Font::Glyph& glyph : pfont.glyphsOf(text)) {
-        Face& face = font.faces[static_cast<size_t>(glyph.face)];
+        Face& face = used(font, glyph.face);
         const unsigned number = face.program->number(glyph.glyph);
         face.shown.emplace(number, glyph.character);
         if (glyph.glyph && glyph.character != kNoCharacter)
             face.program->characters.emplace(glyph.character, number);
-        if (glyph.face != slot) runs.push_back({face.object, {}});
+        if (glyph.face != slot) runs.push_back({face.object, {}, pfont.emboldens(glyph.face)});
         slot = glyph.face;
         runs.back().bytes += static_cast<char>(number >> 8);
         runs.back().bytes += static_cast<char>(number & 0xFF);
@@ -179,13 +184,14 @@ std::string PdfFontSet::baseName(const TrueTypeFace& metrics, const Program* pro
 
 void PdfFontSet::write() {
     for (const Font& font : fonts_) {
+        if (!font.faces[0].object && font.faces.size() == 1) continue; // never shown
         if (font.standard)
             writeStandard(font);
         else if (!font.font->doubleByte())
             writeSimple(font);
         else
             for (const Face& face : font.faces)
-                writeComposite(font, face);
+                if (face.object) writeComposite(font, face);
     }
     for (const auto& [key, program] : programs_) {
         TrueTypeSubsetRequest request;

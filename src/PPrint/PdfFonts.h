@@ -33,10 +33,11 @@ public:
     // mean nothing without it.
     PdfFontSet(PdfOutput& out, bool embed) : out_(out), embed_(embed) {}
 
-    // Reserves the font objects of `font`; a font added twice keeps its own.
+    // Takes `font` into the file; its objects are made when a text first
+    // shows one of its faces, so a font or face that shows nothing is left out.
     void add(const PPrint_Font& font);
     bool contains(const PPrint_Font* font) const { return indexOf_.count(font) != 0; }
-    // Resource numbers (object numbers) of every font object, in order.
+    // Resource numbers (object numbers) of the font objects made, in order.
     std::vector<int> resources() const;
 
     // The string operands that show `text` (bytes of the font's code page)
@@ -73,6 +74,7 @@ private:
         std::vector<Face> faces;
     };
 
+    Face& used(Font& font, int slot);
     Program* programOf(const PPrint_Font& font, int slot);
     void writeStandard(const Font& font);
     void writeSimple(const Font& font);

@@ -115,6 +115,11 @@ std::vector<PPrint_Font::Glyph> PPrint_Font::glyphsOf(std::string_view text) con
     return glyphs;
 }
 
+bool PPrint_Font::emboldens(int slot) const {
+    constexpr int kSemiBold = 600;
+    return (style & PPRINT_FONT_BOLD) && faceAt(slot).weightClass < kSemiBold;
+}
+
 int PPrint_Font::toUnits(long long fontUnits, int unitsPerMm) const {
     return static_cast<int>(std::lround(static_cast<double>(size) * static_cast<double>(fontUnits) *
                                         25.4 * unitsPerMm / (72.0 * face.unitsPerEm)));

@@ -95,6 +95,8 @@ struct PPrint_Font : PPrint_Command {
     const velkora::pprint::TrueTypeFace& faceAt(int slot) const {
         return slot ? linked->face : face;
     }
+    // Bold was asked for and the face is not: it is drawn emboldened.
+    bool emboldens(int slot) const;
 
     std::string name;
     int size = 0;

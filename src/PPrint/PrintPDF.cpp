@@ -62,15 +62,15 @@ int PPrintPDF::Print() {
     content_ = std::make_unique<PdfContent>(*out_);
     objects_.clear();
     pageObjects_.clear();
-    hasFonts_ = hasImages_ = false;
+    hasImages_ = false;
     for (int i = 0; i < kInfo; ++i)
         out_->newObject();
     out_->write("%PDF-1.3\n%\xC0\xC1\xC2\xC3\n");
     writeInfo();
     writeFonts();
     writeImages();
-    writeResources();
     writePages();
+    writeResources();
     fonts_->write();
     writePageTree();
     out_->beginObject(kCatalog);
@@ -96,13 +96,11 @@ void PPrintPDF::writeInfo() {
     out_->endObject();
 }
 
-// Font objects are reserved here and written after the pages.
+// Fonts are written after the pages, which decide what they hold.
 void PPrintPDF::writeFonts() {
-    for (const auto& command : body_) {
-        if (command->CommandType != POT_FONT) continue;
-        fonts_->add(static_cast<const PPrint_Font&>(*command));
-        hasFonts_ = true;
-    }
+    for (const auto& command : body_)
+        if (command->CommandType == POT_FONT)
+            fonts_->add(static_cast<const PPrint_Font&>(*command));
 }
 
 void PPrintPDF::writeImages() {
@@ -144,12 +142,13 @@ void PPrintPDF::writeResources() {
     out_->beginObject(kResources);
     out_->write("<<");
     out_->write("/ProcSet[/PDF");
-    if (hasFonts_) out_->write("/Text");
+    const std::vector<int> fonts = fonts_->resources();
+    if (!fonts.empty()) out_->write("/Text");
     if (hasImages_) out_->write("/ImageB/ImageC/ImageI");
     out_->write("]\n");
-    if (hasFonts_) {
+    if (!fonts.empty()) {
         out_->write("/Font<<");
-        for (int font : fonts_->resources())
+        for (int font : fonts)
             out_->format("/F%i %i 0 R\n", font, font);
         out_->write(">>\n");
     }

@@ -54,6 +54,5 @@ private:
     int pageObject_ = 0;
     int contentObject_ = 0;
     int listOffset_ = 0; // top of the list being written, in units
-    bool hasFonts_ = false;
     bool hasImages_ = false;
 };
