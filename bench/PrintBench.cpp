@@ -36,14 +36,13 @@ using Row = std::array<std::string, 5>;
 struct Report {
     const char* family;
     int codePage;
-    std::vector<Row> utf8;     // what cairo shows
+    std::vector<Row> utf8;      // what cairo shows
     std::vector<Row> codePaged; // the same in the code page, for PPrint
 };
 
 // The five cells of each row: a product and its room in the report's
 // language, flow, pressure drop and sound level.
-Report makeReport(const char* family, int codePage,
-                  const std::vector<std::string>& products,
+Report makeReport(const char* family, int codePage, const std::vector<std::string>& products,
                   const std::vector<std::string>& rooms) {
     Report report{family, codePage, {}, {}};
     for (int row = 0; row < kPages * kRowsPerPage; ++row) {
@@ -72,11 +71,11 @@ const Report& english() {
 }
 
 const Report& japanese() {
-    static const Report report = makeReport(
-        "IPAGothic", 932,
-        {"天井ディフューザー", "排気バルブ", "円形ディフューザー", "線状吹出口", "風量調整ダンパー",
-         "消音器", "床吹出口", "ノズル型吹出口"},
-        {"事務室", "会議室", "廊下", "受付", "食堂", "倉庫", "役員室", "更衣室"});
+    static const Report report =
+        makeReport("IPAGothic", 932,
+                   {"天井ディフューザー", "排気バルブ", "円形ディフューザー", "線状吹出口",
+                    "風量調整ダンパー", "消音器", "床吹出口", "ノズル型吹出口"},
+                   {"事務室", "会議室", "廊下", "受付", "食堂", "倉庫", "役員室", "更衣室"});
     return report;
 }
 

@@ -61,7 +61,8 @@ bool firstShowing(FcPattern* pattern, std::u32string_view samples, FontFile& fil
         FcChar8* format = nullptr;
         FcChar8* path = nullptr;
         FcCharSet* characters = nullptr;
-        if (candidate && FcPatternGetString(candidate, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+        if (candidate &&
+            FcPatternGetString(candidate, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
             std::strcmp(reinterpret_cast<const char*>(format), "TrueType") == 0 &&
             FcPatternGetString(candidate, FC_FILE, 0, &path) == FcResultMatch &&
             FcPatternGetCharSet(candidate, FC_CHARSET, 0, &characters) == FcResultMatch) {
@@ -103,8 +104,7 @@ bool findCodePageFile(int codePage, bool bold, bool italic, FontFile& file, std:
     bool found = false;
     if (pattern) {
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-        FcPatternAddString(pattern, FC_LANG,
-                           reinterpret_cast<const FcChar8*>(language->language));
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language->language));
         FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);

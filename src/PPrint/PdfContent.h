@@ -52,7 +52,7 @@ private:
 
     PdfOutput& out_;
     bool inText_ = false;
-    bool turned_ = false;         // the text matrix is not a plain translation
+    bool turned_ = false;             // the text matrix is not a plain translation
     long long lineX_ = 0, lineY_ = 0; // start of the text line, in thousandths of a point
     int font_ = 0, size_ = 0;
     bool stroked_ = false; // text rendering mode 2 (fill and stroke) is set

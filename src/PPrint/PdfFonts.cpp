@@ -222,8 +222,7 @@ void PdfFontSet::writeSimple(const Font& font) {
     const Face& face = font.faces[0];
     const TrueTypeFace& metrics = font.font->face;
     const std::string name = baseName(metrics, face.program);
-    const int descriptor =
-        writeDescriptor(metrics, name, face.program ? face.program->object : 0);
+    const int descriptor = writeDescriptor(metrics, name, face.program ? face.program->object : 0);
     const int toUnicode = writeToUnicode(face, 1);
     // Widths of the codes shown (all 256 when none was).
     const unsigned first = face.shown.empty() ? 0 : face.shown.begin()->first;
@@ -233,7 +232,10 @@ void PdfFontSet::writeSimple(const Font& font) {
                 "/Widths[",
                 name.c_str(), first, last);
     for (unsigned code = first; code <= last; ++code)
-        out_.format("%s%i", code == first ? "" : (code - first) % 16 == 0 ? "\n" : " ",
+        out_.format("%s%i",
+                    code == first              ? ""
+                    : (code - first) % 16 == 0 ? "\n"
+                                               : " ",
                     perMille(metrics.widths[code], metrics.unitsPerEm));
     out_.format("]\n/FontDescriptor %i 0 R\n", descriptor);
     writeEncoding(out_, font.font->codePage());

@@ -56,7 +56,7 @@ private:
         bool subset = false;
         bool symbolic = false;
         int object = 0;
-        std::vector<unsigned> glyphs{0};                        // by number: glyph in the file
+        std::vector<unsigned> glyphs{0};                         // by number: glyph in the file
         std::unordered_map<unsigned, unsigned> numberOf{{0, 0}}; // glyph in the file: number
         std::map<char32_t, unsigned> characters;                 // the subset's character map
         unsigned number(unsigned glyph);
@@ -64,8 +64,8 @@ private:
     // One font object: a simple font, or one face of a composite font.
     struct Face {
         int object = 0;
-        int slot = 0;                // the face of the PPrint_Font (0 own, 1 linked)
-        Program* program = nullptr;  // null when not embedded
+        int slot = 0;                       // the face of the PPrint_Font (0 own, 1 linked)
+        Program* program = nullptr;         // null when not embedded
         std::map<unsigned, char32_t> shown; // code (byte or glyph number): character
     };
     struct Font {

@@ -1,8 +1,8 @@
 #pragma once
 // The recorded document: one command object per call that places or sets
 // something. A writer keeps three lists of them (body, header, footer).
-#include "PPrint/PPrint.h"
 #include "PPrint/FontSource.h"
+#include "PPrint/PPrint.h"
 #include "PPrint/TrueTypeFace.h"
 
 #include <cstdint>

@@ -149,13 +149,13 @@ int PPrintPDF::writeCircle(const PPrint_Circle& circle) {
     const double cx = ToDeviceX(circle.x), cy = ToDeviceY(circle.y), r = points(circle.radius);
     const double k = r * kBezierCircle;
     const auto xy = [](double x, double y) { return pdfNumber(x) + " " + pdfNumber(y); };
-    content_->graphics(xy(cx + r, cy) + " m\n" +                                             //
+    content_->graphics(xy(cx + r, cy) + " m\n" +                                              //
                        xy(cx + r, cy + k) + " " + xy(cx + k, cy + r) + " " + xy(cx, cy + r) + //
-                       " c\n" +                                                              //
+                       " c\n" +                                                               //
                        xy(cx - k, cy + r) + " " + xy(cx - r, cy + k) + " " + xy(cx - r, cy) + //
-                       " c\n" +                                                              //
+                       " c\n" +                                                               //
                        xy(cx - r, cy - k) + " " + xy(cx - k, cy - r) + " " + xy(cx, cy - r) + //
-                       " c\n" +                                                              //
+                       " c\n" +                                                               //
                        xy(cx + k, cy - r) + " " + xy(cx + r, cy - k) + " " + xy(cx + r, cy) + //
                        " c\nB\n");
     return 0;

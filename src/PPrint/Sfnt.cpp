@@ -59,8 +59,7 @@ bool readSfntTables(const SfntBytes& file, int faceIndex, SfntTables& tables) {
         const uint64_t offset = sfntU32(record + 8), length = sfntU32(record + 12);
         if (offset + length > file.size()) return false;
         tables[sfntU32(record)].assign(file.begin() + static_cast<std::ptrdiff_t>(offset),
-                                       file.begin() +
-                                           static_cast<std::ptrdiff_t>(offset + length));
+                                       file.begin() + static_cast<std::ptrdiff_t>(offset + length));
     }
     return true;
 }

@@ -78,9 +78,8 @@ void readWholeMap(FT_Face face, TrueTypeFace& f) {
          c = FT_Get_Next_Char(face, c, &glyph))
         f.characterMap.emplace_back(static_cast<char32_t>(c), glyph);
     std::vector<FT_Fixed> advances(static_cast<size_t>(face->num_glyphs));
-    if (!advances.empty() &&
-        FT_Get_Advances(face, 0, static_cast<FT_UInt>(advances.size()), FT_LOAD_NO_SCALE,
-                        advances.data()) != 0)
+    if (!advances.empty() && FT_Get_Advances(face, 0, static_cast<FT_UInt>(advances.size()),
+                                             FT_LOAD_NO_SCALE, advances.data()) != 0)
         advances.assign(advances.size(), 0);
     f.advances.assign(advances.begin(), advances.end());
 }
@@ -88,8 +87,8 @@ void readWholeMap(FT_Face face, TrueTypeFace& f) {
 } // namespace
 
 unsigned TrueTypeFace::glyphOf(char32_t character) const {
-    const auto at = std::lower_bound(characterMap.begin(), characterMap.end(),
-                                     std::make_pair(character, 0u));
+    const auto at =
+        std::lower_bound(characterMap.begin(), characterMap.end(), std::make_pair(character, 0u));
     return at != characterMap.end() && at->first == character ? at->second : 0;
 }
 

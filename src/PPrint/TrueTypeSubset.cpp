@@ -192,12 +192,12 @@ SfntBytes characterMap(std::vector<std::pair<char32_t, unsigned>> characters, bo
     sfntAppend16(map, 3);
     sfntAppend16(map, symbolic ? 0 : 1);
     sfntAppend32(map, 12);
-    sfntAppend16(map, 4);                                   // format
-    sfntAppend16(map, static_cast<uint32_t>(16 + 8 * n));   // length
-    sfntAppend16(map, 0);                                   // language
-    sfntAppend16(map, static_cast<uint32_t>(2 * n));        // segCountX2
-    sfntAppend16(map, 2u << selector);                      // searchRange
-    sfntAppend16(map, selector);                            // entrySelector
+    sfntAppend16(map, 4);                                 // format
+    sfntAppend16(map, static_cast<uint32_t>(16 + 8 * n)); // length
+    sfntAppend16(map, 0);                                 // language
+    sfntAppend16(map, static_cast<uint32_t>(2 * n));      // segCountX2
+    sfntAppend16(map, 2u << selector);                    // searchRange
+    sfntAppend16(map, selector);                          // entrySelector
     sfntAppend16(map, static_cast<uint32_t>(2 * n - (2u << selector)));
     for (const Segment& s : segments)
         sfntAppend16(map, s.end);

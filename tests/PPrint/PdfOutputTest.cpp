@@ -61,9 +61,16 @@ TEST(PdfOutputTest, FailedSinkIsRememberedAndOffsetsPadded) {
 
 TEST(PdfContentTest, NumbersAreShortAndExact) {
     const std::pair<double, const char*> cases[] = {
-        {0, "0"},          {1, "1"},         {-1, "-1"},     {56.692913, "56.693"},
-        {0.5, "0.5"},      {-0.0004, "0"},   {-0.25, "-0.25"}, {841.889764, "841.89"},
-        {1234567.0, "1234567"}, {0.001, "0.001"},
+        {0, "0"},
+        {1, "1"},
+        {-1, "-1"},
+        {56.692913, "56.693"},
+        {0.5, "0.5"},
+        {-0.0004, "0"},
+        {-0.25, "-0.25"},
+        {841.889764, "841.89"},
+        {1234567.0, "1234567"},
+        {0.001, "0.001"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(pdfNumber(value), text) << value;

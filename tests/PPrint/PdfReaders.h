@@ -24,8 +24,10 @@ inline std::string qpdfCheck(const std::string& pdf, bool& passed) {
 // read the file without an error or a warning.
 inline std::string readerComplaints(const std::string& pdf) {
     int gs = 0, mutool = 0;
-    std::string said = runTool("gs -q -o /dev/null -sDEVICE=nullpage " + quoted(pdf) + " 2>&1", &gs);
-    said += runTool("mutool draw -q -N -r 20 -F pgm -o /dev/null " + quoted(pdf) + " 2>&1", &mutool);
+    std::string said =
+        runTool("gs -q -o /dev/null -sDEVICE=nullpage " + quoted(pdf) + " 2>&1", &gs);
+    said +=
+        runTool("mutool draw -q -N -r 20 -F pgm -o /dev/null " + quoted(pdf) + " 2>&1", &mutool);
     if (gs != 0) said += "gs exit status " + std::to_string(gs) + "\n";
     if (mutool != 0) said += "mutool exit status " + std::to_string(mutool) + "\n";
     return said;

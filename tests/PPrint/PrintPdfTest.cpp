@@ -212,7 +212,8 @@ TEST(PrintPdfTest, FaceOfACollectionIsTheOneFontconfigNamed) {
     velkora::test::TempDir dir;
     const std::string collection = dir.file("collection.ttc");
     velkora::test::writeFile(collection, velkora::test::fontCollection());
-    ASSERT_TRUE(FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(collection.c_str())));
+    ASSERT_TRUE(
+        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(collection.c_str())));
     PdfDocument doc;
     const int font = doc->CreatePFont("Velkora Collection", 40, PPRINT_FONT_BOLD);
     FcConfigAppFontClear(nullptr);
@@ -240,8 +241,8 @@ TEST(PrintPdfTest, FaceOfACollectionIsTheOneFontconfigNamed) {
     std::smatch program;
     const std::string pdf = doc.bytes();
     ASSERT_TRUE(std::regex_search(pdf, program, std::regex("/FontFile2 (\\d+) 0 R")));
-    const std::string subset = velkora::test::runTool(
-        "qpdf --show-object=" + program[1].str() + " --filtered-stream-data " + doc.path);
+    const std::string subset = velkora::test::runTool("qpdf --show-object=" + program[1].str() +
+                                                      " --filtered-stream-data " + doc.path);
     FT_Library library;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
     FT_Face embedded;
