@@ -184,14 +184,15 @@ std::string PdfFontSet::baseName(const TrueTypeFace& metrics, const Program* pro
 
 void PdfFontSet::write() {
     for (const Font& font : fonts_) {
-        if (!font.faces[0].object && font.faces.size() == 1) continue; // never shown
-        if (font.standard)
-            writeStandard(font);
-        else if (!font.font->doubleByte())
-            writeSimple(font);
-        else
-            for (const Face& face : font.faces)
-                if (face.object) writeComposite(font, face);
+        for (const Face& face : font.faces) {
+            if (!face.object) continue; // never shown
+            if (font.standard)
+                writeStandard(font, face);
+            else if (!font.font->doubleByte())
+                writeSimple(font, face);
+            else
+                writeComposite(font, face);
+        }
     }
     for (const auto& [key, program] : programs_) {
         TrueTypeSubsetRequest request;
@@ -210,16 +211,15 @@ void PdfFontSet::write() {
     }
 }
 
-void PdfFontSet::writeStandard(const Font& font) {
-    out_.beginObject(font.faces[0].object);
+void PdfFontSet::writeStandard(const Font& font, const Face& face) {
+    out_.beginObject(face.object);
     out_.format("<</Type/Font\n/Subtype/Type1\n/BaseFont/%s\n", font.font->name.c_str());
     writeEncoding(out_, 1252);
     out_.write(">>\n");
     out_.endObject();
 }
 
-void PdfFontSet::writeSimple(const Font& font) {
-    const Face& face = font.faces[0];
+void PdfFontSet::writeSimple(const Font& font, const Face& face) {
     const TrueTypeFace& metrics = font.font->face;
     const std::string name = baseName(metrics, face.program);
     const int descriptor = writeDescriptor(metrics, name, face.program ? face.program->object : 0);

@@ -76,8 +76,8 @@ private:
 
     Face& used(Font& font, int slot);
     Program* programOf(const PPrint_Font& font, int slot);
-    void writeStandard(const Font& font);
-    void writeSimple(const Font& font);
+    void writeStandard(const Font& font, const Face& face);
+    void writeSimple(const Font& font, const Face& face);
     void writeComposite(const Font& font, const Face& face);
     int writeDescriptor(const TrueTypeFace& metrics, const std::string& name, int program);
     int writeToUnicode(const Face& face, int codeBytes);
