@@ -33,7 +33,7 @@ Sample sample(int ideographs) {
     if (!findTrueTypeFile("IPAGothic", false, false, s.file, error)) return s;
     TrueTypeFace face;
     int ftError = 0;
-    if (!readTrueTypeFace(s.file.data, s.file.index, {}, true, face, error, ftError)) return s;
+    if (!readTrueTypeFace(*s.file.data, s.file.index, {}, true, face, error, ftError)) return s;
     s.glyphs.push_back(0);
     const auto show = [&](char32_t c) {
         if (const unsigned glyph = face.glyphOf(c)) {
@@ -62,15 +62,15 @@ void BM_TrueTypeSubsetCjk(benchmark::State& state) {
     TrueTypeSubsetRequest request{s.file.index, s.glyphs, s.characters, false};
     std::vector<unsigned char> program;
     for (auto _ : state)
-        program = subsetTrueType(s.file.data, request);
+        program = subsetTrueType(*s.file.data, request);
     if (program.empty()) state.SkipWithError("no subset");
     count(state, program.size(), deflateIfSmaller(program.data(), program.size()).size());
 }
 
 void BM_HarfBuzzSubsetCjk(benchmark::State& state) {
     const Sample s = sample(static_cast<int>(state.range(0)));
-    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(s.file.data.data()),
-                                     static_cast<unsigned>(s.file.data.size()),
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(s.file.data->data()),
+                                     static_cast<unsigned>(s.file.data->size()),
                                      HB_MEMORY_MODE_READONLY, nullptr, nullptr);
     hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(s.file.index));
     hb_subset_input_t* input = hb_subset_input_create_or_fail();

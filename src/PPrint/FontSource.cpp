@@ -2,10 +2,13 @@
 
 #include "Platform/GdiFont.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fontconfig/fontconfig.h>
 #include <fstream>
+#include <map>
+#include <mutex>
 
 namespace velkora::pprint {
 namespace {
@@ -30,22 +33,25 @@ const CodePageLanguage* languageOf(int codePage) {
 }
 
 bool readWhole(FontFile& file, std::string& error) {
+    static std::mutex guard;
+    static std::map<std::string, std::weak_ptr<const std::vector<unsigned char>>> read;
+    const std::lock_guard<std::mutex> lock(guard);
+    if ((file.data = read[file.path].lock())) return true;
     std::ifstream in(file.path, std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size < 0) {
-        error = "cannot read " + file.path + ": " + std::strerror(errno);
-        return false;
-    }
-    file.data.resize(static_cast<size_t>(size));
+    auto bytes = std::make_shared<std::vector<unsigned char>>(
+        static_cast<size_t>(std::max<std::streamoff>(size, 0)));
     in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(file.data.data()), size)) {
+    if (size < 0 || !in.read(reinterpret_cast<char*>(bytes->data()), size)) {
         error = "cannot read " + file.path + ": " + std::strerror(errno);
         return false;
     }
-    if (file.data.empty()) {
+    if (bytes->empty()) {
         error = "empty font file " + file.path;
         return false;
     }
+    read[file.path] = bytes;
+    file.data = std::move(bytes);
     return true;
 }
 

@@ -2,16 +2,21 @@
 // The TrueType file of a font family and style, found through fontconfig
 // and read whole; the stand-in for creating a platform font and fetching
 // its file data.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velkora::pprint {
 
+// The bytes of a font file, read once and shared by every font made from it
+// while one of them lives.
+using FontBytes = std::shared_ptr<const std::vector<unsigned char>>;
+
 struct FontFile {
     std::string path;
     int index = 0; // the face within a collection (.ttc), 0 in a single font
-    std::vector<unsigned char> data;
+    FontBytes data;
 };
 
 // The best TrueType match for the family (fontconfig substitutes a similar

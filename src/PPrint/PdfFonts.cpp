@@ -101,7 +101,7 @@ PdfFontSet::Program* PdfFontSet::programOf(const PPrint_Font& font, int slot) {
     const auto [at, added] = programs_.try_emplace({path, index});
     Program& program = at->second;
     if (added) {
-        program.file = own ? &font.fileData : &font.linked->file.data;
+        program.file = own ? font.fileData.get() : font.linked->file.data.get();
         program.faceIndex = index;
         program.subset = canSubsetTrueType(*program.file, index);
         program.symbolic = font.faceAt(slot).symbolic;

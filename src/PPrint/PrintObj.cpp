@@ -41,7 +41,7 @@ std::unique_ptr<const PPrint_Linked_Face> linkedFace(const PPrint_Font& font, bo
     std::string error;
     int ftError = 0;
     if (!findCodePageFile(codePage, bold, italic, linked->file, error) ||
-        !readTrueTypeFace(linked->file.data, linked->file.index, font.characters, true,
+        !readTrueTypeFace(*linked->file.data, linked->file.index, font.characters, true,
                           linked->face, error, ftError)) {
         VK_WARN(0, kSource, "PPrint_Font: font \"%s\" cannot show code page %d: %s",
                 font.name.c_str(), codePage, error.c_str());
@@ -73,7 +73,7 @@ std::unique_ptr<PPrint_Font> PPrint_Font::create(const char* name, int size, int
     }
     font->characters = charactersOf(font->codePage());
     int ftError = 0;
-    if (!readTrueTypeFace(file.data, file.index, font->characters, font->doubleByte(), font->face,
+    if (!readTrueTypeFace(*file.data, file.index, font->characters, font->doubleByte(), font->face,
                           error, ftError)) {
         code = ftError ? ftError : kErrFontNotCreated;
         VK_FAIL(0, kSource, "%s", error.c_str());
@@ -98,12 +98,6 @@ bool PPrint_Font::doubleByte() const {
 
 std::vector<PPrint_Font::Glyph> PPrint_Font::glyphsOf(std::string_view text) const {
     std::vector<Glyph> glyphs;
-    if (!doubleByte()) {
-        glyphs.reserve(text.size());
-        for (unsigned char byte : text)
-            glyphs.push_back({0, face.glyphs[byte], static_cast<char32_t>(characters[byte])});
-        return glyphs;
-    }
     const std::wstring wide = velkora::platform::toWide(text, codePage());
     glyphs.reserve(wide.size());
     for (wchar_t w : wide) {

@@ -84,8 +84,9 @@ struct PPrint_Font : PPrint_Command {
     int codePage() const;
     bool doubleByte() const;
 
-    // One glyph of a text: the face showing it (0 the font's own, 1 the
-    // linked face), its index there and the character it stands for.
+    // One glyph of a text of a double-byte code page: the face showing it
+    // (0 the font's own, 1 the linked face), its index there and the
+    // character it stands for.
     struct Glyph {
         int face;
         unsigned glyph;
@@ -105,7 +106,7 @@ struct PPrint_Font : PPrint_Command {
     velkora::pprint::TrueTypeFace face;
     std::string filePath;
     int faceIndex = 0; // within a collection
-    std::vector<unsigned char> fileData;
+    velkora::pprint::FontBytes fileData;
     std::array<wchar_t, 256> characters{}; // behind each byte value of the code page
     std::unique_ptr<const PPrint_Linked_Face> linked;
 

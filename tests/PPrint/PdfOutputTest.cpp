@@ -110,7 +110,7 @@ TEST(TrueTypeFaceTest, MeasuresTheFaceAndRefusesUnreadableFonts) {
     int ftError = 0;
     ASSERT_TRUE(findTrueTypeFile("Liberation Sans", false, false, file, error)) << error;
     TrueTypeFace face;
-    ASSERT_TRUE(readTrueTypeFace(file.data, 0, latin1, true, face, error, ftError)) << error;
+    ASSERT_TRUE(readTrueTypeFace(*file.data, 0, latin1, true, face, error, ftError)) << error;
     EXPECT_EQ(face.baseName, "LiberationSans");
     EXPECT_EQ(face.unitsPerEm, 2048);
     EXPECT_EQ(face.widths['A'], 1366); // Helvetica's 667 per mille
@@ -121,7 +121,7 @@ TEST(TrueTypeFaceTest, MeasuresTheFaceAndRefusesUnreadableFonts) {
     EXPECT_FALSE(readTrueTypeFace(garbage, 0, latin1, false, face, error, ftError));
     EXPECT_EQ(error, "FT_New_Memory_Face failed");
     EXPECT_NE(ftError, 0);
-    EXPECT_FALSE(readTrueTypeFace(file.data, 1, latin1, false, face, error, ftError))
+    EXPECT_FALSE(readTrueTypeFace(*file.data, 1, latin1, false, face, error, ftError))
         << "a single font has no second face";
     // Nimbus Sans holds PostScript (CFF) outlines: no TrueType program.
     const std::string cff =

@@ -223,13 +223,12 @@ TEST(PrintPdfTest, FaceOfACollectionIsTheOneFontconfigNamed) {
     doc->PrintText(0, 0, "iii");
 
     // Measured with the bold face: i is 278 per mille there, 222 in the regular one.
-    velkora::pprint::FontFile bold{velkora::test::kCollectionFaces[1], 0, {}};
-    const std::string boldBytes = velkora::test::readFile(bold.path);
-    bold.data.assign(boldBytes.begin(), boldBytes.end());
+    const std::string bold = velkora::test::readFile(velkora::test::kCollectionFaces[1]);
     velkora::pprint::TrueTypeFace face;
     std::string error;
     int ftError = 0;
-    ASSERT_TRUE(velkora::pprint::readTrueTypeFace(bold.data, 0, {}, true, face, error, ftError));
+    ASSERT_TRUE(velkora::pprint::readTrueTypeFace({bold.begin(), bold.end()}, 0, {}, true, face,
+                                                  error, ftError));
     const double iWidth = face.advanceOf(face.glyphOf(U'i')) * 40 * 254.0 / (72 * face.unitsPerEm);
     EXPECT_EQ(doc->GetTextWidth("iii"), std::lround(3 * iWidth));
     ASSERT_EQ(doc.print(), 0);

@@ -57,26 +57,28 @@ class TrueTypeSubsetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(findTrueTypeFile("Liberation Sans", false, false, font, error)) << error;
+        FontFile file;
+        ASSERT_TRUE(findTrueTypeFile("Liberation Sans", false, false, file, error)) << error;
+        font = *file.data;
     }
-    FontFile font;
+    std::vector<unsigned char> font;
 };
 
 // The glyphs asked for keep their outlines and advances under their new
 // numbers, in the order asked; the components of a composite glyph follow
 // them; the character map leads to the new numbers.
 TEST_F(TrueTypeSubsetTest, RenumbersTheGlyphsShownAndTheirComponents) {
-    const Outlines whole(font.data);
+    const Outlines whole(font);
     const unsigned aAcute = whole.glyphOf(0xC1), b = whole.glyphOf('B');
     ASSERT_TRUE(whole.composite(aAcute));
 
-    ASSERT_TRUE(canSubsetTrueType(font.data, 0));
+    ASSERT_TRUE(canSubsetTrueType(font, 0));
     TrueTypeSubsetRequest request;
     request.glyphs = {0, b, aAcute};
     request.characters = {{U'B', 1}, {U'\u00C1', 2}};
-    const auto subset = subsetTrueType(font.data, request);
+    const auto subset = subsetTrueType(font, request);
     ASSERT_FALSE(subset.empty());
-    EXPECT_LT(subset.size(), 10000u) << "the whole font is " << font.data.size();
+    EXPECT_LT(subset.size(), 10000u) << "the whole font is " << font.size();
     EXPECT_EQ(subset.size() % 4, 0u);
     EXPECT_EQ(wholeChecksum(subset), 0xB1B0AFBAu); // head.checkSumAdjustment is right
 
@@ -95,8 +97,8 @@ TEST_F(TrueTypeSubsetTest, RenumbersTheGlyphsShownAndTheirComponents) {
 }
 
 TEST_F(TrueTypeSubsetTest, RefusesWhatIsNoTrueTypeFace) {
-    std::vector<unsigned char> truncated(font.data.begin(), font.data.begin() + 400);
-    std::vector<unsigned char> collection = font.data;
+    std::vector<unsigned char> truncated(font.begin(), font.begin() + 400);
+    std::vector<unsigned char> collection = font;
     collection[0] = 't', collection[1] = 't', collection[2] = 'c', collection[3] = 'f';
     TrueTypeSubsetRequest request;
     request.glyphs = {0, 1, 2};
@@ -104,7 +106,7 @@ TEST_F(TrueTypeSubsetTest, RefusesWhatIsNoTrueTypeFace) {
         EXPECT_FALSE(canSubsetTrueType(bad, 0));
         EXPECT_TRUE(subsetTrueType(bad, request).empty());
     }
-    EXPECT_FALSE(canSubsetTrueType(font.data, 1)) << "a single font has one face";
+    EXPECT_FALSE(canSubsetTrueType(font, 1)) << "a single font has one face";
 }
 
 // A face of a collection is subset as itself, not as the collection's first.
