@@ -291,8 +291,11 @@ int PdfFontSet::writeDescriptor(const TrueTypeFace& face, const std::string& nam
 
 int PdfFontSet::writeToUnicode(const Face& face, int codeBytes) {
     std::map<unsigned, char32_t> characters;
+    // Glyph number 0 of a composite font stands for every character its
+    // faces lack: it names none of them.
     for (const auto& [code, c] : face.shown)
-        if (c != kNoCharacter && c != 0) characters.emplace(code, c);
+        if (c != kNoCharacter && c != 0 && (codeBytes == 1 || code != 0))
+            characters.emplace(code, c);
     if (characters.empty()) return 0;
     const std::string cmap = toUnicodeCMap(characters, codeBytes);
     const int number = out_.newObject();

@@ -67,7 +67,7 @@ int PPrintPDF::Print() {
         out_->newObject();
     out_->write("%PDF-1.3\n%\xC0\xC1\xC2\xC3\n");
     writeInfo();
-    writeFonts();
+    addFonts();
     writeImages();
     writePages();
     writeResources();
@@ -97,7 +97,7 @@ void PPrintPDF::writeInfo() {
 }
 
 // Fonts are written after the pages, which decide what they hold.
-void PPrintPDF::writeFonts() {
+void PPrintPDF::addFonts() {
     for (const auto& command : body_)
         if (command->CommandType == POT_FONT)
             fonts_->add(static_cast<const PPrint_Font&>(*command));

@@ -1,9 +1,9 @@
 #pragma once
 // The PDF 1.3 writer: turns a recorded document into document information,
-// images, one shared resource dictionary, one deflated content stream per
-// page, the fonts with their programs (after the pages, which decide what
-// they hold), the page tree, the catalogue, the cross-reference table and the
-// trailer.
+// images, one deflated content stream per page, one shared resource
+// dictionary, the fonts with their programs (after the pages, which decide
+// what they hold), the page tree, the catalogue, the cross-reference table
+// and the trailer.
 #include "PPrint/PdfContent.h"
 #include "PPrint/PdfFonts.h"
 #include "PPrint/PdfOutput.h"
@@ -25,7 +25,7 @@ public:
 
 private:
     void writeInfo();
-    void writeFonts();
+    void addFonts();
     void writeImages();
     void writeResources();
     void writePages();
