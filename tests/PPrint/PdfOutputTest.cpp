@@ -101,6 +101,24 @@ TEST(PdfContentTest, TextStateIsWrittenOnlyWhenItChanges) {
               "0.5 w\nET\n0 0 m\n1 1 l\nS\n");
 }
 
+// A bold font drawn from a regular face: filled and stroked in the text
+// colour, then back to filling only.
+TEST(PdfContentTest, EmboldenedRunsAreStrokedInTheTextColour) {
+    std::string bytes;
+    PdfOutput out([&](const char* data, size_t size) {
+        bytes.append(data, size);
+        return true;
+    });
+    PdfContent content(out);
+    content.begin();
+    content.showText(0, 0, 0, 0xFF0000, 15, {{5, "a", true}, {6, "b", false}});
+    content.end();
+    out.finish(1, 1);
+    EXPECT_EQ(bytes.substr(0, bytes.find("xref")),
+              "BT\n0 0 1 rg\n0 0 Td\n/F5 15 Tf\n0 0 1 RG\n0.5 w\n2 Tr\n(a)Tj\n/F6 15 Tf\n"
+              "0 Tr\n(b)Tj\nET\n");
+}
+
 TEST(TrueTypeFaceTest, MeasuresTheFaceAndRefusesUnreadableFonts) {
     std::array<wchar_t, 256> latin1{};
     for (int i = 0; i < 256; ++i)

@@ -140,8 +140,14 @@ TEST(PrintPdfTest, JapaneseGlyphsAreDrawnNotBoxes) {
     PdfDocument doc;
     ASSERT_EQ(doc->SetCodePage(932), 0);
     doc->SetFont(doc->CreatePFont("Arial", 72, 0));
+    const int tabs[] = {0, 1000};
+    doc->SetTabTable(tabs, 2);
     doc->NewPage();
     doc->PrintText(0, 0, "%s", inCodePage(L"十A", 932).c_str());
+    doc->NewLine(1);
+    const int lineTop = doc->GetLineHeight();
+    doc->SetFont(doc->CreatePFont("Arial", 24, 0));
+    doc->PrintText(1, PPRINT_TEXT_RIGHT, "%s", inCodePage(L"製品選定", 932).c_str());
     ASSERT_EQ(doc.print(), 0);
     const auto page = velkora::test::renderPage(doc.path, 1, 72);
     const std::string fonts = doc.fonts();
@@ -160,6 +166,14 @@ TEST(PrintPdfTest, JapaneseGlyphsAreDrawnNotBoxes) {
     EXPECT_GT(middle, 6);
     EXPECT_EQ(corners, 0);
     EXPECT_NE(doc.text().find("十A"), std::string::npos);
+    // Measured as drawn: the right-aligned line ends at its tab (283 points).
+    int right = 0;
+    const int top = static_cast<int>(lineTop * 72 / 254.0);
+    for (int y = top; y < top + 40 && y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (page.at(x, y) < 128) right = std::max(right, x);
+    EXPECT_GE(right, 277);
+    EXPECT_LE(right, 283);
 }
 
 // Fonts made from one file share one embedded program holding the glyphs of
