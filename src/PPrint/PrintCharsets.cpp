@@ -11,8 +11,8 @@ struct CharsetOfCodePage {
 };
 
 constexpr CharsetOfCodePage kCharsets[] = {
-    {1250, 238}, {1251, 204}, {1253, 161}, {1254, 162},
-    {1256, 178}, {1257, 186}, {932, 128},  {950, 136},
+    {1250, 238}, {1251, 204}, {1253, 161}, {1254, 162}, {1256, 178},
+    {1257, 186}, {932, 128},  {936, 134},  {949, 129},  {950, 136},
 };
 
 } // namespace
@@ -26,10 +26,18 @@ bool isSupportedCodePage(int codePage) {
     case 1254:
     case 1256:
     case 1257:
+    case 932:
+    case 936:
+    case 949:
+    case 950:
         return true;
     default:
         return false;
     }
+}
+
+bool isDoubleByteCodePage(int codePage) {
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
 }
 
 int checkCodePage(int codePage) {

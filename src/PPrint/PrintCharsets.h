@@ -8,16 +8,20 @@ namespace velkora::pprint {
 constexpr int kErrWrongCodePage = -5018;
 constexpr int kDefaultCodePage = 1252;
 
-// True for the code pages a writer can print with single-byte fonts:
-// 1250, 1251, 1252, 1253, 1254, 1256 and 1257.
+// True for the code pages a writer can print: 1250, 1251, 1252, 1253, 1254,
+// 1256 and 1257 with single-byte fonts, 932, 936, 949 and 950 with
+// composite fonts.
 bool isSupportedCodePage(int codePage);
 
+// True for the double-byte code pages 932, 936, 949 and 950.
+bool isDoubleByteCodePage(int codePage);
+
 // 0 for a supported code page; otherwise reports "PPrint: Wrong code page %d"
-// and gives -5018. Code pages 932 and 950 are refused too: their texts are
-// multi-byte and no single-byte font can show them.
+// and gives -5018.
 int checkCodePage(int codePage);
 
-// Code page -> font character set (1250 -> 238, 1251 -> 204, ...; other 0).
+// Code page -> font character set (1250 -> 238, 1251 -> 204, 932 -> 128,
+// 936 -> 134, 949 -> 129, 950 -> 136; other 0).
 int charsetOfCodePage(int codePage);
 // Font character set -> code page; any unknown set gives 1252.
 int codePageOfCharset(int charset);
