@@ -5,7 +5,7 @@
 // object records, each distinct object written once. Coordinates are stored
 // as the format's 16-bit values (clamped). Clip regions and meta regions are
 // not recorded; clip rectangles are.
-#include "Platform/DeviceContext.h"
+#include "Gdi/DeviceContext.h"
 
 #include <map>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-#include "Platform/DeviceContext.h"
+#include "Gdi/DeviceContext.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // shapes, pixels and text runs of DeviceContext into cairo drawing. Pixel
 // centres lie at integer device coordinates, as on Windows; the raster
 // context snaps lines along the axes to them so that they stay crisp.
-#include "Platform/DeviceContext.h"
+#include "Gdi/DeviceContext.h"
 
 #include <cairo.h>
 

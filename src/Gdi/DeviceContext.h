@@ -30,9 +30,9 @@
 //
 // Like the rest of the library, contexts and the object table are used from
 // one thread at a time.
-#include "Platform/GdiBitmap.h"
-#include "Platform/GdiObjects.h"
-#include "Platform/GdiTypes.h"
+#include "Gdi/GdiBitmap.h"
+#include "Gdi/GdiObjects.h"
+#include "Gdi/GdiTypes.h"
 
 #include <optional>
 #include <string>

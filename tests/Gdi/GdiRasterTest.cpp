@@ -1,5 +1,5 @@
-#include "Platform/RasterDC.h"
-#include "Platform/SvgDC.h"
+#include "Gdi/RasterDC.h"
+#include "Gdi/SvgDC.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "Platform/RasterDC.h"
+#include "Gdi/RasterDC.h"
 
 #include <cstring>
 

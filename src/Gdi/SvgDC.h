@@ -1,7 +1,7 @@
 #pragma once
 // A device context painting into an SVG document in memory, one device
 // pixel being one px of the document. Text becomes glyph outlines.
-#include "Platform/CairoDC.h"
+#include "Gdi/CairoDC.h"
 
 #include <memory>
 #include <string>

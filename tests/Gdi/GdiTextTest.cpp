@@ -1,4 +1,4 @@
-#include "Platform/RecordingDC.h"
+#include "Gdi/RecordingDC.h"
 
 #include <gtest/gtest.h>
 

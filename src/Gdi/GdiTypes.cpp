@@ -1,4 +1,4 @@
-#include "Platform/GdiTypes.h"
+#include "Gdi/GdiTypes.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "Platform/GdiFont.h"
+#include "Gdi/GdiFont.h"
 
-#include "Platform/GdiTypes.h"
+#include "Gdi/GdiTypes.h"
 
 #include <fontconfig/fontconfig.h>
 

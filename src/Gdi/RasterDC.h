@@ -1,7 +1,7 @@
 #pragma once
 // A device context painting into an image in memory (24-bit colour, white
 // at the start), whose pixels can be read or encoded as PNG.
-#include "Platform/CairoDC.h"
+#include "Gdi/CairoDC.h"
 
 #include <memory>
 #include <vector>

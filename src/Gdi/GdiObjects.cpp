@@ -1,4 +1,4 @@
-#include "Platform/GdiObjects.h"
+#include "Gdi/GdiObjects.h"
 
 #include "Platform/HandleTable.h"
 

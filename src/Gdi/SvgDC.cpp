@@ -1,4 +1,4 @@
-#include "Platform/SvgDC.h"
+#include "Gdi/SvgDC.h"
 
 #include <cairo-svg.h>
 

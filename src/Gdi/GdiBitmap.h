@@ -2,7 +2,7 @@
 // A device-independent bitmap: 24-bit colour, rows top to bottom, three
 // bytes per pixel (red, green, blue) without padding. Device contexts draw
 // it with StretchDIBits; the raster context hands its pixels out as one.
-#include "Platform/GdiTypes.h"
+#include "Gdi/GdiTypes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "PLib/Metafile.h"
+#include "Gdi/Metafile.h"
 
+#include "Gdi/WmfRecords.h"
 #include "PLib/Report.h"
 #include "Platform/CodePage.h"
-#include "Platform/WmfRecords.h"
 
 #include <algorithm>
 #include <string>
@@ -14,7 +14,7 @@ namespace {
 using namespace gdi;
 using namespace gdi::wmf;
 
-constexpr const char* kSource = "PLib/Metafile";
+constexpr const char* kSource = "Gdi/Metafile";
 constexpr uint32_t kEmfSignature = 0x464D4520; // " EMF"
 
 // Little-endian reads inside one record; a read past its end marks it bad.

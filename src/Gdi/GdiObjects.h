@@ -5,9 +5,9 @@
 // is refused. A device context keeps its own copy of what is selected into
 // it, so deleting a selected object never leaves it dangling. Stock objects
 // live for the process; deleting one succeeds and changes nothing.
-#include "Platform/GdiFont.h"
-#include "Platform/GdiRegion.h"
-#include "Platform/GdiTypes.h"
+#include "Gdi/GdiFont.h"
+#include "Gdi/GdiRegion.h"
+#include "Gdi/GdiTypes.h"
 
 namespace velkora::gdi {
 

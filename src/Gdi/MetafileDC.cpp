@@ -1,7 +1,7 @@
-#include "Platform/MetafileDC.h"
+#include "Gdi/MetafileDC.h"
 
+#include "Gdi/WmfRecords.h"
 #include "Platform/CodePage.h"
-#include "Platform/WmfRecords.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
-#include "Platform/RasterDC.h"
-#include "Platform/RecordingDC.h"
+#include "Gdi/RasterDC.h"
+#include "Gdi/RecordingDC.h"
 
 #include <gtest/gtest.h>
 

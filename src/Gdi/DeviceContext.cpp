@@ -1,4 +1,4 @@
-#include "Platform/DeviceContext.h"
+#include "Gdi/DeviceContext.h"
 
 #include "Platform/CodePage.h"
 

@@ -1,4 +1,4 @@
-#include "Platform/CairoDC.h"
+#include "Gdi/CairoDC.h"
 
 #include <cairo-ft.h>
 

@@ -1,4 +1,4 @@
-#include "Platform/GdiRegion.h"
+#include "Gdi/GdiRegion.h"
 
 #include <algorithm>
 
