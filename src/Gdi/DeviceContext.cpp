@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <numbers>
@@ -30,8 +32,17 @@ int32_t unitsPerInch(int mode) {
     }
 }
 
+// Rounded half up and held inside 32 bits: device coordinates of far-away
+// logical ones stay defined.
 int32_t roundToInt(double v) {
-    return static_cast<int32_t>(std::floor(v + 0.5));
+    const double r = std::floor(v + 0.5);
+    if (!(r > INT32_MIN)) return INT32_MIN; // also what is not a number
+    return r < INT32_MAX ? static_cast<int32_t>(r) : INT32_MAX;
+}
+
+// |v| held inside 32 bits.
+int32_t magnitude(int32_t v) {
+    return v == INT32_MIN ? INT32_MAX : std::abs(v);
 }
 
 int32_t sign(int32_t v) {
@@ -54,8 +65,10 @@ std::vector<DevicePoint> ellipsePoints(const DeviceBox& box, double from, double
     const double cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
     const double rx = std::max(0.0, (box.right - box.left) / 2);
     const double ry = std::max(0.0, (box.bottom - box.top) / 2);
-    const double perimeter = std::abs(sweep) * std::max(rx, ry);
-    const int steps = std::clamp(static_cast<int>(std::ceil(perimeter / 2)), 8, 720);
+    // A step every two pixels, between 8 and 720; clamped before it becomes
+    // an integer, since a far-away box has a perimeter beyond any int.
+    const double wanted = std::ceil(std::abs(sweep) * std::max(rx, ry) / 2);
+    const int steps = wanted >= 720 ? 720 : wanted > 8 ? static_cast<int>(wanted) : 8;
     std::vector<DevicePoint> points;
     points.reserve(static_cast<size_t>(steps) + 1);
     for (int i = 0; i <= steps; ++i) {
@@ -228,9 +241,9 @@ void DeviceContext::fixIsotropic() {
     const double sx = std::abs(static_cast<double>(v.cx) / w.cx);
     const double sy = std::abs(static_cast<double>(v.cy) / w.cy);
     if (sx < sy)
-        v.cy = sign(v.cy) * MulDiv(std::abs(w.cy), std::abs(v.cx), std::abs(w.cx));
+        v.cy = sign(v.cy) * MulDiv(magnitude(w.cy), magnitude(v.cx), magnitude(w.cx));
     else if (sy < sx)
-        v.cx = sign(v.cx) * MulDiv(std::abs(w.cx), std::abs(v.cy), std::abs(w.cy));
+        v.cx = sign(v.cx) * MulDiv(magnitude(w.cx), magnitude(v.cy), magnitude(w.cy));
 }
 
 double DeviceContext::scaleX() const {
@@ -556,8 +569,9 @@ bool DeviceContext::StretchDIBits(int32_t x, int32_t y, int32_t width, int32_t h
 // ---- text ----
 
 std::u32string DeviceContext::decode(const char* text, int length) const {
-    const std::wstring wide = platform::toWide(std::string_view(text, static_cast<size_t>(length)),
-                                               codePageOfCharset(state_.logFont.lfCharSet));
+    const std::wstring wide =
+        platform::toWide(std::string_view(text, static_cast<size_t>(length)),
+                         codePageOfCharset(state_.logFont.lfCharSet));
     return std::u32string(wide.begin(), wide.end());
 }
 

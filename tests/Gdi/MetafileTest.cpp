@@ -130,25 +130,47 @@ TEST(Metafile, BitmapsTravelThroughTheMetafile) {
     EXPECT_EQ(raster->pixel(4, 0), RGB(255, 255, 255));
 }
 
-// A small enhanced metafile: header, a blue brush, a rectangle, the end.
-std::vector<uint8_t> enhancedRectangle(uint32_t extraRecord = 0) {
+// The header fields of an enhanced metafile that the player reads.
+struct EmfHeader {
+    int32_t frame[4] = {0, 0, 2646, 2646}; // 100 px at 96 dpi in 0.01 mm
+    int32_t pixels = 960;                  // reference device, both axes
+    int32_t millimetres = 254;
+    uint32_t headerBytes = 88;
+};
+
+// An enhanced metafile of the records, each given as type and fields (the
+// size is filled in), closed by EMR_EOF.
+std::vector<uint8_t> enhanced(const std::vector<std::vector<int64_t>>& records,
+                              const EmfHeader& h = {}) {
     std::vector<uint8_t> out;
-    const auto u32 = [&](uint32_t v) {
+    const auto u32 = [&](int64_t v) {
         for (int i = 0; i < 4; ++i)
-            out.push_back(uint8_t(v >> (8 * i)));
+            out.push_back(uint8_t(uint64_t(v) >> (8 * i)));
     };
-    u32(1), u32(88);                               // EMR_HEADER
-    u32(0), u32(0), u32(99), u32(99);              // bounds
-    u32(0), u32(0), u32(2646), u32(2646);          // frame: 100 px at 96 dpi in 0.01 mm
+    u32(1), u32(h.headerBytes);       // EMR_HEADER
+    u32(0), u32(0), u32(99), u32(99); // bounds
+    u32(h.frame[0]), u32(h.frame[1]), u32(h.frame[2]), u32(h.frame[3]);
     u32(0x464D4520), u32(0x10000), u32(0), u32(0); // signature, version, bytes, records
     u32(2), u32(0), u32(0), u32(0);                // handles, description
-    u32(960), u32(960), u32(254), u32(254);        // reference device: pixels, millimetres
-    u32(39), u32(24), u32(1), u32(0), u32(0xFF0000), u32(0); // EMR_CREATEBRUSHINDIRECT #1 blue
-    u32(37), u32(12), u32(1);                                // EMR_SELECTOBJECT #1
-    u32(43), u32(24), u32(10), u32(20), u32(50), u32(60);    // EMR_RECTANGLE
-    if (extraRecord) u32(extraRecord), u32(8);
+    u32(h.pixels), u32(h.pixels), u32(h.millimetres), u32(h.millimetres);
+    for (const auto& r : records) {
+        u32(r.front()), u32(4 * int64_t(r.size() + 1));
+        for (size_t i = 1; i < r.size(); ++i)
+            u32(r[i]);
+    }
     u32(14), u32(20), u32(0), u32(0), u32(20); // EMR_EOF
     return out;
+}
+
+// A blue brush and a rectangle, and a record of the given type without fields.
+std::vector<uint8_t> enhancedRectangle(uint32_t extraRecord = 0) {
+    std::vector<std::vector<int64_t>> records = {
+        {39, 1, 0, 0xFF0000, 0}, // EMR_CREATEBRUSHINDIRECT #1 blue
+        {37, 1},                 // EMR_SELECTOBJECT #1
+        {43, 10, 20, 50, 60},    // EMR_RECTANGLE
+    };
+    if (extraRecord) records.push_back({extraRecord});
+    return enhanced(records);
 }
 
 TEST(Metafile, EnhancedMetafilesPlayTheirRecords) {
@@ -188,6 +210,59 @@ TEST(Metafile, UnplayableMetafilesAreRefusedBeforeDrawing) {
         EXPECT_TRUE(log.contains(c.report)) << log.reports.at(0).message;
         EXPECT_TRUE(dc.journal().empty()) << "nothing is drawn";
     }
+}
+
+// Frames whose device size overflows 32 bits, and a header too short to
+// hold the reference device, are refused whole.
+TEST(Metafile, EnhancedHeadersThatOverflowAreRefused) {
+    EmfHeader wideDevice; // 2646 x 2^31-1 pixels per 0.01 mm
+    wideDevice.pixels = INT32_MAX, wideDevice.millimetres = 1;
+    EmfHeader wideFrame; // each corner fits, the width does not
+    wideFrame.frame[0] = INT32_MIN + 1, wideFrame.frame[2] = INT32_MAX;
+    wideFrame.pixels = 100, wideFrame.millimetres = 1;
+    EmfHeader shortHeader;
+    shortHeader.headerBytes = 40;
+    const struct {
+        EmfHeader header;
+        const char* report;
+    } cases[] = {
+        {wideDevice, "Metafile: the frame of the enhanced metafile does not fit in device units"},
+        {wideFrame, "Metafile: the frame of the enhanced metafile does not fit in device units"},
+        {shortHeader, "Metafile: enhanced metafile header of 40 bytes"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> emf = enhanced({{43, 10, 20, 50, 60}}, c.header);
+        LogCapture log;
+        auto raster = RasterDC::create(20, 20);
+        EXPECT_FALSE(velkora::PlayMetafileInto(*raster, emf.data(), emf.size(), {0, 0, 20, 20}));
+        ASSERT_EQ(log.reports.size(), 1u);
+        EXPECT_TRUE(log.contains(c.report)) << log.reports.at(0).message;
+    }
+}
+
+// Shapes at the far ends of 32-bit coordinates, under an isotropic mapping
+// set from extreme extents, play without overflow (the sanitizers judge).
+TEST(Metafile, FarAwayShapesPlay) {
+    const std::vector<uint8_t> emf = enhanced({
+        {17, MM_ISOTROPIC},                                           // EMR_SETMAPMODE
+        {9, INT32_MIN, 1},                                            // EMR_SETWINDOWEXTEX
+        {11, INT32_MAX, INT32_MIN},                                   // EMR_SETVIEWPORTEXTEX
+        {42, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},             // EMR_ELLIPSE
+        {45, INT32_MIN, 0, INT32_MAX, 7, INT32_MAX, 0, 0, INT32_MIN}, // EMR_ARC
+        {15, INT32_MAX, INT32_MIN, 0},                                // EMR_SETPIXELV
+    });
+    for (const bool fitted : {false, true}) {
+        auto raster = RasterDC::create(20, 20);
+        EXPECT_TRUE(fitted
+                        ? velkora::PlayMetafileInto(*raster, emf.data(), emf.size(), {0, 0, 20, 20})
+                        : velkora::PlayMetafile(*raster, emf.data(), emf.size()));
+    }
+    RecordingDC dc;
+    ASSERT_TRUE(velkora::PlayMetafile(dc, emf.data(), emf.size()));
+    EXPECT_TRUE(
+        dc.journalText().find("Ellipse(-2147483648, -2147483648, 2147483647, 2147483647)") !=
+        std::string::npos)
+        << dc.journalText();
 }
 
 } // namespace
