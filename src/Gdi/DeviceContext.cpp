@@ -571,7 +571,7 @@ bool DeviceContext::StretchDIBits(int32_t x, int32_t y, int32_t width, int32_t h
 std::u32string DeviceContext::decode(const char* text, int length) const {
     const std::wstring wide =
         platform::toWide(std::string_view(text, static_cast<size_t>(length)),
-                         codePageOfCharset(state_.logFont.lfCharSet));
+                         platform::codePageOfCharset(state_.logFont.lfCharSet));
     return std::u32string(wide.begin(), wide.end());
 }
 

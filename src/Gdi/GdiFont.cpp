@@ -148,16 +148,4 @@ const FontFace* findFontFace(std::string_view faceName, int weight, bool italic)
     return cache->find(faceName, weight, italic);
 }
 
-int codePageOfCharset(int charset) {
-    static const std::pair<int, int> table[] = {
-        {EASTEUROPE_CHARSET, 1250}, {RUSSIAN_CHARSET, 1251},    {GREEK_CHARSET, 1253},
-        {TURKISH_CHARSET, 1254},    {HEBREW_CHARSET, 1255},     {ARABIC_CHARSET, 1256},
-        {BALTIC_CHARSET, 1257},     {VIETNAMESE_CHARSET, 1258}, {THAI_CHARSET, 874},
-        {SHIFTJIS_CHARSET, 932},    {GB2312_CHARSET, 936},      {HANGUL_CHARSET, 949},
-        {CHINESEBIG5_CHARSET, 950}};
-    for (const auto& [set, codePage] : table)
-        if (set == charset) return codePage;
-    return 1252;
-}
-
 } // namespace velkora::gdi

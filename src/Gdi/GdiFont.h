@@ -55,10 +55,4 @@ const FontFace* findFontFace(std::string_view faceName, int weight, bool italic)
 bool matchFontFile(const std::string& family, bool bold, bool italic, const char* format,
                    std::string& path, int& index);
 
-// The code page of a character set (EASTEUROPE 1250, RUSSIAN 1251, GREEK
-// 1253, TURKISH 1254, HEBREW 1255, ARABIC 1256, BALTIC 1257, VIETNAMESE 1258,
-// THAI 874, SHIFTJIS 932, GB2312 936, HANGUL 949, CHINESEBIG5 950; 1252 for
-// ANSI, DEFAULT and every other).
-int codePageOfCharset(int charset);
-
 } // namespace velkora::gdi

@@ -203,7 +203,8 @@ void MetafileDC::onRecord(const GdiRecord& r) {
     case GdiOp::TextOutW: {
         LOGFONTA font;
         GetObjectA(GetCurrentObject(OBJ_FONT), &font);
-        return writeText(r, platform::fromWide(r.wideText, codePageOfCharset(font.lfCharSet)));
+        return writeText(
+            r, platform::fromWide(r.wideText, platform::codePageOfCharset(font.lfCharSet)));
     }
     case GdiOp::StretchDIBits:
         return writeBitmap(r);
