@@ -17,61 +17,6 @@ constexpr uint32_t kStockObjectFlag = 0x80000000u;
 constexpr uint32_t kFloatOne = 0x3F800000; // 1.0f
 constexpr uint32_t MWT_IDENTITY = 1;
 
-RECT box(RecordBytes& p, size_t at) {
-    return RECT{p.i32(at), p.i32(at + 4), p.i32(at + 8), p.i32(at + 12)};
-}
-
-bool skip(MetafilePlayer&, RecordBytes&, uint32_t) {
-    return true;
-}
-
-bool setWindowOrViewport(MetafilePlayer& pl, RecordBytes& p, uint32_t type) {
-    const GdiOp op = type == EMR_SETWINDOWEXTEX     ? GdiOp::SetWindowExtEx
-                     : type == EMR_SETWINDOWORGEX   ? GdiOp::SetWindowOrgEx
-                     : type == EMR_SETVIEWPORTEXTEX ? GdiOp::SetViewportExtEx
-                                                    : GdiOp::SetViewportOrgEx;
-    pl.mapping(op, p.i32(8), p.i32(12));
-    return true;
-}
-
-bool setMapMode(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
-    pl.mapping(GdiOp::SetMapMode, p.i32(8), 0);
-    return true;
-}
-
-bool setBkMode(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
-    if (pl.drawing()) pl.dc().SetBkMode(p.i32(8));
-    return true;
-}
-
-bool setTextAlign(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
-    if (pl.drawing()) pl.dc().SetTextAlign(p.u32(8));
-    return true;
-}
-
-bool setColor(MetafilePlayer& pl, RecordBytes& p, uint32_t type) {
-    if (pl.drawing())
-        type == EMR_SETTEXTCOLOR ? pl.dc().SetTextColor(p.u32(8)) : pl.dc().SetBkColor(p.u32(8));
-    return true;
-}
-
-bool moveOrLine(MetafilePlayer& pl, RecordBytes& p, uint32_t type) {
-    if (pl.drawing())
-        type == EMR_MOVETOEX ? pl.dc().MoveToEx(p.i32(8), p.i32(12))
-                             : pl.dc().LineTo(p.i32(8), p.i32(12));
-    return true;
-}
-
-bool saveDC(MetafilePlayer& pl, RecordBytes&, uint32_t) {
-    if (pl.drawing()) pl.dc().SaveDC();
-    return true;
-}
-
-bool restoreDC(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
-    if (pl.drawing()) pl.dc().RestoreDC(p.i32(8));
-    return true;
-}
-
 bool selectObject(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
     const uint32_t index = p.u32(8);
     const HGDIOBJ o = (index & kStockObjectFlag) ? GetStockObject(int(index & ~kStockObjectFlag))
@@ -122,21 +67,6 @@ bool createFont(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
     return true;
 }
 
-bool rectangleOrEllipse(MetafilePlayer& pl, RecordBytes& p, uint32_t type) {
-    const RECT r = box(p, 8);
-    if (pl.drawing())
-        type == EMR_RECTANGLE ? pl.dc().Rectangle(r.left, r.top, r.right, r.bottom)
-                              : pl.dc().Ellipse(r.left, r.top, r.right, r.bottom);
-    return true;
-}
-
-bool arc(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
-    const RECT r = box(p, 8);
-    if (pl.drawing())
-        pl.dc().Arc(r.left, r.top, r.right, r.bottom, p.i32(24), p.i32(28), p.i32(32), p.i32(36));
-    return true;
-}
-
 // Points follow the count at 24: 32-bit pairs, or 16-bit pairs in the
 // records numbered from EMR_POLYGON16 on.
 bool polyline(MetafilePlayer& pl, RecordBytes& p, uint32_t type) {
@@ -161,19 +91,6 @@ bool polyPolyline(MetafilePlayer& pl, RecordBytes& p, uint32_t type) {
         }
         pl.polyline(type == EMR_POLYPOLYGON16, points);
     }
-    return true;
-}
-
-bool setPixel(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
-    if (pl.drawing()) pl.dc().SetPixel(p.i32(8), p.i32(12), p.u32(16));
-    return true;
-}
-
-bool clipRect(MetafilePlayer& pl, RecordBytes& p, uint32_t type) {
-    const RECT r = box(p, 8);
-    if (pl.drawing())
-        type == EMR_INTERSECTCLIPRECT ? pl.dc().IntersectClipRect(r.left, r.top, r.right, r.bottom)
-                                      : pl.dc().ExcludeClipRect(r.left, r.top, r.right, r.bottom);
     return true;
 }
 
@@ -209,38 +126,46 @@ bool modifyWorldTransform(MetafilePlayer&, RecordBytes& p, uint32_t) {
 constexpr RecordHandler kHandlers[] = {
     {EMR_POLYGON, 28, polyline},
     {EMR_POLYLINE, 28, polyline},
-    {EMR_SETWINDOWEXTEX, 16, setWindowOrViewport},
-    {EMR_SETWINDOWORGEX, 16, setWindowOrViewport},
-    {EMR_SETVIEWPORTEXTEX, 16, setWindowOrViewport},
-    {EMR_SETVIEWPORTORGEX, 16, setWindowOrViewport},
-    {EMR_SETBRUSHORGEX, 8, skip},
-    {EMR_SETPIXELV, 20, setPixel},
-    {EMR_SETMAPPERFLAGS, 8, skip},
-    {EMR_SETMAPMODE, 12, setMapMode},
-    {EMR_SETBKMODE, 12, setBkMode},
-    {EMR_SETPOLYFILLMODE, 8, skip},
-    {EMR_SETROP2, 8, skip},
-    {EMR_SETSTRETCHBLTMODE, 8, skip},
-    {EMR_SETTEXTALIGN, 12, setTextAlign},
-    {EMR_SETTEXTCOLOR, 12, setColor},
-    {EMR_SETBKCOLOR, 12, setColor},
-    {EMR_MOVETOEX, 16, moveOrLine},
-    {EMR_EXCLUDECLIPRECT, 24, clipRect},
-    {EMR_INTERSECTCLIPRECT, 24, clipRect},
-    {EMR_SAVEDC, 8, saveDC},
-    {EMR_RESTOREDC, 12, restoreDC},
+    {EMR_SETWINDOWEXTEX, 16, nullptr, GdiOp::SetWindowExtEx, {i32(8), i32(12)}},
+    {EMR_SETWINDOWORGEX, 16, nullptr, GdiOp::SetWindowOrgEx, {i32(8), i32(12)}},
+    {EMR_SETVIEWPORTEXTEX, 16, nullptr, GdiOp::SetViewportExtEx, {i32(8), i32(12)}},
+    {EMR_SETVIEWPORTORGEX, 16, nullptr, GdiOp::SetViewportOrgEx, {i32(8), i32(12)}},
+    {EMR_SETBRUSHORGEX, 8, skipRecord},
+    {EMR_SETPIXELV, 20, nullptr, GdiOp::SetPixel, {i32(8), i32(12), u32(16)}},
+    {EMR_SETMAPPERFLAGS, 8, skipRecord},
+    {EMR_SETMAPMODE, 12, nullptr, GdiOp::SetMapMode, {i32(8)}},
+    {EMR_SETBKMODE, 12, nullptr, GdiOp::SetBkMode, {i32(8)}},
+    {EMR_SETPOLYFILLMODE, 8, skipRecord},
+    {EMR_SETROP2, 8, skipRecord},
+    {EMR_SETSTRETCHBLTMODE, 8, skipRecord},
+    {EMR_SETTEXTALIGN, 12, nullptr, GdiOp::SetTextAlign, {u32(8)}},
+    {EMR_SETTEXTCOLOR, 12, nullptr, GdiOp::SetTextColor, {u32(8)}},
+    {EMR_SETBKCOLOR, 12, nullptr, GdiOp::SetBkColor, {u32(8)}},
+    {EMR_MOVETOEX, 16, nullptr, GdiOp::MoveToEx, {i32(8), i32(12)}},
+    {EMR_EXCLUDECLIPRECT, 24, nullptr, GdiOp::ExcludeClipRect, {i32(8), i32(12), i32(16), i32(20)}},
+    {EMR_INTERSECTCLIPRECT,
+     24,
+     nullptr,
+     GdiOp::IntersectClipRect,
+     {i32(8), i32(12), i32(16), i32(20)}},
+    {EMR_SAVEDC, 8, nullptr, GdiOp::SaveDC},
+    {EMR_RESTOREDC, 12, nullptr, GdiOp::RestoreDC, {i32(8)}},
     {EMR_SETWORLDTRANSFORM, 8, setWorldTransform},
     {EMR_MODIFYWORLDTRANSFORM, 8, modifyWorldTransform},
     {EMR_SELECTOBJECT, 12, selectObject},
     {EMR_CREATEPEN, 28, createPen},
     {EMR_CREATEBRUSHINDIRECT, 24, createBrush},
     {EMR_DELETEOBJECT, 12, deleteObject},
-    {EMR_ELLIPSE, 24, rectangleOrEllipse},
-    {EMR_RECTANGLE, 24, rectangleOrEllipse},
-    {EMR_ARC, 40, arc},
-    {EMR_LINETO, 16, moveOrLine},
-    {EMR_SETMITERLIMIT, 8, skip},
-    {EMR_GDICOMMENT, 8, skip},
+    {EMR_ELLIPSE, 24, nullptr, GdiOp::Ellipse, {i32(8), i32(12), i32(16), i32(20)}},
+    {EMR_RECTANGLE, 24, nullptr, GdiOp::Rectangle, {i32(8), i32(12), i32(16), i32(20)}},
+    {EMR_ARC,
+     40,
+     nullptr,
+     GdiOp::Arc,
+     {i32(8), i32(12), i32(16), i32(20), i32(24), i32(28), i32(32), i32(36)}},
+    {EMR_LINETO, 16, nullptr, GdiOp::LineTo, {i32(8), i32(12)}},
+    {EMR_SETMITERLIMIT, 8, skipRecord},
+    {EMR_GDICOMMENT, 8, skipRecord},
     {EMR_EXTCREATEFONTINDIRECTW, 40, createFont},
     {EMR_EXTTEXTOUTA, 52, extTextOut},
     {EMR_EXTTEXTOUTW, 52, extTextOut},
@@ -249,13 +174,10 @@ constexpr RecordHandler kHandlers[] = {
     {EMR_POLYPOLYLINE16, 28, polyPolyline},
     {EMR_POLYPOLYGON16, 28, polyPolyline},
     {EMR_EXTCREATEPEN, 44, extCreatePen},
-    {EMR_SETICMMODE, 8, skip},
-    {EMR_SETLAYOUT, 8, skip},
+    {EMR_SETICMMODE, 8, skipRecord},
+    {EMR_SETLAYOUT, 8, skipRecord},
 };
-static_assert(std::is_sorted(std::begin(kHandlers), std::end(kHandlers),
-                             [](const RecordHandler& a, const RecordHandler& b) {
-                                 return a.type < b.type;
-                             }));
+static_assert(sortedByType(kHandlers));
 
 } // namespace
 

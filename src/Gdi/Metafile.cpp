@@ -128,7 +128,7 @@ bool run(MetafilePlayer& player, const Picture& picture, const uint8_t* data) {
         RecordBytes bytes(data + r.offset, r.size);
         if (r.size < handler->minimumBytes)
             return refuse("Metafile: record 0x%04zX at byte %zu is too short", r.type, r.offset);
-        if (!handler->play(player, bytes, r.type))
+        if (!playRecord(*handler, player, bytes, r.type))
             return refuse("Metafile: record 0x%04zX at byte %zu cannot be played", r.type,
                           r.offset);
         if (bytes.bad())

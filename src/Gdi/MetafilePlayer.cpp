@@ -38,23 +38,75 @@ void MetafilePlayer::remove(size_t slot) {
     objects_[slot] = 0;
 }
 
-void MetafilePlayer::mapping(GdiOp op, int32_t a, int32_t b) {
+void MetafilePlayer::call(GdiOp op, const int32_t* a) {
     if (!drawing_) return;
     switch (op) {
     case GdiOp::SetMapMode:
-        if (!fit_) dc_.SetMapMode(a);
+        if (!fit_) dc_.SetMapMode(a[0]);
         break;
     case GdiOp::SetWindowOrgEx:
-        dc_.SetWindowOrgEx(a, b);
+        dc_.SetWindowOrgEx(a[0], a[1]);
         break;
     case GdiOp::SetWindowExtEx:
-        dc_.SetWindowExtEx(a, b);
+        dc_.SetWindowExtEx(a[0], a[1]);
         break;
     case GdiOp::SetViewportOrgEx:
-        if (!fit_) dc_.SetViewportOrgEx(a, b);
+        if (!fit_) dc_.SetViewportOrgEx(a[0], a[1]);
+        break;
+    case GdiOp::SetViewportExtEx:
+        if (!fit_) dc_.SetViewportExtEx(a[0], a[1]);
+        break;
+    case GdiOp::SaveDC:
+        dc_.SaveDC();
+        break;
+    case GdiOp::RestoreDC:
+        dc_.RestoreDC(a[0]);
         break;
     default:
-        if (!fit_) dc_.SetViewportExtEx(a, b);
+        callDrawing(op, a);
+        break;
+    }
+}
+
+void MetafilePlayer::callDrawing(GdiOp op, const int32_t* a) {
+    switch (op) {
+    case GdiOp::SetTextColor:
+        dc_.SetTextColor(uint32_t(a[0]));
+        break;
+    case GdiOp::SetBkColor:
+        dc_.SetBkColor(uint32_t(a[0]));
+        break;
+    case GdiOp::SetBkMode:
+        dc_.SetBkMode(a[0]);
+        break;
+    case GdiOp::SetTextAlign:
+        dc_.SetTextAlign(uint32_t(a[0]));
+        break;
+    case GdiOp::MoveToEx:
+        dc_.MoveToEx(a[0], a[1]);
+        break;
+    case GdiOp::LineTo:
+        dc_.LineTo(a[0], a[1]);
+        break;
+    case GdiOp::SetPixel:
+        dc_.SetPixel(a[0], a[1], uint32_t(a[2]));
+        break;
+    case GdiOp::Rectangle:
+        dc_.Rectangle(a[0], a[1], a[2], a[3]);
+        break;
+    case GdiOp::Ellipse:
+        dc_.Ellipse(a[0], a[1], a[2], a[3]);
+        break;
+    case GdiOp::IntersectClipRect:
+        dc_.IntersectClipRect(a[0], a[1], a[2], a[3]);
+        break;
+    case GdiOp::ExcludeClipRect:
+        dc_.ExcludeClipRect(a[0], a[1], a[2], a[3]);
+        break;
+    case GdiOp::Arc:
+        dc_.Arc(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+        break;
+    default:
         break;
     }
 }
@@ -91,6 +143,37 @@ bool MetafilePlayer::bitmap(RecordBytes& p, size_t dib, int32_t x, int32_t y, in
             b.rgb.insert(b.rgb.end(), {in[2], in[1], in[0]});
     }
     dc_.StretchDIBits(x, y, w, h, b);
+    return true;
+}
+
+bool skipRecord(MetafilePlayer&, RecordBytes&, uint32_t) {
+    return true;
+}
+
+bool playRecord(const RecordHandler& handler, MetafilePlayer& player, RecordBytes& record,
+                uint32_t type) {
+    if (handler.play) return handler.play(player, record, type);
+    int32_t args[kMaxRecordArgs] = {};
+    for (size_t i = 0; i < kMaxRecordArgs; ++i) {
+        const RecordArg& arg = handler.args[i];
+        switch (arg.kind) {
+        case RecordArg::I16:
+            args[i] = record.i16(arg.at);
+            break;
+        case RecordArg::U16:
+            args[i] = record.u16(arg.at);
+            break;
+        case RecordArg::I32:
+            args[i] = record.i32(arg.at);
+            break;
+        case RecordArg::U32:
+            args[i] = int32_t(record.u32(arg.at));
+            break;
+        case RecordArg::None:
+            break;
+        }
+    }
+    player.call(handler.op, args);
     return true;
 }
 

@@ -3,7 +3,9 @@
 // enhanced-metafile record handlers: a checked little-endian reader of one
 // record, the player (device context, object table, dry run or drawing) and
 // the handler tables, each entry a record type, the fewest bytes its fixed
-// fields take and the function that plays it.
+// fields take and either the function that plays it or, for a record that
+// is one call of the context with numbers, the call and where its arguments
+// lie in the record.
 #include "Gdi/DeviceContext.h"
 
 #include <cstddef>
@@ -64,9 +66,11 @@ public:
     HGDIOBJ object(size_t slot) const;
     void select(size_t slot);
     void remove(size_t slot);
-    // Mapping records; when the picture is fitted to a target, only the
-    // window is the picture's own.
-    void mapping(GdiOp op, int32_t a, int32_t b);
+    // One call of the context with its numeric arguments (mapping, saved
+    // states, colours, modes, lines, boxes, arcs, pixels). When the picture
+    // is fitted to a target, only the window is the picture's own: the
+    // records' mapping mode and viewport are passed over.
+    void call(GdiOp op, const int32_t* a);
     void polyline(bool closed, const std::vector<POINT>& points);
     void text(int32_t x, int32_t y, const std::string& bytes);
     // A bottom-up or top-down 24- or 32-bit device-independent bitmap at
@@ -74,6 +78,8 @@ public:
     bool bitmap(RecordBytes& p, size_t dib, int32_t x, int32_t y, int32_t w, int32_t h);
 
 private:
+    void callDrawing(GdiOp op, const int32_t* a);
+
     DeviceContext& dc_;
     bool fit_;
     bool drawing_ = false;
@@ -82,15 +88,50 @@ private:
 
 // Plays one record; false when the record asks for what cannot be played.
 using PlayRecord = bool (*)(MetafilePlayer& player, RecordBytes& record, uint32_t type);
+// A record that changes nothing a drawing shows.
+bool skipRecord(MetafilePlayer& player, RecordBytes& record, uint32_t type);
+
+// Where one numeric argument of a call lies in a record.
+struct RecordArg {
+    enum Kind : uint8_t { None, I16, U16, I32, U32 };
+    Kind kind = None;
+    uint8_t at = 0;
+};
+constexpr RecordArg i16(uint8_t at) {
+    return {RecordArg::I16, at};
+}
+constexpr RecordArg u16(uint8_t at) {
+    return {RecordArg::U16, at};
+}
+constexpr RecordArg i32(uint8_t at) {
+    return {RecordArg::I32, at};
+}
+constexpr RecordArg u32(uint8_t at) {
+    return {RecordArg::U32, at};
+}
+
+constexpr size_t kMaxRecordArgs = 8;
 
 struct RecordHandler {
     uint32_t type;
     size_t minimumBytes; // of the parameters (Windows) or of the record (enhanced)
-    PlayRecord play;
+    PlayRecord play;     // null: the record is `op` with `args`
+    GdiOp op = GdiOp::SaveDC;
+    RecordArg args[kMaxRecordArgs] = {};
 };
+
+// Plays a record by its handler: false when it cannot be played.
+bool playRecord(const RecordHandler& handler, MetafilePlayer& player, RecordBytes& record,
+                uint32_t type);
 
 // The handler of a record type in a table sorted by type, or null.
 const RecordHandler* findHandler(std::span<const RecordHandler> table, uint32_t type);
+
+constexpr bool sortedByType(std::span<const RecordHandler> table) {
+    for (size_t i = 1; i < table.size(); ++i)
+        if (table[i - 1].type >= table[i].type) return false;
+    return true;
+}
 
 // The handler of a record type, or null when the type cannot be played.
 const RecordHandler* findWmfHandler(uint32_t function);

@@ -1,6 +1,5 @@
 // Handlers of Windows-metafile records. Their parameters are 16-bit words
-// read from the start of the parameters, coordinates as (y, x) pairs, boxes
-// as bottom, right, top, left.
+// read from the start of the parameters.
 #include "Gdi/MetafilePlayer.h"
 #include "Gdi/WmfRecords.h"
 
@@ -10,38 +9,6 @@ namespace velkora::gdi {
 namespace {
 
 using namespace wmf;
-
-RECT box(RecordBytes& p, size_t at) {
-    return RECT{p.i16(at + 6), p.i16(at + 4), p.i16(at + 2), p.i16(at)};
-}
-
-bool skip(MetafilePlayer&, RecordBytes&, uint32_t) {
-    return true;
-}
-
-bool setMapMode(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
-    pl.mapping(GdiOp::SetMapMode, p.i16(0), 0);
-    return true;
-}
-
-bool setWindowOrViewport(MetafilePlayer& pl, RecordBytes& p, uint32_t function) {
-    const GdiOp op = function == META_SETWINDOWORG     ? GdiOp::SetWindowOrgEx
-                     : function == META_SETWINDOWEXT   ? GdiOp::SetWindowExtEx
-                     : function == META_SETVIEWPORTORG ? GdiOp::SetViewportOrgEx
-                                                       : GdiOp::SetViewportExtEx;
-    pl.mapping(op, p.i16(2), p.i16(0));
-    return true;
-}
-
-bool saveDC(MetafilePlayer& pl, RecordBytes&, uint32_t) {
-    if (pl.drawing()) pl.dc().SaveDC();
-    return true;
-}
-
-bool restoreDC(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
-    if (pl.drawing()) pl.dc().RestoreDC(p.i16(0));
-    return true;
-}
 
 bool createPen(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
     LOGPEN pen{p.u16(0), {p.i16(2), 0}, p.u32(6)};
@@ -78,39 +45,6 @@ bool deleteObject(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
     return true;
 }
 
-bool setColor(MetafilePlayer& pl, RecordBytes& p, uint32_t function) {
-    if (pl.drawing())
-        function == META_SETTEXTCOLOR ? pl.dc().SetTextColor(p.u32(0))
-                                      : pl.dc().SetBkColor(p.u32(0));
-    return true;
-}
-
-bool setBkMode(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
-    if (pl.drawing()) pl.dc().SetBkMode(p.i16(0));
-    return true;
-}
-
-bool setTextAlign(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
-    if (pl.drawing()) pl.dc().SetTextAlign(p.u16(0));
-    return true;
-}
-
-bool clipRect(MetafilePlayer& pl, RecordBytes& p, uint32_t function) {
-    const RECT r = box(p, 0);
-    if (pl.drawing())
-        function == META_INTERSECTCLIPRECT
-            ? pl.dc().IntersectClipRect(r.left, r.top, r.right, r.bottom)
-            : pl.dc().ExcludeClipRect(r.left, r.top, r.right, r.bottom);
-    return true;
-}
-
-bool moveOrLine(MetafilePlayer& pl, RecordBytes& p, uint32_t function) {
-    if (pl.drawing())
-        function == META_MOVETO ? pl.dc().MoveToEx(p.i16(2), p.i16(0))
-                                : pl.dc().LineTo(p.i16(2), p.i16(0));
-    return true;
-}
-
 bool polyline(MetafilePlayer& pl, RecordBytes& p, uint32_t function) {
     std::vector<POINT> points(size_t(std::max<int16_t>(p.i16(0), 0)));
     for (size_t i = 0; i < points.size(); ++i)
@@ -130,26 +64,6 @@ bool polyPolygon(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
         }
         pl.polyline(true, points);
     }
-    return true;
-}
-
-bool rectangleOrEllipse(MetafilePlayer& pl, RecordBytes& p, uint32_t function) {
-    const RECT r = box(p, 0);
-    if (pl.drawing())
-        function == META_RECTANGLE ? pl.dc().Rectangle(r.left, r.top, r.right, r.bottom)
-                                   : pl.dc().Ellipse(r.left, r.top, r.right, r.bottom);
-    return true;
-}
-
-bool arc(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
-    const RECT r = box(p, 8);
-    const int32_t xEnd = p.i16(2), yEnd = p.i16(0), xStart = p.i16(6), yStart = p.i16(4);
-    if (pl.drawing()) pl.dc().Arc(r.left, r.top, r.right, r.bottom, xStart, yStart, xEnd, yEnd);
-    return true;
-}
-
-bool setPixel(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
-    if (pl.drawing()) pl.dc().SetPixel(p.i16(6), p.i16(4), p.u32(0));
     return true;
 }
 
@@ -174,50 +88,56 @@ bool stretchDib(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
     return pl.bitmap(p, 22, p.i16(20), p.i16(18), p.i16(16), p.i16(14));
 }
 
-// Sorted by function number.
+// Sorted by function number. Coordinates come as (y, x) pairs, boxes as
+// bottom, right, top, left.
 constexpr RecordHandler kHandlers[] = {
-    {META_SAVEDC, 0, saveDC},
-    {META_SETBKMODE, 2, setBkMode},
-    {META_SETMAPMODE, 2, setMapMode},
-    {META_SETROP2, 0, skip},
-    {META_SETRELABS, 0, skip},
-    {META_SETPOLYFILLMODE, 0, skip},
-    {META_SETSTRETCHBLTMODE, 0, skip},
-    {META_SETTEXTCHAREXTRA, 0, skip},
-    {META_RESTOREDC, 2, restoreDC},
+    {META_SAVEDC, 0, nullptr, GdiOp::SaveDC},
+    {META_SETBKMODE, 2, nullptr, GdiOp::SetBkMode, {i16(0)}},
+    {META_SETMAPMODE, 2, nullptr, GdiOp::SetMapMode, {i16(0)}},
+    {META_SETROP2, 0, skipRecord},
+    {META_SETRELABS, 0, skipRecord},
+    {META_SETPOLYFILLMODE, 0, skipRecord},
+    {META_SETSTRETCHBLTMODE, 0, skipRecord},
+    {META_SETTEXTCHAREXTRA, 0, skipRecord},
+    {META_RESTOREDC, 2, nullptr, GdiOp::RestoreDC, {i16(0)}},
     {META_SELECTOBJECT, 2, selectObject},
-    {META_SETTEXTALIGN, 2, setTextAlign},
+    {META_SETTEXTALIGN, 2, nullptr, GdiOp::SetTextAlign, {u16(0)}},
     {META_DELETEOBJECT, 2, deleteObject},
-    {META_SETBKCOLOR, 4, setColor},
-    {META_SETTEXTCOLOR, 4, setColor},
-    {META_SETWINDOWORG, 4, setWindowOrViewport},
-    {META_SETWINDOWEXT, 4, setWindowOrViewport},
-    {META_SETVIEWPORTORG, 4, setWindowOrViewport},
-    {META_SETVIEWPORTEXT, 4, setWindowOrViewport},
-    {META_LINETO, 4, moveOrLine},
-    {META_MOVETO, 4, moveOrLine},
-    {META_SETMAPPERFLAGS, 0, skip},
+    {META_SETBKCOLOR, 4, nullptr, GdiOp::SetBkColor, {u32(0)}},
+    {META_SETTEXTCOLOR, 4, nullptr, GdiOp::SetTextColor, {u32(0)}},
+    {META_SETWINDOWORG, 4, nullptr, GdiOp::SetWindowOrgEx, {i16(2), i16(0)}},
+    {META_SETWINDOWEXT, 4, nullptr, GdiOp::SetWindowExtEx, {i16(2), i16(0)}},
+    {META_SETVIEWPORTORG, 4, nullptr, GdiOp::SetViewportOrgEx, {i16(2), i16(0)}},
+    {META_SETVIEWPORTEXT, 4, nullptr, GdiOp::SetViewportExtEx, {i16(2), i16(0)}},
+    {META_LINETO, 4, nullptr, GdiOp::LineTo, {i16(2), i16(0)}},
+    {META_MOVETO, 4, nullptr, GdiOp::MoveToEx, {i16(2), i16(0)}},
+    {META_SETMAPPERFLAGS, 0, skipRecord},
     {META_CREATEPENINDIRECT, 10, createPen},
     {META_CREATEFONTINDIRECT, 18, createFont},
     {META_CREATEBRUSHINDIRECT, 8, createBrush},
     {META_POLYGON, 2, polyline},
     {META_POLYLINE, 2, polyline},
-    {META_EXCLUDECLIPRECT, 8, clipRect},
-    {META_INTERSECTCLIPRECT, 8, clipRect},
-    {META_ELLIPSE, 8, rectangleOrEllipse},
-    {META_RECTANGLE, 8, rectangleOrEllipse},
-    {META_SETPIXEL, 8, setPixel},
+    {META_EXCLUDECLIPRECT, 8, nullptr, GdiOp::ExcludeClipRect, {i16(6), i16(4), i16(2), i16(0)}},
+    {META_INTERSECTCLIPRECT,
+     8,
+     nullptr,
+     GdiOp::IntersectClipRect,
+     {i16(6), i16(4), i16(2), i16(0)}},
+    {META_ELLIPSE, 8, nullptr, GdiOp::Ellipse, {i16(6), i16(4), i16(2), i16(0)}},
+    {META_RECTANGLE, 8, nullptr, GdiOp::Rectangle, {i16(6), i16(4), i16(2), i16(0)}},
+    {META_SETPIXEL, 8, nullptr, GdiOp::SetPixel, {i16(6), i16(4), u32(0)}},
     {META_TEXTOUT, 2, textOut},
     {META_POLYPOLYGON, 2, polyPolygon},
-    {META_ESCAPE, 0, skip},
-    {META_ARC, 16, arc},
+    {META_ESCAPE, 0, skipRecord},
+    {META_ARC,
+     16,
+     nullptr,
+     GdiOp::Arc,
+     {i16(14), i16(12), i16(10), i16(8), i16(6), i16(4), i16(2), i16(0)}},
     {META_EXTTEXTOUT, 8, extTextOut},
     {META_STRETCHDIB, 22, stretchDib},
 };
-static_assert(std::is_sorted(std::begin(kHandlers), std::end(kHandlers),
-                             [](const RecordHandler& a, const RecordHandler& b) {
-                                 return a.type < b.type;
-                             }));
+static_assert(sortedByType(kHandlers));
 
 } // namespace
 
