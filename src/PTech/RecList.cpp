@@ -107,10 +107,12 @@ int Tech_GetAllRecs(int hTech, const char* classId, const char* pcode, QBRECLIST
 
     const QBHANDLE h = db->dbHandle;
     char key[kKeyBufferSize];
-    for (velkora::qbase::OwnedRecord rec(classId ? qbfirstmember(h, classId) : qbfirstrec(h)); rec;) {
+    for (velkora::qbase::OwnedRecord rec(classId ? qbfirstmember(h, classId) : qbfirstrec(h));
+         rec;) {
         const bool wanted = !pcode || (readClassAndKey(*db, asHandle(rec.get()), nullptr, key) &&
                                        matchPcode(db->syntax, pcode, key));
-        velkora::qbase::OwnedRecord next(classId ? qbnextmember(h, rec.get()) : qbnextrec(h, rec.get()));
+        velkora::qbase::OwnedRecord next(classId ? qbnextmember(h, rec.get())
+                                                 : qbnextrec(h, rec.get()));
         if (wanted && !appendRecord(*list, std::move(rec))) return 0;
         rec = std::move(next);
     }
