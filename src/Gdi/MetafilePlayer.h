@@ -81,7 +81,7 @@ private:
     void callDrawing(GdiOp op, const int32_t* a);
 
     DeviceContext& dc_;
-    bool fit_;
+    bool fit_ = false;
     bool drawing_ = false;
     std::vector<HGDIOBJ> objects_;
 };

@@ -87,9 +87,9 @@ protected:
     // Reports a refused buffer of GetData and yields -1.
     int wrongBuffer(const void* buffer, unsigned long size);
 
-    const char* source_;
-    const char* className_;
-    bool takesCrlfMode_;
+    const char* source_ = nullptr;
+    const char* className_ = nullptr;
+    bool takesCrlfMode_ = false;
     std::string name_;
     int error_ = 0;
 
