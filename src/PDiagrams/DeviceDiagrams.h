@@ -14,7 +14,7 @@
 //   velkora::diagrams::DrawDeviceDiagram(hdc, {0, 0, 1800, 1200}, hTech, request);
 //
 // The plot leaves room on the right for the labels at the curves' ends.
-#include "Platform/DeviceContext.h"
+#include "Gdi/DeviceContext.h"
 
 #include <string>
 #include <vector>

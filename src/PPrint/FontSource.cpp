@@ -1,6 +1,6 @@
 #include "PPrint/FontSource.h"
 
-#include "Platform/GdiFont.h"
+#include "Gdi/GdiFont.h"
 
 #include <algorithm>
 #include <cerrno>

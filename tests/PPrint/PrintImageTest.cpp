@@ -1,9 +1,9 @@
+#include "Gdi/GdiObjects.h"
+#include "Gdi/MetafileDC.h"
 #include "ImgConv/ImgConvert.h"
 #include "PPrint/EncodedImage.h"
 #include "PPrint/PrintBase.h"
 #include "PdfDocument.h"
-#include "Platform/GdiObjects.h"
-#include "Platform/MetafileDC.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "Command.h"
 #include "OutputFile.h"
 
+#include "Gdi/RasterDC.h"
 #include "PDiagrams/DeviceDiagrams.h"
-#include "Platform/RasterDC.h"
 
 #include <filesystem>
 

@@ -4,12 +4,12 @@
 #include "Command.h"
 #include "ReportRule.h"
 
+#include "Gdi/GdiObjects.h"
+#include "Gdi/MetafileDC.h"
 #include "PLib/PDebug.h"
 #include "PLib/StorageIO.h"
 #include "PPrint/PPrint.h"
 #include "Platform/CodePage.h"
-#include "Platform/GdiObjects.h"
-#include "Platform/MetafileDC.h"
 
 #include <cmath>
 #include <iostream>
