@@ -23,7 +23,7 @@ demo: release
 	$(RELEASE)/velkora demo
 
 test: deps check-format
-	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVELKORA_SANITIZE=ON > /dev/null
+	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVELKORA_SANITIZE=ON -DVELKORA_BUILD_BENCH=OFF > /dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
 

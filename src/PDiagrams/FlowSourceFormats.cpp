@@ -17,6 +17,8 @@
 //   @throw-range LOW HIGH                                       1671
 //
 // Keys and values are one word of at most six characters.
+#include "PDiagrams/FlowSourceFormats.h"
+
 #include "PDiagrams/FlowElementCodec.h"
 #include "PTech/CatalogueSource.h"
 
@@ -240,7 +242,10 @@ bool registerFormats() {
     return ok;
 }
 
-[[maybe_unused]] const bool formatsRegistered = registerFormats();
-
 } // namespace
+
+bool registerSourceFormats() {
+    static const bool registered = registerFormats();
+    return registered;
+}
 } // namespace velkora::flow

@@ -1,5 +1,6 @@
 #include "Platform/PathSearch.h"
 
+#include "Platform/DataDirectory.h"
 #include "Platform/Process.h"
 
 #include <cstdlib>
@@ -38,6 +39,7 @@ std::vector<fs::path> searchFolders() {
             rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
         }
     }
+    if (const auto data = findDataDirectory().found) folders.emplace_back(*data);
     return folders;
 }
 

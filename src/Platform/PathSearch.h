@@ -1,8 +1,8 @@
 #pragma once
 // Finding a file by name. An absolute path is taken as given; a relative one
 // is looked for in the current directory, then the directory of the
-// executable, then each folder of VELKORA_PATH (colon-separated). PATH is
-// never searched.
+// executable, then each folder of VELKORA_PATH (colon-separated), then the
+// library's data folder (DataDirectory.h). PATH is never searched.
 #include <optional>
 #include <string>
 

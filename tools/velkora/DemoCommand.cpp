@@ -17,6 +17,7 @@
 #include "PText/TextAPI.h"
 #include "PText/TextSource.h"
 #include "Platform/Clock.h"
+#include "Platform/DataDirectory.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -43,9 +44,12 @@ const std::map<std::string, int16_t> kLanguages = {
 };
 
 std::string dataDirectory(const DemoOptions& o) {
-    if (!o.data.empty()) return o.data;
-    const char* env = std::getenv("VELKORA_DATA");
-    return env && *env ? env : "data";
+    const platform::DataDirectorySearch search = platform::findDataDirectory(o.data);
+    if (search.found) return *search.found;
+    std::string tried;
+    for (const std::string& folder : search.tried)
+        tried += (tried.empty() ? "" : ", ") + folder;
+    fail("no data folder found (tried " + tried + "); name one with --data");
 }
 
 // A project database that is released when it goes.
@@ -207,7 +211,7 @@ const CommandRegistration registration([](CLI::App& app) {
     cmd->add_option("--language", options->language, "Language of the report (default: en)")
         ->check(CLI::IsMember({"en", "de", "pl", "ru", "el", "ja"}));
     cmd->add_option("--data", options->data,
-                    "Folder of the sample data (default: $VELKORA_DATA or data)");
+                    "Folder of the sample data (default: $VELKORA_DATA, else the installed data)");
     cmd->add_option("--project", options->project,
                     "Project source (default: demo-project.txt of the data folder)");
     cmd->add_option("--catalogue", options->catalogue,

@@ -6,6 +6,7 @@
 #include "PLib/StorageIO.h"
 #include "PPrint/PPrint.h"
 #include "PText/TextAPI.h"
+#include "velkora/version.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,5 +1,8 @@
 #include "Command.h"
 
+#include "PDiagrams/FlowSourceFormats.h"
+#include "velkora/version.h"
+
 #include <iostream>
 #include <vector>
 
@@ -28,6 +31,7 @@ int main(int argc, char** argv) {
                  "velkora"};
     app.set_version_flag("--version", "velkora " VELKORA_VERSION);
     app.require_subcommand(1);
+    velkora::flow::registerSourceFormats();
     // Bad command lines get one line, like every other refusal.
     app.failure_message([](const CLI::App*, const CLI::Error& e) {
         return std::string("velkora: ") + e.what() + " (see --help)\n";

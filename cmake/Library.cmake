@@ -1,0 +1,52 @@
+# libvelkora: every source file under src/ belongs to it. The sources are
+# compiled once, with hidden visibility, into an object library: the library
+# itself exports only what include/velkora/ marks with VELKORA_API, and the
+# program and the tests, which also reach internal parts, link the same
+# objects as a static archive.
+file(GLOB_RECURSE VELKORA_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/version.h.in
+               ${PROJECT_BINARY_DIR}/include/velkora/version.h @ONLY)
+
+# Where the installed data lies, seen from the installed library and program.
+file(RELATIVE_PATH VELKORA_DATA_FROM_LIB /prefix/${CMAKE_INSTALL_LIBDIR}
+     /prefix/${CMAKE_INSTALL_DATADIR}/velkora)
+file(RELATIVE_PATH VELKORA_DATA_FROM_BIN /prefix/${CMAKE_INSTALL_BINDIR}
+     /prefix/${CMAKE_INSTALL_DATADIR}/velkora)
+
+# What every target built from the library's objects compiles and links with.
+function(velkora_use_internals target scope)
+  target_compile_features(${target} ${scope} cxx_std_20)
+  target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR}/include
+                             ${PROJECT_BINARY_DIR}/include ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} ${scope} ${VELKORA_DEPENDENCY_TARGETS})
+endfunction()
+
+add_library(velkora_objects OBJECT ${VELKORA_SOURCES})
+velkora_use_internals(velkora_objects PRIVATE)
+set_target_properties(velkora_objects PROPERTIES
+  CXX_EXTENSIONS OFF
+  POSITION_INDEPENDENT_CODE ON
+  CXX_VISIBILITY_PRESET hidden
+  VISIBILITY_INLINES_HIDDEN ON)
+target_compile_options(velkora_objects PRIVATE ${VELKORA_WARNINGS})
+target_compile_definitions(velkora_objects PRIVATE
+  VELKORA_DATA_FROM_LIB="${VELKORA_DATA_FROM_LIB}"
+  VELKORA_DATA_FROM_BIN="${VELKORA_DATA_FROM_BIN}")
+
+# The library a host links: shared (libvelkora.so.0) or static, as
+# BUILD_SHARED_LIBS says.
+add_library(velkora $<TARGET_OBJECTS:velkora_objects>)
+add_library(Velkora::velkora ALIAS velkora)
+target_compile_features(velkora PUBLIC cxx_std_20)
+target_include_directories(velkora PUBLIC
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+  $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+target_link_libraries(velkora PRIVATE ${VELKORA_DEPENDENCY_TARGETS})
+set_target_properties(velkora PROPERTIES
+  VERSION ${PROJECT_VERSION}
+  SOVERSION ${PROJECT_VERSION_MAJOR})
+
+# The same objects for the program and the tests, internal parts included.
+add_library(velkora_internal STATIC $<TARGET_OBJECTS:velkora_objects>)
+velkora_use_internals(velkora_internal PUBLIC)
