@@ -14,10 +14,12 @@ int main(int argc, char** argv) {
         return 1; // the reason is in pdbg_log.txt
     Pvector<int, 32> pages, parts;
     Proj_GetPages(hPrj, &pages);
-    for (int page : pages) {
+    for (int i = 0; i < pages.count(); ++i) {
+        const int page = pages[i];
         std::printf("%s\n", Proj_GetStringAtt(hPrj, page, 501, ""));  // room name
         Proj_GetParts(hPrj, &parts, page);
-        for (int part : parts) {
+        for (int j = 0; j < parts.count(); ++j) {
+            const int part = parts[j];
             const char* code = Proj_GetStringAtt(hPrj, part, 501, ""); // product code
             const float flow = Proj_GetFloatAtt(hPrj, part, 401, 0);   // l/s
             char* record = Tech_EqualRec(hTech, nullptr, code);
