@@ -4,8 +4,8 @@
 // and to the raster context (with painting).
 #include "Gdi/RasterDC.h"
 #include "Gdi/RecordingDC.h"
-#include "PDiagrams/PDiagramDP.h"
-#include "PDiagrams/PDiagramL02.h"
+#include "velkora/PDiagramDP.h"
+#include "velkora/PDiagramL02.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // (bench/dxf_peer.py, found through VELKORA_DATA like the sample data, timed
 // inside Python without its start and import).
 // The counter "bytes" is the size of the file each one writes.
-#include "PLib/StorageIO.h"
 #include "velkora/PDxf.h"
+#include "velkora/StorageIO.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // of constant k-value, a damper of five positions (grouping of its sound
 // points by k-value) and a constant flow controller (grouping by flow); and
 // the dew-point search, the one iterative psychrometric function.
-#include "PDiagrams/FlowOperatingPoint.h"
-#include "PDiagrams/Psychrometrics.h"
+#include "velkora/FlowOperatingPoint.h"
+#include "velkora/Psychrometrics.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Tracked memory against plain malloc/free, and Pvector appends against
 // std::vector, in one run. Compare the pairs with the same argument.
-#include "Lib/PVector.h"
-#include "PLib/PMemoryTrack.h"
+#include "velkora/PMemoryTrack.h"
+#include "velkora/PVector.h"
 
 #include <benchmark/benchmark.h>
 

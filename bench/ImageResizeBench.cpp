@@ -4,7 +4,7 @@
 // PNG). The library's benchmark reports its speed-up over convert and the
 // PSNR between the two PNG results.
 #include "ImgConv/Codecs.h"
-#include "ImgConv/ImgConvert.h"
+#include "velkora/ImgConvert.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // Pages and part lists: building a project of 1,000 pages with 100 parts
 // each, listing the supply parts of every page in airside order, and the
 // growth of listing and copying one page of 100, 1,000 and 10,000 parts.
-#include "PProj/Attributes.h"
-#include "PProj/Pages.h"
-#include "PProj/Parts.h"
-#include "PProj/Project.h"
+#include "velkora/Project.h"
+#include "velkora/ProjectAttributes.h"
+#include "velkora/ProjectPages.h"
+#include "velkora/ProjectParts.h"
 
 #include <benchmark/benchmark.h>
 

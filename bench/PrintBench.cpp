@@ -3,9 +3,9 @@
 // the same font file, texts and positions; once in English (Liberation Sans,
 // code page 1252) and once in Japanese (IPAGothic, code page 932). The
 // counter "bytes" is the size of the file each one writes.
-#include "PLib/StorageIO.h"
-#include "PPrint/PPrint.h"
 #include "Platform/CodePage.h"
+#include "velkora/PPrint.h"
+#include "velkora/StorageIO.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo-ft.h>

@@ -3,7 +3,7 @@
 // attribute index (product code only, no class), against the same point
 // query made on the SQLite file directly.
 #include "PTech/CatalogueBuild.h"
-#include "PTech/PTech.h"
+#include "velkora/PTech.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -2,9 +2,9 @@
 // temporary file): TextAPI_Str and TextAPI_StrW per look-up, in English and
 // in Japanese (a double-byte code page), and a std::unordered_map look-up of
 // the same texts as the floor any table in memory could reach.
-#include "PText/TextAPI.h"
 #include "PText/TextSource.h"
 #include "Platform/Process.h"
+#include "velkora/TextAPI.h"
 
 #include <benchmark/benchmark.h>
 

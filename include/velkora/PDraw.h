@@ -10,9 +10,9 @@
 //
 // Results are 0 for success and negative for a refused call unless a member
 // says otherwise; every refusal is reported through PDebug first.
-#include "Lib/PVector.h"
 #include "velkora/Export.h"
 #include "velkora/GeometryTypes.h"
+#include "velkora/PVector.h"
 
 #include <cstdint>
 #include <memory>

@@ -30,9 +30,9 @@
 //
 // Like the rest of the library, contexts and the object table are used from
 // one thread at a time.
-#include "Gdi/GdiBitmap.h"
 #include "Gdi/GdiObjects.h"
-#include "Gdi/GdiTypes.h"
+#include "velkora/GdiBitmap.h"
+#include "velkora/GdiTypes.h"
 
 #include <optional>
 #include <string>
@@ -288,9 +288,5 @@ private:
     std::vector<State> saved_;
     std::optional<Region> effectiveClip_;
 };
-
-// Device contexts are owned by whoever creates them; the library passes
-// them around as plain pointers, as the Windows interface passes HDC values.
-using HDC = DeviceContext*;
 
 } // namespace velkora::gdi

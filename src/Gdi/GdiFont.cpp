@@ -1,6 +1,6 @@
 #include "Gdi/GdiFont.h"
 
-#include "Gdi/GdiTypes.h"
+#include "velkora/GdiTypes.h"
 
 #include <fontconfig/fontconfig.h>
 

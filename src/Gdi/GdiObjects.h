@@ -7,7 +7,7 @@
 // live for the process; deleting one succeeds and changes nothing.
 #include "Gdi/GdiFont.h"
 #include "Gdi/GdiRegion.h"
-#include "Gdi/GdiTypes.h"
+#include "velkora/GdiTypes.h"
 
 namespace velkora::gdi {
 

@@ -1,7 +1,7 @@
 #pragma once
 // An area of the plane made of non-overlapping rectangles (left and top
 // inside, right and bottom outside), as regions and clip areas need.
-#include "Gdi/GdiTypes.h"
+#include "velkora/GdiTypes.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "Gdi/GdiTypes.h"
+#include "velkora/GdiTypes.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The converter behind IImgConvert, on the process's image back-end.
 #include "ImgConv/Codecs.h"
-#include "ImgConv/ImgConvert.h"
 #include "ImgConv/Raster.h"
+#include "velkora/ImgConvert.h"
 
 #include "Gdi/RasterDC.h"
 

@@ -5,7 +5,7 @@
 #include "ImgConv/ImageBackend.h"
 #include "ImgConv/Resample.h"
 #include "PLib/Report.h"
-#include "PLib/StorageIO.h"
+#include "velkora/StorageIO.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "PDiagrams/CanvasSamples.h"
 
-#include "PDiagrams/PDiagram.h"
+#include "velkora/PDiagram.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "PDiagrams/DeviceDiagrams.h"
+#include "velkora/DeviceDiagrams.h"
 
-#include "PDiagrams/FlowOperatingPoint.h"
-#include "PDiagrams/PDiagramDP.h"
-#include "PDiagrams/PDiagramL02.h"
 #include "PLib/Report.h"
 #include "PTech/OwnedTechRecord.h"
+#include "velkora/FlowOperatingPoint.h"
+#include "velkora/PDiagramDP.h"
+#include "velkora/PDiagramL02.h"
 
 #include <memory>
 

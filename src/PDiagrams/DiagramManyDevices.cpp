@@ -1,8 +1,8 @@
 // The combined view of several devices of one family in the pressure-drop
 // diagram: the equal-level points of neighbouring sizes joined into level
 // curves across the k-lines, and the duct size written along each k-line.
-#include "PDiagrams/PDiagramDP.h"
-#include "PLib/PDebug.h"
+#include "velkora/PDebug.h"
+#include "velkora/PDiagramDP.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The sound curves of the pressure-drop diagram: for every level, the point
 // on each pressure curve where the device's A-weighted level reaches it,
 // marked and tagged with the level.
-#include "PDiagrams/PDiagramDP.h"
+#include "velkora/PDiagramDP.h"
 
 #include "PLib/Report.h"
 

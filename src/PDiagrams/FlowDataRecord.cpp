@@ -3,10 +3,10 @@
 #include "PDiagrams/FlowElementCodec.h"
 #include "PDiagrams/FlowFields.h"
 #include "PDiagrams/FlowText.h"
-#include "PDiagrams/PFlowData.h"
 #include "PLib/Report.h"
 #include "ServiceLib/Owned.h"
 #include "ServiceLib/QBase.h"
+#include "velkora/PFlowData.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,7 +3,7 @@
 // fields in declaration order (FlowElements.h). Records keep these bytes in
 // their attributes; the in-memory structures are naturally aligned and are
 // converted here, never copied byte for byte.
-#include "PDiagrams/FlowElements.h"
+#include "velkora/FlowElements.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // field of the table and saving writes every field of the same table, so
 // the two cannot drift apart.
 #include "PDiagrams/FlowElementCodec.h"
-#include "PDiagrams/PFlowData.h"
+#include "velkora/PFlowData.h"
 
 #include <tuple>
 

@@ -1,4 +1,4 @@
-#include "PDiagrams/FlowOperatingPoint.h"
+#include "velkora/FlowOperatingPoint.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Product parameters: matching names and values, bracketing a value between
 // the parameter rows, and the corrections those rows give.
-#include "PDiagrams/PFlowData.h"
+#include "velkora/PFlowData.h"
 
 #include "PDiagrams/FlowText.h"
 

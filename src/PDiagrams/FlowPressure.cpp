@@ -1,7 +1,7 @@
 // Pressure drop, pressure range and damper position of a device, with the
 // interpolation rules and the dynamic-pressure and duct-area formulas the
 // sound calculations and the loader share.
-#include "PDiagrams/PFlowData.h"
+#include "velkora/PFlowData.h"
 
 #include <algorithm>
 #include <cmath>

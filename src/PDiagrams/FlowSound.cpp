@@ -1,6 +1,6 @@
 // Sound power per octave band at an operating point for every curve family,
 // attenuation, the A-weighted room level and the end-reflection correction.
-#include "PDiagrams/PFlowData.h"
+#include "velkora/PFlowData.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "PDiagrams/FlowText.h"
 
-#include "PDiagrams/FlowElements.h"
+#include "velkora/FlowElements.h"
 
 #include <cstring>
 

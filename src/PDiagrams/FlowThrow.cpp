@@ -1,6 +1,6 @@
 // Isothermal throw length L0.2: a power law through two throw points, the
 // throw curve chosen (or interpolated) by its key.
-#include "PDiagrams/PFlowData.h"
+#include "velkora/PFlowData.h"
 
 #include "PDiagrams/FlowText.h"
 

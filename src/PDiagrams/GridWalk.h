@@ -10,7 +10,7 @@
 // ends after the end of the range is drawn or when a value passes it; it
 // also ends on a step that is not positive or no longer moves the value,
 // and after kMaxGridLines lines, so a loaded style text can never hang it.
-#include "PDiagrams/PLogGrid.h"
+#include "velkora/PLogGrid.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "PDiagrams/PDiagramCommon.h"
+#include "velkora/PDiagramCommon.h"
 
 #include "PLib/Report.h"
 #include "ServiceLib/QBase.h"

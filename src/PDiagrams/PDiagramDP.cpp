@@ -1,5 +1,5 @@
-#include "PDiagrams/PDiagramDP.h"
-#include "PLib/PDebug.h"
+#include "velkora/PDiagramDP.h"
+#include "velkora/PDebug.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,9 @@
+#include "Gdi/DeviceContext.h"
 #include "PDiagrams/GridWalk.h"
-#include "PDiagrams/PDiagram.h"
-#include "PDiagrams/PGW_Curve.h"
-#include "PLib/NullValues.h"
 #include "PLib/Report.h"
+#include "velkora/NullValues.h"
+#include "velkora/PDiagram.h"
+#include "velkora/PGW_Curve.h"
 
 #include <cmath>
 #include <cstring>

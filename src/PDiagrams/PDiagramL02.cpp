@@ -1,4 +1,4 @@
-#include "PDiagrams/PDiagramL02.h"
+#include "velkora/PDiagramL02.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "PDiagrams/PDiagramSerialize.h"
+#include "velkora/PDiagramSerialize.h"
 
 #include "PLib/Report.h"
 

@@ -1,4 +1,4 @@
-#include "PDiagrams/PFlowData.h"
+#include "velkora/PFlowData.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "PDiagrams/PGW_Curve.h"
+#include "velkora/PGW_Curve.h"
 
 #include <algorithm>
 #include <cmath>

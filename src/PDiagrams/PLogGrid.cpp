@@ -1,4 +1,4 @@
-#include "PDiagrams/PLogGrid.h"
+#include "velkora/PLogGrid.h"
 
 #include "PDiagrams/LogFields.h"
 

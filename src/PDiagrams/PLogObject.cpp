@@ -1,4 +1,4 @@
-#include "PDiagrams/PLogObject.h"
+#include "velkora/PLogObject.h"
 
 #include "PDiagrams/LogFields.h"
 

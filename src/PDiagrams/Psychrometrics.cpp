@@ -1,4 +1,4 @@
-#include "PDiagrams/Psychrometrics.h"
+#include "velkora/Psychrometrics.h"
 
 #include <cmath>
 

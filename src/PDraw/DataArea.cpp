@@ -1,6 +1,6 @@
 #include "PDraw/DataArea.h"
 
-#include "PLib/PMemoryTrack.h"
+#include "velkora/PMemoryTrack.h"
 
 #include <climits>
 #include <cstring>

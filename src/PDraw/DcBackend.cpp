@@ -5,8 +5,8 @@
 #include "PDraw/Curves.h"
 #include "PDraw/PDrawData.h"
 #include "PDraw/ViewPipeline.h"
-#include "PLib/PMemoryTrack.h"
 #include "PLib/Report.h"
+#include "velkora/PMemoryTrack.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "PDraw/PDrawData.h"
 #include "PDraw/ProjectObjects.h"
 #include "PLib/Report.h"
-#include "PProj/Attributes.h"
+#include "velkora/ProjectAttributes.h"
 
 #include <cstring>
 

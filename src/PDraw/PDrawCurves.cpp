@@ -1,8 +1,8 @@
 // Ellipses and elliptic arcs broken into points.
 #include "PDraw/Curves.h"
 #include "PDraw/PDrawData.h"
-#include "PLib/NullValues.h"
 #include "PLib/Report.h"
+#include "velkora/NullValues.h"
 
 #include <algorithm>
 #include <array>

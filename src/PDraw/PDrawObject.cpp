@@ -1,9 +1,9 @@
 // The local object store and its attributes as bytes.
 #include "PDraw/PDrawData.h"
 #include "PDraw/ProjectObjects.h"
-#include "PLib/PMemoryTrack.h"
 #include "PLib/Report.h"
-#include "PProj/Attributes.h"
+#include "velkora/PMemoryTrack.h"
+#include "velkora/ProjectAttributes.h"
 
 #include <cstring>
 

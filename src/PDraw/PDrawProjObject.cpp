@@ -1,9 +1,9 @@
 #include "PDraw/PDrawData.h"
 #include "PDraw/ProjectObjects.h"
 #include "PLib/Report.h"
-#include "PProj/Pages.h"
-#include "PProj/Parts.h"
-#include "PProj/Project.h"
+#include "velkora/Project.h"
+#include "velkora/ProjectPages.h"
+#include "velkora/ProjectParts.h"
 
 namespace velkora::draw {
 

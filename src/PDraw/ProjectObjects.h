@@ -4,7 +4,7 @@
 // The database is made on first use and closed with the state. Each
 // function opens it when needed and gives that step's negative code when it
 // cannot be opened.
-#include "Lib/PVector.h"
+#include "velkora/PVector.h"
 
 class PDraw;
 

@@ -3,7 +3,7 @@
 #include "PDxf/Dxf.h"
 
 #include "PLib/Report.h"
-#include "PLib/StorageIO.h"
+#include "velkora/StorageIO.h"
 
 namespace velkora::dxf {
 

@@ -1,7 +1,7 @@
 #include "PDxf/GroupWriter.h"
 
 #include "PLib/Report.h"
-#include "PLib/StorageIO.h"
+#include "velkora/StorageIO.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,8 +2,8 @@
 // Texts are kept in blocks of the tracked allocator.
 #include "velkora/Mail.h"
 
-#include "PLib/PMemoryTrack.h"
 #include "PLib/Report.h"
+#include "velkora/PMemoryTrack.h"
 
 #include "Platform/MailTransport.h"
 #include "Platform/MessageBox.h"

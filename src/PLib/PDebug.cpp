@@ -1,4 +1,4 @@
-#include "PLib/PDebug.h"
+#include "velkora/PDebug.h"
 
 #include "Platform/Clock.h"
 #include "Platform/MessageBox.h"

@@ -1,4 +1,4 @@
-#include "PLib/PMemoryAlloc.h"
+#include "velkora/PMemoryAlloc.h"
 
 #include "PLib/Report.h"
 #include "Platform/MessageBox.h"

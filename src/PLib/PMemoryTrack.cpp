@@ -1,7 +1,7 @@
-#include "PLib/PMemoryTrack.h"
+#include "velkora/PMemoryTrack.h"
 
-#include "PLib/PMemoryAlloc.h"
 #include "PLib/Report.h"
+#include "velkora/PMemoryAlloc.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,9 +1,9 @@
 // The Reg_* settings functions over the platform's settings stores: the
 // library's own user and machine keys, name splitting, typed reading and
 // writing.
-#include "PLib/PMemoryTrack.h"
 #include "PLib/RegistryAccess.h"
 #include "PLib/Report.h"
+#include "velkora/PMemoryTrack.h"
 
 #include "Platform/HandleTable.h"
 #include "Platform/Settings.h"

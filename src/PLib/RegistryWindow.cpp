@@ -2,9 +2,9 @@
 // of the window's normal rectangle, "<name>\Show" its show command.
 #include "PLib/RegistryAccess.h"
 
-#include "Gdi/GdiTypes.h"
 #include "Platform/SettingsTree.h"
 #include "Platform/WindowPlacement.h"
+#include "velkora/GdiTypes.h"
 
 #include <cerrno>
 #include <climits>

@@ -5,7 +5,7 @@
 // its code.
 //
 //   return VK_FAIL(-1031, "PProj/Part", "PProj: %s() bad handle %d", "Proj_CopyPart()", h);
-#include "PLib/PDebug.h"
+#include "velkora/PDebug.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "PLib/StorageIO.h"
+#include "velkora/StorageIO.h"
 
 #include "PLib/Report.h"
 

@@ -1,10 +1,10 @@
 // The factory of the byte streams, apart from their shared layer so that
 // the layer does not depend on the kinds of stream.
 #include "PLib/Report.h"
-#include "PLib/StorageIO.h"
 #include "PLib/StorageIO_File.h"
 #include "PLib/StorageIO_File_Buf.h"
 #include "PLib/StorageIO_Memory.h"
+#include "velkora/StorageIO.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A byte stream on a buffered standard-library file (32 KiB stream buffer).
-#include "PLib/StorageIO.h"
+#include "velkora/StorageIO.h"
 
 #include <cstdio>
 

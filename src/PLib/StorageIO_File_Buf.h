@@ -3,8 +3,8 @@
 // holds one window of the file; written bytes collect there until the window
 // moves or the stream is flushed, and blocks larger than the buffer go to the
 // file directly.
-#include "PLib/PMemoryTrack.h"
-#include "PLib/StorageIO.h"
+#include "velkora/PMemoryTrack.h"
+#include "velkora/StorageIO.h"
 
 class StorageIO_FileBuf : public StorageIO {
 public:

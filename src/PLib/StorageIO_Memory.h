@@ -5,8 +5,8 @@
 // goes to a temporary file beside it first, so a failure leaves the old file
 // as it was; it returns -3 if the file cannot be created, -2 if it cannot be
 // written.
-#include "PLib/PMemoryTrack.h"
-#include "PLib/StorageIO.h"
+#include "velkora/PMemoryTrack.h"
+#include "velkora/StorageIO.h"
 
 class StorageIO_Memory : public StorageIO {
 public:

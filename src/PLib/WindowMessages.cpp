@@ -1,5 +1,5 @@
 #include "PLib/WindowMessages.h"
-#include "PLib/PDebug.h"
+#include "velkora/PDebug.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "PLib/pstr.h"
+#include "velkora/pstr.h"
 
-#include "PLib/PMemoryTrack.h"
 #include "Platform/CodePage.h"
+#include "velkora/PMemoryTrack.h"
 
 #include <algorithm>
 #include <climits>

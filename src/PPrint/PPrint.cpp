@@ -1,4 +1,4 @@
-#include "PPrint/PPrint.h"
+#include "velkora/PPrint.h"
 
 #include "PLib/Report.h"
 #include "PPrint/PrintPDF.h"

@@ -3,8 +3,8 @@
 // the three command lists, the layout state that each appended command
 // updates, the page-break rule, tabs, fonts, images and the settings stack.
 // The writers (PDF, RTF) add the output of a recorded document.
-#include "PPrint/PPrint.h"
 #include "PPrint/PrintObj.h"
+#include "velkora/PPrint.h"
 
 #include <cstdarg>
 #include <string>

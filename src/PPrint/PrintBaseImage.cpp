@@ -2,12 +2,12 @@
 // body list; later uses refer to it.
 #include "Gdi/GdiObjects.h"
 #include "Gdi/Metafile.h"
-#include "ImgConv/ImgConvert.h"
 #include "PLib/Report.h"
-#include "PLib/StorageIO.h"
 #include "PPrint/EncodedImage.h"
 #include "PPrint/PrintBase.h"
 #include "PPrint/PrintErrors.h"
+#include "velkora/ImgConvert.h"
+#include "velkora/StorageIO.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,8 +2,8 @@
 // The recorded document: one command object per call that places or sets
 // something. A writer keeps three lists of them (body, header, footer).
 #include "PPrint/FontSource.h"
-#include "PPrint/PPrint.h"
 #include "PPrint/TrueTypeFace.h"
+#include "velkora/PPrint.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,11 +1,11 @@
 #include "PPrint/PrintPDF.h"
 
 #include "PLib/Report.h"
-#include "PLib/StorageIO.h"
 #include "PPrint/EncodedImage.h"
 #include "PPrint/PdfFonts.h"
 #include "PPrint/PrintErrors.h"
 #include "Platform/Clock.h"
+#include "velkora/StorageIO.h"
 
 #include <climits>
 

@@ -1,12 +1,12 @@
 #include "PPrint/PrintRTF.h"
 
 #include "PLib/Report.h"
-#include "PLib/StorageIO.h"
 #include "PPrint/PrintCharsets.h"
 #include "PPrint/PrintErrors.h"
 #include "PPrint/PrintRTFDrawing.h"
 #include "PPrint/RtfText.h"
 #include "Platform/Clock.h"
+#include "velkora/StorageIO.h"
 
 #include <algorithm>
 #include <climits>

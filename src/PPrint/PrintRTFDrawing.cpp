@@ -1,9 +1,9 @@
 #include "PPrint/PrintRTFDrawing.h"
 
 #include "Gdi/Metafile.h"
-#include "ImgConv/ImgConvert.h"
 #include "PLib/Report.h"
-#include "PLib/StorageIO.h"
+#include "velkora/ImgConvert.h"
+#include "velkora/StorageIO.h"
 
 #include <cmath>
 #include <cstring>

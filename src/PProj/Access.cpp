@@ -1,11 +1,11 @@
 // Access marks: when a record was last marked in a mode, kept in attribute
 // 7701 as 12-byte entries.
 #include "PLib/Report.h"
-#include "PProj/Attachments.h"
-#include "PProj/Attributes.h"
-#include "PProj/Project.h"
 #include "PProj/RecordTarget.h"
 #include "Platform/Clock.h"
+#include "velkora/Project.h"
+#include "velkora/ProjectAttachments.h"
+#include "velkora/ProjectAttributes.h"
 
 #include <cstdlib>
 #include <cstring>

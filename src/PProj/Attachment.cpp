@@ -1,9 +1,9 @@
 // Attachment blocks of project records.
 #include "PLib/Report.h"
-#include "PProj/Attachments.h"
-#include "PProj/Project.h"
 #include "PProj/ProjectReports.h"
 #include "PProj/RecordTarget.h"
+#include "velkora/Project.h"
+#include "velkora/ProjectAttachments.h"
 
 using velkora::proj::findRecord;
 using velkora::proj::resolvePart;

@@ -2,13 +2,13 @@
 // a rotating buffer, wide texts through a language's code page, coordinate
 // systems, record classes and the part-reference attributes.
 #include "PLib/Report.h"
-#include "PProj/Attributes.h"
-#include "PProj/Project.h"
 #include "PProj/ProjectReports.h"
 #include "PProj/RecordTarget.h"
 #include "Platform/CodePage.h"
 #include "Platform/Languages.h"
 #include "ServiceLib/AttributeKind.h"
+#include "velkora/Project.h"
+#include "velkora/ProjectAttributes.h"
 
 #include <algorithm>
 #include <cstring>

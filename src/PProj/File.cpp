@@ -1,12 +1,12 @@
 // Project files: opening (every record copied in), saving (every record
 // copied out to a file written whole), closing, and the in-use flag.
 #include "PLib/Report.h"
-#include "PProj/Project.h"
 #include "PProj/ProjectDatabase.h"
 #include "PProj/ProjectObject.h"
 #include "PProj/ProjectReports.h"
 #include "PProj/RecordTarget.h"
 #include "Platform/PathSearch.h"
+#include "velkora/Project.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,10 +2,10 @@
 // current page.
 #include "PLib/Report.h"
 #include "PProj/PageWalk.h"
-#include "PProj/Pages.h"
-#include "PProj/Project.h"
 #include "PProj/ProjectReports.h"
 #include "PProj/RecordTarget.h"
+#include "velkora/Project.h"
+#include "velkora/ProjectPages.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "PProj/PageWalk.h"
 
-#include "PProj/Project.h"
 #include "PProj/ProjectReports.h"
 #include "ServiceLib/Owned.h"
+#include "velkora/Project.h"
 
 #include <cstring>
 #include <utility>

@@ -3,10 +3,10 @@
 // Every list is one walk over the page plus at most a sort: O(n log n).
 #include "PLib/Report.h"
 #include "PProj/PageWalk.h"
-#include "PProj/Parts.h"
-#include "PProj/Project.h"
 #include "PProj/ProjectReports.h"
 #include "PProj/RecordTarget.h"
+#include "velkora/Project.h"
+#include "velkora/ProjectParts.h"
 
 #include <algorithm>
 #include <optional>

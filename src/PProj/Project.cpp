@@ -1,6 +1,6 @@
 // Project objects: creation with the dictionary check, the in-memory
 // database, clearing, releasing and lending the database handle.
-#include "PProj/Project.h"
+#include "velkora/Project.h"
 #include "PProj/ProjectReports.h"
 #include "PProj/RecordTarget.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The project object behind a project handle, shared by the Proj_ modules.
-#include "Lib/PVector.h"
 #include "ServiceLib/QBase.h"
+#include "velkora/PVector.h"
 
 #include <cstdint>
 #include <memory>

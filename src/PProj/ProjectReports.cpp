@@ -1,7 +1,7 @@
 #include "PProj/ProjectReports.h"
 
 #include "PLib/Report.h"
-#include "PProj/Project.h"
+#include "velkora/Project.h"
 
 namespace velkora::proj {
 

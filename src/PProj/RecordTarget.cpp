@@ -1,7 +1,7 @@
 #include "PProj/RecordTarget.h"
 
-#include "PProj/Project.h"
 #include "PProj/ProjectReports.h"
+#include "velkora/Project.h"
 
 namespace velkora::proj {
 

@@ -2,9 +2,9 @@
 // caller's default, and existence tests, by class and key (resolving product
 // codes through the attribute index) or by record.
 #include "PLib/Report.h"
-#include "PTech/PTech.h"
 #include "PTech/TechDatabase.h"
 #include "ServiceLib/AttributeKind.h"
+#include "velkora/PTech.h"
 
 #include <algorithm>
 #include <cstring>

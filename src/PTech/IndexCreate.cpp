@@ -4,8 +4,8 @@
 #include "PTech/IndexBuilder.h"
 #include "PTech/IndexFile.h"
 #include "PTech/IndexUse.h"
-#include "PTech/PTech.h"
 #include "ServiceLib/Owned.h"
+#include "velkora/PTech.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include "PLib/Report.h"
 #include "PTech/IndexFile.h"
-#include "PTech/PTech.h"
+#include "velkora/PTech.h"
 
 #include <sys/stat.h>
 

@@ -1,8 +1,8 @@
 // The wild-card and field-separator sets of a technical database, and
 // product-code matching with them.
 #include "PLib/Report.h"
-#include "PTech/PTech.h"
 #include "PTech/TechDatabase.h"
+#include "velkora/PTech.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A record handle of the technical database held by its owner and given
 // back with Tech_ReleaseRec when the holder goes.
-#include "PTech/PTech.h"
+#include "velkora/PTech.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // Record navigation and record lists of a technical database.
 #include "PLib/Report.h"
-#include "PTech/PTech.h"
 #include "PTech/TechDatabase.h"
 #include "ServiceLib/Owned.h"
+#include "velkora/PTech.h"
 
 #include <utility>
 

@@ -1,10 +1,10 @@
 #include "PTech/TechDatabase.h"
 
 #include "PLib/Report.h"
-#include "PTech/PTech.h"
 #include "Platform/HandleTable.h"
 #include "Platform/PathSearch.h"
 #include "ServiceLib/Owned.h"
+#include "velkora/PTech.h"
 
 #include <new>
 

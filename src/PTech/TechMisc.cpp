@@ -1,7 +1,7 @@
 // Class and key of a record of a technical database.
 #include "PLib/Report.h"
-#include "PTech/PTech.h"
 #include "PTech/TechDatabase.h"
+#include "velkora/PTech.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // database when it is opened, so that no look-up has to open the file.
 #include "PText/PText.h"
 #include "PLib/Report.h"
-#include "PText/TextAPI.h"
 #include "ServiceLib/Owned.h"
+#include "velkora/TextAPI.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 // Code pages of languages and conversions between a language's 8-bit text
 // and wide text.
-#include "PText/TextAPI.h"
 #include "Platform/CodePage.h"
 #include "Platform/Languages.h"
+#include "velkora/TextAPI.h"
 
 #include <string>
 

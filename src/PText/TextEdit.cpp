@@ -1,8 +1,8 @@
 // Changing a translation: the record file first, then the table's copy in
 // memory, so that both always hold the same texts.
 #include "PText/PText.h"
-#include "PText/TextAPI.h"
 #include "ServiceLib/Owned.h"
+#include "velkora/TextAPI.h"
 
 #include <cstring>
 

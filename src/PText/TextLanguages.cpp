@@ -1,8 +1,8 @@
 // What text 0 of a table tells: the language lists and the languages' names;
 // and raw attributes of any text record.
 #include "PText/PText.h"
-#include "PText/TextAPI.h"
 #include "ServiceLib/Owned.h"
+#include "velkora/TextAPI.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,10 +2,10 @@
 // block the caller owns, with the number prefix, the fall-back to the default
 // language, escapes and the missing-text result.
 #include "PText/PText.h"
-#include "PText/TextAPI.h"
 #include "Platform/CodePage.h"
 #include "Platform/Languages.h"
 #include "ServiceLib/Owned.h"
+#include "velkora/TextAPI.h"
 
 #include <algorithm>
 #include <cstdio>

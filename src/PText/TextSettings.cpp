@@ -1,6 +1,6 @@
 // Per-table settings: screen and printer language, and the modes.
 #include "PText/PText.h"
-#include "PText/TextAPI.h"
+#include "velkora/TextAPI.h"
 
 using namespace velkora::text;
 

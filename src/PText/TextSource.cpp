@@ -1,10 +1,10 @@
 #include "PText/TextSource.h"
 
 #include "PText/PText.h"
-#include "PText/TextAPI.h"
 #include "Platform/CodePage.h"
 #include "Platform/Languages.h"
 #include "ServiceLib/Owned.h"
+#include "velkora/TextAPI.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,9 +1,9 @@
 // Text handles: the table of open text tables and the handle look-up that
 // every TextAPI function starts with.
-#include "PLib/PMemoryTrack.h"
 #include "PLib/Report.h"
 #include "PText/PText.h"
 #include "Platform/HandleTable.h"
+#include "velkora/PMemoryTrack.h"
 
 namespace velkora::text {
 namespace {

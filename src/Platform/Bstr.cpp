@@ -1,4 +1,4 @@
-#include "Platform/Bstr.h"
+#include "velkora/Bstr.h"
 
 #include <cstdlib>
 #include <cstring>

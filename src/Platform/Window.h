@@ -3,7 +3,7 @@
 // context that paints it and whether a repaint is pending. A stand-in for
 // the few window calls the drawing engine makes.
 #include "Gdi/DeviceContext.h"
-#include "Gdi/GdiTypes.h"
+#include "velkora/GdiTypes.h"
 
 namespace velkora::gdi {
 

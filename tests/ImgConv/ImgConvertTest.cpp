@@ -1,11 +1,11 @@
 #include "Gdi/Metafile.h"
 #include "ImgConv/CImgConvert.h"
 #include "ImgConv/ImageBackend.h"
-#include "PLib/StorageIO.h"
 #include "support/LogCapture.h"
 #include "support/Pnm.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"
+#include "velkora/StorageIO.h"
 
 #include <gtest/gtest.h>
 

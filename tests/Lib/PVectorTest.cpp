@@ -1,4 +1,4 @@
-#include "Lib/PVector.h"
+#include "velkora/PVector.h"
 
 #include <gtest/gtest.h>
 

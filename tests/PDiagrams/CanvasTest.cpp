@@ -1,7 +1,7 @@
 #include "Gdi/RecordingDC.h"
-#include "PDiagrams/PDiagram.h"
-#include "PLib/NullValues.h"
 #include "support/LogCapture.h"
+#include "velkora/NullValues.h"
+#include "velkora/PDiagram.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // DrawDeviceDiagram on the sample catalogue into a recording context and a
 // metafile (as a report embeds it), with what it reads at the flow, and its
 // refusals.
-#include "PDiagrams/DeviceDiagrams.h"
+#include "velkora/DeviceDiagrams.h"
 #include "Gdi/Metafile.h"
 #include "Gdi/MetafileDC.h"
 #include "Gdi/RasterDC.h"

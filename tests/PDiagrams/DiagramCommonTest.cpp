@@ -4,9 +4,9 @@
 #include "FlowFixtures.h"
 #include "FlowRecordFixture.h"
 
-#include "PDiagrams/PDiagramDP.h"
-#include "PDiagrams/PDiagramL02.h"
 #include "support/LogCapture.h"
+#include "velkora/PDiagramDP.h"
+#include "velkora/PDiagramL02.h"
 
 #include <gtest/gtest.h>
 

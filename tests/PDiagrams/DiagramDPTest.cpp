@@ -3,8 +3,8 @@
 #include "FakeCanvas.h"
 #include "FlowFixtures.h"
 
-#include "PDiagrams/PDiagramDP.h"
 #include "support/LogCapture.h"
+#include "velkora/PDiagramDP.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "FlowFixtures.h"
 
 #include "Gdi/RecordingDC.h"
-#include "PDiagrams/PDiagramDP.h"
-#include "PDiagrams/PDiagramL02.h"
+#include "velkora/PDiagramDP.h"
+#include "velkora/PDiagramL02.h"
 
 #include <gtest/gtest.h>
 

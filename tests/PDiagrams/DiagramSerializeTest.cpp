@@ -1,6 +1,6 @@
-#include "PDiagrams/PDiagramSerialize.h"
-#include "PDiagrams/PLogGrid.h"
 #include "support/LogCapture.h"
+#include "velkora/PDiagramSerialize.h"
+#include "velkora/PLogGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "FakeCanvas.h"
 #include "FlowFixtures.h"
 
-#include "PDiagrams/PDiagramL02.h"
+#include "velkora/PDiagramL02.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // values: grids, lines, circles, curves and texts, for the diagram tests.
 // Values map to drawing units linearly (x 10 units per value), which is
 // enough for tests that look at values, not positions.
-#include "PDiagrams/PDiagram.h"
+#include "velkora/PDiagram.h"
 
 #include <cstring>
 #include <string>

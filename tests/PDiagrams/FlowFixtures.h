@@ -1,6 +1,6 @@
 #pragma once
 // Builders of small in-memory device records for the flow calculation tests.
-#include "PDiagrams/PFlowData.h"
+#include "velkora/PFlowData.h"
 
 #include <algorithm>
 #include <cstring>

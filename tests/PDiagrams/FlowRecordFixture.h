@@ -1,8 +1,8 @@
 #pragma once
 // An in-memory catalogue database of the sample catalogue dictionary, with
 // records written from raw attribute bytes, for the flow-data record tests.
-#include "PDiagrams/PFlowData.h"
 #include "ServiceLib/QBase.h"
+#include "velkora/PFlowData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "PDiagrams/PLogGrid.h"
 #include "support/LogCapture.h"
+#include "velkora/PLogGrid.h"
 
 #include <gtest/gtest.h>
 

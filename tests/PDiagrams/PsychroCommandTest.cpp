@@ -1,5 +1,5 @@
-#include "PDiagrams/Psychrometrics.h"
 #include "support/RunCli.h"
+#include "velkora/Psychrometrics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Ellipses and arcs broken into points, against the exact curve.
 #include "PDraw/Curves.h"
 #include "PDraw/RecordingFixture.h"
-#include "PLib/NullValues.h"
 #include "support/LogCapture.h"
+#include "velkora/NullValues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "PDraw/DrawFixture.h"
 #include "PDraw/ProjectObjects.h"
-#include "PLib/PMemoryTrack.h"
-#include "PProj/Project.h"
 #include "support/TempDir.h"
+#include "velkora/PMemoryTrack.h"
+#include "velkora/Project.h"
 
 #include <gtest/gtest.h>
 

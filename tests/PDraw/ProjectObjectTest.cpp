@@ -1,8 +1,8 @@
 #include "PDraw/DrawFixture.h"
 #include "PDraw/ProjectObjects.h"
-#include "PProj/Pages.h"
-#include "PProj/Project.h"
 #include "support/TempDir.h"
+#include "velkora/Project.h"
+#include "velkora/ProjectPages.h"
 
 #include <gtest/gtest.h>
 

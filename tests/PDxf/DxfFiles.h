@@ -5,8 +5,8 @@
 #include "EzdxfReader.h"
 #include "support/TempDir.h"
 
-#include "PLib/StorageIO.h"
 #include "velkora/PDxf.h"
+#include "velkora/StorageIO.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "support/LogCapture.h"
 
 #include "PDxf/GroupWriter.h"
-#include "PLib/StorageIO.h"
+#include "velkora/StorageIO.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "PLib/PDebug.h"
 #include "PLib/Report.h"
 #include "Platform/Clock.h"
 #include "Platform/MessageBox.h"
 #include "Platform/Process.h"
 #include "support/LogCapture.h"
+#include "velkora/PDebug.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PLib/PDebug.h"
+#include "velkora/PDebug.h"
 #include "PLib/Report.h"
 #include "Platform/Clock.h"
 #include "support/LogCapture.h"

@@ -1,6 +1,6 @@
-#include "PLib/PMemoryTrack.h"
-#include "PLib/PMemoryAlloc.h"
+#include "velkora/PMemoryTrack.h"
 #include "support/LogCapture.h"
+#include "velkora/PMemoryAlloc.h"
 
 #include <gtest/gtest.h>
 

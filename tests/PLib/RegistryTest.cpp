@@ -1,8 +1,8 @@
 #include "velkora/Registry.h"
 
-#include "Gdi/GdiTypes.h"
-#include "PLib/PMemoryTrack.h"
 #include "Platform/WindowPlacement.h"
+#include "velkora/GdiTypes.h"
+#include "velkora/PMemoryTrack.h"
 
 #include "support/LogCapture.h"
 #include "support/SettingsSandbox.h"

@@ -1,4 +1,4 @@
-#include "PLib/StorageIO.h"
+#include "velkora/StorageIO.h"
 #include "PLib/StorageIO_File_Buf.h"
 #include "PLib/StorageIO_Memory.h"
 #include "support/LogCapture.h"

@@ -1,4 +1,4 @@
-#include "PLib/pstr.h"
+#include "velkora/pstr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Test fixture: a PDF writer bound to a file stream in a fresh directory.
-#include "PLib/StorageIO.h"
-#include "PPrint/PPrint.h"
 #include "PdfReaders.h"
+#include "velkora/PPrint.h"
+#include "velkora/StorageIO.h"
 
 #include <memory>
 

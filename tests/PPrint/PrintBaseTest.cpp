@@ -1,6 +1,6 @@
 #include "PPrint/PrintBase.h"
-#include "PLib/StorageIO.h"
 #include "support/LogCapture.h"
+#include "velkora/StorageIO.h"
 
 #include <gtest/gtest.h>
 

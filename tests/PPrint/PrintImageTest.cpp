@@ -1,10 +1,10 @@
 #include "Gdi/GdiObjects.h"
 #include "Gdi/MetafileDC.h"
-#include "ImgConv/ImgConvert.h"
 #include "PPrint/EncodedImage.h"
 #include "PPrint/PrintBase.h"
 #include "PdfDocument.h"
 #include "support/LogCapture.h"
+#include "velkora/ImgConvert.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 #include "PPrint/PrintRTF.h"
 #include "Gdi/GdiObjects.h"
 #include "Gdi/MetafileDC.h"
-#include "ImgConv/ImgConvert.h"
 #include "PPrint/RtfText.h"
 #include "PdfReaders.h"
 #include "Platform/Clock.h"
 #include "Platform/CodePage.h"
 #include "RtfDocument.h"
 #include "support/LogCapture.h"
+#include "velkora/ImgConvert.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Test fixture: an RTF writer bound to a file stream in a fresh directory.
 // Every file it prints is checked for sound structure.
-#include "PLib/StorageIO.h"
 #include "PPrint/PrintBase.h"
 #include "support/RtfReaders.h"
+#include "velkora/StorageIO.h"
 
 #include <gtest/gtest.h>
 

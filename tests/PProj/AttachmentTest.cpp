@@ -1,10 +1,10 @@
 // Attachments and access marks of project records.
-#include "PProj/Attachments.h"
-#include "PProj/Attributes.h"
 #include "PProj/ProjectObject.h"
 #include "Platform/Clock.h"
 #include "ProjectTestSupport.h"
 #include "support/LogCapture.h"
+#include "velkora/ProjectAttachments.h"
+#include "velkora/ProjectAttributes.h"
 
 #include <cstring>
 #include <string>

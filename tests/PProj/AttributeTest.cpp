@@ -1,12 +1,12 @@
 // Typed attributes of project records: every type through save and reopen,
 // the range checks, the rotating string buffer, wide texts, classes and the
 // re-basing of part references.
-#include "PProj/Attributes.h"
 #include "PProj/PartReferences.h"
 #include "PProj/ProjectObject.h"
 #include "Platform/CodePage.h"
 #include "ProjectTestSupport.h"
 #include "support/LogCapture.h"
+#include "velkora/ProjectAttributes.h"
 
 #include <cstring>
 #include <cwchar>

@@ -1,11 +1,11 @@
 // Pages: numbering, deletion with their parts, lists, the current page, and
 // copies within and between projects with their part references re-based.
-#include "PProj/Attributes.h"
-#include "PProj/Pages.h"
-#include "PProj/Parts.h"
 #include "ProjectTestSupport.h"
 #include "RecordDump.h"
 #include "support/LogCapture.h"
+#include "velkora/ProjectAttributes.h"
+#include "velkora/ProjectPages.h"
+#include "velkora/ProjectParts.h"
 
 #include <functional>
 #include <string>

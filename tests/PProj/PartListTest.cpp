@@ -1,10 +1,10 @@
 // Parts and part lists: numbering on a page, supply and exhaust lists in
 // airside order, search by keys, accessories, cases and parts in a case.
-#include "PProj/Attributes.h"
-#include "PProj/Pages.h"
-#include "PProj/Parts.h"
 #include "ProjectTestSupport.h"
 #include "support/LogCapture.h"
+#include "velkora/ProjectAttributes.h"
+#include "velkora/ProjectPages.h"
+#include "velkora/ProjectParts.h"
 
 #include <vector>
 

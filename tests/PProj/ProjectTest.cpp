@@ -1,6 +1,7 @@
 // Project objects: creation with the dictionary check, handles, clearing and
 // lending the database.
 #include "ProjectTestSupport.h"
+#include "ServiceLib/QBase.h"
 #include "support/LogCapture.h"
 
 using namespace velkora::test;

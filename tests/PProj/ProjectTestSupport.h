@@ -1,9 +1,10 @@
 #pragma once
 // Shared helpers of the project tests: a project on the sample dictionary,
 // parts with a stamp attribute and an attachment, and reading them back.
-#include "PProj/Project.h"
+#include "ServiceLib/QBase.h"
 #include "support/DataFile.h"
 #include "support/TempDir.h"
+#include "velkora/Project.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // A readable dump of every record of a project (class, ID, attribute bytes,
 // attachment bytes) and its current page: two dumps are equal only when the
 // project is unchanged.
-#include "PProj/Pages.h"
-#include "PProj/Project.h"
 #include "ServiceLib/Engine.h"
+#include "velkora/Project.h"
+#include "velkora/ProjectPages.h"
 
 #include <cstdio>
 #include <string>

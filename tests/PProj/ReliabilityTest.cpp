@@ -1,6 +1,6 @@
 // A save killed half-way leaves the previous save whole.
-#include "PLib/PDebug.h"
 #include "ProjectTestSupport.h"
+#include "velkora/PDebug.h"
 
 #include <chrono>
 #include <csignal>

@@ -2,8 +2,8 @@
 // Test fixture: the sample catalogues of data/catalogues built into a fresh
 // folder, and a helper that opens them.
 #include "PTech/CatalogueBuild.h"
-#include "PTech/PTech.h"
 #include "support/TempDir.h"
+#include "velkora/PTech.h"
 
 #include <gtest/gtest.h>
 

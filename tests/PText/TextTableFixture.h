@@ -1,10 +1,10 @@
 #pragma once
 // Test helpers: a text table built from source text in a scratch directory
 // and opened through TextAPI_Init; and the open descriptors of a file.
-#include "PText/TextAPI.h"
 #include "PText/TextSource.h"
 #include "support/DataFile.h"
 #include "support/TempDir.h"
+#include "velkora/TextAPI.h"
 
 #include <gtest/gtest.h>
 

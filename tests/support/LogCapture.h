@@ -1,8 +1,8 @@
 #pragma once
 // Test helper: while alive, every PDebug report goes to `reports` (kind and
 // message text) instead of the log file; the previous modes come back after.
-#include "PLib/PDebug.h"
 #include "Platform/MessageBox.h"
+#include "velkora/PDebug.h"
 
 #include <algorithm>
 #include <string>

@@ -1,15 +1,15 @@
 // The demo end to end: run into a temporary folder, then judged by readers
 // we did not write (qpdf, pdftotext) and by reopening the project file.
-#include "PProj/Attributes.h"
-#include "PProj/Pages.h"
-#include "PProj/Parts.h"
-#include "PProj/Project.h"
 #include "support/DataFile.h"
 #include "support/LogCapture.h"
 #include "support/RtfReaders.h"
 #include "support/RunCli.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"
+#include "velkora/Project.h"
+#include "velkora/ProjectAttributes.h"
+#include "velkora/ProjectPages.h"
+#include "velkora/ProjectParts.h"
 
 #include <gtest/gtest.h>
 

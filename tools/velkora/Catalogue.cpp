@@ -1,7 +1,7 @@
 #include "Catalogue.h"
 
-#include "PTech/PTech.h"
 #include "ServiceLib/RecordFile.h"
+#include "velkora/PTech.h"
 
 #include <cstdio>
 #include <filesystem>

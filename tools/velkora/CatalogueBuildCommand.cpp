@@ -2,7 +2,7 @@
 #include "Catalogue.h"
 
 #include "PTech/CatalogueBuild.h"
-#include "PTech/PTech.h"
+#include "velkora/PTech.h"
 
 #include <iostream>
 

@@ -3,8 +3,8 @@
 #include "Catalogue.h"
 
 #include "PTech/CatalogueSource.h"
-#include "PTech/PTech.h"
 #include "ServiceLib/QBase.h"
+#include "velkora/PTech.h"
 
 #include <iostream>
 #include <vector>

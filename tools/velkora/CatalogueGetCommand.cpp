@@ -4,7 +4,7 @@
 
 #include "PTech/AttributeType.h"
 #include "PTech/CatalogueSource.h"
-#include "PTech/PTech.h"
+#include "velkora/PTech.h"
 
 #include <iostream>
 

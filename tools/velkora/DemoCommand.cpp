@@ -11,13 +11,13 @@
 #include "DemoSelection.h"
 #include "NumberFormat.h"
 
-#include "PLib/PDebug.h"
-#include "PProj/Project.h"
 #include "PTech/CatalogueBuild.h"
-#include "PText/TextAPI.h"
 #include "PText/TextSource.h"
 #include "Platform/Clock.h"
 #include "Platform/DataDirectory.h"
+#include "velkora/PDebug.h"
+#include "velkora/Project.h"
+#include "velkora/TextAPI.h"
 
 #include <cstdio>
 #include <filesystem>

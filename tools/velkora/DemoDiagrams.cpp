@@ -4,7 +4,7 @@
 #include "OutputFile.h"
 
 #include "Gdi/RasterDC.h"
-#include "PDiagrams/DeviceDiagrams.h"
+#include "velkora/DeviceDiagrams.h"
 
 #include <filesystem>
 

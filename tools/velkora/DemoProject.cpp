@@ -1,8 +1,8 @@
 #include "DemoProject.h"
 
-#include "PProj/Attributes.h"
-#include "PProj/Pages.h"
-#include "PProj/Parts.h"
+#include "velkora/ProjectAttributes.h"
+#include "velkora/ProjectPages.h"
+#include "velkora/ProjectParts.h"
 
 #include <fstream>
 #include <sstream>

@@ -3,9 +3,9 @@
 #include "NumberFormat.h"
 #include "ReportRule.h"
 
-#include "PLib/StorageIO.h"
-#include "PPrint/PPrint.h"
-#include "PText/TextAPI.h"
+#include "velkora/PPrint.h"
+#include "velkora/StorageIO.h"
+#include "velkora/TextAPI.h"
 #include "velkora/version.h"
 
 #include <cstdlib>

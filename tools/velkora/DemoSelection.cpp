@@ -3,8 +3,8 @@
 #include "DeviceFlowData.h"
 #include "NumberFormat.h"
 
-#include "PProj/Attributes.h"
-#include "PTech/PTech.h"
+#include "velkora/PTech.h"
+#include "velkora/ProjectAttributes.h"
 
 namespace velkora::cli {
 namespace {

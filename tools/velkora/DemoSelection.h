@@ -3,8 +3,8 @@
 // the catalogue, its flow data loaded and its operating point computed.
 #include "DemoProject.h"
 
-#include "PDiagrams/FlowOperatingPoint.h"
-#include "PDiagrams/PFlowData.h"
+#include "velkora/FlowOperatingPoint.h"
+#include "velkora/PFlowData.h"
 
 #include <string>
 #include <vector>

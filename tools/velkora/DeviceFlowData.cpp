@@ -1,6 +1,6 @@
 #include "DeviceFlowData.h"
 
-#include "PTech/PTech.h"
+#include "velkora/PTech.h"
 
 namespace velkora::cli {
 

@@ -2,7 +2,7 @@
 // Loading an air device's flow data from an open catalogue, as the diagrams
 // and the selection use it: the record found by class and product code, end
 // reflection applied.
-#include "PDiagrams/PFlowData.h"
+#include "velkora/PFlowData.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 
 #include "Gdi/RasterDC.h"
 #include "Gdi/SvgDC.h"
-#include "PDiagrams/DeviceDiagrams.h"
+#include "velkora/DeviceDiagrams.h"
 
 #include <algorithm>
 #include <cmath>

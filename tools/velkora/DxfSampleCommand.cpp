@@ -5,9 +5,9 @@
 #include "Command.h"
 #include "OutputFile.h"
 
-#include "PLib/PDebug.h"
-#include "PLib/StorageIO.h"
+#include "velkora/PDebug.h"
 #include "velkora/PDxf.h"
+#include "velkora/StorageIO.h"
 
 #include <iostream>
 #include <memory>

@@ -5,8 +5,8 @@
 #include "DeviceFlowData.h"
 #include "NumberFormat.h"
 
-#include "PDiagrams/FlowOperatingPoint.h"
-#include "PTech/PTech.h"
+#include "velkora/FlowOperatingPoint.h"
+#include "velkora/PTech.h"
 
 #include <cmath>
 #include <iostream>

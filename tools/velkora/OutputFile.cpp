@@ -2,7 +2,7 @@
 
 #include "Command.h"
 
-#include "PLib/StorageIO.h"
+#include "velkora/StorageIO.h"
 
 #include <iostream>
 #include <memory>

@@ -6,10 +6,10 @@
 
 #include "Gdi/GdiObjects.h"
 #include "Gdi/MetafileDC.h"
-#include "PLib/PDebug.h"
-#include "PLib/StorageIO.h"
-#include "PPrint/PPrint.h"
 #include "Platform/CodePage.h"
+#include "velkora/PDebug.h"
+#include "velkora/PPrint.h"
+#include "velkora/StorageIO.h"
 
 #include <cmath>
 #include <iostream>

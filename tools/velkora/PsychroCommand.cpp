@@ -3,7 +3,7 @@
 #include "Command.h"
 #include "NumberFormat.h"
 
-#include "PDiagrams/Psychrometrics.h"
+#include "velkora/Psychrometrics.h"
 
 #include <cmath>
 #include <iostream>

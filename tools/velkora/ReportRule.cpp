@@ -1,6 +1,6 @@
 #include "ReportRule.h"
 
-#include "PPrint/PPrint.h"
+#include "velkora/PPrint.h"
 
 namespace velkora::cli {
 

@@ -4,11 +4,12 @@
 // from the tracked allocator. The 8-bit result of a conversion belongs to the
 // object and stays valid until the next conversion, assignment or
 // destruction. Conversions that fail give null and leave the object usable.
-#include "Platform/Bstr.h"
+#include "velkora/Bstr.h"
+#include "velkora/Export.h"
 
 #include <string>
 
-class pstr {
+class VELKORA_API pstr {
 public:
     pstr() = default;
     pstr(const pstr& other);

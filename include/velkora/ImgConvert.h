@@ -14,13 +14,15 @@
 //
 // Every failure is reported (source ImgConv/ImgConvert) and gives false, null
 // or 0; the converter stays usable.
-#include "Gdi/DeviceContext.h"
+#include "velkora/Export.h"
+#include "velkora/GdiBitmap.h"
+#include "velkora/GdiTypes.h"
 
 #include <memory>
 
 class StorageIO;
 
-class IImgConvert {
+class VELKORA_API IImgConvert {
 public:
     // A new converter owned by the caller; null if it cannot be allocated.
     static IImgConvert* get();

@@ -8,6 +8,8 @@
 // 0x00BBGGRR. Text angles are in tenths of a degree. Texts are 8-bit strings
 // in the code page of the font they are printed with (SetCodePage before
 // CreatePFont).
+#include "velkora/Export.h"
+
 #include <cstdint>
 
 class StorageIO;
@@ -37,7 +39,7 @@ struct PPrintPoint {
     int y;
 };
 
-class PPrint {
+class VELKORA_API PPrint {
 public:
     // A new writer owned by the caller, or null for a null stream (reported)
     // or an output type without a writer. The stream must be open for
@@ -105,7 +107,7 @@ protected:
 };
 
 // Pushes the writer's settings on construction and pops them on destruction.
-class PPrintSettingsHolder {
+class VELKORA_API PPrintSettingsHolder {
 public:
     explicit PPrintSettingsHolder(PPrint* writer);
     ~PPrintSettingsHolder();

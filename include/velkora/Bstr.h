@@ -3,6 +3,8 @@
 // sits just before the first character, and a 16-bit zero follows the last
 // one; the characters are UTF-16 (little-endian, as in memory here).
 // A BSTR is owned by whoever receives it and freed with SysFreeString.
+#include "velkora/Export.h"
+
 #include <cstdint>
 
 using OLECHAR = char16_t;
@@ -10,9 +12,9 @@ using BSTR = OLECHAR*;
 
 // A new BSTR of `length` characters, copied from `source` when it is given,
 // zero-filled otherwise; null when there is no memory.
-BSTR SysAllocStringLen(const OLECHAR* source, unsigned length);
+VELKORA_API BSTR SysAllocStringLen(const OLECHAR* source, unsigned length);
 // Frees a BSTR; null does nothing.
-void SysFreeString(BSTR text);
+VELKORA_API void SysFreeString(BSTR text);
 // Characters and bytes of a BSTR (0 for null).
-unsigned SysStringLen(BSTR text);
-unsigned SysStringByteLen(BSTR text);
+VELKORA_API unsigned SysStringLen(BSTR text);
+VELKORA_API unsigned SysStringByteLen(BSTR text);

@@ -6,14 +6,15 @@
 //
 // The table does not own the objects registered with AddObject (they are
 // members of the diagram); it owns the data wrappers AddData creates.
-#include "PDiagrams/PLogObject.h"
+#include "velkora/Export.h"
+#include "velkora/PLogObject.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-class PDiagramSerialize {
+class VELKORA_API PDiagramSerialize {
 public:
     PDiagramSerialize() = default;
     virtual ~PDiagramSerialize() = default;

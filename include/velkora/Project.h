@@ -4,8 +4,7 @@
 // from a project file when it is opened and written back whole when it is
 // saved. Every Proj_ function reports its failures through PDebug and
 // returns one of the codes below.
-#include "ServiceLib/QBase.h"
-
+#include "velkora/Export.h"
 #include <cstdint>
 
 // Open modes ('RdWr' and 'Read' as four-character codes).
@@ -53,40 +52,40 @@ constexpr int PROJ_ERR_ACCESSMEMORY = -8002;      // access mark list cannot be 
 // absolute path as given, else the current directory, the program's
 // directory and VELKORA_PATH); the dictionary needs 32-bit IDs and a class
 // length of 3. 0 with the handle stored, or a code with 0 stored.
-int Proj_CreateDb(int* hPrj, const char* ddqFile, int reserved);
+VELKORA_API int Proj_CreateDb(int* hPrj, const char* ddqFile, int reserved);
 // Closes the project's file without saving, then frees the project.
-int Proj_ReleaseDb(int hPrj);
+VELKORA_API int Proj_ReleaseDb(int hPrj);
 // Empties the in-memory database (a fresh project record); keeps the file name.
-int Proj_ClearDb(int hPrj);
+VELKORA_API int Proj_ClearDb(int hPrj);
 // True when hPrj is a live project; reports nothing.
-bool Proj_ExistsDb(int hPrj);
+VELKORA_API bool Proj_ExistsDb(int hPrj);
 
 // Lends the in-memory database handle (one more quick-update bracket), and
 // takes it back. Proj_GetDbHandle gives -1000 for an unknown project.
-int16_t Proj_GetDbHandle(int hPrj);
-int Proj_ReleaseDbHandle(int hPrj);
+VELKORA_API int16_t Proj_GetDbHandle(int hPrj);
+VELKORA_API int Proj_ReleaseDbHandle(int hPrj);
 
 // Opens a project file in mode PROJ_MODE_RDWR (marked in use while open) or
 // PROJ_MODE_READ: the previous file is released under its own mode, the
 // database cleared, and every record of the file copied in.
-int Proj_OpenFile(int hPrj, const char* fileName, int mode);
+VELKORA_API int Proj_OpenFile(int hPrj, const char* fileName, int mode);
 // Writes every record to the project's file (refused in mode Read).
-int Proj_SaveFile(int hPrj);
+VELKORA_API int Proj_SaveFile(int hPrj);
 // Writes every record to `fileName` (or, for null, to the project's file);
 // the project is then a RdWr project of that file. The file is written
 // whole beside its target and renamed over it: a failed save leaves the
 // previous file and the project as they were.
-int Proj_SaveAsFile(int hPrj, const char* fileName);
+VELKORA_API int Proj_SaveAsFile(int hPrj, const char* fileName);
 // Saves first when `save` is true (a failed save is returned and nothing is
 // closed), releases the in-use flag, forgets the file and clears the database.
-int Proj_CloseFile(int hPrj, bool save);
+VELKORA_API int Proj_CloseFile(int hPrj, bool save);
 
 // The in-use flag of a project file (1 in use, 0 free), or a code.
-int Proj_FileInUse(int hPrj, const char* fileName);
+VELKORA_API int Proj_FileInUse(int hPrj, const char* fileName);
 // PROJ_MODE_RDWR or PROJ_MODE_READ, or a code when there is no file.
-int Proj_GetFileOpenMode(int hPrj);
+VELKORA_API int Proj_GetFileOpenMode(int hPrj);
 // The project's file name in a buffer the next call overwrites ("" without a
 // file); null for an unknown project.
-const char* Proj_GetFileName(int hPrj);
+VELKORA_API const char* Proj_GetFileName(int hPrj);
 // Kept for the callers' convention; always 0.
-int Proj_GetUnits(int hPrj, int lengthUnit, int flowUnit);
+VELKORA_API int Proj_GetUnits(int hPrj, int lengthUnit, int flowUnit);

@@ -4,9 +4,10 @@
 // rate on logarithmic axes: one straight line per throw curve (a power law
 // through the device's throw points), labelled with the curve's key, and
 // the operating point with the throw read there.
-#include "PDiagrams/PDiagramCommon.h"
+#include "velkora/Export.h"
+#include "velkora/PDiagramCommon.h"
 
-class PDiagramL02 : public PDiagramCommon {
+class VELKORA_API PDiagramL02 : public PDiagramCommon {
 public:
     PDiagramL02();
 

@@ -16,13 +16,14 @@
 // AddGrid for every axis (primary X and Y first); DrawGrids; draw curves,
 // points and texts with the Val operations; delete. Every refused call is
 // reported and draws nothing; the diagram goes on after a failed element.
-#include "Gdi/DeviceContext.h"
-#include "PDiagrams/PLogGrid.h"
+#include "velkora/Export.h"
+#include "velkora/GdiTypes.h"
+#include "velkora/PLogGrid.h"
 
 class PDiagram;
 using PDiagramCallback = int (*)(PDiagram* canvas);
 
-class PDiagram {
+class VELKORA_API PDiagram {
 public:
     // A canvas on `hdc` inside `rect` (device units); null (reported) for
     // a null context or a rectangle without area. The caller deletes it;

@@ -5,7 +5,8 @@
 //
 // Text form: axis!position!scale!min!max!steps!tick length!label offset!
 // steps override!text align!label shift!reserved flag!label factor.
-#include "PDiagrams/PLogObject.h"
+#include "velkora/Export.h"
+#include "velkora/PLogObject.h"
 
 enum PDIAGRAM_GRID_AXIS : int32_t { GRID_AXIS_X = 0, GRID_AXIS_Y = 1 };
 
@@ -20,7 +21,7 @@ enum PDIAGRAM_GRID_POSITION : int32_t {
 
 enum PDIAGRAM_GRID_SCALE : int32_t { GRID_SCALE_LINEAR = 0, GRID_SCALE_LOG = 1 };
 
-class PLogGrid : public PLogObject {
+class VELKORA_API PLogGrid : public PLogObject {
 public:
     PLogGrid() { Reset(); }
     // Null texts leave the text fields empty.

@@ -7,35 +7,37 @@
 //
 // The library's own objects use MT_Alloc(size, nullptr, 0) and
 // MT_Free(address, nullptr, 0).
+#include "velkora/Export.h"
+
 #include <cstdint>
 
 // A new block whose bytes all read 0x43; null on failure (reported). A size
 // too large to carry its guards is refused.
-void* MT_Alloc(unsigned size, const char* file, int line);
+VELKORA_API void* MT_Alloc(unsigned size, const char* file, int line);
 
 // Resizes a tracked block (null: as MT_Alloc). On failure returns null and the
 // old block stays allocated and tracked.
-void* MT_Realloc(void* block, unsigned size, const char* file, int line);
+VELKORA_API void* MT_Realloc(void* block, unsigned size, const char* file, int line);
 
 // Frees a tracked block; null does nothing. A block that is not tracked is
 // reported and left alone.
-void MT_Free(void* block, const char* file, int line);
+VELKORA_API void MT_Free(void* block, const char* file, int line);
 
-void MT_SetMode(bool tracking, bool locking);
+VELKORA_API void MT_SetMode(bool tracking, bool locking);
 
 // Reports every live block (with `reportEach`) and the total unfreed bytes.
-void MT_DumpUnfreed(bool reportEach);
+VELKORA_API void MT_DumpUnfreed(bool reportEach);
 
 // True when the guards of `block` are damaged (reported).
-bool MT_CheckCorrupted(void* block, const char* file, int line);
+VELKORA_API bool MT_CheckCorrupted(void* block, const char* file, int line);
 // True when the guards of any live block are damaged (each is reported).
-bool MT_CheckCorrupted();
+VELKORA_API bool MT_CheckCorrupted();
 
 #include <algorithm>
 #include <memory>
 
 // A tracked block of bytes owned like a unique_ptr; null when MT_Alloc failed.
-struct MT_Deleter {
+struct VELKORA_API MT_Deleter {
     void operator()(void* block) const { MT_Free(block, nullptr, 0); }
 };
 using MT_Bytes = std::unique_ptr<char[], MT_Deleter>;

@@ -2,7 +2,8 @@
 // A device-independent bitmap: 24-bit colour, rows top to bottom, three
 // bytes per pixel (red, green, blue) without padding. Device contexts draw
 // it with StretchDIBits; the raster context hands its pixels out as one.
-#include "Gdi/GdiTypes.h"
+#include "velkora/Export.h"
+#include "velkora/GdiTypes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +11,7 @@
 
 namespace velkora::gdi {
 
-struct Bitmap {
+struct VELKORA_API Bitmap {
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint8_t> rgb;

@@ -8,6 +8,8 @@
 //                       back (on Flush) to the named file.
 // Every operation reports its failures through PDebug and returns -1 (or
 // another negative code) on failure.
+#include "velkora/Export.h"
+
 #include <cstdarg>
 #include <string>
 
@@ -35,7 +37,7 @@ constexpr int STORAGE_IO_SEEK_END = 2;
 // stream, that the stream is open and the arguments are sound (reporting
 // "<class>::<operation>() File is not open" or the refused argument and
 // returning -1), then call the stream's own private operation.
-class StorageIO {
+class VELKORA_API StorageIO {
 public:
     // A new closed stream of the type, owned by the caller; null (reported)
     // for an unknown type.

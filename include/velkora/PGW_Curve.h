@@ -5,6 +5,8 @@
 //
 //   std::unique_ptr<PGW_Curve> curve(PGW_Curve::Create(n, points, false, true, 4));
 //   for (int more = curve->First(&x, &y); more; more = curve->Next(&x, &y)) ...
+#include "velkora/Export.h"
+
 #include <memory>
 
 struct gwpoint2Dtype {
@@ -12,7 +14,7 @@ struct gwpoint2Dtype {
     float y;
 };
 
-class PGW_Curve {
+class VELKORA_API PGW_Curve {
 public:
     // `points` (n of them) must outlive the curve. Each interval between two
     // given points gets 2^level + 1 points (level 1 to 6; below 1 as 1),

@@ -10,7 +10,8 @@
 // Drawing code is split by job: frame, axes and pressure curves here
 // (PDiagramDP.cpp), the sound curves and tags in DiagramSoundCurves.cpp,
 // the combined view in DiagramManyDevices.cpp.
-#include "PDiagrams/PDiagramCommon.h"
+#include "velkora/Export.h"
+#include "velkora/PDiagramCommon.h"
 
 // One equal-level point of a device in the combined view.
 struct DiagramLevelPoint {
@@ -38,7 +39,7 @@ struct lwpointtype {
     float lw[FLOW_BANDS];
 };
 
-class PDiagramDP : public PDiagramCommon {
+class VELKORA_API PDiagramDP : public PDiagramCommon {
 public:
     PDiagramDP();
 

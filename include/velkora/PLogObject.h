@@ -7,12 +7,13 @@
 // Reading is lenient: fields that can be read are taken, missing ones keep
 // their Reset values, extra ones are reported as warnings, and the result
 // tells whether the field count was exact (0) or not (-1).
-#include "Gdi/GdiTypes.h"
+#include "velkora/Export.h"
+#include "velkora/GdiTypes.h"
 
 #include <cstdint>
 #include <string>
 
-class PLogObject {
+class VELKORA_API PLogObject {
 public:
     virtual ~PLogObject() = default;
     virtual std::string ToString() const = 0;
@@ -20,7 +21,7 @@ public:
 };
 
 // A pen: the logical pen record. Text form: style!width x!width y!colour.
-class PLogPen : public PLogObject, public velkora::gdi::LOGPEN {
+class VELKORA_API PLogPen : public PLogObject, public velkora::gdi::LOGPEN {
 public:
     PLogPen() { Reset(); }
     void Reset();
@@ -31,7 +32,7 @@ public:
 };
 
 // A brush: the logical brush record. Text form: style!colour!hatch.
-class PLogBrush : public PLogObject, public velkora::gdi::LOGBRUSH {
+class VELKORA_API PLogBrush : public PLogObject, public velkora::gdi::LOGBRUSH {
 public:
     PLogBrush() { Reset(); }
     void Reset();
@@ -45,7 +46,7 @@ public:
 // creates it), the text colour, the background colour and whether the text
 // background stays transparent. Text form: the 13 numbers of the record,
 // the face name, text colour, background colour, transparent (0 or 1).
-class PLogFont : public PLogObject, public velkora::gdi::LOGFONTA {
+class VELKORA_API PLogFont : public PLogObject, public velkora::gdi::LOGFONTA {
 public:
     PLogFont() { Reset(); }
     void Reset();
@@ -62,7 +63,7 @@ public:
 };
 
 // A plain text; its text form is the text itself.
-class PLogText : public PLogObject {
+class VELKORA_API PLogText : public PLogObject {
 public:
     PLogText() = default;
     explicit PLogText(const char* text) : text_(text ? text : "") {}
@@ -78,7 +79,7 @@ private:
 
 // A block of caller data, not owned (it must outlive this object). Text
 // form: two lowercase hexadecimal digits per byte.
-class PLogData : public PLogObject {
+class VELKORA_API PLogData : public PLogObject {
 public:
     PLogData() = default;
     PLogData(void* data, size_t size) : data_(static_cast<uint8_t*>(data)), size_(size) {}

@@ -9,8 +9,9 @@
 // Bad positions and failed allocations throw PvectorError carrying the texts
 // "insert() out of bounds", "[]-operator out of bounds",
 // "erase() beyond vector bounds" and "ALLOCATION FAILED".
-#include "PLib/PMemoryAlloc.h"
-#include "PLib/PMemoryTrack.h"
+#include "velkora/Export.h"
+#include "velkora/PMemoryAlloc.h"
+#include "velkora/PMemoryTrack.h"
 
 #include <climits>
 #include <cstddef>
@@ -19,14 +20,14 @@
 #include <stdexcept>
 #include <utility>
 
-class PvectorError : public std::runtime_error {
+class VELKORA_API PvectorError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // Where a Pvector takes its blocks and index array from: the tracked
 // allocator (the default) or the global heap.
-struct PvectorTrackedHeap {
+struct VELKORA_API PvectorTrackedHeap {
     static void* allocate(std::size_t size) {
         return size > UINT_MAX ? nullptr
                                : MT_Alloc(static_cast<unsigned>(size), "Lib/PVector", __LINE__);
@@ -39,7 +40,7 @@ struct PvectorTrackedHeap {
     static void release(void* block) { MT_Free(block, "Lib/PVector", __LINE__); }
 };
 
-struct PvectorGlobalHeap {
+struct VELKORA_API PvectorGlobalHeap {
     static void* allocate(std::size_t size) {
         return size > UINT_MAX ? nullptr : gwGmalloc(static_cast<unsigned>(size), 0);
     }

@@ -2,7 +2,8 @@
 // The values a designer reads for one device at one flow: pressure drop,
 // damper position, sound power per band, attenuation, A-weighted levels and
 // throw. One call on a loaded PFlowData; nothing is reported.
-#include "PDiagrams/PFlowData.h"
+#include "velkora/Export.h"
+#include "velkora/PFlowData.h"
 
 struct FlowOperatingPoint {
     float flow = 0;   // in the record's unit
@@ -25,5 +26,5 @@ struct FlowOperatingPoint {
 // the device takes it up within its pressure range at q (0 takes the least
 // drop: a damper fully open). Other devices follow their own curve. The sound power is for the
 // device's own connection duct; `throwKey` names a keyed throw curve (null for the first).
-FlowOperatingPoint FlowOperatingPointAt(const PFlowData& data, float q, float dp,
-                                        const char* throwKey);
+VELKORA_API FlowOperatingPoint FlowOperatingPointAt(const PFlowData& data, float q, float dp,
+                                                    const char* throwKey);

@@ -5,18 +5,20 @@
 // A plain allocation that fails reports the fatal error "Not enough memory !!"
 // and, when the fatal mode carries PDBG_EXIT, ends the process with a
 // non-zero status; otherwise it returns null.
+#include "velkora/Export.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace velkora {
 
-void* plainAlloc(std::size_t size);
-void* plainRealloc(void* block, std::size_t size);
-void plainFree(void* block);
+VELKORA_API void* plainAlloc(std::size_t size);
+VELKORA_API void* plainRealloc(void* block, std::size_t size);
+VELKORA_API void plainFree(void* block);
 
 // Tests: while on, every plain and global-heap allocation fails as if the
 // system had no memory left.
-void simulateOutOfMemory(bool on);
+VELKORA_API void simulateOutOfMemory(bool on);
 
 } // namespace velkora
 

@@ -5,6 +5,8 @@
 // The values are the ones the Windows graphics interface uses, so records
 // read from or written to Windows file formats (metafiles, style texts) keep
 // their meaning.
+#include "velkora/Export.h"
+
 #include <cstdint>
 
 namespace velkora::gdi {
@@ -227,6 +229,11 @@ constexpr int DT_METAFILE = 5;
 
 // a · b / c rounded half away from zero, with a 64-bit product; -1 when c is
 // 0 or the result does not fit in 32 bits.
-int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+VELKORA_API int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+
+// Device contexts are owned by whoever creates them; the library passes
+// them around as plain pointers, as the Windows interface passes HDC values.
+class DeviceContext;
+using HDC = DeviceContext*;
 
 } // namespace velkora::gdi

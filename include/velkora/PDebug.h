@@ -2,6 +2,8 @@
 // Diagnostics: the one channel through which the library reports fatal
 // errors, errors, warnings and messages to the log file pdbg_log.txt, the
 // standard output stream and message boxes.
+#include "velkora/Export.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -25,7 +27,7 @@ constexpr uint32_t PDBG_DEFAULT_MESSAGE = 0x3181;
 
 using PDebugCallback = void (*)(void* data);
 
-struct PDebugSettings {
+struct VELKORA_API PDebugSettings {
     uint32_t FatalMode = PDBG_DEFAULT_FATAL;
     uint32_t ErrorMode = PDBG_DEFAULT_ERROR;
     uint32_t WarningMode = PDBG_DEFAULT_WARNING;
@@ -47,7 +49,7 @@ private:
     bool CheckLogMode(uint32_t mode) const;
 };
 
-class PDebug {
+class VELKORA_API PDebug {
 public:
     static PDebugSettings GlobalSettings;
     static PDebugSettings* Settings;

@@ -10,13 +10,14 @@
 // pressures in Pa, levels in dB, duct sizes in mm and throw lengths in m.
 // Zero element counts mean missing data; no calculation reports anything,
 // all return codes or zero values.
-#include "PDiagrams/FlowElements.h"
+#include "velkora/Export.h"
+#include "velkora/FlowElements.h"
 
 #include <cstdint>
 
 // True when the record named by class and key has a k-point or damper
 // points, so that a pressure-drop diagram can be drawn for it.
-bool HasPressureDropDiagram(short db, const char* cls, const char* key);
+VELKORA_API bool HasPressureDropDiagram(short db, const char* cls, const char* key);
 
 // Result codes of the flow calculations.
 constexpr int FLOW_NO_HEADER = -100;
@@ -65,7 +66,7 @@ struct FlowRecordData {
     uint8_t measured_lw[FLOW_MAX_SOUND][FLOW_BANDS];
 };
 
-class PFlowData : public FlowRecordData {
+class VELKORA_API PFlowData : public FlowRecordData {
 public:
     PFlowData();
     // Loads the flow data of `record` (a record handle of database `db`).

@@ -14,7 +14,8 @@
 //   velkora::diagrams::DrawDeviceDiagram(hdc, {0, 0, 1800, 1200}, hTech, request);
 //
 // The plot leaves room on the right for the labels at the curves' ends.
-#include "Gdi/DeviceContext.h"
+#include "velkora/Export.h"
+#include "velkora/GdiTypes.h"
 
 #include <string>
 #include <vector>
@@ -37,9 +38,9 @@ struct DeviceDiagramInfo {
 };
 
 // The style text (PDiagramDP or PDiagramL02 section) of the selection look.
-std::string selectionStyle(DeviceDiagramKind kind);
+VELKORA_API std::string selectionStyle(DeviceDiagramKind kind);
 
-struct DeviceDiagramRequest {
+struct VELKORA_API DeviceDiagramRequest {
     // Product codes of the devices, each shown as its own family.
     std::vector<std::string> codes;
     DeviceDiagramKind kind = DeviceDiagramKind::PressureDropSound;
@@ -57,7 +58,8 @@ struct DeviceDiagramRequest {
 // Draws the requested diagram of devices of the open technical database
 // `hTech` into `rect` of `hdc` (device units): 0, or one of the codes above
 // (reported; `info->failed_code` names the device).
-int DrawDeviceDiagram(gdi::HDC hdc, const gdi::RECT& rect, int hTech,
-                      const DeviceDiagramRequest& request, DeviceDiagramInfo* info = nullptr);
+VELKORA_API int DrawDeviceDiagram(gdi::HDC hdc, const gdi::RECT& rect, int hTech,
+                                  const DeviceDiagramRequest& request,
+                                  DeviceDiagramInfo* info = nullptr);
 
 } // namespace velkora::diagrams

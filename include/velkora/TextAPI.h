@@ -20,6 +20,8 @@
 // character ends). Escapes in stored texts are replaced: \a \b \n \r \t give
 // the control characters 7, 8, 10, 13, 9, a backslash before any other
 // character gives that character, a backslash at the end is dropped.
+#include "velkora/Export.h"
+
 #include <cstdint>
 
 // Modes of TextAPI_SetMode / TextAPI_GetMode.
@@ -41,80 +43,81 @@ constexpr int TEXTAPI_ATT_DEFAULT_LANGUAGE = 1105;
 // Opens a text table: the record file `textFile` of the dictionary `defFile`
 // (paths as given, shorter than 260 characters). Returns the text handle, or
 // 0 after a report.
-int TextAPI_Init(const char* textFile, const char* defFile);
+VELKORA_API int TextAPI_Init(const char* textFile, const char* defFile);
 // Closes a table; 0, or -1 for an unknown handle.
-int TextAPI_Close(int hText);
+VELKORA_API int TextAPI_Close(int hText);
 // Does nothing; returns 0. Every table is closed with TextAPI_Close.
-int TextAPI_CloseAll();
+VELKORA_API int TextAPI_CloseAll();
 
 // Text `textNo` in the current language, the printer language or `lng`; the
 // missing-text result (mode 0) when the table has no such text or the handle
 // is unknown (then null). A text whose record exists but lacks the
 // translation gives "" (or, in mode 1, the default language's translation).
-const char* TextAPI_Str(int hText, int textNo);
-const wchar_t* TextAPI_StrW(int hText, int textNo);
-const char* TextAPI_PrinterStr(int hText, int textNo);
-const wchar_t* TextAPI_PrinterStrW(int hText, int textNo);
-const char* TextAPI_StrLng(int hText, int16_t lng, int textNo);
-const wchar_t* TextAPI_StrLngW(int hText, int16_t lng, int textNo);
+VELKORA_API const char* TextAPI_Str(int hText, int textNo);
+VELKORA_API const wchar_t* TextAPI_StrW(int hText, int textNo);
+VELKORA_API const char* TextAPI_PrinterStr(int hText, int textNo);
+VELKORA_API const wchar_t* TextAPI_PrinterStrW(int hText, int textNo);
+VELKORA_API const char* TextAPI_StrLng(int hText, int16_t lng, int textNo);
+VELKORA_API const wchar_t* TextAPI_StrLngW(int hText, int16_t lng, int textNo);
 
 // The text in a block the caller owns (no number prefix, not cut), released
 // with the matching release function; null when there is nothing to give.
-char* TextAPI_StrLngAlloc(int hText, int16_t lng, int textNo);
-wchar_t* TextAPI_StrLngAllocW(int hText, int16_t lng, int textNo);
-int TextAPI_StrLngRelease(char* text);
-int TextAPI_StrLngReleaseW(wchar_t* text);
+VELKORA_API char* TextAPI_StrLngAlloc(int hText, int16_t lng, int textNo);
+VELKORA_API wchar_t* TextAPI_StrLngAllocW(int hText, int16_t lng, int textNo);
+VELKORA_API int TextAPI_StrLngRelease(char* text);
+VELKORA_API int TextAPI_StrLngReleaseW(wchar_t* text);
 
 // The text as wide characters in `buf` (cut to bufLen - 1 characters and
 // terminated); the number of characters, or -1 when `buf` is null, `bufLen`
 // is below 1 (nothing is written) or there is no text.
-int TextAPI_StrLngUnicode(int hText, int16_t lng, int textNo, wchar_t* buf, int bufLen);
+VELKORA_API int TextAPI_StrLngUnicode(int hText, int16_t lng, int textNo, wchar_t* buf, int bufLen);
 
 // Set return the previous language, Get the current one; -1 for an unknown
 // handle.
-int16_t TextAPI_SetLng(int hText, int16_t lng);
-int16_t TextAPI_GetLng(int hText);
-int16_t TextAPI_SetPrinterLng(int hText, int16_t lng);
-int16_t TextAPI_GetPrinterLng(int hText);
+VELKORA_API int16_t TextAPI_SetLng(int hText, int16_t lng);
+VELKORA_API int16_t TextAPI_GetLng(int hText);
+VELKORA_API int16_t TextAPI_SetPrinterLng(int hText, int16_t lng);
+VELKORA_API int16_t TextAPI_GetPrinterLng(int hText);
 
 // Modes 0, 1, 2 and 4 (TEXTAPI_MODE_*). Set returns the previous value, or -1
 // for an unknown mode or handle; Get returns the value, 0 for an unknown mode,
 // -1 for an unknown handle.
-int TextAPI_SetMode(int hText, int mode, int value);
-int TextAPI_GetMode(int hText, int mode);
+VELKORA_API int TextAPI_SetMode(int hText, int mode, int value);
+VELKORA_API int TextAPI_GetMode(int hText, int mode);
 
 // The table's screen (printer) languages: up to `maxIds` IDs into `ids` (the
 // rest of the `maxIds` entries zeroed); returns how many the table lists, 0
 // when none.
-int TextAPI_GetLanguageIDList(int hText, int16_t* ids, int16_t maxIds);
-int TextAPI_GetPrinterLanguageIDList(int hText, int16_t* ids, int16_t maxIds);
+VELKORA_API int TextAPI_GetLanguageIDList(int hText, int16_t* ids, int16_t maxIds);
+VELKORA_API int TextAPI_GetPrinterLanguageIDList(int hText, int16_t* ids, int16_t maxIds);
 // The names of the languages of list `listAtt` (1100 or 1104), in list order,
 // each terminated, the whole ended by one more NUL, in the code page of each
 // language ("LNG n" for a language the table does not name). The buffer is
 // zeroed first; names stop before the first that does not fit with its
 // terminator and the final NUL. Returns the number of IDs in the list, 0 when
 // there is none or `listAtt` is another number.
-int TextAPI_GetLanguages(int hText, int listAtt, char* buf, int bufSize);
+VELKORA_API int TextAPI_GetLanguages(int hText, int listAtt, char* buf, int bufSize);
 
 // Changes one translation in the file and in memory: 0, TEXTAPI_E_HANDLE,
 // TEXTAPI_E_WRITE or TEXTAPI_E_NOTEXT (no record with this number; no new
 // record is made). An empty or null text deletes the translation.
-int TextAPI_SetStringValue(int hText, int16_t lng, int textNo, const char* text);
+VELKORA_API int TextAPI_SetStringValue(int hText, int16_t lng, int textNo, const char* text);
 // 0, TEXTAPI_E_HANDLE, TEXTAPI_E_WRITE or TEXTAPI_E_NOTEXT (no such text or
 // translation).
-int TextAPI_DeleteStringValue(int hText, int16_t lng, int textNo);
+VELKORA_API int TextAPI_DeleteStringValue(int hText, int16_t lng, int textNo);
 
 // Attribute `attId` of text record `textNo` as the record engine's qbcopyatt
 // gives it: into `buf` (`bufSize` bytes) or, with a null buffer, as a copy to
 // give back with TextAPI_ReleaseAtt; the element count in *pLen. Null when
 // absent.
-void* TextAPI_GetAtt(int hText, int textNo, int attId, int16_t* pLen, void* buf, int bufSize);
-int TextAPI_ReleaseAtt(void* value);
+VELKORA_API void* TextAPI_GetAtt(int hText, int textNo, int attId, int16_t* pLen, void* buf,
+                                 int bufSize);
+VELKORA_API int TextAPI_ReleaseAtt(void* value);
 
 // The Windows code page of a language (1252 for an unknown one), and the
 // record engine's character-set number for it (-1 when it has none).
-int TextAPI_GetCodePage(int16_t lng);
-int TextAPI_GetQBCharset(int16_t lng);
+VELKORA_API int TextAPI_GetCodePage(int16_t lng);
+VELKORA_API int TextAPI_GetQBCharset(int16_t lng);
 
 // Conversions in the code page of a language, as MultiByteToWideChar and
 // WideCharToMultiByte do with a terminated source: the number of characters
@@ -122,5 +125,5 @@ int TextAPI_GetQBCharset(int16_t lng);
 // needed; 0 when the destination is too small (nothing written) or an
 // argument is null. utilFromUnicode writes "?" for characters the code page
 // lacks.
-int utilToUnicode(int16_t lng, const char* mbStr, wchar_t* wStr, int wLen);
-int utilFromUnicode(int16_t lng, const wchar_t* wStr, char* mbStr, int mbLen);
+VELKORA_API int utilToUnicode(int16_t lng, const char* mbStr, wchar_t* wStr, int wLen);
+VELKORA_API int utilFromUnicode(int16_t lng, const wchar_t* wStr, char* mbStr, int mbLen);

@@ -9,10 +9,11 @@
 // Use: AddFlowData for every device, optionally the setters and Load, then
 // Draw on a device context as often as needed. A diagram owns its records
 // and is not copied.
-#include "PDiagrams/PDiagram.h"
-#include "PDiagrams/PDiagramSerialize.h"
-#include "PDiagrams/PFlowData.h"
-#include "PDiagrams/PLogGrid.h"
+#include "velkora/Export.h"
+#include "velkora/PDiagram.h"
+#include "velkora/PDiagramSerialize.h"
+#include "velkora/PFlowData.h"
+#include "velkora/PLogGrid.h"
 
 #include <algorithm>
 #include <memory>
@@ -44,7 +45,7 @@ constexpr int DIAGRAM_MAX_DEVICES = 30;
 // Characters of the title, its terminator included.
 constexpr int DIAGRAM_TITLE_SIZE = 256;
 
-class PDiagramCommon : public PDiagramSerialize {
+class VELKORA_API PDiagramCommon : public PDiagramSerialize {
 public:
     PDiagramCommon();
     ~PDiagramCommon() override;
@@ -135,5 +136,5 @@ private:
 // Shared by the diagrams.
 namespace velkora::diagrams {
 // A font style of the given height in points, face Arial, default character set.
-PLogFont defaultFont(int points);
+VELKORA_API PLogFont defaultFont(int points);
 } // namespace velkora::diagrams
