@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 RELEASE := build/release
 ASAN := build/asan
-SOURCES = $(shell find include src tests tools bench -name '*.cpp' -o -name '*.h')
+SOURCES = $(shell find include src tests tools bench examples -name '*.cpp' -o -name '*.h')
 
 .PHONY: deps release build demo test bench format check-format clean
 

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     Proj_GetPages(hPrj, &pages);
     for (int i = 0; i < pages.count(); ++i) {
         const int page = pages[i];
-        std::printf("%s\n", Proj_GetStringAtt(hPrj, page, 501, ""));  // room name
+        std::printf("%s\n", Proj_GetStringAtt(hPrj, page, 501, "")); // room name
         Proj_GetParts(hPrj, &parts, page);
         for (int j = 0; j < parts.count(); ++j) {
             const int part = parts[j];
@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
             Tech_ReleaseRec(record);
             if (loaded != 0) continue;
             device.CheckEndReflection();
-            const FlowOperatingPoint at = FlowOperatingPointAt(
-                device, flow, Proj_GetFloatAtt(hPrj, part, 402, 0), nullptr);
+            const FlowOperatingPoint at =
+                FlowOperatingPointAt(device, flow, Proj_GetFloatAtt(hPrj, part, 402, 0), nullptr);
             std::printf("  %-12s %6.1f l/s %6.1f Pa  LwA %4.1f dB(A)\n", code, flow, at.dp, at.lwa);
         }
     }
