@@ -7,6 +7,7 @@
 #include "PProj/ProjectReports.h"
 #include "PProj/RecordTarget.h"
 #include "Platform/PathSearch.h"
+#include "Platform/TemporaryFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -113,6 +114,7 @@ int Proj_OpenFile(int hPrj, const char* fileName, int mode) {
         return fileNameTooLong("Proj_OpenFile", *found, PROJ_ERR_FILENOTFOUND);
     const QBHANDLE file = qbopendatabase(project->ddqPath.c_str(), found->c_str(), QB_OPEN);
     if (file < 0) return fileNotFound("Proj_OpenFile()", *found);
+    velkora::platform::removeStaleTemporaries(std::filesystem::path(*found).parent_path());
 
     // The previous file goes under its own mode, then the new one comes in.
     Proj_CloseFile(hPrj, false);

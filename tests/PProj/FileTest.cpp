@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/time.h>
 
 using namespace velkora::test;
 
@@ -180,6 +181,25 @@ TEST_F(ProjectFile, AFailedSaveKeepsThePreviousFileAndTheProject) {
     EXPECT_TRUE(log.contains("PProj: Can't create file"));
     EXPECT_EQ(project.stamps(), std::vector<int32_t>(4, 7));
     EXPECT_STREQ(Proj_GetFileName(project.handle), path.c_str());
+}
+
+// A temporary that a save killed part-way left beside the project goes on
+// the next save or open; one another process still writes stays.
+TEST_F(ProjectFile, TemporariesLeftByKilledSavesAreRemoved) {
+    const auto leftBehind = [&] {
+        const std::string path = dir.file(".velkora-Ab12Cd.tmp");
+        writeFile(path, "half a project");
+        const timeval hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ::utimes(path.c_str(), hourAgo);
+        return path;
+    };
+    const std::string stale = leftBehind();
+    const std::string path = saved("p.vkr", 2, 1);
+    EXPECT_FALSE(std::filesystem::exists(stale)) << "removed by the save";
+    leftBehind();
+    ASSERT_EQ(Proj_OpenFile(project.handle, path.c_str(), PROJ_MODE_READ), 0);
+    EXPECT_FALSE(std::filesystem::exists(stale)) << "removed by the open";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST_F(ProjectFile, CallsWithoutAFile) {
