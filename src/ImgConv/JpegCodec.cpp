@@ -59,8 +59,9 @@ int decode(jpeg_decompress_struct& info, const uint8_t* data, size_t size, Raste
            int minWidth, int minHeight, bool headerOnly) {
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return kImgBadData;
-    const uint64_t pixels = uint64_t(info.image_width) * info.image_height;
-    if (pixels > kMaxPixels || pixels > uint64_t(size) * kMaxPixelsPerByte) return kImgTooLarge;
+    if (uint64_t(info.image_width) * info.image_height > kMaxPixels ||
+        !plausiblePixels(info.image_width, info.image_height, size, kMaxPixelsPerByte))
+        return kImgTooLarge;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     out.dpiX = densityToDpi(info.density_unit, info.X_density);
     out.dpiY = densityToDpi(info.density_unit, info.Y_density);

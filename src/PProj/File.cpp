@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 using velkora::proj::cannotSaveRecord;
@@ -63,11 +64,23 @@ int FileUnMarkInUse(const PProj& project) {
 }
 
 // Copies every record with its attachment block, in key order. A record
-// that cannot be saved is passed over; the result counts them.
-int copyRecords(QBHANDLE from, QBHANDLE to) {
+// that cannot be saved is passed over; the result counts them. An ID names
+// one record of a project, so records of one ID under two classes (only a
+// file altered by hand has them) are not copied: `duplicate` receives the
+// first such ID.
+int copyRecords(QBHANDLE from, QBHANDLE to, std::optional<int32_t>& duplicate) {
     int failed = 0;
+    std::optional<int32_t> previous;
     QBREC record = qbfirstrec(from);
     while (record) {
+        int32_t id = 0;
+        qbgetID(from, record, nullptr, &id);
+        if (previous == id) {
+            duplicate = id;
+            qbreleaserec(record);
+            return failed;
+        }
+        previous = id;
         int32_t length = 0;
         void* block = qbgetahm(from, record, &length);
         const int rc = saveWithAttachment(to, record, block, length);
@@ -124,8 +137,9 @@ int Proj_OpenFile(int hPrj, const char* fileName, int mode) {
         qbbeginquickupdate(file);
     else
         qbbeginquickread(file);
-    const int failed = copyRecords(file, project->memoryDb);
-    const bool damaged = qberror(file) != 0;
+    std::optional<int32_t> duplicate;
+    const int failed = copyRecords(file, project->memoryDb, duplicate);
+    const bool damaged = qberror(file) != 0 || duplicate;
     int marked = 0;
     if (!damaged && mode == PROJ_MODE_RDWR) marked = writeInUse(file, 1);
     qbendquick(file);
@@ -134,6 +148,11 @@ int Proj_OpenFile(int hPrj, const char* fileName, int mode) {
     if (damaged) {
         project->fileName.clear();
         Proj_ClearDb(hPrj);
+        if (duplicate)
+            VK_FAIL(0, kSource,
+                    "PProj: Two records with one ID in the file. Proj_OpenFile() : "
+                    "filename = \"%s\" : ID = %i",
+                    found->c_str(), *duplicate);
         return fileNotFound("Proj_OpenFile()", *found);
     }
     if (failed || marked) return cannotSaveRecord(kSource, "Proj_OpenFile()");
@@ -179,7 +198,8 @@ int Proj_SaveAsFile(int hPrj, const char* fileName) {
         return VK_FAIL(PROJ_ERR_CREATEFILE, kSource, "PProj: Can't create file \"%s\"",
                        target.c_str());
     qbbeginquickupdate(file);
-    const int failed = copyRecords(project->memoryDb, file);
+    std::optional<int32_t> duplicate; // the memory database holds none
+    const int failed = copyRecords(project->memoryDb, file, duplicate);
     const int marked = writeInUse(file, 1);
     qbendquick(file);
     const int closed = qbclosedatabase(file);

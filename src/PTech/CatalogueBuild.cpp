@@ -78,7 +78,7 @@ bool buildCatalogue(const CatalogueSource& source, const std::string& dictionary
     std::string problem;
     const auto dictionary = qbase::Dictionary::load(dictionaryPath, problem);
     if (!dictionary) {
-        error = problem;
+        error = "the dictionary " + dictionaryPath + ": " + problem;
         return false;
     }
     if (!dictionary->textIds()) {

@@ -169,6 +169,24 @@ TEST_F(ProjectFile, ADamagedRecordInTheFileGivesNotFoundAndAnEmptyProject) {
     EXPECT_EQ(inUse(path), 0);
 }
 
+// A file altered by hand may hold two records under one ID (its key is ID
+// and class): opening it keeps neither silently but refuses the file.
+TEST_F(ProjectFile, TwoRecordsUnderOneIdAreRefused) {
+    const std::string path = saved("p.vkr", 5, 5);
+    std::system(("sqlite3 '" + path +
+                 "' \"INSERT INTO records SELECT id, 'PXX', attributes, attachment FROM records "
+                 "WHERE id = 1000003\"")
+                    .c_str());
+    LogCapture log;
+    EXPECT_EQ(Proj_OpenFile(project.handle, path.c_str(), PROJ_MODE_RDWR), PROJ_ERR_FILENOTFOUND);
+    EXPECT_TRUE(log.contains("PProj: Two records with one ID in the file. Proj_OpenFile() : "
+                             "filename = \"" +
+                             path + "\" : ID = 1000003"));
+    EXPECT_TRUE(project.stamps().empty());
+    EXPECT_STREQ(Proj_GetFileName(project.handle), "");
+    EXPECT_EQ(inUse(path), 0);
+}
+
 TEST_F(ProjectFile, AFailedSaveKeepsThePreviousFileAndTheProject) {
     std::filesystem::create_directory(dir.file("sub"));
     const std::string path = dir.file("sub/p.vkr");

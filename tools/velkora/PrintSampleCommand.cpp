@@ -2,6 +2,7 @@
 // PDF writer: header and footer with page numbers, a tabbed table that runs
 // over a page break, texts in several code pages, an image and a drawing.
 #include "Command.h"
+#include "OutputFile.h"
 #include "ReportRule.h"
 
 #include "PLib/PDebug.h"
@@ -250,8 +251,10 @@ void drawing(PPrint* p, StorageIO* image) {
 
 void writeSample(const std::string& path) {
     PDebug::SetLogMode(PDBG_SILENT, PDBG_SILENT, PDBG_SILENT, PDBG_SILENT);
-    std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_FILE_BUF));
-    if (!out || out->Open(path.c_str(), STORAGE_IO_OPEN_CREATE) != 0) fail("cannot create " + path);
+    // The report is made in memory and written whole at the end.
+    std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
+    if (!out || out->Open("print-sample.pdf", STORAGE_IO_OPEN_CREATE) != 0)
+        fail("cannot make the report in memory");
     const auto image = imageStream("fan-chart.bmp", fanChartBmp(240, 150));
     const auto metafile = imageStream("sound-bands.wmf", soundBarsMetafile());
 
@@ -275,15 +278,19 @@ void writeSample(const std::string& path) {
     codePageTexts(p.get());
     pictures(p.get(), image.get(), metafile.get());
     drawing(p.get(), image.get());
-    if (p->Print() != 0 || out->Close() != 0) fail("cannot write " + path);
-    std::cout << "wrote " << path << ": " << p->GetPageNumber() << " pages\n";
+    if (p->Print() != 0) fail("cannot print the report");
+    Outputs outputs;
+    outputs.add(path, out->GetData(), static_cast<size_t>(out->Size()));
+    outputs.commit(false);
+    outputs.messages() << "wrote " << (isStandardOutput(path) ? "the report to standard output" : path)
+                       << ": " << p->GetPageNumber() << " pages\n";
 }
 
 const CommandRegistration registration([](CLI::App& app) {
     static std::string path;
     auto* cmd = app.add_subcommand(
         "print-sample", "Write a sample report (tables, code pages, image, drawing) as PDF");
-    cmd->add_option("OUT", path, "The PDF file to write")->required();
+    cmd->add_option("OUT", path, "The PDF file to write (- for standard output)")->required();
     cmd->callback([] { writeSample(path); });
 });
 
