@@ -4,9 +4,11 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 RELEASE := build/release
 ASAN := build/asan
-SOURCES = $(shell find include src tests tools bench examples -name '*.cpp' -o -name '*.h')
+FUZZ := build/fuzz
+FUZZ_SECONDS ?= 60
+SOURCES = $(shell find include src tests tools bench examples fuzz -name '*.cpp' -o -name '*.h')
 
-.PHONY: deps release build demo test bench format check-format clean
+.PHONY: deps release build demo test bench fuzz format check-format clean
 
 deps:
 	@scripts/install-deps
@@ -30,6 +32,14 @@ test: deps check-format
 bench: release
 	@cmake --build $(RELEASE) -j $(JOBS) --target velkora-bench
 	VELKORA_DATA=$(CURDIR)/data scripts/bench-table $(RELEASE)/velkora-bench
+
+# The fuzz targets built with clang and libFuzzer, each run FUZZ_SECONDS.
+fuzz: deps
+	@cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_COMPILER=clang++ -DVELKORA_BUILD_FUZZ=ON -DVELKORA_BUILD_TESTS=OFF \
+		-DVELKORA_BUILD_BENCH=OFF -DVELKORA_BUILD_TOOLS=OFF > /dev/null
+	@cmake --build $(FUZZ) -j $(JOBS) --target fuzz-targets
+	scripts/run-fuzz $(FUZZ) $(FUZZ_SECONDS)
 
 format:
 	@clang-format -i $(SOURCES)

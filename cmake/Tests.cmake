@@ -2,6 +2,10 @@
 # the library's objects, internal parts included.
 find_package(GTest REQUIRED)
 
+# Tests find the sample data and the program through the environment.
+set(VELKORA_TEST_ENVIRONMENT
+  "VELKORA_DATA=${PROJECT_SOURCE_DIR}/data;VELKORA_CLI=$<TARGET_FILE:velkora-cli>;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+
 file(GLOB VELKORA_TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*)
 foreach(dir ${VELKORA_TEST_DIRS})
   if(IS_DIRECTORY ${dir})
@@ -13,8 +17,7 @@ foreach(dir ${VELKORA_TEST_DIRS})
       target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
       target_link_libraries(test_${name} PRIVATE velkora_internal GTest::gtest GTest::gtest_main GTest::gmock)
       add_test(NAME ${name} COMMAND test_${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
-      set_tests_properties(${name} PROPERTIES ENVIRONMENT
-        "VELKORA_DATA=${PROJECT_SOURCE_DIR}/data;VELKORA_CLI=$<TARGET_FILE:velkora-cli>;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VELKORA_TEST_ENVIRONMENT}")
     endif()
   endif()
 endforeach()

@@ -28,6 +28,7 @@ enum class DeviceDiagramKind { PressureDropSound, Throw };
 constexpr int DEVICE_DIAGRAM_NO_PRODUCT = -1; // a code is not in the catalogue
 constexpr int DEVICE_DIAGRAM_NO_DATA = -2;    // a device has no usable flow header
 constexpr int DEVICE_DIAGRAM_NO_CANVAS = -3;  // bad context or rectangle, or no devices
+constexpr int DEVICE_DIAGRAM_TOO_MANY = -4;   // more devices than a diagram shows (30)
 
 // What the diagram shows at the operating point, and which code failed.
 struct DeviceDiagramInfo {

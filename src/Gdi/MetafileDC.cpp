@@ -110,9 +110,49 @@ void MetafileDC::writeObject(const GdiObject& o) {
     default:
         return; // regions select the clip, which is not recorded
     }
-    auto [entry, added] = objects_.try_emplace(create, static_cast<uint16_t>(objects_.size()));
-    if (added) write(create[0], std::vector<uint16_t>(create.begin() + 1, create.end()));
-    write(META_SELECTOBJECT, {entry->second});
+    uint16_t slot = 0;
+    if (const auto known = objects_.find(create); known != objects_.end()) {
+        slot = known->second;
+    } else {
+        const std::optional<uint16_t> free = freeSlot();
+        if (!free) {
+            failed_ = true;
+            return;
+        }
+        slot = *free;
+        // A player puts the new object into the lowest free slot: this one.
+        write(create[0], std::vector<uint16_t>(create.begin() + 1, create.end()));
+        slots_[slot] = create;
+        objects_.emplace(create, slot);
+    }
+    selected_[o.type == OBJ_PEN ? 0 : o.type == OBJ_BRUSH ? 1 : 2] = slot;
+    write(META_SELECTOBJECT, {slot});
+}
+
+std::optional<uint16_t> MetafileDC::freeSlot() {
+    if (slots_.size() < kMaxObjects) {
+        slots_.emplace_back();
+        return static_cast<uint16_t>(slots_.size() - 1);
+    }
+    // The table is full: the next object no state selects makes room. Slots
+    // are taken in turn, so the oldest objects go first.
+    for (size_t tried = 0; tried < slots_.size(); ++tried) {
+        const uint16_t slot = nextEviction_;
+        nextEviction_ = static_cast<uint16_t>((nextEviction_ + 1) % slots_.size());
+        if (selects(selected_, slot) ||
+            std::any_of(saved_.begin(), saved_.end(),
+                        [&](const Selection& state) { return selects(state, slot); }))
+            continue;
+        write(META_DELETEOBJECT, {slot});
+        objects_.erase(slots_[slot]);
+        slots_[slot].clear();
+        return slot;
+    }
+    return std::nullopt;
+}
+
+bool MetafileDC::selects(const Selection& state, uint16_t slot) {
+    return std::find(state.begin(), state.end(), slot) != state.end();
 }
 
 void MetafileDC::writeText(const GdiRecord& r, const std::string& bytes) {
@@ -121,6 +161,15 @@ void MetafileDC::writeText(const GdiRecord& r, const std::string& bytes) {
     params.push_back(word(r.args[1]));
     params.push_back(word(r.args[0]));
     write(META_TEXTOUT, params);
+}
+
+void MetafileDC::writePoints(uint16_t function, const POINT* points, size_t count) {
+    std::vector<uint16_t> params = {static_cast<uint16_t>(count)};
+    for (size_t i = 0; i < count; ++i) {
+        params.push_back(word(points[i].x));
+        params.push_back(word(points[i].y));
+    }
+    write(function, params);
 }
 
 void MetafileDC::writeBitmap(const GdiRecord& r) {
@@ -148,9 +197,18 @@ void MetafileDC::onRecord(const GdiRecord& r) {
     case GdiOp::SetViewportExtEx:
         return write(META_SETVIEWPORTEXT, {word(a[1]), word(a[0])});
     case GdiOp::SaveDC:
+        saved_.push_back(selected_);
         return write(META_SAVEDC, {});
-    case GdiOp::RestoreDC:
+    case GdiOp::RestoreDC: {
+        // The context has checked the level: -n the n-th last state, n > 0
+        // the state SaveDC numbered n.
+        const int32_t level = a[0] < 0 ? int32_t(saved_.size()) + a[0] + 1 : a[0];
+        if (level >= 1 && size_t(level) <= saved_.size()) {
+            selected_ = saved_[size_t(level) - 1];
+            saved_.resize(size_t(level) - 1);
+        }
         return write(META_RESTOREDC, {word(a[0])});
+    }
     case GdiOp::SelectObject:
         if (r.object) writeObject(*r.object);
         return;
@@ -176,14 +234,20 @@ void MetafileDC::onRecord(const GdiRecord& r) {
     case GdiOp::LineTo:
         return write(META_LINETO, {word(a[1]), word(a[0])});
     case GdiOp::Polyline:
-    case GdiOp::Polygon: {
-        std::vector<uint16_t> params = {word(static_cast<int32_t>(r.points.size()))};
-        for (const POINT& p : r.points) {
-            params.push_back(word(p.x));
-            params.push_back(word(p.y));
+        // A record holds at most kMaxPoints points: a longer line goes on in
+        // the next record from the point where the last one ended.
+        for (size_t first = 0;; first += kMaxPoints - 1) {
+            const size_t count = std::min(r.points.size() - first, kMaxPoints);
+            writePoints(META_POLYLINE, r.points.data() + first, count);
+            if (first + count >= r.points.size()) return;
         }
-        return write(r.op == GdiOp::Polyline ? META_POLYLINE : META_POLYGON, params);
-    }
+    case GdiOp::Polygon:
+        // One polygon is one record: a larger one cannot be written.
+        if (r.points.size() > kMaxPoints) {
+            failed_ = true;
+            return;
+        }
+        return writePoints(META_POLYGON, r.points.data(), r.points.size());
     case GdiOp::Rectangle:
         return write(META_RECTANGLE, reversedBox(a));
     case GdiOp::Ellipse:
@@ -214,6 +278,10 @@ void MetafileDC::onRecord(const GdiRecord& r) {
 std::vector<uint8_t> MetafileDC::close() {
     write(META_EOF, {});
     closed_ = true;
+    if (failed_) {
+        words_.clear();
+        return {};
+    }
     const uint32_t total = static_cast<uint32_t>(kHeaderBytes / 2 + words_.size());
     std::vector<uint8_t> out;
     out.reserve(total * 2);
@@ -221,7 +289,7 @@ std::vector<uint8_t> MetafileDC::close() {
     putLittleEndian(out, 9, 2);      // header words
     putLittleEndian(out, 0x0300, 2); // version
     putLittleEndian(out, total, 4);
-    putLittleEndian(out, static_cast<uint32_t>(objects_.size()), 2);
+    putLittleEndian(out, static_cast<uint32_t>(slots_.size()), 2);
     putLittleEndian(out, maxRecord_, 4);
     putLittleEndian(out, 0, 2);
     for (uint16_t w : words_)

@@ -1,6 +1,7 @@
 #include "Gdi/RasterDC.h"
 
 #include <cstring>
+#include <zlib.h>
 
 namespace velkora::gdi {
 
@@ -66,7 +67,24 @@ std::vector<uint8_t> RasterDC::encodePng() {
         return CAIRO_STATUS_SUCCESS;
     };
     if (cairo_surface_write_to_png_stream(surface(), append, &out) != CAIRO_STATUS_SUCCESS)
-        out.clear();
+        return {};
+    // cairo writes no resolution: a pHYs chunk (pixels per metre) goes right
+    // after the header chunk, where readers look for it.
+    constexpr size_t kHeaderEnd = 8 + 4 + 4 + 13 + 4; // signature, IHDR chunk
+    if (out.size() < kHeaderEnd) return {};
+    std::vector<uint8_t> chunk;
+    const auto put32 = [&](uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            chunk.push_back(static_cast<uint8_t>(value >> shift));
+    };
+    const auto perMetre = [](int32_t dpi) { return static_cast<uint32_t>(dpi / 0.0254 + 0.5); };
+    put32(9);
+    chunk.insert(chunk.end(), {'p', 'H', 'Y', 's'});
+    put32(perMetre(caps().dpiX));
+    put32(perMetre(caps().dpiY));
+    chunk.push_back(1); // the unit is the metre
+    put32(static_cast<uint32_t>(crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4))));
+    out.insert(out.begin() + kHeaderEnd, chunk.begin(), chunk.end());
     return out;
 }
 

@@ -17,7 +17,8 @@ public:
     COLORREF pixel(int32_t x, int32_t y);
     // All pixels of the image.
     Bitmap bitmap();
-    // The image as a PNG file (empty when encoding fails).
+    // The image as a PNG file with the context's resolution (empty when
+    // encoding fails).
     std::vector<uint8_t> encodePng();
 
 private:

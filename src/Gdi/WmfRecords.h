@@ -2,6 +2,7 @@
 // The layout of Windows metafiles (WMF): the record function numbers, the
 // header sizes and the key of the placeable header. Shared by the metafile
 // writer and the player.
+#include <cstddef>
 #include <cstdint>
 
 namespace velkora::gdi::wmf {

@@ -26,17 +26,19 @@ void put32(Bytes& out, uint32_t v) {
     put16(out, v >> 16);
 }
 
-// A bit-field channel: the value under the mask, widened to 8 bits.
+// A bit-field channel: the value under the mask, widened to 8 bits. The
+// span runs from the mask's lowest to its highest set bit (all 32 at most),
+// so the value never exceeds the span's top.
 struct Channel {
     uint32_t mask = 0;
     int shift = 0;
-    int bits = 0;
+    uint64_t top = 0;
     explicit Channel(uint32_t m)
-        : mask(m), shift(m ? std::countr_zero(m) : 0), bits(std::popcount(m)) {}
+        : mask(m), shift(m ? std::countr_zero(m) : 0),
+          top((uint64_t(1) << std::bit_width(m >> shift)) - 1) {}
     uint8_t operator()(uint32_t pixel) const {
-        if (!bits) return 0;
-        const uint32_t value = (pixel & mask) >> shift;
-        const uint32_t top = (1u << bits) - 1;
+        if (!top) return 0;
+        const uint64_t value = (pixel & mask) >> shift;
         return uint8_t((value * 255u + top / 2) / top);
     }
 };

@@ -177,6 +177,11 @@ int toIndexes(const Raster& image, std::vector<GifColorType>& palette,
     return quantisedPalette(image, palette, indexes);
 }
 
+// An LZW code takes at least three bits and stands for at most 4096 pixels,
+// so a byte of a GIF holds at most about 11,000 pixels; a picture larger
+// than its file could describe is refused.
+constexpr uint64_t kMaxPixelsPerByte = 4096 * 8 / 3;
+
 } // namespace
 
 int decodeGif(const uint8_t* data, size_t size, Raster& out) {
@@ -185,7 +190,8 @@ int decodeGif(const uint8_t* data, size_t size, Raster& out) {
     GifFileType* gif = DGifOpen(&reader, readFromMemory, &error);
     if (!gif) return kImgBadData;
     int result = kImgBadData;
-    if (uint64_t(gif->SWidth) * uint64_t(gif->SHeight) > kMaxPixels) {
+    if (uint64_t(gif->SWidth) * uint64_t(gif->SHeight) > kMaxPixels ||
+        !plausiblePixels(gif->SWidth, gif->SHeight, size, kMaxPixelsPerByte)) {
         result = kImgTooLarge;
     } else if (DGifSlurp(gif) == GIF_OK) {
         result = paintFirstFrame(*gif, out);

@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <jerror.h>
 #include <jpeglib.h>
 
 namespace velkora::img {
@@ -21,11 +22,25 @@ void onError(j_common_ptr info) {
 }
 void onMessage(j_common_ptr) {}
 
+// Warnings that data ended early fail the decode: libjpeg would fill the
+// missing rows with grey and call the image whole.
+void onEmit(j_common_ptr info, int level) {
+    const int code = info->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) onError(info);
+}
+
 void install(ErrorManager& errors) {
     jpeg_std_error(&errors.base);
     errors.base.error_exit = onError;
     errors.base.output_message = onMessage;
+    errors.base.emit_message = onEmit;
 }
+
+// Every 8 x 8 block of a Huffman-coded JPEG costs at least one bit of the
+// file, so `size` bytes hold at most 512 * size pixels. A header claiming
+// more describes a picture the file cannot hold; it is refused before any
+// memory is set aside for it.
+constexpr uint64_t kMaxPixelsPerByte = 512;
 
 int densityToDpi(int unit, int density) {
     if (unit == 1) return density;
@@ -44,7 +59,9 @@ int decode(jpeg_decompress_struct& info, const uint8_t* data, size_t size, Raste
            int minWidth, int minHeight, bool headerOnly) {
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return kImgBadData;
-    if (uint64_t(info.image_width) * info.image_height > kMaxPixels) return kImgTooLarge;
+    if (uint64_t(info.image_width) * info.image_height > kMaxPixels ||
+        !plausiblePixels(info.image_width, info.image_height, size, kMaxPixelsPerByte))
+        return kImgTooLarge;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     out.dpiX = densityToDpi(info.density_unit, info.X_density);
     out.dpiY = densityToDpi(info.density_unit, info.Y_density);

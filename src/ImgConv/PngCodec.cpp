@@ -94,6 +94,10 @@ bool writeImage(png_structp png, png_infop info, const Raster& image, png_bytepp
     return true;
 }
 
+// Deflate expands a byte to at most 1032 bytes, and a byte of image data
+// holds at most eight pixels (one bit each).
+constexpr uint64_t kMaxPixelsPerByte = 1032 * 8;
+
 } // namespace
 
 int decodePng(const uint8_t* data, size_t size, Raster& out) {
@@ -113,7 +117,8 @@ int decodePng(const uint8_t* data, size_t size, Raster& out) {
     if (readHeader(png, info, header)) {
         Raster samples;
         std::vector<png_bytep> rows;
-        if (!allocateRaster(samples, int(header.width), int(header.height), header.channels) ||
+        if (!plausiblePixels(header.width, header.height, size, kMaxPixelsPerByte) ||
+            !allocateRaster(samples, int(header.width), int(header.height), header.channels) ||
             !allocateRaster(out, int(header.width), int(header.height),
                             header.channels >= 3 ? 3 : 1)) {
             result = kImgTooLarge;

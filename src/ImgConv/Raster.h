@@ -25,6 +25,13 @@ struct Raster {
 // refused before any memory is set aside for them.
 constexpr uint64_t kMaxPixels = uint64_t(1) << 28;
 
+// Whether a file of `size` bytes, in a format that packs at most
+// `pixelsPerByte` pixels into a byte, can hold a width x height picture.
+// Headers claiming more are refused before memory is set aside for them.
+inline bool plausiblePixels(uint64_t width, uint64_t height, size_t size, uint64_t pixelsPerByte) {
+    return width * height <= uint64_t(size) * pixelsPerByte;
+}
+
 // False for zero or absurd sizes; otherwise sizes the pixel block.
 bool allocateRaster(Raster& raster, int width, int height, int components);
 

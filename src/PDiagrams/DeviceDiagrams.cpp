@@ -49,6 +49,10 @@ int DrawDeviceDiagram(gdi::HDC hdc, const gdi::RECT& rect, int hTech,
     DeviceDiagramInfo local;
     DeviceDiagramInfo& out = info ? *info : local;
     out = {};
+    if (request.codes.size() > size_t(DIAGRAM_MAX_DEVICES))
+        return VK_FAIL(DEVICE_DIAGRAM_TOO_MANY, "PDiagrams/DeviceDiagrams",
+                       "DrawDeviceDiagram() : %zu devices, a diagram shows at most %d",
+                       request.codes.size(), DIAGRAM_MAX_DEVICES);
     std::unique_ptr<PDiagramCommon> diagram;
     if (kind == DeviceDiagramKind::Throw)
         diagram = std::make_unique<PDiagramL02>();

@@ -12,16 +12,16 @@
 namespace velkora::flow {
 
 // Bytes of one stored element.
-template <class T> constexpr int storedSize = 0;
-template <> constexpr int storedSize<FlowHeader> = 22;
-template <> constexpr int storedSize<OlderFlowHeader> = 20;
-template <> constexpr int storedSize<FlowPoint> = 8;
-template <> constexpr int storedSize<DamperPoint> = 12;
-template <> constexpr int storedSize<SoundPoint> = 16;
-template <> constexpr int storedSize<AttenuationPoint> = 12;
-template <> constexpr int storedSize<qvl02pointstype> = 8;
-template <> constexpr int storedSize<KeyedThrowPoint> = 14;
-template <> constexpr int storedSize<ParamRow> = 18;
+template <class T> inline constexpr int storedSize = 0;
+template <> inline constexpr int storedSize<FlowHeader> = 22;
+template <> inline constexpr int storedSize<OlderFlowHeader> = 20;
+template <> inline constexpr int storedSize<FlowPoint> = 8;
+template <> inline constexpr int storedSize<DamperPoint> = 12;
+template <> inline constexpr int storedSize<SoundPoint> = 16;
+template <> inline constexpr int storedSize<AttenuationPoint> = 12;
+template <> inline constexpr int storedSize<qvl02pointstype> = 8;
+template <> inline constexpr int storedSize<KeyedThrowPoint> = 14;
+template <> inline constexpr int storedSize<ParamRow> = 18;
 
 // Eight attenuation bands (attribute 1654), two int16 levels (1670), two
 // float lengths (1671).
@@ -34,11 +34,11 @@ struct LevelRange {
 struct ThrowRange {
     float range[2];
 };
-template <> constexpr int storedSize<BandLevels> = 8;
-template <> constexpr int storedSize<LevelRange> = 4;
-template <> constexpr int storedSize<ThrowRange> = 8;
+template <> inline constexpr int storedSize<BandLevels> = 8;
+template <> inline constexpr int storedSize<LevelRange> = 4;
+template <> inline constexpr int storedSize<ThrowRange> = 8;
 // A single float (attribute 1302).
-template <> constexpr int storedSize<float> = 4;
+template <> inline constexpr int storedSize<float> = 4;
 
 // Writes one element's stored bytes at `out` (storedSize<T> bytes).
 void encode(const FlowHeader& e, uint8_t* out);

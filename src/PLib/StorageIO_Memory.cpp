@@ -1,6 +1,7 @@
 #include "PLib/StorageIO_Memory.h"
 
 #include "PLib/Report.h"
+#include "Platform/TemporaryFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,32 +21,17 @@ constexpr const char* kClass = "StorageIO_Memory";
 // Returns 0, -3 when the temporary file cannot be created, or -2 with errno
 // set when it cannot be written; the old file is untouched on failure.
 int replaceFile(const std::string& name, const char* data, size_t size) {
-    std::string temp = name + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return -3;
-    struct stat old {};
-    mode_t permissions;
-    if (::stat(name.c_str(), &old) == 0) {
-        permissions = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        permissions = 0666 & ~mask;
-    }
-    bool ok = ::fchmod(fd, permissions) == 0;
+    velkora::platform::TemporaryFile temp;
+    if (!temp.create(name)) return -3;
+    bool ok = true;
     for (size_t done = 0; ok && done < size;) {
-        const ssize_t n = ::write(fd, data + done, size - done);
+        const ssize_t n = ::write(temp.fd(), data + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         ok = n > 0;
         if (ok) done += size_t(n);
     }
-    ok = ok && ::fsync(fd) == 0;
-    const int saved = errno;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), name.c_str()) == 0;
-    if (ok) return 0;
-    ::unlink(temp.c_str());
-    errno = saved ? saved : EIO;
+    if (ok && temp.replaceTarget()) return 0;
+    if (!errno) errno = EIO;
     return -2;
 }
 } // namespace

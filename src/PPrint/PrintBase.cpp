@@ -37,6 +37,25 @@ void replaceAll(std::string& text, const std::string& key, const std::string& va
         text.replace(at, key.size(), value);
 }
 
+// Commands that put something on the page (settings and definitions do not).
+bool placesOutput(int type) {
+    switch (type) {
+    case POT_NEW_LINE:
+    case POT_TEXT:
+    case POT_TEXT_XY:
+    case POT_PRINT_IMAGE:
+    case POT_DRAW_IMAGE:
+    case POT_LINE:
+    case POT_POLYLINE:
+    case POT_POLYGON:
+    case POT_CIRCLE:
+    case POT_START_DRAWING:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 PPrintBase::PPrintBase(StorageIO* sio) : sio_(sio) {}
@@ -44,6 +63,9 @@ PPrintBase::PPrintBase(StorageIO* sio) : sio_(sio) {}
 int PPrintBase::AddCommand(std::unique_ptr<PPrint_Command> command) {
     if (!command)
         return VK_FAIL(-1, kSource, "PPrintBase::AddCommand() : null param _Command == NULL");
+    // What is put on paper before the first page starts that page: nothing
+    // printed is lost and the document has the page it shows.
+    if (target_ == &body_ && pageCount_ == 0 && placesOutput(command->CommandType)) NewPage();
     applyToLayout(*command);
     target_->push_back(std::move(command));
     return 0;

@@ -65,8 +65,13 @@ template <typename T> std::optional<T> getOne(int hPrj, int hPart, int attribute
     return value;
 }
 
+// A negative count is refused and the stored attribute kept, as Proj_SetAtt
+// refuses it; 0 deletes the attribute.
 template <typename T, typename In>
 int setVector(int hPrj, int hPart, int attribute, int16_t count, const In* values) {
+    if (count < 0)
+        return VK_FAIL(QB_E_ARGUMENT, kSource, "Proj_SetAtt(): QBase errorcode = %i. count = %i",
+                       QB_E_ARGUMENT, count);
     std::vector<T> elements;
     for (int16_t i = 0; values && i < count; ++i)
         elements.push_back(static_cast<T>(values[i]));

@@ -6,11 +6,13 @@
 #include "PProj/ProjectReports.h"
 #include "PProj/RecordTarget.h"
 #include "Platform/PathSearch.h"
+#include "Platform/TemporaryFile.h"
 #include "velkora/Project.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 using velkora::proj::cannotSaveRecord;
@@ -62,14 +64,26 @@ int FileUnMarkInUse(const PProj& project) {
 }
 
 // Copies every record with its attachment block, in key order. A record
-// that cannot be saved is passed over; the result counts them.
-int copyRecords(QBHANDLE from, QBHANDLE to) {
+// that cannot be saved is passed over; the result counts them. An ID names
+// one record of a project, so records of one ID under two classes (only a
+// file altered by hand has them) are not copied: `duplicate` receives the
+// first such ID.
+int copyRecords(QBHANDLE from, QBHANDLE to, std::optional<int32_t>& duplicate) {
     int failed = 0;
+    std::optional<int32_t> previous;
     for (velkora::qbase::OwnedRecord record(qbfirstrec(from)); record;
-         record.reset(qbnextrec(from, record.get())))
+         record.reset(qbnextrec(from, record.get()))) {
+        int32_t id = 0;
+        qbgetID(from, record.get(), nullptr, &id);
+        if (previous == id) {
+            duplicate = id;
+            return failed;
+        }
+        previous = id;
         if (saveWithAttachment(to, record.get(),
                                velkora::qbase::attachmentOf(from, record.get())) != 0)
             ++failed;
+    }
     return failed;
 }
 
@@ -107,6 +121,7 @@ int Proj_OpenFile(int hPrj, const char* fileName, int mode) {
         return fileNameTooLong("Proj_OpenFile", *found, PROJ_ERR_FILENOTFOUND);
     const QBHANDLE file = qbopendatabase(project->ddqPath.c_str(), found->c_str(), QB_OPEN);
     if (file < 0) return fileNotFound("Proj_OpenFile()", *found);
+    velkora::platform::removeStaleTemporaries(std::filesystem::path(*found).parent_path());
 
     // The previous file goes under its own mode, then the new one comes in.
     Proj_CloseFile(hPrj, false);
@@ -116,8 +131,9 @@ int Proj_OpenFile(int hPrj, const char* fileName, int mode) {
         qbbeginquickupdate(file);
     else
         qbbeginquickread(file);
-    const int failed = copyRecords(file, project->memoryDb);
-    const bool damaged = qberror(file) != 0;
+    std::optional<int32_t> duplicate;
+    const int failed = copyRecords(file, project->memoryDb, duplicate);
+    const bool damaged = qberror(file) != 0 || duplicate;
     int marked = 0;
     if (!damaged && mode == PROJ_MODE_RDWR) marked = writeInUse(file, 1);
     qbendquick(file);
@@ -126,6 +142,11 @@ int Proj_OpenFile(int hPrj, const char* fileName, int mode) {
     if (damaged) {
         project->fileName.clear();
         Proj_ClearDb(hPrj);
+        if (duplicate)
+            VK_FAIL(0, kSource,
+                    "PProj: Two records with one ID in the file. Proj_OpenFile() : "
+                    "filename = \"%s\" : ID = %i",
+                    found->c_str(), *duplicate);
         return fileNotFound("Proj_OpenFile()", *found);
     }
     if (failed || marked) return cannotSaveRecord(kSource, "Proj_OpenFile()");
@@ -171,7 +192,8 @@ int Proj_SaveAsFile(int hPrj, const char* fileName) {
         return VK_FAIL(PROJ_ERR_CREATEFILE, kSource, "PProj: Can't create file \"%s\"",
                        target.c_str());
     qbbeginquickupdate(file);
-    const int failed = copyRecords(project->memoryDb, file);
+    std::optional<int32_t> duplicate; // the memory database holds none
+    const int failed = copyRecords(project->memoryDb, file, duplicate);
     const int marked = writeInUse(file, 1);
     qbendquick(file);
     const int closed = qbclosedatabase(file);

@@ -20,9 +20,16 @@ bool validAttributeNumber(int attId) {
 }
 
 // Length in bytes of `count` elements of the attribute.
-int byteLength(const TechDatabase& db, int attId, int16_t count) {
+int byteLength(const TechDatabase& db, int attId, int count) {
     const auto elementSpec = db.dictionary->element(attId);
     return count * (elementSpec.size ? elementSpec.size : 1);
+}
+
+// Whether a copy of `count` elements into `bufSize` bytes may have been cut:
+// the buffer had no room for one more element (and a text's terminator).
+bool mayBeCut(const TechDatabase& db, int attId, int16_t count, int bufSize) {
+    const bool text = db.dictionary->element(attId).type == qbase::ElementType::Text;
+    return byteLength(db, attId, count + 1) + (text ? 1 : 0) > bufSize;
 }
 
 void clearOutputs(int* pLen, void* buf, int bufSize) {
@@ -62,6 +69,9 @@ void* getByKey(TechDatabase& db, const char* classId, const char* key, int attId
     paddedKey[padded] = '\0';
     int16_t count = 0;
     void* value = qbfindatt(db.dbHandle, cls, paddedKey, attId, &count, buf, bufSize);
+    // *pLen is the value's whole length, also when the buffer took less.
+    if (pLen && value && buf && mayBeCut(db, attId, count, bufSize))
+        qbreleaseatt(qbfindatt(db.dbHandle, cls, paddedKey, attId, &count, nullptr, 0));
     if (pLen && value) *pLen = byteLength(db, attId, count);
     return value;
 }
@@ -71,6 +81,8 @@ void* getByRecord(TechDatabase& db, int attId, char* rec, int* pLen, void* buf, 
     if (!rec || !validAttributeNumber(attId)) return nullptr;
     int16_t count = 0;
     void* value = qbcopyatt(db.dbHandle, asRecord(rec), attId, &count, buf, bufSize);
+    if (pLen && value && buf && mayBeCut(db, attId, count, bufSize))
+        qbreleaseatt(qbcopyatt(db.dbHandle, asRecord(rec), attId, &count, nullptr, 0));
     if (pLen && value) *pLen = byteLength(db, attId, count);
     return value;
 }

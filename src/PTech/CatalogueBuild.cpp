@@ -6,8 +6,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <stdlib.h>
-#include <unistd.h>
 
 namespace velkora::tech {
 namespace {
@@ -42,8 +40,18 @@ bool fillRecord(QBHANDLE db, const qbase::Dictionary& dictionary, const SourceRe
     return true;
 }
 
-bool writeRecords(QBHANDLE db, const qbase::Dictionary& dictionary, const CatalogueSource& source,
-                  std::string& error) {
+// The dictionary path of a source read from `sourcePath`: relative names are
+// taken from the source's folder.
+std::string sourceDictionaryPath(const CatalogueSource& source, const std::string& sourcePath) {
+    const std::filesystem::path dictionary(source.dictionary);
+    if (dictionary.is_absolute()) return dictionary.string();
+    return (std::filesystem::path(sourcePath).parent_path() / dictionary).string();
+}
+
+} // namespace
+
+bool writeCatalogueRecords(QBHANDLE db, const qbase::Dictionary& dictionary,
+                           const CatalogueSource& source, std::string& error) {
     for (const SourceRecord& record : source.records) {
         if (dictionary.scope() == 0) {
             if (const qbase::OwnedRecord other{
@@ -68,51 +76,35 @@ bool writeRecords(QBHANDLE db, const qbase::Dictionary& dictionary, const Catalo
     return true;
 }
 
-// The dictionary path of a source read from `sourcePath`: relative names are
-// taken from the source's folder.
-std::string sourceDictionaryPath(const CatalogueSource& source, const std::string& sourcePath) {
-    const std::filesystem::path dictionary(source.dictionary);
-    if (dictionary.is_absolute()) return dictionary.string();
-    return (std::filesystem::path(sourcePath).parent_path() / dictionary).string();
-}
-
-} // namespace
-
 bool buildCatalogue(const CatalogueSource& source, const std::string& dictionaryPath,
                     const std::string& outPath, std::string& error) {
     error.clear();
     std::string problem;
     const auto dictionary = qbase::Dictionary::load(dictionaryPath, problem);
     if (!dictionary) {
-        error = problem;
+        error = "the dictionary " + dictionaryPath + ": " + problem;
         return false;
     }
     if (!dictionary->textIds()) {
         error = dictionaryPath + ": catalogues need text keys (id text N)";
         return false;
     }
-    // Built under a name of its own and renamed at the end, so that a
-    // failed build leaves the previous file as it was.
-    std::string building = outPath + ".XXXXXX";
-    const int reserved = ::mkstemp(building.data());
-    if (reserved < 0) {
-        error = outPath + ": cannot be created";
-        return false;
-    }
-    ::close(reserved);
-    const QBHANDLE db = qbopendatabase(dictionaryPath.c_str(), building.c_str(), QB_CREATE);
+    // A new record file replaces `outPath` only when it is closed whole; a
+    // failed build is discarded and leaves the previous file as it was.
+    const QBHANDLE db = qbopendatabase(dictionaryPath.c_str(), outPath.c_str(), QB_CREATE);
     if (db < 0) {
-        ::unlink(building.c_str());
         error = outPath + ": cannot be created";
         return false;
     }
     qbbeginquickupdate(db);
-    const bool written = writeRecords(db, *dictionary, source, error);
+    const bool written = writeCatalogueRecords(db, *dictionary, source, error);
     qbendquick(db);
-    const bool closed = qbclosedatabase(db) == 0;
-    if (written && closed && std::rename(building.c_str(), outPath.c_str()) == 0) return true;
-    ::unlink(building.c_str());
-    if (written) error = outPath + ": cannot be written";
+    if (!written) {
+        qbdiscarddatabase(db);
+        return false;
+    }
+    if (qbclosedatabase(db) == 0) return true;
+    error = outPath + ": cannot be written";
     return false;
 }
 

@@ -1,10 +1,18 @@
 #pragma once
 // Writing a catalogue file from a parsed catalogue source.
 #include "PTech/CatalogueSource.h"
+#include "ServiceLib/Dictionary.h"
+#include "ServiceLib/QBase.h"
 
 #include <string>
 
 namespace velkora::tech {
+
+// Adds the records of `source` to the open database `db` made with
+// `dictionary`. Returns false with a one-line `error` naming the record and
+// attribute at fault (see buildCatalogue).
+bool writeCatalogueRecords(QBHANDLE db, const qbase::Dictionary& dictionary,
+                           const CatalogueSource& source, std::string& error);
 
 // Writes the records of `source` into a new catalogue file `outPath` made with
 // the data dictionary `dictionaryPath`. The file replaces `outPath` only when

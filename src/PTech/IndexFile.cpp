@@ -1,5 +1,7 @@
 #include "PTech/IndexFile.h"
 
+#include "Platform/TemporaryFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -209,26 +211,10 @@ IndexReadResult readIndexFile(const std::string& path, AttributeIndex& index,
 }
 
 bool writeIndexFile(const std::string& path, const AttributeIndex& index, std::string& problem) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
+    platform::TemporaryFile temporary;
+    if (!temporary.create(path) || !writeAll(temporary.fd(), encodeIndex(index)) ||
+        !temporary.replaceTarget()) {
         problem = std::strerror(errno);
-        return false;
-    }
-    // mkstemp creates the file private; give it the mode a plain create would.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const bool written =
-        ::fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, encodeIndex(index)) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    if (::close(fd) != 0 || !written) {
-        problem = std::strerror(written ? errno : writeErrno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        problem = std::strerror(errno);
-        ::unlink(temporary.c_str());
         return false;
     }
     return true;

@@ -289,7 +289,7 @@ bool buildTextTable(const TextSource& source, const std::string& ddqPath,
     ok = qbendquick(db) == 0 && ok;
     // Only a complete table replaces the file: closing writes it whole.
     if (!ok) {
-        qbclosedatabase(db);
+        qbdiscarddatabase(db);
         error = tablePath + ": the texts cannot be stored (see the log)";
         return false;
     }

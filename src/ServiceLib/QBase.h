@@ -102,6 +102,9 @@ QBHANDLE qbopendatabase(const char* ddqPath, const char* dataPath, int create);
 // fault (qberror) the pending writes are dropped instead and a new file
 // never replaces the old one. 0 only when everything is safely stored.
 int qbclosedatabase(QBHANDLE db);
+// Closes dropping what is pending: writes of open brackets are rolled back
+// and a new record file never replaces the old one. 0 or QB_E_HANDLE.
+int qbdiscarddatabase(QBHANDLE db);
 // The dictionary of a database, valid while it is open (do not release it).
 QBHANDLE qbgetddq(QBHANDLE db);
 // The first fault a database met since it was opened (a damaged record read

@@ -71,6 +71,15 @@ int qbclosedatabase(QBHANDLE db) {
     return removeDatabase(db);
 }
 
+int qbdiscarddatabase(QBHANDLE db) {
+    Database* database = findBinding(db, "qbdiscarddatabase");
+    if (!database) return QB_E_HANDLE;
+    if (database->store) database->store->close(false);
+    database->store.reset();
+    removeDatabase(db);
+    return 0;
+}
+
 QBHANDLE qbgetddq(QBHANDLE db) {
     Database* database = findBinding(db, "qbgetddq");
     if (!database) return QB_E_HANDLE;

@@ -24,15 +24,6 @@ int codeOf(int sqliteCode) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? QB_E_FORMAT : QB_E_FILE;
 }
 
-// Flushes a directory entry change (a rename) to the disk.
-void syncDirectory(const std::string& path) {
-    const std::string dir = std::filesystem::path(path).parent_path().string();
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 // One prepared statement, reset after every use.
@@ -63,8 +54,7 @@ RecordFile::RecordFile(std::string path, std::shared_ptr<const Dictionary> dicti
 
 RecordFile::~RecordFile() {
     finalizeAll();
-    if (db_) sqlite3_close_v2(db_);
-    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+    if (db_) sqlite3_close_v2(db_); // a new file not put in place goes with temp_
 }
 
 int RecordFile::fail(int code, const std::string& what) {
@@ -157,25 +147,11 @@ int RecordFile::openFile(const std::string& path, std::shared_ptr<const Dictiona
 int RecordFile::create(const std::string& path, std::shared_ptr<const Dictionary> dictionary,
                        std::unique_ptr<RecordFile>& out, std::string& why) {
     std::unique_ptr<RecordFile> file(new RecordFile(path, dictionary));
-    std::string pattern = path + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
+    if (!file->temp_.create(path)) {
         why = std::strerror(errno);
         return QB_E_FILE;
     }
-    // The new file takes the old one's permissions, or those of a new file.
-    struct stat status {};
-    mode_t mode = 0;
-    if (::stat(path.c_str(), &status) == 0) {
-        mode = status.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
-    ::close(fd);
-    file->tempPath_ = pattern;
+    const std::string& pattern = file->temp_.path();
     file->writable_ = true;
     if (sqlite3_open_v2(pattern.c_str(), &file->db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         why = file->db_ ? sqlite3_errmsg(file->db_) : "cannot open";
@@ -335,7 +311,7 @@ int RecordFile::put(const RecordKey& key, const Bytes& attributes, const Bytes* 
     endStream();
     // A new file written in ascending ID order holds nothing under a new
     // highest ID, so the search for another class can be left out.
-    const bool beyondAll = !tempPath_.empty() && key.id > highestId_;
+    const bool beyondAll = writingNew() && key.id > highestId_;
     Bytes carried;
     if (uniqueId && !beyondAll) {
         const int rc = replaceOtherClasses(key, attachment ? nullptr : &carried);
@@ -394,7 +370,7 @@ int RecordFile::erase(const RecordKey& key) {
 }
 
 int RecordFile::begin(bool update) {
-    if (!tempPath_.empty() || inTransaction_) return 0; // a new file is one transaction
+    if (writingNew() || inTransaction_) return 0; // a new file is one transaction
     endStream();
     const int rc = execute(update && writable_ ? "BEGIN IMMEDIATE" : "BEGIN");
     inTransaction_ = rc == 0;
@@ -402,7 +378,7 @@ int RecordFile::begin(bool update) {
 }
 
 int RecordFile::commit() {
-    if (!tempPath_.empty() || !inTransaction_) return 0;
+    if (writingNew() || !inTransaction_) return 0;
     endStream();
     inTransaction_ = false;
     return execute("COMMIT");
@@ -418,13 +394,11 @@ int RecordFile::close(bool keep) {
     finalizeAll();
     if (sqlite3_close_v2(db_) != SQLITE_OK && rc == 0) rc = fail(QB_E_FILE, "cannot close");
     db_ = nullptr;
-    if (tempPath_.empty() || rc != 0 || !keep) return rc; // the destructor drops a new file
-    if (::rename(tempPath_.c_str(), path_.c_str()) != 0)
+    if (!writingNew() || rc != 0 || !keep) return rc; // the destructor drops a new file
+    if (!temp_.replaceTarget())
         return VK_FAIL(QB_E_FILE, kSource,
                        "QBase: cannot replace the file (%s) : filename = \"%s\"",
                        std::strerror(errno), path_.c_str());
-    tempPath_.clear();
-    syncDirectory(path_);
     return 0;
 }
 

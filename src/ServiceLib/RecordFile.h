@@ -15,6 +15,7 @@
 // transaction. A file created anew is written to a temporary file beside its
 // target and renamed over it only when it is closed whole, so a failed or
 // interrupted save never touches the previous file.
+#include "Platform/TemporaryFile.h"
 #include "ServiceLib/Dictionary.h"
 #include "ServiceLib/RecordStore.h"
 
@@ -93,7 +94,8 @@ private:
     void finalizeAll();
 
     std::string path_;
-    std::string tempPath_; // set while a new file is being written
+    platform::TemporaryFile temp_; // open while a new file is being written
+    bool writingNew() const { return temp_.fd() >= 0; }
     std::shared_ptr<const Dictionary> dictionary_;
     sqlite3* db_ = nullptr;
     bool writable_ = false;

@@ -138,7 +138,7 @@ TEST(RasterTest, TextIsUprightUnderYUpAndRisesWithEscapement) {
 }
 
 TEST(RasterTest, PngPassesAnIndependentCheckAndDecodes) {
-    auto dc = RasterDC::create(40, 30);
+    auto dc = RasterDC::create(40, 30, 150);
     const HBRUSH brush = CreateSolidBrush(RGB(200, 10, 20));
     dc->SelectObject(brush);
     dc->Ellipse(5, 5, 35, 25);
@@ -149,9 +149,11 @@ TEST(RasterTest, PngPassesAnIndependentCheckAndDecodes) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     int status = -1;
-    const std::string check = velkora::test::runTool("pngcheck " + path, &status);
+    const std::string check = velkora::test::runTool("pngcheck -v " + path, &status);
     EXPECT_EQ(status, 0) << check;
-    EXPECT_NE(check.find("(40x30, 24-bit RGB"), std::string::npos) << check;
+    EXPECT_NE(check.find("40 x 30 image, 24-bit RGB"), std::string::npos) << check;
+    // The context's resolution travels with the picture.
+    EXPECT_NE(check.find("5906x5906 pixels/meter (150 dpi)"), std::string::npos) << check;
 
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -227,6 +228,32 @@ TEST_F(ImgConvertFiles, BadInputIsRefusedWithAReport) {
     }
 }
 
+// A 1 x 1 32-bit bit-field bitmap (70 bytes) of the pixel 0x12345678 under
+// masks of any width, the full 32 bits included.
+TEST(BmpCodec, BitFieldMasksOfEveryWidthWidenToEightBits) {
+    struct Case {
+        uint32_t mask;
+        int value;
+    };
+    const Case cases[] = {{0xFFFFFFFF, 0x12}, {0x00FF0000, 0x34}, {0x80000000, 0}, {0xF, 136}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bmp(70, 0);
+        const auto put32 = [&](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                bmp[at + i] = uint8_t(v >> (8 * i));
+        };
+        bmp[0] = 'B', bmp[1] = 'M';
+        put32(2, 70), put32(10, 66), put32(14, 40), put32(18, 1), put32(22, 1);
+        bmp[26] = 1, bmp[28] = 32, bmp[30] = 3; // one plane, 32 bits, bit fields
+        put32(54, c.mask), put32(58, 0xFF00), put32(62, 0xFF), put32(66, 0x12345678);
+        velkora::img::Raster image;
+        ASSERT_EQ(velkora::img::decodeBmp(bmp.data(), bmp.size(), image), velkora::img::kImgOk);
+        EXPECT_EQ(image.pixels[0], c.value) << std::hex << c.mask;
+        EXPECT_EQ(image.pixels[1], 0x56);
+        EXPECT_EQ(image.pixels[2], 0x78);
+    }
+}
+
 // JPEG pixels are decoded when first needed: damage found then is reported
 // as a failed load and leaves no image.
 TEST_F(ImgConvertFiles, DamagedJpegBodyIsReportedWhenDecoded) {
@@ -242,6 +269,28 @@ TEST_F(ImgConvertFiles, DamagedJpegBodyIsReportedWhenDecoded) {
     EXPECT_FALSE(converter->resizeImage(16, 16));
     EXPECT_TRUE(log.contains("CImgConvert::load() gflLoadBitmap() error code = 5"));
     EXPECT_EQ(converter->getImageWidth(), 0);
+}
+
+// A JPEG cut short fails when its pixels are decoded, instead of giving an
+// image whose missing part is grey; a header claiming more pixels than the
+// file can hold fails the load before any pixel memory is taken.
+TEST_F(ImgConvertFiles, TruncatedAndOverclaimingJpegsFail) {
+    runTool("convert -size 256x256 plasma:fractal -quality 90 '" + dir.file("plasma.jpg") + "'");
+    const std::string jpeg = readFile(dir.file("plasma.jpg"));
+    writeFile(dir.file("cut.jpg"), jpeg.substr(0, jpeg.size() / 2));
+    ASSERT_TRUE(converter->load(dir.file("cut.jpg").c_str()));
+    LogCapture log;
+    EXPECT_FALSE(converter->save(dir.file("cut.png").c_str()));
+    EXPECT_TRUE(log.contains("gflLoadBitmap() error code = 5"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("cut.png")));
+
+    std::string claims = jpeg;
+    const size_t frame = claims.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    claims.replace(frame + 5, 4, std::string("\x3E\x80\x3E\x80", 4)); // 16000 x 16000
+    writeFile(dir.file("claims.jpg"), claims);
+    EXPECT_FALSE(converter->load(dir.file("claims.jpg").c_str()));
+    EXPECT_TRUE(log.contains("gflLoadBitmap() error code = 9 Image too large"));
 }
 
 TEST_F(ImgConvertFiles, MonochromeModeFollowsTheImage) {

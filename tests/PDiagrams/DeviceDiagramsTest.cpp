@@ -111,6 +111,10 @@ TEST_F(DeviceDiagrams, RefusalsNameTheDevice) {
               DEVICE_DIAGRAM_NO_CANVAS);
     EXPECT_EQ(DrawDeviceDiagram(&dc, {0, 0, 100, 100}, h, request({}, 10)),
               DEVICE_DIAGRAM_NO_CANVAS);
+    const std::vector<std::string> tooMany(31, "VKQ-600-250");
+    EXPECT_EQ(DrawDeviceDiagram(&dc, {0, 0, 100, 100}, h, request(tooMany, 10)),
+              DEVICE_DIAGRAM_TOO_MANY);
+    EXPECT_TRUE(log.contains("DrawDeviceDiagram() : 31 devices, a diagram shows at most 30"));
     EXPECT_TRUE(log.contains("DrawDeviceDiagram() : no product NOPE"));
     EXPECT_TRUE(dc.journal().empty());
 }

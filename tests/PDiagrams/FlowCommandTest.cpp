@@ -144,4 +144,50 @@ TEST_F(FlowCommand, RefusesBadInputWithOneLine) {
     }
 }
 
+// What does not apply to the device is refused instead of giving figures
+// for something else.
+TEST_F(FlowCommand, RefusesWhatTheDeviceDoesNotHave) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"VKQ-600-250", "--flow", "100", "--param", "DIR=7"},
+         "velkora: parameter DIR of VKQ-600-250 has no value 7 (values: 2 to 4)\n"},
+        {{"VKQ-600-250", "--flow", "100", "--param", "FINISH=MATT"},
+         "velkora: parameter FINISH of VKQ-600-250 has no value MATT (values: PERF, PLAIN)\n"},
+        {{"VKW-400-200", "--flow", "100", "--throw-key", "99"},
+         "velkora: VKW-400-200 has no throw curve for key 99 (keys: 0 to 45)\n"},
+        {{"VKQ-600-250", "--flow", "100", "--throw-key", "0"},
+         "velkora: VKQ-600-250 has no throw curves chosen by a key\n"},
+        {{"VKQ-600-250", "--flow", "100", "--dp", "30"},
+         "velkora: --dp applies to dampers, flow controllers and devices of a constant pressure "
+         "range; VKQ-600-250 is a device with a constant k-value\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"flow", catalogue};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliResult result = runCli(args);
+        EXPECT_EQ(result.status, 1) << c.error;
+        EXPECT_EQ(result.err, c.error);
+        EXPECT_TRUE(result.out.empty()) << result.out;
+    }
+}
+
+// Far outside the device's data the figures are extrapolations: said on
+// standard error and marked in the output.
+TEST_F(FlowCommand, FlowsOutsideTheDataAreMarkedExtrapolated) {
+    for (const char* q : {"5000", "1e9"}) {
+        const CliResult result = runCli({"flow", catalogue, "VEV-125", "--flow", q});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_NE(result.err.find(" l/s lies outside the data of VEV-125 (5.0 to 35.0 l/s): the "
+                                  "figures are extrapolated\n"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_NE(result.out.find("extrapolated"), std::string::npos);
+    }
+    const CliResult inside = runCli({"flow", catalogue, "VEV-125", "--flow", "20"});
+    EXPECT_EQ(inside.err.find("lies outside"), std::string::npos);
+}
+
 } // namespace

@@ -283,6 +283,23 @@ TEST(PrintPdfTest, HeaderShowsPageOfTotal) {
     EXPECT_NE(doc.text(3).find("Body of page 3"), std::string::npos);
 }
 
+// Text printed before the first NewPage starts that page instead of being
+// lost in a file without pages.
+TEST(PrintPdfTest, WhatIsPrintedBeforeTheFirstPageStartsIt) {
+    PdfDocument doc;
+    doc->SetFont(doc->CreatePFont("Helvetica", 10, 0));
+    doc->PrintText(0, 0, "Before any page");
+    doc->NewLine(1);
+    EXPECT_EQ(doc->GetPageNumber(), 1);
+    doc->NewPage();
+    doc->PrintText(0, 0, "Second page");
+    ASSERT_EQ(doc.print(), 0);
+    EXPECT_TRUE(doc.checks());
+    EXPECT_NE(doc.bytes().find("/Count 2\n"), std::string::npos);
+    EXPECT_NE(doc.text(1).find("Before any page"), std::string::npos) << doc.text(1);
+    EXPECT_NE(doc.text(2).find("Second page"), std::string::npos) << doc.text(2);
+}
+
 TEST(PrintPdfTest, PageOffsetLeavesTheFirstPageUnnumbered) {
     PdfDocument doc;
     doc->SetFont(doc->CreatePFont("Helvetica", 10, 0));

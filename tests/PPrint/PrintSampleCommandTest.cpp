@@ -76,11 +76,28 @@ TEST(PrintSampleCommandTest, WritesTheSameReportAsRtf) {
 }
 
 TEST(PrintSampleCommandTest, BadInputFailsWithOneLine) {
-    EXPECT_NE(runCli({"print-sample"}).status, 0);
-    const auto run = runCli({"print-sample", "/nonexistent-dir/sample.pdf"});
-    EXPECT_NE(run.status, 0);
-    EXPECT_EQ(run.err, "velkora: cannot create /nonexistent-dir/sample.pdf\n");
+    EXPECT_EQ(runCli({"print-sample"}).status, 2);
+    TempDir dir;
+    writeFile(dir.file("plain"), "a file, not a folder");
+    const auto run = runCli({"print-sample", dir.file("plain/sample.pdf")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("velkora: cannot make the folder " + dir.file("plain") + ": ", 0), 0u)
+        << run.err;
     EXPECT_EQ(runCli({"print-sample", "--help"}).status, 0);
+}
+
+// "-" writes the report to standard output and the message to standard
+// error; a missing folder is made.
+TEST(PrintSampleCommandTest, WritesToStandardOutputOrANewFolder) {
+    const auto run = runCli({"print-sample", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("%PDF-1.3", 0), 0u);
+    EXPECT_NE(run.out.find("%%EOF"), std::string::npos);
+    EXPECT_EQ(run.err.rfind("wrote the report to standard output: 3 pages\n", 0), 0u) << run.err;
+    TempDir dir;
+    const std::string pdf = dir.file("reports/2024/sample.pdf");
+    ASSERT_EQ(runCli({"print-sample", pdf}).status, 0);
+    EXPECT_EQ(readFile(pdf).substr(0, 5), "%PDF-");
 }
 
 } // namespace

@@ -124,6 +124,24 @@ TEST_F(Attributes, NumbersOutsideTheirTypeAreRefused) {
     EXPECT_EQ(Proj_GetStringAtt(0, 0, 1510, "default"), nullptr);
 }
 
+TEST_F(Attributes, NegativeCountsAreRefusedAndKeepTheValue) {
+    const int ints[2] = {1, 2};
+    const double doubles[2] = {0.5, 1.5};
+    ASSERT_EQ(Proj_SetIntAtt_Vector(h, kPart, 1220, 2, ints), 0);
+    ASSERT_EQ(Proj_SetFloatAtt_Vector(h, kPart, 1430, 2, doubles), 0);
+    LogCapture log;
+    EXPECT_LT(Proj_SetAtt(h, kPart, 1220, -1, ints), 0);
+    EXPECT_LT(Proj_SetIntAtt_Vector(h, kPart, 1220, -1, ints), 0);
+    EXPECT_LT(Proj_SetFloatAtt_Vector(h, kPart, 1430, -3, doubles), 0);
+    EXPECT_TRUE(log.contains("count = -3"));
+    int readInts[2] = {};
+    double readDoubles[2] = {};
+    EXPECT_EQ(Proj_GetIntAtt_Vector(h, kPart, 1220, 2, readInts), 2);
+    EXPECT_EQ(readInts[1], 2);
+    EXPECT_EQ(Proj_GetFloatAtt_Vector(h, kPart, 1430, 2, readDoubles), 2);
+    EXPECT_EQ(readDoubles[1], 1.5);
+}
+
 TEST_F(Attributes, CurrentPageAndWrongRecords) {
     LogCapture log;
     EXPECT_EQ(Proj_SetIntAtt(h, -1, 1210, 5), PROJ_ERR_NOCURRENTPAGE);

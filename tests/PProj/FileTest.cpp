@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/time.h>
 
 using namespace velkora::test;
 
@@ -168,6 +169,24 @@ TEST_F(ProjectFile, ADamagedRecordInTheFileGivesNotFoundAndAnEmptyProject) {
     EXPECT_EQ(inUse(path), 0);
 }
 
+// A file altered by hand may hold two records under one ID (its key is ID
+// and class): opening it keeps neither silently but refuses the file.
+TEST_F(ProjectFile, TwoRecordsUnderOneIdAreRefused) {
+    const std::string path = saved("p.vkr", 5, 5);
+    std::system(("sqlite3 '" + path +
+                 "' \"INSERT INTO records SELECT id, 'PXX', attributes, attachment FROM records "
+                 "WHERE id = 1000003\"")
+                    .c_str());
+    LogCapture log;
+    EXPECT_EQ(Proj_OpenFile(project.handle, path.c_str(), PROJ_MODE_RDWR), PROJ_ERR_FILENOTFOUND);
+    EXPECT_TRUE(log.contains("PProj: Two records with one ID in the file. Proj_OpenFile() : "
+                             "filename = \"" +
+                             path + "\" : ID = 1000003"));
+    EXPECT_TRUE(project.stamps().empty());
+    EXPECT_STREQ(Proj_GetFileName(project.handle), "");
+    EXPECT_EQ(inUse(path), 0);
+}
+
 TEST_F(ProjectFile, AFailedSaveKeepsThePreviousFileAndTheProject) {
     std::filesystem::create_directory(dir.file("sub"));
     const std::string path = dir.file("sub/p.vkr");
@@ -180,6 +199,25 @@ TEST_F(ProjectFile, AFailedSaveKeepsThePreviousFileAndTheProject) {
     EXPECT_TRUE(log.contains("PProj: Can't create file"));
     EXPECT_EQ(project.stamps(), std::vector<int32_t>(4, 7));
     EXPECT_STREQ(Proj_GetFileName(project.handle), path.c_str());
+}
+
+// A temporary that a save killed part-way left beside the project goes on
+// the next save or open; one another process still writes stays.
+TEST_F(ProjectFile, TemporariesLeftByKilledSavesAreRemoved) {
+    const auto leftBehind = [&] {
+        const std::string path = dir.file(".velkora-Ab12Cd.tmp");
+        writeFile(path, "half a project");
+        const timeval hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ::utimes(path.c_str(), hourAgo);
+        return path;
+    };
+    const std::string stale = leftBehind();
+    const std::string path = saved("p.vkr", 2, 1);
+    EXPECT_FALSE(std::filesystem::exists(stale)) << "removed by the save";
+    leftBehind();
+    ASSERT_EQ(Proj_OpenFile(project.handle, path.c_str(), PROJ_MODE_READ), 0);
+    EXPECT_FALSE(std::filesystem::exists(stale)) << "removed by the open";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST_F(ProjectFile, CallsWithoutAFile) {

@@ -15,12 +15,12 @@ using namespace velkora::test;
 
 namespace {
 
-// A temporary file that a save is writing beside `target`, or "".
-std::string temporaryBeside(const std::string& dir, const std::string& target) {
+// A temporary file that a save is writing in `dir`, or "".
+std::string temporaryIn(const std::string& dir) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() > target.size() && name.rfind(target + ".", 0) == 0) return name;
+        if (name.starts_with(".velkora-") && name.ends_with(".tmp")) return name;
     }
     return "";
 }
@@ -52,7 +52,7 @@ TEST_F(ProjectReliability, ASaveKilledHalfWayLeavesThePreviousSaveWhole) {
     // Kill the saving child as soon as its new file exists beside the old.
     std::string temporary;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while ((temporary = temporaryBeside(dir.path(), "big.vkr")).empty() &&
+    while ((temporary = temporaryIn(dir.path())).empty() &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     ::kill(child, SIGKILL);
@@ -91,7 +91,7 @@ TEST_F(ProjectReliability, ASaveThatCannotWriteKeepsThePreviousFileAndReturnsThe
     Project reader;
     ASSERT_EQ(Proj_OpenFile(reader.handle, path.c_str(), PROJ_MODE_READ), 0);
     EXPECT_EQ(reader.stamps(), std::vector<int32_t>(kParts, 1));
-    EXPECT_TRUE(temporaryBeside(dir.path(), "big.vkr").empty());
+    EXPECT_TRUE(temporaryIn(dir.path()).empty());
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace velkora::test {
 namespace {
@@ -116,8 +119,57 @@ TEST_F(CatalogueCommand, AFailedBuildKeepsThePreviousFile) {
     EXPECT_NE(result.err.find("the key is taken by class SUP"), std::string::npos) << result.err;
     EXPECT_EQ(runCli({"catalogue", "get", air, "SUP", "VKS-125-W", "201"}).out, "410125\n");
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) // nothing half-built
-        EXPECT_NE(entry.path().filename().string().rfind("air_devices.tdb.", 0), 0u)
-            << entry.path();
+        EXPECT_NE(entry.path().filename().string().rfind(".velkora-", 0), 0u) << entry.path();
+}
+
+// Each refusal says what is wrong with which file, in one line.
+TEST_F(CatalogueCommand, RefusalsNameTheFileAndTheCause) {
+    const std::string texts = dir.file("texts.vkr");
+    ASSERT_EQ(
+        runCli({"texts", "build", std::string(std::getenv("VELKORA_DATA")) + "/texts.txs", texts})
+            .status,
+        0);
+    const std::string orphan = dir.file("orphan.tcs");
+    writeFile(orphan, "dictionary missing.ddq\nrecord SUP K\n201 1\n");
+    const std::string damaged = dir.file("damaged.tdb");
+    std::filesystem::copy_file(air, damaged);
+    std::system(("sqlite3 '" + damaged +
+                 "' \"UPDATE records SET attributes = x'01' WHERE class = 'EXH' AND CAST(id AS "
+                 "TEXT) LIKE 'VEX-125%'\"")
+                    .c_str());
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"catalogue", "dump", texts}, "velkora: " + texts + ": a text table, not a catalogue\n"},
+        {{"catalogue", "build", orphan, dir.file("o.tdb")},
+         "velkora: " + orphan + ": the dictionary " + dir.file("missing.ddq") +
+             ": cannot read the file\n"},
+        {{"catalogue", "get", damaged, "EXH", "VEX-125", "201"},
+         "velkora: " + damaged + ": the record of EXH VEX-125 is damaged\n"},
+        {{"flow", damaged, "VEX-125", "--flow", "10"},
+         "velkora: the record of VEX-125 in the catalogue is damaged (" + damaged + ")\n"},
+    };
+    for (const Case& c : cases) {
+        const CliResult result = runCli(c.args);
+        EXPECT_EQ(result.status, 1) << c.error;
+        EXPECT_EQ(result.err, c.error);
+    }
+    const CliResult dump = runCli({"catalogue", "dump", damaged});
+    EXPECT_EQ(dump.status, 1);
+    EXPECT_NE(dump.err.find(damaged + ": damaged record after "), std::string::npos) << dump.err;
+}
+
+// A catalogue is written like every other output: its folder made, its
+// permissions those of the umask.
+TEST_F(CatalogueCommand, BuildMakesTheFolderAndHonoursTheUmask) {
+    const std::string out = dir.file("new/folder/sizes.tdb");
+    const mode_t saved = ::umask(022);
+    const CliResult result = runCli({"catalogue", "build", sample("sizes.tcs"), out});
+    ::umask(saved);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(std::filesystem::status(out).permissions(), std::filesystem::perms(0644));
 }
 
 } // namespace

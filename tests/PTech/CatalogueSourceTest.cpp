@@ -1,9 +1,12 @@
 #include "PTech/CatalogueSource.h"
+#include "PTech/CatalogueBuild.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace velkora::tech {
 namespace {
@@ -123,6 +126,23 @@ TEST(CatalogueSource, SampleSourcesParse) {
         EXPECT_TRUE(readCatalogueSource(data + "/catalogues/" + name, source, error)) << error;
         EXPECT_GE(source.records.size(), 5u);
     }
+}
+
+// A built catalogue gets the permissions of any new file under the umask,
+// and a name as long as a folder takes (255 bytes) can be written.
+TEST(CatalogueBuild, OutputHonoursTheUmaskAndTakesLongNames) {
+    const std::string data = std::getenv("VELKORA_DATA");
+    test::TempDir dir;
+    const std::string out = dir.file(std::string(251, 'c') + ".tdb");
+    const mode_t saved = ::umask(022);
+    std::string error;
+    const bool built = buildCatalogueFile(data + "/catalogues/sizes.tcs", out, error);
+    ::umask(saved);
+    ASSERT_TRUE(built) << error;
+    struct stat status {};
+    ASSERT_EQ(::stat(out.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 } // namespace

@@ -61,6 +61,26 @@ TEST_F(TechAttributes, RawValuesAndRecordForms) {
     Tech_ReleaseRec(rec);
 }
 
+// A buffer too small for the value holds what fits, terminated, and the
+// length is the whole value's, so the caller can tell the value was cut.
+TEST_F(TechAttributes, SmallBuffersGiveTheWholeLength) {
+    const int h = openAir();
+    const std::string whole = "Round ceiling diffuser 125, white";
+    int length = -1;
+    char text[8];
+    ASSERT_NE(Tech_GetAtt(h, "SUP", "VKS-125-W", 501, &length, text, sizeof text), nullptr);
+    EXPECT_EQ(length, int(whole.size()));
+    EXPECT_EQ(std::string(text), whole.substr(0, 7));
+    char* rec = Tech_EqualRec(h, "SUP", "VKS-125-W");
+    ASSERT_NE(Tech_GetAtt(h, 501, rec, &length, text, sizeof text), nullptr);
+    EXPECT_EQ(length, int(whole.size()));
+    Tech_ReleaseRec(rec);
+    int16_t adapter[1] = {};
+    ASSERT_NE(Tech_GetAtt(h, "ACC", "VAD-125-160", 101, &length, adapter, sizeof adapter), nullptr);
+    EXPECT_EQ(length, 4);
+    EXPECT_EQ(adapter[0], 125);
+}
+
 TEST_F(TechAttributes, IllegalIdsWarnAndGiveTheDefault) {
     const int h = openAir();
     LogCapture log;

@@ -103,6 +103,15 @@ TEST(TextsCommand, BadInputFailsWithOneLine) {
         EXPECT_FALSE(result.err.empty()) << args.back();
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("t.vkr")));
+    // The library's reason is given, not a pointer to the log: a table read
+    // with the dictionary of projects.
+    const std::string table = dir.file("texts.vkr");
+    ASSERT_EQ(runCli({"texts", "build", dataFile("texts.txs"), table}).status, 0);
+    const auto foreign = runCli({"texts", "dump", table, "--dictionary", dataFile("project.ddq")});
+    EXPECT_EQ(foreign.status, 1);
+    EXPECT_NE(foreign.err.find(": not a readable text table ("), std::string::npos) << foreign.err;
+    EXPECT_NE(foreign.err.find("belongs to dictionary \"VelkoraTexts\""), std::string::npos)
+        << foreign.err;
     for (const char* sub : {"build", "dump"}) {
         const auto help = runCli({"texts", sub, "--help"});
         EXPECT_EQ(help.status, 0);

@@ -2,6 +2,7 @@
 #include "ServiceLib/QBase.h"
 #include "support/DataFile.h"
 #include "support/RunCli.h"
+#include "support/RunTool.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,42 @@ TEST_F(DbCommand, CheckSaysWhetherAFileIsSound) {
     }
     EXPECT_EQ(runCli({"db", "check", "--help"}).status, 0);
     EXPECT_NE(runCli({"db", "check"}).status, 0);
+}
+
+// Two records under one ID (the file's key is ID and class, so a file
+// altered by hand can hold them) make a project file unsound.
+TEST_F(DbCommand, CheckRefusesTwoRecordsUnderOneId) {
+    std::system(("sqlite3 '" + path +
+                 "' \"INSERT INTO records SELECT id, 'PXX', attributes, attachment FROM records "
+                 "WHERE id = 1000001\"")
+                    .c_str());
+    const CliResult result = runCli({"db", "check", path});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "velkora: " + path +
+                              ": two records under ID 1000001 (classes PPA and PXX), where an ID "
+                              "names one record\n");
+}
+
+// A file SQLite finds damaged: one line saying so, the problems themselves
+// with --verbose.
+TEST_F(DbCommand, DamagedFilesGetOneLineAndTheDetailsOnRequest) {
+    const int root = std::stoi(runTool(
+        "sqlite3 '" + path + "' \"SELECT rootpage FROM sqlite_master WHERE name = 'records'\""));
+    std::string bytes = readFile(path);
+    const size_t page = size_t(root - 1) * 4096;
+    ASSERT_LT(page + 3, bytes.size());
+    bytes[page + 1] = '\x0f', bytes[page + 2] = '\xf0'; // a free block far out of the page
+    writeFile(path, bytes);
+    CliResult result = runCli({"db", "check", path});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "velkora: " + path +
+                              ": the file is damaged (SQLite's integrity check finds 1 problem; "
+                              "--verbose lists them)\n");
+    result = runCli({"db", "check", "--verbose", path});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, path + ": Page " + std::to_string(root) +
+                              ": free space corruption\nvelkora: " + path +
+                              ": the file is damaged (SQLite's integrity check finds 1 problem)\n");
 }
 
 } // namespace

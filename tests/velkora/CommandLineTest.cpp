@@ -1,6 +1,8 @@
-// Command lines the program cannot parse: one line on standard error and a
-// non-zero exit, whichever subcommand they are for.
+// Command lines the program cannot use: one line on standard error and exit
+// status 2, whichever subcommand they are for; failures of the work itself
+// exit with 1.
 #include "support/RunCli.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +10,35 @@
 
 namespace {
 
-TEST(CommandLine, BadCommandLinesGetOneLine) {
-    const std::vector<std::vector<std::string>> cases = {
-        {},       {"no-such-command"}, {"demo", "--language", "xx"},
-        {"flow"}, {"db", "dump"},      {"texts", "build", "only-one-argument"},
+TEST(CommandLine, BadCommandLinesGetOneLineAndStatusTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
     };
-    for (const auto& args : cases) {
-        const auto result = velkora::test::runCli(args);
-        EXPECT_GT(result.status, 0) << result.err;
+    const Case cases[] = {
+        {{}, "A subcommand is required"},
+        {{"no-such-command"}, "velkora: unknown command 'no-such-command' (see --help)"},
+        {{"catalogue", "bogus"}, "velkora: unknown command 'bogus' (see --help)"},
+        {{"demo", "--language", "xx"}, "--language"},
+        {{"flow"}, "required"},
+        {{"flow", "c.tdb", "X", "--flow", "fast"}, "--flow"},
+        {{"db", "dump"}, "FILE is required"},
+        {{"texts", "build", "only-one-argument"}, "TABLE is required"},
+        {{"db", "check", "x.vkr", "--bogus-option"}, "--bogus-option"},
+    };
+    for (const Case& c : cases) {
+        const auto result = velkora::test::runCli(c.args);
+        EXPECT_EQ(result.status, 2) << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_EQ(result.err.rfind("velkora: ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
+}
+
+TEST(CommandLine, FailuresOfTheWorkExitWithOne) {
+    const auto result = velkora::test::runCli({"db", "check", "/nonexistent/file.vkr"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "velkora: /nonexistent/file.vkr: no such file\n");
 }
 
 TEST(CommandLine, VersionAndHelpSucceed) {
@@ -28,6 +48,27 @@ TEST(CommandLine, VersionAndHelpSucceed) {
     const auto help = velkora::test::runCli({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("demo"), std::string::npos);
+}
+
+// Paths the system cannot look up (a name too long, a loop of symbolic
+// links) get one line and status 1 from every command that reads a file.
+TEST(CommandLine, UnusablePathsGetOneLine) {
+    velkora::test::TempDir dir;
+    const std::string tooLong = "/tmp/" + std::string(300, 'x') + ".tdb";
+    const std::vector<std::vector<std::string>> commands = {
+        {"catalogue", "dump", tooLong},
+        {"catalogue", "get", tooLong, "-", "X", "501"},
+        {"texts", "dump", tooLong},
+        {"flow", tooLong, "X", "--flow", "10"},
+        {"diagram", tooLong, "X", "--flow", "10", "--png", "x.png"},
+        {"demo", "--catalogue", tooLong, "--out", dir.file("out")},
+    };
+    for (const auto& args : commands) {
+        const auto result = velkora::test::runCli(args);
+        EXPECT_EQ(result.status, 1) << args[0] << ": " << result.err;
+        EXPECT_NE(result.err.find(": File name too long\n"), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
 }
 
 } // namespace

@@ -179,12 +179,25 @@ TEST(DemoCommand, BadInputIsRefusedWithOneLine) {
         std::string message;
     };
     const Case cases[] = {
-        {{"--catalogue", dir.file("missing.tdb")}, "no such catalogue"},
+        {{"--catalogue", dir.file("missing.tdb")}, "missing.tdb: no such file"},
         {{"--catalogue", dir.file("corrupt.tdb")}, "not a record file"},
         {{"--project", project("unknown.txt", "ASD VKQ-999-999 100")}, "no product VKQ-999-999"},
         {{"--project", project("range.txt", "ASD VKQ-600-250 500")},
          "500.0 l/s of VKQ-600-250 lies outside its operating range 40.0 to 200.0 l/s"},
         {{"--project", dir.file("absent.txt")}, "cannot read the project source"},
+        // Every field is read whole: a decimal comma, a stray letter or an
+        // extra word refuse the line instead of dropping what follows.
+        {{"--project", project("comma.txt", "ASD VKQ-600-250 20,5 60")},
+         "comma.txt:3: cannot read 'supply ASD VKQ-600-250 20,5 60': the flow '20,5' is not a "
+         "positive number"},
+        {{"--project", project("letter.txt", "ASD VKQ-600-250 20 x60")},
+         "letter.txt:3: cannot read 'supply ASD VKQ-600-250 20 x60': the pressure 'x60' is not"},
+        {{"--project", project("extra.txt", "ASD VKQ-600-250 100 5 extra")},
+         "extra.txt:3: cannot read 'supply ASD VKQ-600-250 100 5 extra': expected CLASS CODE FLOW "
+         "[PRESSURE], found 5 fields"},
+        // Echoed input shows control characters escaped.
+        {{"--project", project("control.txt", "ASD \x1b[2J 1\x07")},
+         "cannot read 'supply ASD \\x1b[2J 1\\x07': the flow '1\\x07' is not"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"demo", "--out", dir.file("out")};
@@ -193,6 +206,7 @@ TEST(DemoCommand, BadInputIsRefusedWithOneLine) {
         EXPECT_EQ(result.status, 1) << c.message;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find_first_of("\x1b\x07"), std::string::npos) << result.err;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Catalogue.h"
 
+#include "ServiceLib/Dictionary.h"
 #include "ServiceLib/RecordFile.h"
 #include "velkora/PTech.h"
 
@@ -22,6 +23,13 @@ CLI::App& catalogueCommand(CLI::App& app) {
 
 namespace {
 
+// What a record file made with another dictionary than a catalogue's is.
+std::string recordFileKind(const std::string& dictionaryName) {
+    if (dictionaryName == "VelkoraTexts") return "a text table";
+    if (dictionaryName == "VelkoraProject") return "a project file";
+    return "a record file of dictionary " + dictionaryName;
+}
+
 // Writes the dictionary a catalogue was made with to a temporary file.
 std::string storeDictionary(const std::string& catalogue) {
     std::string name;
@@ -29,6 +37,10 @@ std::string storeDictionary(const std::string& catalogue) {
     std::string why;
     if (qbase::RecordFile::readDictionary(catalogue, name, source, why) != 0)
         fail(catalogue + ": " + why);
+    // Catalogues are keyed by product code: a file keyed by number is none.
+    const auto dictionary = qbase::Dictionary::parse(source, why);
+    if (dictionary && !dictionary->textIds())
+        fail(catalogue + ": " + recordFileKind(name) + ", not a catalogue");
     std::string path = (std::filesystem::temp_directory_path() / "velkora-ddq-XXXXXX").string();
     const int fd = ::mkstemp(path.data());
     if (fd < 0) fail("cannot write a temporary file");
@@ -41,7 +53,7 @@ std::string storeDictionary(const std::string& catalogue) {
 
 OpenCatalogue::OpenCatalogue(const std::string& path, const std::string& dictionary,
                              bool useIndex) {
-    if (!std::filesystem::is_regular_file(path)) fail(path + ": no such catalogue");
+    if (const std::string why = whyNotAFile(path); !why.empty()) fail(path + ": " + why);
     if (dictionary.empty()) storedDictionary_ = storeDictionary(path);
     const std::string& ddq = dictionary.empty() ? storedDictionary_ : dictionary;
     const int result = Tech_OpenDb(&handle_, ddq.c_str(), path.c_str(), 0, useIndex, false, 0);

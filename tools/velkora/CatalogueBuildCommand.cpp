@@ -1,5 +1,6 @@
 // velkora catalogue build: a catalogue file from its readable source.
 #include "Catalogue.h"
+#include "OutputFile.h"
 
 #include "PTech/CatalogueBuild.h"
 #include "velkora/PTech.h"
@@ -25,6 +26,7 @@ struct BuildOptions {
 };
 
 void runBuild(const BuildOptions& o) {
+    makeOutputFolder(o.out);
     std::string error;
     if (!tech::buildCatalogueFile(o.source, o.out, error)) fail(error);
     std::cout << "built " << o.out << ": " << recordCount(o.out) << " records\n";

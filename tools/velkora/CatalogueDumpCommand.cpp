@@ -60,6 +60,10 @@ void runDump(const DumpOptions& o) {
         Tech_ReleaseRec(rec);
         rec = next;
     }
+    const int fault = qberror(Tech_GetDbHandle(catalogue.handle()));
+    Tech_ReleaseDbHandle(catalogue.handle());
+    if (fault != 0)
+        fail(o.catalogue + ": damaged record after " + std::to_string(records) + " records");
     std::cout << "\n# " << records << " records\n";
 }
 

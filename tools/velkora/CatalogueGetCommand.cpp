@@ -4,6 +4,7 @@
 
 #include "PTech/AttributeType.h"
 #include "PTech/CatalogueSource.h"
+#include "ServiceLib/QBase.h"
 #include "velkora/PTech.h"
 
 #include <iostream>
@@ -25,9 +26,13 @@ void runGet(const GetOptions& o) {
     int length = 0;
     void* value =
         Tech_GetAtt(catalogue.handle(), classId, o.code.c_str(), o.attId, &length, nullptr, 0);
-    if (!value)
-        fail("no attribute " + std::to_string(o.attId) + " for " +
-             (classId ? o.classId + " " : std::string()) + o.code);
+    if (!value) {
+        const int fault = qberror(Tech_GetDbHandle(catalogue.handle()));
+        Tech_ReleaseDbHandle(catalogue.handle());
+        const std::string product = (classId ? o.classId + " " : std::string()) + o.code;
+        if (fault != 0) fail(o.catalogue + ": the record of " + product + " is damaged");
+        fail("no attribute " + std::to_string(o.attId) + " for " + product);
+    }
     const auto* bytes = static_cast<const uint8_t*>(value);
     const auto size = static_cast<size_t>(length);
     std::string text;

@@ -14,6 +14,28 @@ struct CommandRegistration {
 };
 
 // Reports a bad input on one line of standard error and fails the program.
+// Control characters and bytes that are not UTF-8 are shown escaped, so
+// echoed input never writes raw bytes to the terminal.
 [[noreturn]] void fail(const std::string& message);
+
+// From here on the library's error reports are kept (as well as logged), so
+// that a refusal saying "(see the log)" can give the reason itself.
+void captureLibraryReports();
+
+// The last error the library reported, or "".
+std::string& lastLibraryReport();
+
+// "" when `path` is a regular file (links followed), else why not: "no such
+// file", "a folder, not a file", or the system's reason (a name too long, a
+// loop of symbolic links, ...).
+std::string whyNotAFile(const std::string& path);
+
+inline bool isRegularFile(const std::string& path) {
+    return whyNotAFile(path).empty();
+}
+
+// The text with control characters and bytes that are not UTF-8 written as
+// \xHH escapes (a line feed as \n, a tab as \t).
+std::string printable(const std::string& text);
 
 } // namespace velkora::cli

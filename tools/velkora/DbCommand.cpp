@@ -14,6 +14,9 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <sstream>
+#include <vector>
 
 namespace velkora::cli {
 namespace {
@@ -124,13 +127,40 @@ void dump(const std::string& path) {
     if (!sound) fail(path + ": damaged record after " + std::to_string(records) + " records");
 }
 
-void check(const std::string& path) {
+// SQLite's integrity report as one problem a line.
+std::vector<std::string> problemsOf(const std::string& integrity) {
+    std::vector<std::string> problems;
+    std::istringstream lines(integrity);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && !line.starts_with("*** ")) problems.push_back(line);
+    return problems;
+}
+
+void check(const std::string& path, bool verbose) {
     OpenRecordFile open = openRecordFile(path);
     const std::string integrity = open.file->integrityCheck();
-    if (integrity != "ok") fail(path + ": " + integrity);
+    if (integrity != "ok") {
+        const std::vector<std::string> problems = problemsOf(integrity);
+        if (verbose)
+            for (const std::string& problem : problems)
+                std::cerr << path << ": " << problem << '\n';
+        fail(path + ": the file is damaged (SQLite's integrity check finds " +
+             std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems") +
+             (verbose ? ")" : "; --verbose lists them)"));
+    }
+    // In object-ID scope 0 an ID names one record whatever its class.
+    const bool uniqueIds = open.dictionary->scope() == 0;
     int records = 0;
-    if (!forEachRecord(*open.file, [&](const StoredRecord&) { ++records; }))
-        fail(path + ": damaged record after " + std::to_string(records) + " records");
+    std::optional<StoredRecord> previous;
+    const bool sound = forEachRecord(*open.file, [&](const StoredRecord& record) {
+        if (uniqueIds && previous && previous->key.id == record.key.id)
+            fail(path + ": two records under ID " + idText(*open.dictionary, record.key.id) +
+                 " (classes " + previous->key.cls + " and " + record.key.cls +
+                 "), where an ID names one record");
+        previous = record;
+        ++records;
+    });
+    if (!sound) fail(path + ": damaged record after " + std::to_string(records) + " records");
     std::cout << path << ": sound, " << records << " records of dictionary "
               << open.dictionary->name() << '\n';
 }
@@ -139,6 +169,7 @@ const CommandRegistration registration([](CLI::App& app) {
     auto* db = app.add_subcommand("db", "Look into record files (projects, catalogues, texts)");
     db->require_subcommand(1);
     static std::string dumpPath, checkPath;
+    static bool verbose = false;
     auto* dumpCommand =
         db->add_subcommand("dump", "Print every record: class, key, attributes with their "
                                    "types, attachment length");
@@ -146,7 +177,8 @@ const CommandRegistration registration([](CLI::App& app) {
     dumpCommand->callback([] { dump(dumpPath); });
     auto* checkCommand = db->add_subcommand("check", "Say whether a record file is sound");
     checkCommand->add_option("FILE", checkPath, "Record file")->required();
-    checkCommand->callback([] { check(checkPath); });
+    checkCommand->add_flag("--verbose", verbose, "List every problem found in a damaged file");
+    checkCommand->callback([] { check(checkPath, verbose); });
 });
 
 } // namespace

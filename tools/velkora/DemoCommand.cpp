@@ -130,7 +130,8 @@ void saveAndReopen(int hPrj, const std::string& file) {
 }
 
 void runDemo(const DemoOptions& o) {
-    PDebug::SetLogMode(0, PDBG_TO_FILE | PDBG_WITH_TIME | PDBG_WITH_FILELINE, 0, 0);
+    PDebug::SetLogMode(0, PDBG_TO_FILE | PDBG_TO_MSGBOX | PDBG_WITH_TIME | PDBG_WITH_FILELINE, 0,
+                       0);
     const std::string data = dataDirectory(o);
     const int16_t language = kLanguages.at(o.language);
     const int codePage = TextAPI_GetCodePage(language);
@@ -151,7 +152,7 @@ void runDemo(const DemoOptions& o) {
     OpenCatalogue catalogue(catalogueFile, o.catalogue.empty() ? data + "/catalogue.ddq" : "",
                             true);
     const std::string index = fs::path(catalogueFile).replace_extension("ndx").string();
-    if (o.catalogue.empty() && fs::exists(index)) written.push_back(index);
+    if (o.catalogue.empty() && isRegularFile(index)) written.push_back(index);
 
     DemoProject source;
     std::string error;

@@ -4,8 +4,11 @@
 #include "velkora/ProjectPages.h"
 #include "velkora/ProjectParts.h"
 
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace velkora::cli {
 namespace {
@@ -17,12 +20,31 @@ std::string restOf(std::istringstream& in) {
     return rest;
 }
 
-bool parseDevice(std::istringstream& in, bool supply, DemoDevice& device) {
+// A number written whole in the C locale ("20", "20.5", "2e1"), finite.
+bool wholeNumber(const std::string& word, double& value) {
+    const char* end = word.data() + word.size();
+    const auto [at, ec] = std::from_chars(word.data(), end, value);
+    return ec == std::errc() && at == end && std::isfinite(value);
+}
+
+// "supply|exhaust CLASS CODE FLOW [PRESSURE]": "" when read, else what is
+// wrong with the line.
+std::string parseDevice(std::istringstream& in, bool supply, DemoDevice& device) {
     device.supply = supply;
-    if (!(in >> device.cls >> device.code >> device.flow) || device.flow <= 0) return false;
-    if (!(in >> device.pressure)) device.pressure = 0;
-    std::string extra;
-    return !(in >> extra) && device.pressure >= 0;
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    if (words.size() < 3 || words.size() > 4)
+        return "expected CLASS CODE FLOW [PRESSURE], found " + std::to_string(words.size()) +
+               " fields";
+    device.cls = words[0];
+    device.code = words[1];
+    if (!wholeNumber(words[2], device.flow) || device.flow <= 0)
+        return "the flow '" + words[2] + "' is not a positive number (l/s)";
+    device.pressure = 0;
+    if (words.size() == 4 && (!wholeNumber(words[3], device.pressure) || device.pressure < 0))
+        return "the pressure '" + words[3] + "' is not a number of 0 Pa or more";
+    return "";
 }
 
 int storeDevice(int hPrj, int page, int16_t index, DemoDevice& device) {
@@ -73,22 +95,24 @@ bool readDemoProject(const std::string& path, DemoProject& project, std::string&
         std::istringstream in(line);
         std::string keyword;
         if (!(in >> keyword) || keyword[0] == '#') continue;
-        bool ok = true;
+        std::string problem;
         if (keyword == "project") {
             project.name = restOf(in);
-            ok = !project.name.empty();
+            if (project.name.empty()) problem = "the project has no name";
         } else if (keyword == "room") {
             project.rooms.push_back({0, restOf(in), {}});
-            ok = !project.rooms.back().name.empty();
+            if (project.rooms.back().name.empty()) problem = "the room has no name";
         } else if (keyword == "supply" || keyword == "exhaust") {
             DemoDevice device;
-            ok = !project.rooms.empty() && parseDevice(in, keyword == "supply", device);
-            if (ok) project.rooms.back().devices.push_back(device);
+            problem = project.rooms.empty() ? "a device before the first room"
+                                            : parseDevice(in, keyword == "supply", device);
+            if (problem.empty()) project.rooms.back().devices.push_back(device);
         } else {
-            ok = false;
+            problem = "unknown statement '" + keyword + "'";
         }
-        if (!ok) {
-            error = path + ":" + std::to_string(number) + ": cannot read '" + line + "'";
+        if (!problem.empty()) {
+            error =
+                path + ":" + std::to_string(number) + ": cannot read '" + line + "': " + problem;
             return false;
         }
     }

@@ -26,6 +26,7 @@ struct FlowOptions {
     std::vector<std::string> params;
     std::string throwKey;
     std::string dictionary;
+    bool dpGiven = false;
 };
 
 const char* curveName(int16_t type) {
@@ -49,20 +50,24 @@ const char* curveName(int16_t type) {
     }
 }
 
-// Loads the device's flow data as a diagram does: end reflection applied.
+// Loads the device's flow data as a diagram does (end reflection applied)
+// and refuses what does not apply to it.
 PFlowData loadDevice(const FlowOptions& o) {
     OpenCatalogue catalogue(o.catalogue, o.dictionary, false);
     PFlowData data;
     std::string error;
     if (!loadDeviceFlowData(catalogue.handle(), o.classId, o.code, data, error))
         fail(error + " (" + o.catalogue + ")");
-    for (const std::string& param : o.params) {
-        const size_t equals = param.find('=');
-        if (equals == std::string::npos) fail("--param takes NAME=VALUE, not '" + param + "'");
-        const std::string name = param.substr(0, equals);
-        if (data.ParamSetvalue(name.c_str(), param.substr(equals + 1).c_str()) != 0)
-            fail(o.code + " has no parameter " + name);
-    }
+    for (const std::string& param : o.params)
+        if (const std::string problem = setProductParameter(data, param); !problem.empty())
+            fail(problem);
+    if (!o.throwKey.empty())
+        if (const std::string problem = checkThrowKey(data, o.throwKey); !problem.empty())
+            fail(problem);
+    if (o.dpGiven && !takesUpPressure(data))
+        fail("--dp applies to dampers, flow controllers and devices of a constant pressure "
+             "range; " +
+             o.code + " is a device with a " + curveName(data.curve_type));
     return data;
 }
 
@@ -96,8 +101,10 @@ void runFlow(const FlowOptions& o) {
     line("flow", fixed(o.flow, 1), unit);
     line("working_range",
          fixed(data.header.qmin / toRecord, 1) + " " + fixed(data.header.qmax / toRecord, 1), unit);
-    if (q < data.header.qmin || q > data.header.qmax)
-        std::cout << "note the flow lies outside the working range\n";
+    if (const std::string outside = outsideData(data, q, unit, 1 / toRecord); !outside.empty()) {
+        std::cerr << "velkora: " << outside << ": the figures are extrapolated\n";
+        std::cout << "note the flow lies outside the data: the figures are extrapolated\n";
+    }
     line("pressure_drop", fixed(p.dp, 1), "Pa");
     if (p.dp_max > p.dp_min)
         line("pressure_range", fixed(p.dp_min, 1) + " " + fixed(p.dp_max, 1), "Pa");
@@ -135,16 +142,19 @@ const CommandRegistration registration([](CLI::App& app) {
         ->required();
     cmd->add_option("--unit", options->unit, "Unit of --flow: l/s (default) or m3/h")
         ->check(CLI::IsMember({"l/s", "m3/h"}));
-    cmd->add_option("--dp", options->dp,
-                    "Pressure available across a damper or flow controller, Pa (default: the "
-                    "least it needs)");
+    auto* dp = cmd->add_option("--dp", options->dp,
+                               "Pressure available across a damper or flow controller, Pa "
+                               "(default: the least it needs)");
     cmd->add_option("--class", options->classId, "Class of the device (default: any)");
     cmd->add_option("--param", options->params, "Product parameter NAME=VALUE (repeatable)");
     cmd->add_option("--throw-key", options->throwKey,
                     "Key of the throw curve (default: the first)");
     cmd->add_option("--dictionary", options->dictionary,
                     "Data dictionary (default: the one stored in the catalogue)");
-    cmd->callback([options] { runFlow(*options); });
+    cmd->callback([options, dp] {
+        options->dpGiven = dp->count() > 0;
+        runFlow(*options);
+    });
 });
 
 } // namespace

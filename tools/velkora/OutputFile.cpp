@@ -4,24 +4,87 @@
 
 #include "velkora/StorageIO.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
-#include <memory>
+#include <unistd.h>
 
 namespace velkora::cli {
+namespace {
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool isStandardOutput(const std::string& path) {
+    return path == "-";
+}
+
+void makeOutputFolder(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code error;
+    if (folder.empty() || std::filesystem::is_directory(folder, error)) return;
+    std::filesystem::create_directories(folder, error);
+    if (error) fail("cannot make the folder " + folder.string() + ": " + error.message());
+}
+
+Outputs::Outputs() = default;
+Outputs::~Outputs() = default;
+
+void Outputs::add(const std::string& path, const void* data, size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (isStandardOutput(path)) {
+        if (toStandardOutput_) fail("only one output can go to standard output");
+        toStandardOutput_ = true;
+        standardOutput_.assign(bytes, bytes + size);
+        return;
+    }
+    makeOutputFolder(path);
+    auto file = std::make_unique<platform::TemporaryFile>();
+    if (!file->create(path) || !writeAll(file->fd(), bytes, size))
+        fail("cannot write " + path + ": " + std::strerror(errno));
+    staged_.push_back({path, size, std::move(file)});
+}
+
+std::ostream& Outputs::messages() const {
+    return toStandardOutput_ ? std::cerr : std::cout;
+}
+
+void Outputs::commit(bool announce) {
+    for (Staged& output : staged_)
+        if (!output.file->replaceTarget())
+            fail("cannot write " + output.path + ": " + std::strerror(errno));
+    if (toStandardOutput_) {
+        std::cout.flush();
+        if (!writeAll(STDOUT_FILENO, standardOutput_.data(), standardOutput_.size()))
+            fail(std::string("cannot write to standard output: ") + std::strerror(errno));
+    }
+    if (announce)
+        for (const Staged& output : staged_)
+            messages() << "wrote " << output.path << " (" << output.size << " bytes)\n";
+    staged_.clear();
+}
 
 void writeFileWhole(const std::string& path, const void* data, size_t size) {
-    std::unique_ptr<StorageIO> file(StorageIO::Get(STORAGE_IO_MEMORY));
-    const bool written = file && file->Open(path.c_str(), STORAGE_IO_OPEN_CREATE) == 0 &&
-                         file->Write(static_cast<const char*>(data), static_cast<unsigned>(size)) ==
-                             static_cast<int>(size) &&
-                         file->Flush() == 0;
-    if (file) file->Close();
-    if (!written) fail("cannot write " + path);
+    Outputs outputs;
+    outputs.add(path, data, size);
+    outputs.commit(false);
 }
 
 void writeOutputFile(const std::string& path, const void* data, size_t size) {
-    writeFileWhole(path, data, size);
-    std::cout << "wrote " << path << " (" << size << " bytes)\n";
+    Outputs outputs;
+    outputs.add(path, data, size);
+    outputs.commit();
 }
 
 } // namespace velkora::cli

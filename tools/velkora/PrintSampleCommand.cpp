@@ -2,6 +2,7 @@
 // PDF or the RTF writer, as the file's extension says: header and footer with page numbers, a
 // tabbed table that runs over a page break, texts in several code pages, an image and a drawing.
 #include "Command.h"
+#include "OutputFile.h"
 #include "ReportRule.h"
 
 #include "Gdi/GdiObjects.h"
@@ -263,8 +264,10 @@ PPrinterType writerFor(const std::string& path) {
 
 void writeSample(const std::string& path) {
     PDebug::SetLogMode(PDBG_SILENT, PDBG_SILENT, PDBG_SILENT, PDBG_SILENT);
-    std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_FILE_BUF));
-    if (!out || out->Open(path.c_str(), STORAGE_IO_OPEN_CREATE) != 0) fail("cannot create " + path);
+    // The report is made in memory and written whole at the end.
+    std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
+    if (!out || out->Open("print-sample.pdf", STORAGE_IO_OPEN_CREATE) != 0)
+        fail("cannot make the report in memory");
     const auto image = imageStream("fan-chart.bmp", fanChartBmp(240, 150));
     const auto metafile = imageStream("sound-bands.wmf", soundBarsMetafile());
 
@@ -290,18 +293,24 @@ void writeSample(const std::string& path) {
     codePageTexts(p.get());
     pictures(p.get(), image.get(), metafile.get());
     drawing(p.get(), image.get());
-    if (p->Print() != 0 || out->Close() != 0) fail("cannot write " + path);
+    if (p->Print() != 0) fail("cannot print the report");
+    Outputs outputs;
+    outputs.add(path, out->GetData(), static_cast<size_t>(out->Size()));
+    outputs.commit(false);
     // An RTF reader breaks the pages itself: their number is its own.
-    std::cout << "wrote " << path;
-    if (type == PPRINTER_PDF) std::cout << ": " << p->GetPageNumber() << " pages";
-    std::cout << "\n";
+    outputs.messages() << "wrote "
+                       << (isStandardOutput(path) ? "the report to standard output" : path);
+    if (type == PPRINTER_PDF) outputs.messages() << ": " << p->GetPageNumber() << " pages";
+    outputs.messages() << "\n";
 }
 
 const CommandRegistration registration([](CLI::App& app) {
     static std::string path;
     auto* cmd = app.add_subcommand(
         "print-sample", "Write a sample report (tables, code pages, image, drawing) as PDF or RTF");
-    cmd->add_option("OUT", path, "The file to write: RTF when its name ends in .rtf, else PDF")
+    cmd->add_option("OUT", path,
+                    "The file to write: RTF when its name ends in .rtf, else PDF (- for standard "
+                    "output, PDF)")
         ->required();
     cmd->callback([] { writeSample(path); });
 });

@@ -1,6 +1,7 @@
 // velkora texts: builds a text table from its readable source and prints a
 // text table back as source.
 #include "Command.h"
+#include "OutputFile.h"
 
 #include "PText/TextSource.h"
 #include "Platform/PathSearch.h"
@@ -28,7 +29,9 @@ void runBuild(const TextsOptions& o) {
     if (!text::readTextSource(o.source, source, error)) fail(error);
     if (source.dictionary.empty()) fail(o.source + ": names no dictionary");
     const std::string ddq = (fs::path(o.source).parent_path() / source.dictionary).string();
-    if (!fs::is_regular_file(ddq)) fail(o.source + ": the dictionary " + ddq + " does not exist");
+    if (const std::string why = whyNotAFile(ddq); !why.empty())
+        fail(o.source + ": the dictionary " + ddq + ": " + why);
+    makeOutputFolder(o.table);
     if (!text::buildTextTable(source, ddq, o.table, error)) fail(error);
     std::set<int32_t> numbers;
     for (const auto& text : source.texts)
@@ -42,14 +45,14 @@ void runBuild(const TextsOptions& o) {
 std::string tableDictionary(const TextsOptions& o) {
     if (!o.dictionary.empty()) return o.dictionary;
     const fs::path beside = fs::path(o.table).parent_path() / kDefaultDictionary;
-    if (fs::is_regular_file(beside)) return beside.string();
+    if (isRegularFile(beside.string())) return beside.string();
     if (auto found = platform::searchPath(kDefaultDictionary)) return *found;
     fail(std::string("cannot find the dictionary ") + kDefaultDictionary +
          "; name it with --dictionary");
 }
 
 void runDump(const TextsOptions& o) {
-    if (!fs::is_regular_file(o.table)) fail(o.table + ": no such file");
+    if (const std::string why = whyNotAFile(o.table); !why.empty()) fail(o.table + ": " + why);
     const std::string ddq = tableDictionary(o);
     text::TextSource source;
     std::string error;

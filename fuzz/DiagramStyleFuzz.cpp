@@ -1,0 +1,27 @@
+// Diagram style texts: "<PDiagramDP>" and "<PDiagramL02>" sections of style
+// lines, read by both diagrams, written out and read back.
+#include "FuzzSupport.h"
+#include "PDiagrams/PDiagramL02.h"
+#include "velkora/PDiagramDP.h"
+
+#include <string>
+
+namespace {
+
+void roundTrip(PDiagramCommon& diagram, const std::string& text) {
+    diagram.Load(text.c_str());
+    std::string saved;
+    diagram.Save(&saved);
+    diagram.Load(saved.c_str());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    PDiagramDP pressure;
+    roundTrip(pressure, text);
+    PDiagramL02 throwDiagram;
+    roundTrip(throwDiagram, text);
+    return 0;
+}

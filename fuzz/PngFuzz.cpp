@@ -1,0 +1,13 @@
+// PNG files as the image converter reads them; a decoded image is written
+// back (when small enough to keep the run fast), which reads every pixel.
+#include "FuzzSupport.h"
+#include "ImgConv/Codecs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    velkora::img::Raster image;
+    velkora::img::Bytes out;
+    if (velkora::img::decodePng(data, size, image) == velkora::img::kImgOk &&
+        image.pixels.size() <= (1u << 20))
+        velkora::img::encodePng(image, out);
+    return 0;
+}

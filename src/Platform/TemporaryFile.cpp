@@ -1,0 +1,125 @@
+#include "Platform/TemporaryFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velkora::platform {
+namespace {
+
+constexpr const char kPrefix[] = ".velkora-";
+constexpr const char kSuffix[] = ".tmp";
+constexpr size_t kRandomChars = 6;
+
+// When the library was loaded: temporaries last written before then belong
+// to processes that came earlier.
+const timespec processStart = [] {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}();
+
+bool writtenBeforeStart(const struct stat& status) {
+    const timespec& written = status.st_mtim;
+    return written.tv_sec != processStart.tv_sec ? written.tv_sec < processStart.tv_sec
+                                                 : written.tv_nsec < processStart.tv_nsec;
+}
+
+bool isTemporaryName(const char* name) {
+    const size_t prefix = sizeof kPrefix - 1, suffix = sizeof kSuffix - 1;
+    const size_t length = std::strlen(name);
+    return length == prefix + kRandomChars + suffix && std::strncmp(name, kPrefix, prefix) == 0 &&
+           std::strcmp(name + length - suffix, kSuffix) == 0;
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return "";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string inFolder(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// The permissions of `target`, or those the umask leaves a new file.
+mode_t permissionsFor(const std::string& target) {
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0) return status.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+TemporaryFile::~TemporaryFile() {
+    if (fd_ < 0) return;
+    ::unlink(path_.c_str());
+    ::close(fd_);
+}
+
+bool TemporaryFile::create(const std::string& target) {
+    const std::string folder = folderOf(target);
+    removeStaleTemporaries(folder);
+    std::string pattern = inFolder(folder, std::string(kPrefix) + "XXXXXX" + kSuffix);
+    const int fd = ::mkostemps(pattern.data(), sizeof kSuffix - 1, O_CLOEXEC);
+    if (fd < 0) return false;
+    // Locked from the start, so no cleaner takes it while it is written.
+    if (::flock(fd, LOCK_EX) != 0 || ::fchmod(fd, permissionsFor(target)) != 0) {
+        const int saved = errno;
+        ::unlink(pattern.c_str());
+        ::close(fd);
+        errno = saved;
+        return false;
+    }
+    target_ = target;
+    path_ = std::move(pattern);
+    fd_ = fd;
+    return true;
+}
+
+bool TemporaryFile::replaceTarget() {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return false;
+    }
+    if (::fsync(fd_) != 0 || ::rename(path_.c_str(), target_.c_str()) != 0) return false;
+    ::close(fd_);
+    fd_ = -1;
+    syncFolder(folderOf(target_));
+    return true;
+}
+
+void removeStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name)) continue;
+        const std::string path = inFolder(folder, entry->d_name);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && writtenBeforeStart(status) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+} // namespace velkora::platform

@@ -1,0 +1,45 @@
+#pragma once
+// Files written whole: the new content goes to a temporary file in the
+// target's folder that is renamed over the target once complete, so a failed
+// or interrupted write never leaves a half-written target.
+//
+// Temporaries are named ".velkora-XXXXXX" whatever the target is called (so
+// a target name of up to 255 bytes still has room for one) and are locked
+// while they are written. One that a killed process left behind is therefore
+// recognisable, and removeStaleTemporaries takes it away.
+#include <string>
+
+namespace velkora::platform {
+
+class TemporaryFile {
+public:
+    TemporaryFile() = default;
+    // Closes the temporary and removes it unless it replaced its target.
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // Creates the temporary for `target`, first removing stale temporaries of
+    // the folder. It gets the permissions of `target` when that exists, else
+    // those the umask gives a new file. False with errno set.
+    bool create(const std::string& target);
+
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+
+    // Puts the temporary on disk and renames it over the target. False with
+    // errno set; the temporary is then removed and the target untouched.
+    bool replaceTarget();
+
+private:
+    std::string target_;
+    std::string path_;
+    int fd_ = -1;
+};
+
+// Removes the temporaries in `folder` ("" is the current folder) left by
+// processes that ended: named as above, last written before this process
+// started and locked by nobody. Problems are passed over.
+void removeStaleTemporaries(const std::string& folder);
+
+} // namespace velkora::platform

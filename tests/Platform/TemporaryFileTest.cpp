@@ -1,0 +1,85 @@
+// Files written whole through a temporary: its name, its permissions, and
+// the removal of temporaries that killed processes left behind.
+#include "Platform/TemporaryFile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+using namespace velkora::test;
+using velkora::platform::TemporaryFile;
+
+namespace {
+
+mode_t modeOf(const std::string& path) {
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_mode & 07777;
+}
+
+void writeThrough(TemporaryFile& temporary, const std::string& content) {
+    ASSERT_EQ(::write(temporary.fd(), content.data(), content.size()), ssize_t(content.size()));
+}
+
+// A file last written an hour ago, as one a killed process left.
+void writeOld(const std::string& path) {
+    writeFile(path, "left behind");
+    const timeval hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ::utimes(path.c_str(), hourAgo);
+}
+
+TEST(TemporaryFile, ReplacesTheTargetUnderTheUmaskOrWithItsPermissions) {
+    TempDir dir;
+    const mode_t saved = ::umask(022);
+    // A name of 255 bytes, the longest a folder takes: the temporary is short.
+    const std::string target = dir.file(std::string(251, 'n') + ".out");
+    {
+        TemporaryFile temporary;
+        ASSERT_TRUE(temporary.create(target));
+        EXPECT_EQ(temporary.path().size(), dir.path().size() + 20);
+        writeThrough(temporary, "first");
+        ASSERT_TRUE(temporary.replaceTarget());
+    }
+    EXPECT_EQ(readFile(target), "first");
+    EXPECT_EQ(modeOf(target), 0644u);
+    ::chmod(target.c_str(), 0600);
+    {
+        TemporaryFile temporary;
+        ASSERT_TRUE(temporary.create(target));
+        writeThrough(temporary, "second");
+        // Not put in place: the target stays and the temporary goes.
+    }
+    EXPECT_EQ(readFile(target), "first");
+    TemporaryFile temporary;
+    ASSERT_TRUE(temporary.create(target));
+    writeThrough(temporary, "third");
+    ASSERT_TRUE(temporary.replaceTarget());
+    EXPECT_EQ(readFile(target), "third");
+    EXPECT_EQ(modeOf(target), 0600u);
+    ::umask(saved);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(TemporaryFile, OnlyStaleUnlockedTemporariesAreRemoved) {
+    TempDir dir;
+    writeOld(dir.file(".velkora-aaaaaa.tmp"));         // stale
+    writeOld(dir.file(".velkora-bbbbbb.tmp"));         // old, but still being written
+    writeFile(dir.file(".velkora-cccccc.tmp"), "new"); // written since this process started
+    writeOld(dir.file("velkora-dddddd.tmp"));          // not a name of ours
+    writeOld(dir.file(".velkora-eeeeee.tmpx"));        // nor this
+    const int writer = ::open(dir.file(".velkora-bbbbbb.tmp").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    velkora::platform::removeStaleTemporaries(dir.path());
+    ::close(writer);
+    EXPECT_FALSE(std::filesystem::exists(dir.file(".velkora-aaaaaa.tmp")));
+    for (const char* kept : {".velkora-bbbbbb.tmp", ".velkora-cccccc.tmp", "velkora-dddddd.tmp",
+                             ".velkora-eeeeee.tmpx"})
+        EXPECT_TRUE(std::filesystem::exists(dir.file(kept))) << kept;
+}
+
+} // namespace
