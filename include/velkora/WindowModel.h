@@ -99,8 +99,8 @@ VELKORA_API int GetMenuStringW(HMENU menu, unsigned item, wchar_t* text, int siz
 
 // The menu as an indented tree in UTF-8, one item a line, two blanks per
 // level: "&File" for a popup, "&Open  [101]" for a command, "----" for a
-// separator; a command's data is added as "data N" when it differs from its
-// command, and the states as "(grayed)", "(disabled)", "(checked)",
+// separator; a command's data is added as "data N" when it is neither 0
+// nor its command, and the states as "(grayed)", "(disabled)", "(checked)",
 // "(default)".
 VELKORA_API std::string DescribeMenu(HMENU menu);
 

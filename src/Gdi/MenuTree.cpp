@@ -17,7 +17,7 @@ void describeItems(const Menu& menu, int depth, std::string& out) {
         const Menu* sub = findMenu(item.subMenu);
         if (!sub) {
             out += "  [" + std::to_string(item.id) + "]";
-            if (item.data != item.id) out += " data " + std::to_string(item.data);
+            if (item.data && item.data != item.id) out += " data " + std::to_string(item.data);
         }
         if (item.state & MF_GRAYED)
             out += "  (grayed)";
