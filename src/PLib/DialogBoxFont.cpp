@@ -1,5 +1,7 @@
 // Dialogs from the host's resources, shown with the user's dialog font: the
 // template is copied with its font part replaced.
+#include "PLib/DialogBoxFont.h"
+
 #include "velkora/DynDialog.h"
 #include "velkora/Registry.h"
 #include "velkora/WindowModel.h"
@@ -29,25 +31,34 @@ size_t align4(size_t offset) {
     return (offset + 3) / 4 * 4;
 }
 
-// The template with the font part replaced: the resource up to the end of
-// its caption, the point size and the font name, then the items from the
-// next 4-byte boundary on; the style gets DS_SETFONT.
-std::vector<uint8_t> withFont(const std::vector<uint8_t>& resource,
-                              const velkora::win::DialogTemplate& t, const char* fontName,
-                              int pointSize) {
+} // namespace
+
+namespace velkora {
+
+std::optional<std::vector<uint8_t>> templateWithFont(std::span<const uint8_t> resource,
+                                                     const char* fontName, int pointSize,
+                                                     std::string& error) {
+    if (win::isExtendedTemplate(resource)) {
+        error = "an extended template, whose font cannot be replaced";
+        return std::nullopt;
+    }
+    const auto t = win::readDialogTemplate(resource, error);
+    if (!t) return std::nullopt;
+    // Up to the end of the caption, the new font part, then the items from
+    // the next 4-byte boundary on.
     std::vector<uint8_t> copy(resource.begin(),
-                              resource.begin() + static_cast<std::ptrdiff_t>(t.captionEnd));
+                              resource.begin() + static_cast<std::ptrdiff_t>(t->captionEnd));
     const auto put16 = [&copy](uint32_t value) {
         copy.push_back(static_cast<uint8_t>(value));
         copy.push_back(static_cast<uint8_t>(value >> 8));
     };
     put16(static_cast<uint16_t>(pointSize));
-    for (const char16_t unit : velkora::platform::toUtf16(
-             velkora::platform::toWide(fontName, velkora::win::GetAnsiCodePage())))
+    for (const char16_t unit :
+         platform::toUtf16(platform::toWide(fontName ? fontName : "", win::GetAnsiCodePage())))
         put16(unit);
     put16(0);
     copy.resize(align4(copy.size()), 0);
-    const size_t items = align4(t.fontEnd);
+    const size_t items = align4(t->fontEnd);
     if (items < resource.size())
         copy.insert(copy.end(), resource.begin() + static_cast<std::ptrdiff_t>(items),
                     resource.end());
@@ -55,7 +66,7 @@ std::vector<uint8_t> withFont(const std::vector<uint8_t>& resource,
     return copy;
 }
 
-} // namespace
+} // namespace velkora
 
 INT_PTR DialogBoxFont(HWND parent, HINSTANCE module, const char* templateName, DLGPROC procedure,
                       const char* fontName, int pointSize) {
@@ -77,16 +88,11 @@ INT_PTR DialogBoxFont(HWND parent, HINSTANCE module, const char* templateName, D
         module, MAKEINTRESOURCEA(RT_DIALOG_ID), templateName, &size));
     if (!data)
         return VK_FAIL(-1, kSource, "DialogBoxFont: no dialog template %s", label.c_str());
-    const std::vector<uint8_t> resource(data, data + size);
-    if (velkora::win::isExtendedTemplate(resource))
-        return VK_FAIL(-1, kSource,
-                       "DialogBoxFont: the dialog template %s is an extended template, whose "
-                       "font cannot be replaced",
-                       label.c_str());
     std::string error;
-    const auto t = velkora::win::readDialogTemplate(resource, error);
-    if (!t) return VK_FAIL(-1, kSource, "DialogBoxFont: %s: %s", label.c_str(), error.c_str());
-    const std::vector<uint8_t> copy = withFont(resource, *t, fontName, pointSize);
-    return velkora::win::DialogBoxIndirectParamA(module, copy.data(), copy.size(), parent,
+    const auto copy = velkora::templateWithFont({data, size}, fontName, pointSize, error);
+    if (!copy)
+        return VK_FAIL(-1, kSource, "DialogBoxFont: dialog template %s: %s", label.c_str(),
+                       error.c_str());
+    return velkora::win::DialogBoxIndirectParamA(module, copy->data(), copy->size(), parent,
                                                  procedure, 0);
 }
