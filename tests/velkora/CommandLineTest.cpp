@@ -1,5 +1,5 @@
-// Command lines the program cannot parse: one line on standard error and a
-// non-zero exit, whichever subcommand they are for.
+// Command lines the program cannot parse: one line on standard error and
+// exit status 2, whichever subcommand they are for.
 #include "support/RunCli.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ TEST(CommandLine, BadCommandLinesGetOneLine) {
     };
     for (const auto& args : cases) {
         const auto result = velkora::test::runCli(args);
-        EXPECT_GT(result.status, 0) << result.err;
+        EXPECT_EQ(result.status, 2) << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_EQ(result.err.rfind("velkora: ", 0), 0u) << result.err;
     }

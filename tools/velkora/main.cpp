@@ -37,7 +37,10 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // 0 for --help and --version, 1 for a refusal of a command (fail),
+        // 2 for a command line that cannot be parsed.
+        const int status = app.exit(e);
+        return status == 0 || status == 1 ? status : 2;
     }
     return 0;
 }
