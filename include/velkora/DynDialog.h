@@ -30,9 +30,9 @@ VELKORA_API void* createdyndlg(uint32_t style, uint32_t exStyle, uint16_t itemCo
 // `textNumber` is not 0, else as a text. 1; 0 after a report when no
 // template was started or the item does not fit in the block (nothing is
 // written then).
-VELKORA_API int adddyncontrol(uint32_t style, uint32_t exStyle, uint16_t x, uint16_t y,
-                              uint16_t cx, uint16_t cy, uint16_t id, const char* className,
-                              uint16_t classNumber, const char* text, uint16_t textNumber);
+VELKORA_API int adddyncontrol(uint32_t style, uint32_t exStyle, uint16_t x, uint16_t y, uint16_t cx,
+                              uint16_t cy, uint16_t id, const char* className, uint16_t classNumber,
+                              const char* text, uint16_t textNumber);
 
 // The number of bytes the current template takes (0 when none was started).
 VELKORA_API int dyndlgsize();

@@ -94,8 +94,7 @@ VELKORA_API bool GetMenuItemInfoW(HMENU menu, unsigned item, bool byPosition, ME
 // The text of an item, cut to fit `size` characters with the terminator;
 // the number of characters copied (with a null buffer: the text's length).
 VELKORA_API int GetMenuStringA(HMENU menu, unsigned item, char* text, int size, unsigned flags);
-VELKORA_API int GetMenuStringW(HMENU menu, unsigned item, wchar_t* text, int size,
-                               unsigned flags);
+VELKORA_API int GetMenuStringW(HMENU menu, unsigned item, wchar_t* text, int size, unsigned flags);
 
 // The menu as an indented tree in UTF-8, one item a line, two blanks per
 // level: "&File" for a popup, "&Open  [101]" for a command, "----" for a
@@ -257,8 +256,8 @@ VELKORA_API HINSTANCE LoadResourceFile(const char* path);
 VELKORA_API bool FreeResourceModule(HINSTANCE module);
 // Adds (or replaces) a resource; `type` and `name` are texts or numbers
 // (MAKEINTRESOURCEA).
-VELKORA_API bool AddResource(HINSTANCE module, const char* type, const char* name,
-                             const void* data, size_t size);
+VELKORA_API bool AddResource(HINSTANCE module, const char* type, const char* name, const void* data,
+                             size_t size);
 // The bytes of a resource and their number; null when the module has no such
 // resource. A name "#N" stands for the number N; names ignore case.
 VELKORA_API const void* FindResourceData(HINSTANCE module, const char* type, const char* name,

@@ -140,11 +140,11 @@ bool carriesText(unsigned message) {
 // such item.
 std::optional<std::wstring> textOf(HWND window, unsigned message, WPARAM index) {
     const bool item = message != WM_GETTEXT && message != WM_GETTEXTLENGTH;
-    const unsigned lengthMessage = !item                     ? WM_GETTEXTLENGTH
+    const unsigned lengthMessage = !item ? WM_GETTEXTLENGTH
                                    : message == LB_GETTEXT || message == LB_GETTEXTLEN
                                        ? LB_GETTEXTLEN
                                        : CB_GETLBTEXTLEN;
-    const unsigned textMessage = !item                         ? WM_GETTEXT
+    const unsigned textMessage = !item                            ? WM_GETTEXT
                                  : lengthMessage == LB_GETTEXTLEN ? LB_GETTEXT
                                                                   : CB_GETLBTEXT;
     const LRESULT length = dispatchMessage(window, lengthMessage, item ? index : 0, 0);
@@ -265,7 +265,8 @@ bool ClickButton(HWND button) {
 }
 
 namespace {
-template <typename Ch> std::wstring askToolText(HWND tooltip, const ToolRecord& tool, unsigned code) {
+template <typename Ch>
+std::wstring askToolText(HWND tooltip, const ToolRecord& tool, unsigned code) {
     NmTtDispInfo<Ch> info;
     info.hdr = {tooltip, tool.id, code};
     info.lpszText = info.szText;
@@ -273,7 +274,8 @@ template <typename Ch> std::wstring askToolText(HWND tooltip, const ToolRecord& 
     if (!info.lpszText || info.lpszText == textCallback<Ch>()) return {};
     if constexpr (sizeof(Ch) == 1) {
         if (info.lpszText == info.szText)
-            return fromAnsi(std::string(info.szText, strnlen(info.szText, sizeof info.szText)).c_str());
+            return fromAnsi(
+                std::string(info.szText, strnlen(info.szText, sizeof info.szText)).c_str());
         return fromAnsi(info.lpszText);
     } else {
         if (info.lpszText == info.szText)

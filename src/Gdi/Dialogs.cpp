@@ -72,8 +72,7 @@ HWND makeDialog(const void* data, size_t size, HWND parent, DLGPROC procedure, L
                 bool unicode) {
     if (!data) return VK_FAIL(nullptr, kSource, "Dialogs: no dialog template");
     std::string error;
-    const auto t =
-        readDialogTemplate({static_cast<const uint8_t*>(data), size}, error);
+    const auto t = readDialogTemplate({static_cast<const uint8_t*>(data), size}, error);
     if (!t) return VK_FAIL(nullptr, kSource, "Dialogs: %s", error.c_str());
 
     Window dialog;

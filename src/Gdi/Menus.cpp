@@ -103,8 +103,8 @@ MenuItem itemFromFlags(unsigned flags, UINT_PTR id, std::wstring text) {
 
 bool appendMenu(HMENU handle, unsigned flags, UINT_PTR id, std::wstring text) {
     Menu* menu = findMenu(handle);
-    return menu && placeItem(*menu, menu->items.size(), false,
-                             itemFromFlags(flags, id, std::move(text)));
+    return menu &&
+           placeItem(*menu, menu->items.size(), false, itemFromFlags(flags, id, std::move(text)));
 }
 
 bool modifyMenu(HMENU handle, unsigned item, unsigned flags, UINT_PTR id, std::wstring text) {
@@ -136,8 +136,9 @@ bool insertItem(HMENU handle, unsigned position, bool byPosition, const MenuItem
     if (!menu || !info) return false;
     MenuItem item;
     applyInfo(item, *info);
-    if (byPosition) return placeItem(*menu, std::min<size_t>(position, menu->items.size()), false,
-                                     std::move(item));
+    if (byPosition)
+        return placeItem(*menu, std::min<size_t>(position, menu->items.size()), false,
+                         std::move(item));
     const ItemRef ref = findByCommand(*menu, position);
     return ref && placeItem(*ref.menu, ref.index, false, std::move(item));
 }
@@ -171,7 +172,8 @@ bool getItemInfo(HMENU handle, unsigned position, bool byPosition, MenuItemInfo<
     return true;
 }
 
-template <typename Ch> int menuString(HMENU menu, unsigned item, Ch* text, int size, unsigned flags) {
+template <typename Ch>
+int menuString(HMENU menu, unsigned item, Ch* text, int size, unsigned flags) {
     const ItemRef ref = findItem(menu, item, flags & MF_BYPOSITION);
     if (!ref) return 0;
     if (!text) return static_cast<int>(ref->text.size());

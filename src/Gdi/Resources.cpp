@@ -63,7 +63,8 @@ TemplateName nameOf(const char* name) {
 }
 
 bool sameResourceName(const TemplateName& a, const TemplateName& b) {
-    return a.isNumber == b.isNumber && (a.isNumber ? a.number == b.number : sameName(a.text, b.text));
+    return a.isNumber == b.isNumber &&
+           (a.isNumber ? a.number == b.number : sameName(a.text, b.text));
 }
 
 Resource* findResource(Module& module, const TemplateName& type, const TemplateName& name) {

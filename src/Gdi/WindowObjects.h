@@ -14,7 +14,17 @@
 namespace velkora::win {
 
 // What a window does by its class.
-enum class WindowKind { Plain, Dialog, Button, Edit, Static, ListBox, ComboBox, ScrollBar, ToolTip };
+enum class WindowKind {
+    Plain,
+    Dialog,
+    Button,
+    Edit,
+    Static,
+    ListBox,
+    ComboBox,
+    ScrollBar,
+    ToolTip
+};
 
 struct Window {
     HWND self = nullptr;
@@ -23,17 +33,17 @@ struct Window {
     std::wstring text;
     uint32_t style = 0;
     uint32_t exStyle = 0;
-    int id = 0;               // control ID of a child
-    HWND parent = nullptr;    // of a child
-    HWND owner = nullptr;     // of a top-level window
+    int id = 0;                 // control ID of a child
+    HWND parent = nullptr;      // of a child
+    HWND owner = nullptr;       // of a top-level window
     std::vector<HWND> children; // in creation order
     std::vector<HWND> owned;    // top-level windows it owns
-    gdi::RECT rect;           // parent's client coordinates; screen for top-level windows
+    gdi::RECT rect;             // parent's client coordinates; screen for top-level windows
     HMENU menu = nullptr;
     bool unicode = true; // made through a wide function
     bool enabled = true;
     int showCommand = SW_HIDE;
-    int check = BST_UNCHECKED;        // buttons
+    int check = BST_UNCHECKED;       // buttons
     std::vector<std::wstring> items; // list and combo boxes
     int selection = -1;
     std::vector<ToolRecord> tools; // tooltip controls
@@ -106,7 +116,6 @@ bool sameName(std::wstring_view a, std::wstring_view b);
 
 // Writes a message to the journal, which keeps the last kJournalSize.
 inline constexpr size_t kJournalSize = 10000;
-void journalMessage(HWND window, unsigned message, WPARAM wParam, LPARAM lParam,
-                    std::wstring text);
+void journalMessage(HWND window, unsigned message, WPARAM wParam, LPARAM lParam, std::wstring text);
 
 } // namespace velkora::win

@@ -134,8 +134,7 @@ public:
     // The text placed in `r`: horizontally left, centred or right, vertically
     // centred or at the top.
     enum class Align { Left, Centre, Right };
-    void textIn(const std::wstring& raw, const RECT& r, Align align, bool middle,
-                COLORREF colour) {
+    void textIn(const std::wstring& raw, const RECT& r, Align align, bool middle, COLORREF colour) {
         const int w = width(shown(raw).text);
         const int x = align == Align::Left     ? r.left
                       : align == Align::Centre ? (r.left + r.right - w) / 2
@@ -177,7 +176,8 @@ void paintCheck(Painter& p, const Window& w, const RECT& r, bool radio) {
     } else {
         p.box(mark, kFieldEdge, w.check == BST_INDETERMINATE ? kGroupEdge : kField);
         if (w.check == BST_CHECKED)
-            p.line({{mark.left + 3, mark.top + 6}, {mark.left + 5, mark.top + 9},
+            p.line({{mark.left + 3, mark.top + 6},
+                    {mark.left + 5, mark.top + 9},
                     {mark.left + 10, mark.top + 3}},
                    kText, 2);
     }
@@ -259,7 +259,8 @@ void paintListBox(Painter& p, const Window& w, const RECT& r) {
         const int top = r.top + 2 + static_cast<int>(i) * step;
         if (top + step > r.bottom) break;
         const bool selected = static_cast<int>(i) == w.selection;
-        if (selected) p.box({r.left + 2, top, r.right - 2, top + step}, gdi::CLR_INVALID, kSelection);
+        if (selected)
+            p.box({r.left + 2, top, r.right - 2, top + step}, gdi::CLR_INVALID, kSelection);
         p.text(w.items[i], r.left + 4, top + 1, selected ? kField : kText);
     }
 }
@@ -329,8 +330,7 @@ void paintTree(Painter& p, const Window& w, int x, int y) {
     dc.RestoreDC(-1);
     const RECT client = clientArea(w);
     for (const HWND handle : w.children)
-        if (const Window* child = findWindow(handle);
-            child && child->showCommand != SW_HIDE)
+        if (const Window* child = findWindow(handle); child && child->showCommand != SW_HIDE)
             paintTree(p, *child, x + client.left + child->rect.left,
                       y + client.top + child->rect.top);
 }

@@ -21,10 +21,14 @@ struct ClassName {
     WindowKind kind;
 };
 constexpr ClassName kClasses[] = {
-    {L"Button", WindowKind::Button},       {L"Edit", WindowKind::Edit},
-    {L"Static", WindowKind::Static},       {L"ListBox", WindowKind::ListBox},
-    {L"ComboBox", WindowKind::ComboBox},   {L"ScrollBar", WindowKind::ScrollBar},
-    {L"tooltips_class32", WindowKind::ToolTip}, {L"#32770", WindowKind::Dialog},
+    {L"Button", WindowKind::Button},
+    {L"Edit", WindowKind::Edit},
+    {L"Static", WindowKind::Static},
+    {L"ListBox", WindowKind::ListBox},
+    {L"ComboBox", WindowKind::ComboBox},
+    {L"ScrollBar", WindowKind::ScrollBar},
+    {L"tooltips_class32", WindowKind::ToolTip},
+    {L"#32770", WindowKind::Dialog},
 };
 
 bool isChild(const Window& w) {
@@ -81,9 +85,9 @@ void installWindowSystem() {
     if (!platform::windowSystem()) platform::setWindowSystem(&model);
 }
 
-template <typename Ch> HWND createWindowFrom(uint32_t exStyle, const Ch* className, const Ch* text,
-                                             uint32_t style, int x, int y, int w, int h,
-                                             HWND parent, HMENU menuOrId) {
+template <typename Ch>
+HWND createWindowFrom(uint32_t exStyle, const Ch* className, const Ch* text, uint32_t style, int x,
+                      int y, int w, int h, HWND parent, HMENU menuOrId) {
     const auto wide = [](const Ch* t) {
         if constexpr (sizeof(Ch) == 1)
             return fromAnsi(t);
@@ -144,7 +148,9 @@ HWND createWindow(Window window, HWND parent) {
     window.showCommand = window.style & WS_VISIBLE ? SW_SHOW : SW_HIDE;
     const HWND handle = addWindow(std::move(window));
     if (!handle) return nullptr;
-    if (parentWindow) (isChild(*findWindow(handle)) ? parentWindow->children : parentWindow->owned).push_back(handle);
+    if (parentWindow)
+        (isChild(*findWindow(handle)) ? parentWindow->children : parentWindow->owned)
+            .push_back(handle);
     installWindowSystem();
     return handle;
 }

@@ -22,9 +22,8 @@ constexpr const char* kDefaultFontName = "MS Sans Serif";
 constexpr int kDefaultPointSize = 10;
 
 std::string templateLabel(const char* name) {
-    return IS_INTRESOURCE(name)
-               ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name))
-               : std::string(name);
+    return IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name))
+                                : std::string(name);
 }
 
 size_t align4(size_t offset) {
@@ -80,14 +79,12 @@ INT_PTR DialogBoxFont(HWND parent, HINSTANCE module, const char* templateName, D
         pointSize = kDefaultPointSize;
         Reg_SetIntAtt(nullptr, kFontSizeSetting, pointSize);
     }
-    if (!templateName)
-        return VK_FAIL(-1, kSource, "DialogBoxFont: no dialog template named");
+    if (!templateName) return VK_FAIL(-1, kSource, "DialogBoxFont: no dialog template named");
     const std::string label = templateLabel(templateName);
     size_t size = 0;
     const auto* data = static_cast<const uint8_t*>(velkora::win::FindResourceData(
         module, MAKEINTRESOURCEA(RT_DIALOG_ID), templateName, &size));
-    if (!data)
-        return VK_FAIL(-1, kSource, "DialogBoxFont: no dialog template %s", label.c_str());
+    if (!data) return VK_FAIL(-1, kSource, "DialogBoxFont: no dialog template %s", label.c_str());
     std::string error;
     const auto copy = velkora::templateWithFont({data, size}, fontName, pointSize, error);
     if (!copy)

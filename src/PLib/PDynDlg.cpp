@@ -155,8 +155,8 @@ int adddyncontrol(uint32_t style, uint32_t exStyle, uint16_t x, uint16_t y, uint
                   const char* text, uint16_t textNumber) {
     Builder& b = builder();
     if (!b.block) return VK_FAIL(0, kSource, "DynDlg: adddyncontrol without a dialog template");
-    const ControlItem item{style, exStyle, x, y, cx, cy, id, className, classNumber, text,
-                           textNumber};
+    const ControlItem item{style, exStyle,   x,           y,    cx,        cy,
+                           id,    className, classNumber, text, textNumber};
     Writer measure(nullptr, b.offset);
     writeItem(measure, item);
     if (measure.offset() > DYNDLG_BLOCKSIZE)

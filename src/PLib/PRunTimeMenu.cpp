@@ -166,7 +166,8 @@ int setItemFlag(HWND window, RunTimeMenuRecord<Ch>* table, unsigned command, uns
     if (window) {
         MenuItemInfo<Ch> info;
         info.fMask = MIIM_STATE;
-        info.fState = (state & RTM_GRAYED ? MFS_GRAYED : 0) | (state & RTM_CHECKED ? MFS_CHECKED : 0);
+        info.fState =
+            (state & RTM_GRAYED ? MFS_GRAYED : 0) | (state & RTM_CHECKED ? MFS_CHECKED : 0);
         Form<Ch>::setInfo(GetMenu(window), command, info);
     }
     for (RunTimeMenuRecord<Ch>* r = table; r && r->kind != RTM_END; ++r)

@@ -38,7 +38,8 @@ const Ch* entryText(int hText, const TextTableEntry<Ch>& entry, const char* kind
     if (const Ch* text = lookUpText(hText, entry.textNumber, Ch{})) return text;
     static std::basic_string<Ch> missing;
     char line[64];
-    std::snprintf(line, sizeof line, "%sstr(%ld) not found", kind, static_cast<long>(entry.textNumber));
+    std::snprintf(line, sizeof line, "%sstr(%ld) not found", kind,
+                  static_cast<long>(entry.textNumber));
     missing.assign(line, line + std::char_traits<char>::length(line));
     return missing.c_str();
 }

@@ -30,7 +30,8 @@ void fillMenu(int hText, HMENU menu, const TextTableEntry<Ch>* table, int32_t ba
             continue;
         }
         const unsigned id = win::GetMenuItemID(menu, position);
-        const TextTableEntry<Ch>* entry = id == 0 ? nullptr : findEntry(table, static_cast<int32_t>(id));
+        const TextTableEntry<Ch>* entry =
+            id == 0 ? nullptr : findEntry(table, static_cast<int32_t>(id));
         if (!entry) continue;
         const Ch* text = entryText(hText, *entry, "menu");
         const unsigned previous = win::EnableMenuItem(menu, at, MF_BYPOSITION | MF_ENABLED);

@@ -16,15 +16,14 @@ template <typename Ch> struct Registration {
 };
 
 HWND createToolTip(HWND dialog, char) {
-    return win::CreateWindowExA(0, "tooltips_class32", nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog,
-                                nullptr, nullptr, nullptr);
+    return win::CreateWindowExA(
+        0, "tooltips_class32", nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr, nullptr, nullptr);
 }
 HWND createToolTip(HWND dialog, wchar_t) {
-    return win::CreateWindowExW(0, L"tooltips_class32", nullptr,
-                                WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
-                                nullptr, nullptr);
+    return win::CreateWindowExW(
+        0, L"tooltips_class32", nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr, nullptr, nullptr);
 }
 
 void addTool(HWND tooltip, const TOOLINFOA& tool) {

@@ -61,8 +61,8 @@ protected:
 
     static std::pair<const void*, size_t> dialog(uint16_t id) {
         size_t size = 0;
-        const void* data = FindResourceData(module, MAKEINTRESOURCEA(RT_DIALOG_ID),
-                                            MAKEINTRESOURCEA(id), &size);
+        const void* data =
+            FindResourceData(module, MAKEINTRESOURCEA(RT_DIALOG_ID), MAKEINTRESOURCEA(id), &size);
         return {data, size};
     }
 
@@ -247,9 +247,9 @@ TEST(ResourceFiles, MalformedFilesAreRefused) {
     LogCapture log;
     EXPECT_EQ(LoadResourceFile(dir.file("none.res").c_str()), nullptr);
     // A header claiming more data than the file holds.
-    const unsigned char cut[] = {0x40, 0, 0, 0, 0x20, 0, 0, 0, 0xFF, 0xFF, 5, 0, 0xFF, 0xFF, 1, 0,
-                                 0,    0, 0, 0, 0,    0, 0, 0, 0,    0,    0, 0, 0,    0,    0, 0,
-                                 1,    2, 3};
+    const unsigned char cut[] = {0x40, 0,    0, 0, 0x20, 0, 0, 0, 0xFF, 0xFF, 5, 0,
+                                 0xFF, 0xFF, 1, 0, 0,    0, 0, 0, 0,    0,    0, 0,
+                                 0,    0,    0, 0, 0,    0, 0, 0, 1,    2,    3};
     std::ofstream(dir.file("cut.res"), std::ios::binary)
         .write(reinterpret_cast<const char*>(cut), sizeof cut);
     EXPECT_EQ(LoadResourceFile(dir.file("cut.res").c_str()), nullptr);

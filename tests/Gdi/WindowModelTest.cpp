@@ -1,8 +1,8 @@
 // Windows of the window system: family and destruction, texts through the
 // 8-bit and wide messages, list and combo boxes, buttons the user clicks,
 // rectangles and the saved window positions.
-#include "velkora/Registry.h"
 #include "velkora/WindowModel.h"
+#include "velkora/Registry.h"
 
 #include "Platform/GdiTypes.h"
 #include "support/SettingsSandbox.h"
@@ -30,15 +30,15 @@ struct Frame {
                                nullptr);
     }
 
-    HWND window = CreateWindowExW(0, L"Frame", L"Main", WS_CAPTION | WS_VISIBLE, 100, 50, 300,
-                                  200, nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateWindowExW(0, L"Frame", L"Main", WS_CAPTION | WS_VISIBLE, 100, 50, 300, 200,
+                                  nullptr, nullptr, nullptr, nullptr);
 };
 
 TEST(WindowModel, WindowsOwnTheirChildrenOwnedWindowsAndMenu) {
     Frame f;
     const HWND edit = f.child(L"edit", 0, 5);
-    const HWND inner = CreateWindowExW(0, L"Static", L"", WS_CHILD, 0, 0, 5, 5, edit, nullptr,
-                                       nullptr, nullptr);
+    const HWND inner =
+        CreateWindowExW(0, L"Static", L"", WS_CHILD, 0, 0, 5, 5, edit, nullptr, nullptr, nullptr);
     const HWND tooltip = CreateWindowExW(0, L"tooltips_class32", nullptr, WS_POPUP, CW_USEDEFAULT,
                                          0, CW_USEDEFAULT, 0, f.window, nullptr, nullptr, nullptr);
     const HMENU menu = CreateMenu();
@@ -52,9 +52,9 @@ TEST(WindowModel, WindowsOwnTheirChildrenOwnedWindowsAndMenu) {
     EXPECT_EQ(GetParent(inner), edit);
     EXPECT_EQ(GetWindow(tooltip, GW_OWNER), f.window);
     EXPECT_EQ(GetMenu(f.window), menu);
-    EXPECT_EQ(CreateWindowExW(0, L"Edit", L"", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                              nullptr),
-              nullptr); // a child needs a parent
+    EXPECT_EQ(
+        CreateWindowExW(0, L"Edit", L"", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+        nullptr); // a child needs a parent
 
     std::vector<HWND> visited;
     EnumChildWindows(
@@ -103,7 +103,8 @@ TEST(WindowModel, TextsPassThroughTheAnsiCodePage) {
 TEST(WindowModel, ListAndComboBoxesKeepTheirItems) {
     Frame f;
     for (const auto& [cls, add, select, count, get, length] :
-         {std::tuple{L"ListBox", LB_ADDSTRING, LB_SETCURSEL, LB_GETCOUNT, LB_GETTEXT, LB_GETTEXTLEN},
+         {std::tuple{L"ListBox", LB_ADDSTRING, LB_SETCURSEL, LB_GETCOUNT, LB_GETTEXT,
+                     LB_GETTEXTLEN},
           std::tuple{L"ComboBox", CB_ADDSTRING, CB_SETCURSEL, CB_GETCOUNT, CB_GETLBTEXT,
                      CB_GETLBTEXTLEN}}) {
         const HWND box = f.child(cls, 0, 9);

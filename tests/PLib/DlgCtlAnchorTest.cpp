@@ -24,15 +24,15 @@ TEST(DlgCtlAnchor, TheRectangleFollowsTheAnchoredEdges) {
         RECT expected; // from 10, 20, 110, 45
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 100, 50, {10, 20, 110, 45}},    // none: stays
-        {1, 1, 0, 0, 100, 50, {10, 20, 110, 45}},    // left and top: stays
-        {1, 0, 1, 0, 100, 50, {10, 20, 210, 45}},    // left and right: stretches
-        {0, 0, 1, 0, 100, 50, {110, 20, 210, 45}},   // right: moves
-        {0, 0, 0, 1, 100, 50, {10, 70, 110, 95}},    // bottom: moves down
-        {0, 1, 0, 1, 100, 50, {10, 20, 110, 95}},    // top and bottom: grows
-        {1, 1, 1, 1, -30, -10, {10, 20, 80, 35}},    // all four: shrinks with the dialog
-        {0, 0, 1, 1, -30, -10, {-20, 10, 80, 35}},   // right and bottom: moves back
-        {1, 0, 1, 0, -150, 0, {10, 20, -40, 45}},    // narrower than the control: no clamp
+        {0, 0, 0, 0, 100, 50, {10, 20, 110, 45}},  // none: stays
+        {1, 1, 0, 0, 100, 50, {10, 20, 110, 45}},  // left and top: stays
+        {1, 0, 1, 0, 100, 50, {10, 20, 210, 45}},  // left and right: stretches
+        {0, 0, 1, 0, 100, 50, {110, 20, 210, 45}}, // right: moves
+        {0, 0, 0, 1, 100, 50, {10, 70, 110, 95}},  // bottom: moves down
+        {0, 1, 0, 1, 100, 50, {10, 20, 110, 95}},  // top and bottom: grows
+        {1, 1, 1, 1, -30, -10, {10, 20, 80, 35}},  // all four: shrinks with the dialog
+        {0, 0, 1, 1, -30, -10, {-20, 10, 80, 35}}, // right and bottom: moves back
+        {1, 0, 1, 0, -150, 0, {10, 20, -40, 45}},  // narrower than the control: no clamp
     };
     for (const Case& c : cases) {
         const DLGCTLANCHOR record{5, c.left, c.top, c.right, c.bottom, 10, 20, 110, 45};
@@ -62,13 +62,13 @@ RECT placeIn(HWND dialog, int id) {
 }
 
 TEST(DlgCtlAnchor, ADialogResizedMovesAndStretchesItsControls) {
-    void* block = createdyndlg(WS_POPUP | WS_CAPTION | WS_THICKFRAME | DS_SETFONT, 0, 3, 0, 0,
-                               200, 100, nullptr, 0, nullptr, 0, "Anchored", "Arial", 8);
+    void* block = createdyndlg(WS_POPUP | WS_CAPTION | WS_THICKFRAME | DS_SETFONT, 0, 3, 0, 0, 200,
+                               100, nullptr, 0, nullptr, 0, "Anchored", "Arial", 8);
     EDITTEXT(11, 10, 10, 120, 12, 0);
     PUSHBUTTON("OK", 12, 140, 10, 50, 14, 0);
     LTEXT("Name", 13, 10, 30, 40, 8, 0);
-    const HWND d = CreateDialogIndirectParamW(nullptr, block, DYNDLG_BLOCKSIZE, nullptr,
-                                              anchoredDialog, 0);
+    const HWND d =
+        CreateDialogIndirectParamW(nullptr, block, DYNDLG_BLOCKSIZE, nullptr, anchoredDialog, 0);
     freedyndlg(block);
     ASSERT_NE(d, nullptr);
     RECT window;

@@ -109,10 +109,11 @@ BEGIN
 END
 )",
          [] {
-             void* block = createdyndlg(0x80C800C0, 0x100, 14, -5, 20, 200, 120, nullptr, 300,
-                                        "MYCLASS", 0, "\xdc"
-                                                      "ber",
-                                        "Tahoma", 9);
+             void* block =
+                 createdyndlg(0x80C800C0, 0x100, 14, -5, 20, 200, 120, nullptr, 300, "MYCLASS", 0,
+                              "\xdc"
+                              "ber",
+                              "Tahoma", 9);
              PUSHBUTTON("&Apply", 10, 5, 5, 50, 14, 0);
              DEFPUSHBUTTON("OK", 1, 60, 5, 50, 14, 0);
              CHECKBOX("Check", 11, 5, 22, 50, 10, 0);
@@ -152,9 +153,8 @@ TEST(DynDialog, AGivenStyleReplacesTheDefaultOfTheKind) {
         {[] { return CONTROL("a", 1, "X", 0, 0, 0, 1, 1); }, 0x50030001},
     };
     for (const StyleCase& c : cases) {
-        auto* block =
-            static_cast<uint8_t*>(createdyndlg(0, 0, 1, 0, 0, 9, 9, nullptr, 0, nullptr, 0, nullptr,
-                                               nullptr, 0));
+        auto* block = static_cast<uint8_t*>(
+            createdyndlg(0, 0, 1, 0, 0, 9, 9, nullptr, 0, nullptr, 0, nullptr, nullptr, 0));
         const int start = (dyndlgsize() + 3) / 4 * 4;
         ASSERT_EQ(c.add(), 1);
         const uint32_t style = block[start] | block[start + 1] << 8 | block[start + 2] << 16 |
@@ -210,8 +210,8 @@ TEST(DynDialog, LongTextsAreCutWhereACharacterEnds) {
 
 TEST(DynDialog, TheHexDumpShowsTheTemplateRowByRow) {
     LogCapture log;
-    void* block = createdyndlg(0x80880000, 0, 0, 0, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr,
-                               nullptr, 0);
+    void* block =
+        createdyndlg(0x80880000, 0, 0, 0, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr, nullptr, 0);
     debugDynDlg();
     ASSERT_EQ(log.reports.size(), 1u);
     const std::string& dump = log.reports[0].message;

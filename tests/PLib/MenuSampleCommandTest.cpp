@@ -19,9 +19,8 @@ TEST(MenuSampleCommand, PrintsTheMenuTreeInEachLanguage) {
     Reg_SetStringAtt(nullptr, "Recent File List\\File2", "/home/anna/school.vpr");
     Reg_Close();
     for (const std::string language : {"en", "de", "pl", "ru", "el", "ja"}) {
-        const CliResult result =
-            runCli({"menu-sample", "--language", language, "--company", "Velkora",
-                    "--application", "Sample", "--version", "1"});
+        const CliResult result = runCli({"menu-sample", "--language", language, "--company",
+                                         "Velkora", "--application", "Sample", "--version", "1"});
         ASSERT_EQ(result.status, 0) << language << ": " << result.err;
         expectGolden("PLib", "menu-sample-" + language + ".txt", result.out);
     }

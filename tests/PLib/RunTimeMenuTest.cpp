@@ -1,8 +1,8 @@
 // Run-time menus: tables built into menus (compared as trees with golden
 // files), the recent-file list of the settings, the refused tables and the
 // window's menu.
-#include "velkora/Registry.h"
 #include "velkora/RunTimeMenu.h"
+#include "velkora/Registry.h"
 #include "velkora/WindowModel.h"
 
 #include "PText/TextTableFixture.h"
@@ -78,8 +78,9 @@ TEST_F(RunTimeMenu, TablesBecomeMenusWithNestingStatesAndHiddenParts) {
 }
 
 TEST_F(RunTimeMenu, OneItemCarriesItsCommandAsIdAndData) {
-    const RUNTIMEMENU table[] = {{0, 4711, 0, "Gr\xf6\xdf"
-                                              "e"},
+    const RUNTIMEMENU table[] = {{0, 4711, 0,
+                                  "Gr\xf6\xdf"
+                                  "e"},
                                  {RTM_END}};
     SetAnsiCodePage(1252);
     const HMENU menu = Menu_Create(texts.handle, table);
@@ -94,8 +95,12 @@ TEST_F(RunTimeMenu, OneItemCarriesItsCommandAsIdAndData) {
 }
 
 TEST_F(RunTimeMenu, TheRecentFileListComesFromTheSettings) {
-    const RUNTIMEMENUW table[] = {{RTM_POPUP, 0, 101}, {0, 100, 102},     {RTM_FILELIST, 500},
-                                  {RTM_SEPARATOR},     {0, 199, 0, L"E&xit"}, {RTM_ENDPOPUP},
+    const RUNTIMEMENUW table[] = {{RTM_POPUP, 0, 101},
+                                  {0, 100, 102},
+                                  {RTM_FILELIST, 500},
+                                  {RTM_SEPARATOR},
+                                  {0, 199, 0, L"E&xit"},
+                                  {RTM_ENDPOPUP},
                                   {RTM_END}};
     const auto files = [&] {
         const HMENU menu = Menu_CreateW(texts.handle, table);

@@ -50,8 +50,8 @@ TEST(MenuTexts, SubmenusAreNumberedPerLevelFromTheirParent) {
     TextTable texts(kTexts);
     {
         Menus m;
-        const TEXTTABLEW table[] = {{-1, 10}, {-2, 12}, {-11, 11}, {100, 13}, {110, 0, L"PDF"},
-                                    {0, 0, nullptr}};
+        const TEXTTABLEW table[] = {{-1, 10},  {-2, 12},         {-11, 11},
+                                    {100, 13}, {110, 0, L"PDF"}, {0, 0, nullptr}};
         ASSERT_EQ(TextAPI_MenuTextsW(texts.handle, m.bar, table), 0);
         EXPECT_EQ(DescribeMenu(m.bar), "File\n"
                                        "  Open  [100]  (grayed)  (checked)\n"
@@ -138,9 +138,13 @@ TEST(DialogTexts, CaptionControlsAmpersandsAndMissingTexts) {
 }
 
 int toolTexts = 0;
-const TEXTTABLE kToolTable[] = {{5, 16}, {6, 0, "Stra\xdf"
-                                                "e"},
-                                {7, 15}, {8, 13}, {0, 0, nullptr}};
+const TEXTTABLE kToolTable[] = {{5, 16},
+                                {6, 0,
+                                 "Stra\xdf"
+                                 "e"},
+                                {7, 15},
+                                {8, 13},
+                                {0, 0, nullptr}};
 const TEXTTABLEW kWideToolTable[] = {{5, 0, L"Größe"}, {0, 0, nullptr}};
 
 INT_PTR toolDialog(HWND dialog, unsigned message, WPARAM wParam, LPARAM lParam) {
@@ -204,8 +208,8 @@ TEST(ControlTexts, EverySampleLanguageFillsMenusAndDialogs) {
     TextTable texts(velkora::test::sampleSource());
     const TEXTTABLE dialogTable[] = {{0, 105}, {5, 506}, {6, 508}, {7, 502}, {0, 0, nullptr}};
     const TEXTTABLEW dialogTableW[] = {{0, 105}, {5, 506}, {6, 508}, {7, 502}, {0, 0, nullptr}};
-    const TEXTTABLE menuTable[] = {{-1, 101}, {100, 102}, {-11, 104}, {-2, 107}, {200, 113},
-                                   {0, 0, nullptr}};
+    const TEXTTABLE menuTable[] = {{-1, 101}, {100, 102}, {-11, 104},
+                                   {-2, 107}, {200, 113}, {0, 0, nullptr}};
     for (const int16_t language : {1512, 1511, 1518, 1528, 1542, 1537}) {
         TextAPI_SetLng(texts.handle, language);
         const auto text = [&](int number) {

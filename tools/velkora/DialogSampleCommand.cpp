@@ -64,9 +64,9 @@ const CommandRegistration registration([](CLI::App& app) {
         "Draw the sample print dialog, built from a dialog template, in a language");
     cmd->add_option("--language", options->language, "Language of the texts (default: en)")
         ->check(CLI::IsMember(sampleLanguageCodes()));
-    cmd->add_option("--png", options->png, "PNG file to write (- for standard output)")
-        ->required();
-    cmd->add_option("--scale", options->scale, "Pixels of the picture per screen pixel (default: 2)")
+    cmd->add_option("--png", options->png, "PNG file to write (- for standard output)")->required();
+    cmd->add_option("--scale", options->scale,
+                    "Pixels of the picture per screen pixel (default: 2)")
         ->check(CLI::Range(1, 4));
     cmd->add_option("--data", options->data,
                     "Folder of the sample data (default: $VELKORA_DATA or data)");

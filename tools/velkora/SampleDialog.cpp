@@ -31,9 +31,9 @@ enum : uint16_t {
 };
 
 const TEXTTABLEW kTexts[] = {
-    {0, 105},         {kContents, 501},      {kDiagrams, 502}, {kSound, 503},
-    {kThrow, 504},    {kPaper, 505},         {kProjectLabel, 506}, {kRoomsLabel, 507},
-    {IDOK, 508},      {IDCANCEL, 509},       {kLanguageLabel, 510}, {kHelp, 111},
+    {0, 105},        {kContents, 501}, {kDiagrams, 502},      {kSound, 503},
+    {kThrow, 504},   {kPaper, 505},    {kProjectLabel, 506},  {kRoomsLabel, 507},
+    {IDOK, 508},     {IDCANCEL, 509},  {kLanguageLabel, 510}, {kHelp, 111},
     {0, 0, nullptr},
 };
 const TEXTTABLEW kToolTips[] = {{kDiagrams, 511}, {IDCANCEL, 512}, {0, 0, nullptr}};
@@ -54,8 +54,7 @@ void radioButton(const char* text, uint16_t id, uint16_t y, bool first) {
 }
 
 void* buildTemplate(int16_t language) {
-    constexpr uint32_t kStyle =
-        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+    constexpr uint32_t kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
     void* block = createdyndlg(kStyle, 0, 21, 0, 0, 280, 178, nullptr, 0, nullptr, 0, "Print",
                                fontFor(language), 8);
     if (!block) return nullptr;
@@ -95,7 +94,8 @@ INT_PTR procedure(HWND dialog, unsigned message, WPARAM wParam, LPARAM lParam) {
         const wchar_t* name = TextAPI_StrLngW(input->texts, language, 0);
         const LRESULT at = SendDlgItemMessageW(dialog, kLanguage, CB_ADDSTRING, 0,
                                                reinterpret_cast<LPARAM>(name ? name : L"?"));
-        if (language == input->language) SendDlgItemMessageW(dialog, kLanguage, CB_SETCURSEL, at, 0);
+        if (language == input->language)
+            SendDlgItemMessageW(dialog, kLanguage, CB_SETCURSEL, at, 0);
     }
     for (const std::string& room : input->rooms)
         SendDlgItemMessageW(dialog, kRooms, LB_ADDSTRING, 0,

@@ -10,9 +10,9 @@
 namespace velkora::cli {
 
 struct SampleDialogInput {
-    int texts = 0;          // text table handle, in the dialog's language
-    int16_t language = 0;   // the language
-    std::string project;    // the project's name
+    int texts = 0;        // text table handle, in the dialog's language
+    int16_t language = 0; // the language
+    std::string project;  // the project's name
     std::vector<std::string> rooms;
 };
 
