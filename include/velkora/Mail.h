@@ -9,7 +9,6 @@
 
 // Results. Send answers with the codes of the Simple Messaging interface.
 constexpr int PMAIL_SUCCESS = 0;
-constexpr int PMAIL_USER_ABORT = 1;
 constexpr int PMAIL_FAILURE = 2;
 constexpr int PMAIL_NO_MAIL_PROGRAM = -3001; // Init found no way to hand mail over
 constexpr int PMAIL_NO_MEMORY = -3003;

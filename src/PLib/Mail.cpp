@@ -7,6 +7,7 @@
 
 #include "Platform/MailTransport.h"
 #include "Platform/MessageBox.h"
+#include "Platform/MimeMessage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,13 +51,9 @@ struct File {
     TrackedText displayName;
 };
 
-// Header texts hold one line: control characters become blanks.
+// Header texts hold one line.
 std::string oneLine(const char* text) {
-    std::string line(text ? text : "");
-    std::replace_if(
-        line.begin(), line.end(),
-        [](char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7F; }, ' ');
-    return line;
+    return platform::oneLine(text ? text : "");
 }
 
 // One mail address: no blanks, control characters or the separators of

@@ -33,7 +33,6 @@ struct OpenKey {
 };
 
 struct RegistryState {
-    std::string basePath;
     HKEY userKey = nullptr;
     HKEY machineKey = nullptr;
     platform::HandleTable<OpenKey> keys;
@@ -162,7 +161,6 @@ int Reg_Init(const char* company, const char* application, const char* version) 
     });
     if (!error.empty())
         return VK_FAIL(0, SOURCE, "PRegistry: user key cannot be created: %s", error.c_str());
-    s.basePath = base;
     s.userKey =
         keyHandle(s.keys.add(std::make_unique<OpenKey>(OpenKey{SettingsScope::User, path, true})));
     const auto machine = platform::readSettings(SettingsScope::Machine);
@@ -180,7 +178,6 @@ int Reg_Close() {
     for (HKEY key : {s.userKey, s.machineKey})
         if (key) s.keys.remove(static_cast<int32_t>(reinterpret_cast<uintptr_t>(key)));
     s.userKey = s.machineKey = nullptr;
-    s.basePath.clear();
     return 1;
 }
 

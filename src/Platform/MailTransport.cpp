@@ -4,7 +4,6 @@
 #include "Platform/Process.h"
 #include "Platform/Utf8.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 

@@ -4,7 +4,6 @@
 #include "Platform/Utf8.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -76,15 +75,6 @@ std::string encodedWords(std::string_view text) {
         out += std::string("=?") + charset + "?B?" + base64(text.substr(i, n)) + "?=";
         i += n;
     }
-    return out;
-}
-
-// Line breaks and other control characters stand as blanks in headers.
-std::string oneLine(std::string_view text) {
-    std::string out(text);
-    std::replace_if(
-        out.begin(), out.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7F; },
-        ' ');
     return out;
 }
 
@@ -165,6 +155,14 @@ std::string fileName(const MailAttachment& attachment) {
 }
 
 } // namespace
+
+std::string oneLine(std::string_view text) {
+    std::string out(text);
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7F; },
+        ' ');
+    return out;
+}
 
 std::string percentEncoded(std::string_view text, const char* alsoKept) {
     static const char hex[] = "0123456789ABCDEF";

@@ -10,6 +10,10 @@
 
 namespace velkora::platform {
 
+// The text with line breaks and other control characters as blanks: what a
+// header may hold.
+std::string oneLine(std::string_view text);
+
 // Every byte but letters, digits, "-._~" and those of `alsoKept` as "%XX".
 std::string percentEncoded(std::string_view text, const char* alsoKept);
 

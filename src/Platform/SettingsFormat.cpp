@@ -239,10 +239,6 @@ bool parseSettings(std::string_view text, std::string_view root, SettingsTree& t
     return Parser(text, root, tree).run(error);
 }
 
-std::string formatSettingValue(const SettingValue& value) {
-    return formatValue(value, 0);
-}
-
 std::string formatSettings(const SettingsTree& tree, std::string_view root) {
     std::string text(HEADER);
     text += "\n\n";

@@ -30,9 +30,6 @@ bool parseSettings(std::string_view text, std::string_view root, SettingsTree& t
 // The whole tree as text, its keys below `root`.
 std::string formatSettings(const SettingsTree& tree, std::string_view root);
 
-// One value as it stands after "=" in the text.
-std::string formatSettingValue(const SettingValue& value);
-
 // True when `name` can stand in the text as a key or value name (no control
 // characters).
 bool isStorableName(std::string_view name);

@@ -3,8 +3,8 @@
 #include "Command.h"
 #include "HexBytes.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <limits>
 
 namespace velkora::cli {
