@@ -190,9 +190,9 @@ struct ToolRecord {
 };
 VELKORA_API std::vector<ToolRecord> GetTools(HWND tooltip);
 
-// The message journal: the messages sent (the last 10,000 at least; the
-// older half is dropped when it is full), with a copy of the text of those
-// that carry one.
+// The message journal: the messages sent, with a copy of the text of those
+// that carry one. It keeps up to 10,000; when it is full, the older half is
+// dropped.
 struct SentMessage {
     HWND window = nullptr;
     unsigned message = 0;
@@ -206,8 +206,10 @@ VELKORA_API void ClearMessageJournal();
 // --- Dialogs ---------------------------------------------------------------
 
 // Makes a dialog from the template of `size` bytes: the dialog window with its
-// controls, then WM_INITDIALOG with `param` to the procedure. Null (after a
-// report) for a template that is cut short or malformed.
+// controls, then WM_INITDIALOG with `param` to the procedure. The template's
+// menu and window class are not used; without DS_SETFONT the dialog's font
+// is "MS Sans Serif" at 8 points. Null (after a report) for a template that
+// is cut short or malformed.
 VELKORA_API HWND CreateDialogIndirectParamW(HINSTANCE module, const void* dialogTemplate,
                                             size_t size, HWND parent, DLGPROC procedure,
                                             LPARAM param);
