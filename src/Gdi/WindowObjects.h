@@ -1,7 +1,7 @@
 #pragma once
-// The objects behind the window system's handles: windows, menus and
-// resource modules, each in a generation-checked handle table, and the
-// conversions of the 8-bit functions.
+// The objects behind the window system's handles: windows and menus, each
+// in a generation-checked handle table; the conversions of the 8-bit
+// functions; the message journal.
 #include "velkora/WindowModel.h"
 
 #include "Platform/GdiTypes.h"
@@ -55,7 +55,7 @@ struct Window {
 };
 
 struct MenuItem {
-    unsigned type = MFT_STRING; // MFT_* bits, MF_POPUP for a popup
+    unsigned type = MFT_STRING; // MFT_* bits (a popup item is one with a submenu)
     unsigned state = 0;         // MFS_* bits
     unsigned id = 0;
     HMENU subMenu = nullptr;
@@ -114,7 +114,8 @@ int copyText(std::wstring_view text, char* out, int size);
 // Case-insensitive comparison of ASCII names (class names, resource names).
 bool sameName(std::wstring_view a, std::wstring_view b);
 
-// Writes a message to the journal, which keeps the last kJournalSize.
+// Writes a message to the journal, which keeps up to kJournalSize of them
+// and drops the older half when it is full.
 inline constexpr size_t kJournalSize = 10000;
 void journalMessage(HWND window, unsigned message, WPARAM wParam, LPARAM lParam, std::wstring text);
 
