@@ -4,33 +4,22 @@
 #include "FlowFixtures.h"
 
 #include "Gdi/RecordingDC.h"
+#include "PDiagrams/PDiagramL02.h"
+#include "support/Golden.h"
 #include "velkora/PDiagramDP.h"
 #include "velkora/PDiagramL02.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 using namespace velkora::test;
 using namespace velkora::gdi;
 
 namespace {
 
-std::string goldenPath(const std::string& name) {
-    return std::string(std::getenv("VELKORA_DATA")) + "/../tests/PDiagrams/golden/" + name;
-}
-
 void expectGolden(const std::string& name, const std::string& journal) {
-    const std::string path = goldenPath(name);
-    if (std::getenv("VELKORA_UPDATE_GOLDEN")) std::ofstream(path) << journal;
-    std::ifstream in(path);
-    ASSERT_TRUE(in) << path;
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(journal, golden.str()) << name;
+    velkora::test::expectGolden("PDiagrams", name, journal);
 }
 
 // 100 mm x 70 mm at 254 dots per inch: a pixel is ten logical units.

@@ -10,6 +10,7 @@
 #include "DemoReport.h"
 #include "DemoSelection.h"
 #include "NumberFormat.h"
+#include "SampleTexts.h"
 
 #include "PTech/CatalogueBuild.h"
 #include "PText/TextSource.h"
@@ -39,19 +40,6 @@ struct DemoOptions {
     bool rtf = false;
 };
 
-const std::map<std::string, int16_t> kLanguages = {
-    {"en", 1512}, {"de", 1511}, {"pl", 1518}, {"ru", 1528}, {"el", 1542}, {"ja", 1537},
-};
-
-std::string dataDirectory(const DemoOptions& o) {
-    const platform::DataDirectorySearch search = platform::findDataDirectory(o.data);
-    if (search.found) return *search.found;
-    std::string tried;
-    for (const std::string& folder : search.tried)
-        tried += (tried.empty() ? "" : ", ") + folder;
-    fail("no data folder found (tried " + tried + "); name one with --data");
-}
-
 // A project database that is released when it goes.
 class ProjectHandle {
 public:
@@ -68,29 +56,9 @@ private:
     int handle_ = 0;
 };
 
-// A text table that is closed when it goes.
-class TextTable {
-public:
-    TextTable(const std::string& table, const std::string& ddq)
-        : handle_(TextAPI_Init(table.c_str(), ddq.c_str())) {
-        if (handle_ == 0) fail("cannot open the text table " + table);
-    }
-    ~TextTable() { TextAPI_Close(handle_); }
-    TextTable(const TextTable&) = delete;
-    TextTable& operator=(const TextTable&) = delete;
-    int get() const { return handle_; }
-
-private:
-    int handle_ = 0;
-};
-
 std::string buildTexts(const std::string& data, const std::string& out) {
-    text::TextSource source;
-    std::string error;
     const std::string table = out + "/texts.vkr";
-    if (!text::readTextSource(data + "/texts.txs", source, error) ||
-        !text::buildTextTable(source, data + "/texts.ddq", table, error))
-        fail(error);
+    buildSampleTexts(data, table);
     return table;
 }
 
@@ -132,8 +100,8 @@ void saveAndReopen(int hPrj, const std::string& file) {
 void runDemo(const DemoOptions& o) {
     PDebug::SetLogMode(0, PDBG_TO_FILE | PDBG_TO_MSGBOX | PDBG_WITH_TIME | PDBG_WITH_FILELINE, 0,
                        0);
-    const std::string data = dataDirectory(o);
-    const int16_t language = kLanguages.at(o.language);
+    const std::string data = dataDirectory(o.data);
+    const int16_t language = sampleLanguages().at(o.language);
     const int codePage = TextAPI_GetCodePage(language);
     std::error_code ec;
     fs::create_directories(o.out, ec);
@@ -210,7 +178,7 @@ const CommandRegistration registration([](CLI::App& app) {
         "demo", "Run the library's main job on the sample data: a product selection report");
     cmd->add_option("--out", options->out, "Folder for the files written (default: out)");
     cmd->add_option("--language", options->language, "Language of the report (default: en)")
-        ->check(CLI::IsMember({"en", "de", "pl", "ru", "el", "ja"}));
+        ->check(CLI::IsMember(sampleLanguageCodes()));
     cmd->add_option("--data", options->data,
                     "Folder of the sample data (default: $VELKORA_DATA, else the installed data)");
     cmd->add_option("--project", options->project,

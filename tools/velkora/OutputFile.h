@@ -58,4 +58,7 @@ void writeFileWhole(const std::string& path, const void* data, size_t size);
 // output).
 void writeOutputFile(const std::string& path, const void* data, size_t size);
 
+// As writeOutputFile, but "-" writes the bytes alone to standard output.
+void writeOutput(const std::string& path, const void* data, size_t size);
+
 } // namespace velkora::cli

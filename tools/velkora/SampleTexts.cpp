@@ -1,0 +1,74 @@
+#include "SampleTexts.h"
+
+#include "Command.h"
+
+#include "PText/TextSource.h"
+#include "Platform/DataDirectory.h"
+#include "velkora/TextAPI.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
+
+namespace velkora::cli {
+
+const std::map<std::string, int16_t>& sampleLanguages() {
+    static const std::map<std::string, int16_t> languages = {
+        {"en", 1512}, {"de", 1511}, {"pl", 1518}, {"ru", 1528}, {"el", 1542}, {"ja", 1537},
+    };
+    return languages;
+}
+
+std::vector<std::string> sampleLanguageCodes() {
+    std::vector<std::string> codes;
+    for (const auto& [code, id] : sampleLanguages())
+        codes.push_back(code);
+    return codes;
+}
+
+std::string dataDirectory(const std::string& option) {
+    const platform::DataDirectorySearch search = platform::findDataDirectory(option);
+    if (search.found) return *search.found;
+    std::string tried;
+    for (const std::string& folder : search.tried)
+        tried += (tried.empty() ? "" : ", ") + folder;
+    fail("no data folder found (tried " + tried + "); name one with --data");
+}
+
+void buildSampleTexts(const std::string& data, const std::string& table) {
+    text::TextSource source;
+    std::string error;
+    if (!text::readTextSource(data + "/texts.txs", source, error) ||
+        !text::buildTextTable(source, data + "/texts.ddq", table, error))
+        fail(error);
+}
+
+TextTable::TextTable(const std::string& table, const std::string& ddq)
+    : handle_(TextAPI_Init(table.c_str(), ddq.c_str())) {
+    if (handle_ == 0) fail("cannot open the text table " + table);
+}
+
+TextTable::~TextTable() {
+    TextAPI_Close(handle_);
+}
+
+SampleTextTable::SampleTextTable(const std::string& data, const std::string& languageCode) {
+    const auto language = sampleLanguages().find(languageCode);
+    if (language == sampleLanguages().end()) fail("no sample language " + languageCode);
+    language_ = language->second;
+    std::string pattern = (std::filesystem::temp_directory_path() / "velkora-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) fail("cannot make a scratch folder for the text table");
+    folder_ = pattern;
+    buildSampleTexts(data, folder_ + "/texts.vkr");
+    table_ = std::make_unique<TextTable>(folder_ + "/texts.vkr", data + "/texts.ddq");
+    TextAPI_SetLng(table_->get(), language_);
+}
+
+SampleTextTable::~SampleTextTable() {
+    table_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+} // namespace velkora::cli
