@@ -7,6 +7,7 @@
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -161,33 +162,50 @@ namespace {
 
 // The two WCS points of a request as the current view shows them: the
 // points as named, or, for two corners of one box, the same edge moved to
-// another side of the box (the axes along which the corners agree flipped)
-// where the view shows it. False when no candidate is visible.
+// another side of the box (the axes along which the corners agree flipped):
+// of the edges whose points are visible, the one nearest the viewer. False
+// when no candidate is visible.
 bool chooseVisiblePoints(PDraw& draw, long h, double p1[3], double p2[3]) {
     const int t1 = draw.GetIntAtt(h, dimatt::SnapType1), t2 = draw.GetIntAtt(h, dimatt::SnapType2);
     const int part1 = draw.GetIntAtt(h, dimatt::Part1), part2 = draw.GetIntAtt(h, dimatt::Part2);
     double e1[3], e2[3];
     const bool has1 = getProjectPoint(draw, h, dimatt::Point1, e1);
     const bool has2 = getProjectPoint(draw, h, dimatt::Point2, e2);
-    std::vector<std::array<int, 2>> candidates{{t1, t2}};
+    std::vector<std::array<int, 2>> types{{t1, t2}};
     if (isCorner(t1) && isCorner(t2) && part1 == part2) {
         const int b1 = kCornerBits[t1 - 1], b2 = kCornerBits[t2 - 1];
         const int free = 7 & ~(b1 ^ b2);
         for (int flip = 1; flip < 8; ++flip)
             if ((flip & ~free) == 0)
-                candidates.push_back({cornerOfBits(b1 ^ flip), cornerOfBits(b2 ^ flip)});
+                types.push_back({cornerOfBits(b1 ^ flip), cornerOfBits(b2 ^ flip)});
     }
+    struct Candidate {
+        Cgm_point a, b;
+        double nearness = 0;
+    };
+    std::vector<Candidate> candidates;
+    const double* eye = PDrawAccess::of(draw).view.EyeDir;
+    for (const auto& [c1, c2] : types) {
+        Candidate c;
+        if (!snapPointWCS(draw, c1, part1, has1 ? e1 : nullptr, c.a) ||
+            !snapPointWCS(draw, c2, part2, has2 ? e2 : nullptr, c.b))
+            return false;
+        c.nearness = -(gm_vector_dotproduct(c.a, eye) + gm_vector_dotproduct(c.b, eye));
+        candidates.push_back(c);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& x, const Candidate& y) {
+                         return x.nearness > y.nearness + 1e-6;
+                     });
     draw.InitVisibilityCheck(part1, part2, nullptr);
     bool found = false;
-    for (const auto& [c1, c2] : candidates) {
-        if (!snapPointWCS(draw, c1, part1, has1 ? e1 : nullptr, p1) ||
-            !snapPointWCS(draw, c2, part2, has2 ? e2 : nullptr, p2))
-            break;
-        if (draw.GetWCSPointVisibility(p1) != 2 && draw.GetWCSPointVisibility(p2) != 2) {
+    for (const Candidate& c : candidates)
+        if (draw.GetWCSPointVisibility(c.a) != 2 && draw.GetWCSPointVisibility(c.b) != 2) {
+            gm_point_copy(p1, c.a);
+            gm_point_copy(p2, c.b);
             found = true;
             break;
         }
-    }
     draw.ReleaseVisibilityCheck();
     return found;
 }

@@ -336,7 +336,7 @@ int PDraw::DimNumberOfFractionalDigits(double v) {
     if (!std::isfinite(v)) return 0;
     double scaled = std::fabs(v);
     for (int digits = 0; digits < kMaxDigits; ++digits) {
-        if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, scaled)) return digits;
+        if (std::fabs(scaled - std::round(scaled)) <= 1e-12 * std::max(1.0, scaled)) return digits;
         scaled *= 10;
     }
     return kMaxDigits;
