@@ -104,7 +104,8 @@ struct Cgm_model {
 int gm_model_init(Cgm_model* model);
 int gm_model_release(Cgm_model* model);
 int gm_model_reset(Cgm_model* model);
-// Appends a copy of the node; GM_E_FEWPOINTS for a node without geometry.
+// Appends a copy of the node; GM_E_FEWPOINTS for a node without geometry,
+// GM_E_DEGENERATE for one with coordinates that are not finite numbers.
 int gm_model_append_node(Cgm_model* model, const Cgm_node* node);
 // The first node, or null when the model is empty; the next one, or null
 // after the last.

@@ -93,7 +93,7 @@ int gm_model_create_selfhided_edgepic(const Cgm_model* model, const Cgm_eyeinfo*
         if (e.hidden)
             hidden.push_back({0, 1});
         else if (e.linetype != GM_LTYPE_INVISIBLE)
-            occluders.hide(e.a, e.b, e.node, hidden);
+            occluders.hide(e.a, e.b, e.ofPlaneFace ? e.node : -1, hidden);
         addPieces(*result, e.a, e.b, {{}, {}, e.pen, e.linetype, e.node}, hidden);
     }
     for (Cgm_node& text : scene.texts) {
@@ -115,8 +115,9 @@ int gm_edgepic_hide_init(const Cgm_model* model, const Cgm_eyeinfo* eye,
     if (!options) options = &defaults;
     const Tolerances t = tolerances();
     Scene scene;
-    if (!velkora::hidden::buildScene(*model, *eye, SceneParts{true, false, false}, scene))
-        return GM_E_SINGULAR;
+    SceneParts parts;
+    parts.faces = false;
+    if (!velkora::hidden::buildScene(*model, *eye, parts, scene)) return GM_E_SINGULAR;
     *result = Cgm_edgepic{};
     result->hiddenLineType = options->hiddenLineType;
     result->pointTolerance = t.point * options->pointTolerance;
@@ -132,7 +133,9 @@ int gm_model_create_shadow(const Cgm_model* model, const Cgm_eyeinfo* eye, int f
     if (!model || !eye || !shadow) return GM_E_NULLARGUMENT;
     const Tolerances t = tolerances();
     Scene scene;
-    const SceneParts parts{false, true, (flags & GM_SHADOW_SOLIDS_ONLY) != 0};
+    SceneParts parts;
+    parts.edges = false;
+    parts.solidsOnly = (flags & GM_SHADOW_SOLIDS_ONLY) != 0;
     if (!velkora::hidden::buildScene(*model, *eye, parts, scene)) return GM_E_SINGULAR;
     shadow->occluders = std::make_unique<Occluders>(t.point, t.angle, t.piece);
     for (const velkora::hidden::SceneFace& face : scene.faces)

@@ -65,6 +65,7 @@ private:
     int row(double y) const { return index(y, bounds_.y0, cellHeight_, rows_); }
     static int index(double value, double origin, double size, int count) {
         const double i = std::floor((value - origin) / size);
+        if (std::isnan(i)) return 0;
         return static_cast<int>(std::clamp(i, 0.0, static_cast<double>(count - 1)));
     }
     std::span<const uint32_t> cell(int r, int c) const {

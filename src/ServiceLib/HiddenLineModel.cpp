@@ -1,7 +1,9 @@
 // Hidden-line models: the node builders, appending and walking nodes, and
 // mapping a model to another frame.
 #include "ServiceLib/HiddenLine.h"
+#include "ServiceLib/HiddenLineScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -23,6 +25,10 @@ bool positive(double value) {
     return std::isfinite(value) && value > 0;
 }
 
+bool finitePoint(const Cgm_point& p) {
+    return std::isfinite(p.xyz[0]) && std::isfinite(p.xyz[1]) && std::isfinite(p.xyz[2]);
+}
+
 int makeNode(Cgm_node* node, int type) {
     if (!node) return GM_E_NULLARGUMENT;
     *node = Cgm_node{};
@@ -42,6 +48,13 @@ void radii(const double axis[3], double radius, Cgm_vector& first, Cgm_vector& s
 }
 
 } // namespace
+
+bool velkora::hidden::finiteNode(const Cgm_node& node) {
+    return std::all_of(node.points.begin(), node.points.end(), finitePoint) &&
+           std::all_of(node.vectors.begin(), node.vectors.end(), finitePoint) &&
+           std::all_of(node.values.begin(), node.values.end(),
+                       [](double v) { return std::isfinite(v); });
+}
 
 int gm_model_init(Cgm_model* model) {
     return gm_model_reset(model);
@@ -86,6 +99,7 @@ int gm_model_append_node(Cgm_model* model, const Cgm_node* node) {
     }
     if (node->points.size() < points || node->vectors.size() < vectors) return GM_E_FEWPOINTS;
     if (node->nodetype == GMNODE_CIRCLE && node->values.size() < 2) return GM_E_FEWPOINTS;
+    if (!velkora::hidden::finiteNode(*node)) return GM_E_DEGENERATE;
     model->nodes.push_back(*node);
     return GM_OK;
 }

@@ -133,7 +133,7 @@ bool Occluders::clip(const Face& face, const Vec3& a, const Vec3& b, double tole
     return from < to;
 }
 
-void Occluders::hide(const Vec3& a, const Vec3& b, int ownNode, Intervals& hidden,
+void Occluders::hide(const Vec3& a, const Vec3& b, int ownFace, Intervals& hidden,
                      const Settings* settings) const {
     hidden.clear();
     const double tolerance = settings ? settings->pointTolerance : pointTolerance_;
@@ -145,21 +145,32 @@ void Occluders::hide(const Vec3& a, const Vec3& b, int ownNode, Intervals& hidde
         std::fill(marks_.begin(), marks_.end(), 0);
         mark_ = 1;
     }
-    candidates_.clear();
+    // The cells' lists merged nearest first (lowest index first), until the
+    // nearest face left lies behind the whole segment.
+    cells_.clear();
     grid_.forEachCell(a.x, a.y, b.x, b.y, tolerance, [&](std::span<const uint32_t> items) {
-        for (uint32_t i : items) {
-            if (faces_[i].zMax <= zLow) break; // the rest of the cell lies further back
-            if (marks_[i] == mark_) continue;
-            marks_[i] = mark_;
-            candidates_.push_back(i);
-        }
+        if (!items.empty()) cells_.push_back(items);
     });
-    std::sort(candidates_.begin(), candidates_.end());
+    const auto later = [](std::span<const uint32_t> x, std::span<const uint32_t> y) {
+        return x.front() > y.front();
+    };
+    std::make_heap(cells_.begin(), cells_.end(), later);
     const Box2 box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-    for (uint32_t i : candidates_) {
+    while (!cells_.empty()) {
+        const uint32_t i = cells_.front().front();
+        if (faces_[i].zMax <= zLow) break;
+        std::pop_heap(cells_.begin(), cells_.end(), later);
+        if (cells_.back().size() > 1) {
+            cells_.back() = cells_.back().subspan(1);
+            std::push_heap(cells_.begin(), cells_.end(), later);
+        } else {
+            cells_.pop_back();
+        }
+        if (marks_[i] == mark_) continue;
+        marks_[i] = mark_;
         const Face& face = faces_[i];
         double from = 0, to = 0;
-        if (face.node == ownNode || !face.box.overlaps(box) ||
+        if (face.node == ownFace || !face.box.overlaps(box) ||
             !clip(face, a, b, tolerance, from, to))
             continue;
         addInterval(hidden, from, to, gap);

@@ -32,10 +32,11 @@ public:
     bool indexed() const { return indexed_; }
 
     // The stretches of the segment a-b that faces lie in front of, except
-    // faces of `ownNode` (a convex solid or a plane face never hides its
-    // own edges). Stretches closer than the minimum piece are joined, and
-    // shorter ones dropped.
-    void hide(const Vec3& a, const Vec3& b, int ownNode, Intervals& hidden,
+    // faces of `ownFace`, the node of a plane face whose edge this is (a
+    // plane face never hides its edges, even when it is not quite plane).
+    // Stretches closer than the minimum piece are joined, and shorter ones
+    // dropped.
+    void hide(const Vec3& a, const Vec3& b, int ownFace, Intervals& hidden,
               const Settings* settings = nullptr) const;
 
 private:
@@ -68,7 +69,7 @@ private:
     // Scratch of hide(): faces already looked at carry the current mark.
     mutable std::vector<uint32_t> marks_;
     mutable uint32_t mark_ = 0;
-    mutable std::vector<uint32_t> candidates_;
+    mutable std::vector<std::span<const uint32_t>> cells_;
 };
 
 // Joins stretches closer than `gap`, drops shorter ones and stretches the

@@ -84,7 +84,9 @@ public:
 private:
     void edge(const Vec3& a, const Vec3& b, const Cgm_node& node, int index, int16_t linetype,
               bool hidden = false) {
-        if (parts_.edges) scene_.edges.push_back({a, b, node.pen, linetype, index, hidden});
+        if (parts_.edges)
+            scene_.edges.push_back(
+                {a, b, node.pen, linetype, index, hidden, node.nodetype == GMNODE_PFACE});
     }
 
     // A face of the corners as given; for a solid, turned to face away from
@@ -251,8 +253,8 @@ private:
     static std::vector<std::vector<Vec3>> convexPieces(const std::vector<Vec3>& corners) {
         const Vec3 n = newellNormal(corners);
         // Drop the coordinate the plane is steepest against.
-        const double ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
-        const int drop = ax >= ay && ax >= az ? 0 : (ay >= az ? 1 : 2);
+        const double nx = std::fabs(n.x), ny = std::fabs(n.y), nz = std::fabs(n.z);
+        const int drop = nx >= ny && nx >= nz ? 0 : (ny >= nz ? 1 : 2);
         const double sign = (drop == 0 ? n.x : drop == 1 ? n.y : n.z) < 0 ? -1 : 1;
         auto flat = [&](const Vec3& p) {
             const double u = drop == 0 ? p.y : (drop == 1 ? p.z : p.x);
@@ -260,10 +262,10 @@ private:
             return std::pair{u, v};
         };
         auto turn = [&](const Vec3& a, const Vec3& b, const Vec3& c) {
-            const auto [ax2, ay2] = flat(a);
-            const auto [bx, by] = flat(b);
-            const auto [cx, cy] = flat(c);
-            return sign * ((bx - ax2) * (cy - ay2) - (by - ay2) * (cx - ax2));
+            const auto [px, py] = flat(a);
+            const auto [qx, qy] = flat(b);
+            const auto [rx, ry] = flat(c);
+            return sign * ((qx - px) * (ry - py) - (qy - py) * (rx - px));
         };
         const size_t count = corners.size();
         bool convex = true;
@@ -308,9 +310,8 @@ bool buildScene(const Cgm_model& model, const Cgm_eyeinfo& eye, SceneParts parts
     SceneBuilder builder(toEye, parts, scene);
     for (size_t i = 0; i < model.nodes.size(); ++i) {
         const Cgm_node& node = model.nodes[i];
-        if (parts.solidsOnly && node.nodetype != GMNODE_BOX && node.nodetype != GMNODE_CDUCT &&
-            node.nodetype != GMNODE_TEXTLINE)
-            continue;
+        const bool solid = node.nodetype == GMNODE_BOX || node.nodetype == GMNODE_CDUCT;
+        if ((parts.solidsOnly && !solid) || !finiteNode(node)) continue;
         builder.add(node, static_cast<int>(i));
     }
     return true;

@@ -52,7 +52,8 @@ struct SceneEdge {
     int16_t pen = 0;
     int16_t linetype = GM_LTYPE_NORMAL;
     int node = -1;
-    bool hidden = false; // between two faces of its solid turned away from the viewer
+    bool hidden = false;      // between two faces of its solid turned away from the viewer
+    bool ofPlaneFace = false; // an edge of a plane face
 };
 
 struct Scene {
@@ -67,8 +68,11 @@ struct SceneParts {
     bool solidsOnly = false; // plane faces cast no shadow
 };
 
-// The model in the coordinates of the eye; false when the eye's system has
-// no inverse.
+// True when every point, vector and value of the node is a finite number.
+bool finiteNode(const Cgm_node& node);
+
+// The model in the coordinates of the eye, nodes that are not finite left
+// out; false when the eye's system has no inverse.
 bool buildScene(const Cgm_model& model, const Cgm_eyeinfo& eye, SceneParts parts, Scene& scene);
 
 // Adds the lines along which faces of different nodes pass through each
