@@ -48,20 +48,14 @@ TEST(Active2D, TheRearBoxShowsOnlyTheEdgesTheFrontBoxLeaves) {
     // the stretches of the others outside the front box.
     EXPECT_EQ(r.paint(), R"(MoveToEx(80, 60)
 LineTo(120, 60)
-MoveToEx(80, 40)
 LineTo(120, 40)
-MoveToEx(80, 60)
 LineTo(80, 40)
-MoveToEx(120, 60)
-LineTo(120, 40)
+LineTo(80, 60)
 MoveToEx(120, 50)
 LineTo(140, 50)
-MoveToEx(100, 30)
 LineTo(140, 30)
-MoveToEx(100, 40)
 LineTo(100, 30)
-MoveToEx(140, 50)
-LineTo(140, 30)
+LineTo(100, 40)
 )");
     // Painting again draws the same; emptying the model draws nothing.
     EXPECT_NE(r.paint(), "");
