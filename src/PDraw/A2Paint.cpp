@@ -57,16 +57,17 @@ public:
              n = gm_model_nextnodeptr(&model, n)) {
             switch (n->nodetype) {
             case GMNODE_MOVETO:
+                flush();
                 hdc_->SelectObject(gdi::GetStockObject(gdi::NULL_PEN));
                 if (const gdi::HPEN pen = draw_.CreatePen(n->pen)) hdc_->SelectObject(pen);
                 current_ = n->points[0];
-                if (!d_.clipping) hdc_->MoveToEx(rounded(current_[0]), rounded(current_[1]));
                 break;
             case GMNODE_LINETO:
             case GMNODE_LINETO_THICK:
                 lineTo(n->points[0], n->nodetype == GMNODE_LINETO_THICK);
                 break;
             case GMNODE_TEXTLINE:
+                flush();
                 n = text(model, n);
                 if (!n) return -1;
                 break;
@@ -76,24 +77,60 @@ public:
                 break;
             }
         }
+        flush();
         return 0;
     }
 
 private:
+    struct DevicePos {
+        int32_t x = 0, y = 0;
+        bool operator==(const DevicePos&) const = default;
+    };
+
+    static DevicePos at(const double p[3]) { return {rounded(p[0]), rounded(p[1])}; }
+
+    // Pieces that go on in the same direction on the device are painted as
+    // one line: an edge seen edge-on (a circle seen from the side) comes as
+    // many pieces in a row.
     void lineTo(const Cgm_point& p, bool thick) {
-        const Cgm_point previous = current_;
+        if (pending_ && thick == thick_ && continues(p)) {
+            to_ = p;
+        } else {
+            flush();
+            from_ = current_;
+            to_ = p;
+            thick_ = thick;
+            pending_ = true;
+        }
         current_ = p;
+    }
+
+    bool continues(const Cgm_point& p) const {
+        const double ux = to_[0] - from_[0], uy = to_[1] - from_[1];
+        const double vx = p[0] - to_[0], vy = p[1] - to_[1];
+        const double length = std::hypot(ux, uy);
+        return length > 0 && ux * vx + uy * vy >= 0 &&
+               std::fabs(ux * vy - uy * vx) <= kInLine * length;
+    }
+
+    // Paints the pending line, cut to the clipping rectangle when clipping
+    // is on; the current position moves only where it must.
+    void flush() {
+        if (!pending_) return;
+        pending_ = false;
         double a[3], b[3];
         if (!d_.clipping) {
-            gm_point_copy(a, previous);
-            gm_point_copy(b, current_);
-        } else if (velkora::draw::ClipLineToRect(previous, current_, d_.ClipMin, d_.ClipMax, a,
-                                                 b) == velkora::draw::kClipOutside) {
+            gm_point_copy(a, from_);
+            gm_point_copy(b, to_);
+        } else if (velkora::draw::ClipLineToRect(from_, to_, d_.ClipMin, d_.ClipMax, a, b) ==
+                   velkora::draw::kClipOutside) {
             return;
         }
-        if (d_.clipping) hdc_->MoveToEx(rounded(a[0]), rounded(a[1]));
+        if (!positioned_ || !(position_ == at(a))) hdc_->MoveToEx(rounded(a[0]), rounded(a[1]));
         hdc_->LineTo(rounded(b[0]), rounded(b[1]));
-        if (!thick) return;
+        position_ = at(b);
+        positioned_ = true;
+        if (!thick_) return;
         // The second pixel row beside the line: below a flat line, to the
         // right of a steep one.
         const bool flat = std::fabs(b[0] - a[0]) >= std::fabs(b[1] - a[1]);
@@ -137,10 +174,18 @@ private:
         return n;
     }
 
+    // How far (device units) a point may lie off a line that goes on.
+    static constexpr double kInLine = 0.2;
+
     PDraw& draw_;
     gdi::HDC hdc_;
     PDrawData& d_;
     Cgm_point current_;
+    bool pending_ = false;
+    Cgm_point from_, to_;
+    bool thick_ = false;
+    bool positioned_ = false;
+    DevicePos position_;
 };
 
 } // namespace

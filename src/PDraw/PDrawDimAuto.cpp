@@ -221,7 +221,10 @@ void makeFixedLines(Generation& g) {
         const std::string text =
             dimensionText(g.draw, h, gm_distance(p1, p2) * values.factor, values.digits);
         const long line = insertLine(g, p1, p2, text, style, g.draw.GetIntAtt(h, dimatt::Group));
-        if (line >= 0 && g.list) g.list->append(static_cast<int>(line));
+        if (line < 0) continue;
+        for (int att : {dimatt::TextPosition, dimatt::Terminator1, dimatt::Terminator2})
+            if (const int v = g.draw.GetIntAtt(h, att)) g.draw.SetIntAtt(line, att, v);
+        if (g.list) g.list->append(static_cast<int>(line));
     }
 }
 

@@ -160,6 +160,21 @@ using namespace velkora::draw;
 
 namespace {
 
+// Whether the view shows a point of a dimension towards `other`. The point
+// is taken a little way towards the other end: an end that lies on the
+// outline of a nearer face (a spigot where it meets the casing in front of
+// it) shows, one behind a face does not.
+bool shows(PDraw& draw, const double p[3], const double other[3]) {
+    double tolerances[3], towards[3], q[3];
+    gm_tolerances_get(tolerances);
+    const double length = gm_distance(p, other);
+    if (gm_unitvector_build(towards, p, other) != GM_OK)
+        return draw.GetWCSPointVisibility(p) != 2;
+    gm_point_move_unitv(q, p, towards, std::min(length / 2, std::max(1e-4 * length,
+                                                                      100 * tolerances[0])));
+    return draw.GetWCSPointVisibility(q) != 2;
+}
+
 // The two WCS points of a request as the current view shows them: the
 // points as named, or, for two corners of one box, the same edge moved to
 // another side of the box (the axes along which the corners agree flipped):
@@ -200,7 +215,7 @@ bool chooseVisiblePoints(PDraw& draw, long h, double p1[3], double p2[3]) {
     draw.InitVisibilityCheck(part1, part2, nullptr);
     bool found = false;
     for (const Candidate& c : candidates)
-        if (draw.GetWCSPointVisibility(c.a) != 2 && draw.GetWCSPointVisibility(c.b) != 2) {
+        if (shows(draw, c.a, c.b) && shows(draw, c.b, c.a)) {
             gm_point_copy(p1, c.a);
             gm_point_copy(p2, c.b);
             found = true;

@@ -5,6 +5,7 @@
 // the chosen language, and with --rtf also as RTF. One line a step, then
 // the files written.
 #include "Catalogue.h"
+#include "DataDirectory.h"
 #include "DemoDiagrams.h"
 #include "DemoProject.h"
 #include "DemoReport.h"
@@ -41,12 +42,6 @@ struct DemoOptions {
 const std::map<std::string, int16_t> kLanguages = {
     {"en", 1512}, {"de", 1511}, {"pl", 1518}, {"ru", 1528}, {"el", 1542}, {"ja", 1537},
 };
-
-std::string dataDirectory(const DemoOptions& o) {
-    if (!o.data.empty()) return o.data;
-    const char* env = std::getenv("VELKORA_DATA");
-    return env && *env ? env : "data";
-}
 
 // A project database that is released when it goes.
 class ProjectHandle {
@@ -127,7 +122,7 @@ void saveAndReopen(int hPrj, const std::string& file) {
 
 void runDemo(const DemoOptions& o) {
     PDebug::SetLogMode(0, PDBG_TO_FILE | PDBG_WITH_TIME | PDBG_WITH_FILELINE, 0, 0);
-    const std::string data = dataDirectory(o);
+    const std::string data = dataDirectory(o.data);
     const int16_t language = kLanguages.at(o.language);
     const int codePage = TextAPI_GetCodePage(language);
     std::error_code ec;
