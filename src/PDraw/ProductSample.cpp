@@ -300,9 +300,10 @@ public:
         pen(kPenOutline);
         box(left, top, right, bottom);
         pen(kPenThin);
+        // Rows; the last column holds the projection symbol over three rows.
         const double row[] = {top + 10, top + 28, top + 37, top + 46};
         for (double y : row)
-            line(left, y, right, y);
+            line(left, y, y > top + 28 ? left + 145 : right, y);
         line(left + 60, top + 28, left + 60, bottom);
         line(left + 110, top + 28, left + 110, bottom);
         line(left + 145, top + 28, left + 145, bottom);
@@ -331,7 +332,7 @@ public:
         text(left + 63, row[3] + 6.5, 3, "Mass 18 kg");
         text(left + 113, row[1] + 6, 2.5, "Tolerances");
         text(left + 113, row[2] + 6.5, 3, "ISO 2768-m");
-        text(left + 113, row[3] + 6.5, 3, "Dim. in mm");
+        text(left + 113, row[3] + 6.5, 2.5, "Dimensions in mm");
         projectionSymbol(left + 162.5, top + 42);
     }
 

@@ -106,11 +106,8 @@ private:
         return f;
     }
 
-    // Turned away or seen edge-on: an edge between two such faces of a
-    // convex solid lies behind the solid, or on the outline where a face
-    // turned to the viewer draws it already.
     bool turnedAway(const std::optional<SceneFace>& f) const {
-        return !f || f->normal.z < angleTolerance_;
+        return f && f->normal.z < -angleTolerance_;
     }
 
     void keep(std::optional<SceneFace>&& f) {
