@@ -11,6 +11,7 @@
 #include "Platform/RasterDC.h"
 #include "Platform/SvgDC.h"
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -47,26 +48,30 @@ void runDrawSample(const DrawSampleOptions& o) {
         throw CLI::RequiredError("--png, --svg or --wmf");
     // The product drawing keeps its dimensions in the drawing engine's
     // project database, whose dictionary lies in the data folder.
-    if (o.product) searchDataFirst(dataDirectory(o.data));
+    if (o.product) {
+        const std::string data = dataDirectory(o.data);
+        if (!std::filesystem::is_regular_file(data + "/PDraw.ddq"))
+            fail("the data folder " + data + " holds no PDraw.ddq (see --data)");
+        searchDataFirst(data);
+    }
+    const char* failure =
+        o.product ? "cannot draw the product drawing" : "cannot draw the sample scene";
     if (!o.png.empty()) {
         auto raster = gdi::RasterDC::create(o.width, o.height);
-        if (!raster || !drawPicture(o, raster.get()))
-            fail("cannot draw the sample scene");
+        if (!raster || !drawPicture(o, raster.get())) fail(failure);
         const std::vector<uint8_t> png = raster->encodePng();
-        if (png.empty()) fail("cannot encode the sample scene as PNG");
+        if (png.empty()) fail("cannot encode the picture as PNG");
         writeOutput(o.png, png.data(), png.size());
     }
     if (!o.svg.empty()) {
         auto svg = gdi::SvgDC::create(o.width, o.height);
-        if (!svg || !drawPicture(o, svg.get()))
-            fail("cannot draw the sample scene");
+        if (!svg || !drawPicture(o, svg.get())) fail(failure);
         const std::string document = svg->finish();
         writeOutput(o.svg, document.data(), document.size());
     }
     if (!o.wmf.empty()) {
         gdi::MetafileDC metafile({o.width, o.height, 96, 96, 24, gdi::DT_RASDISPLAY});
-        if (!drawPicture(o, &metafile))
-            fail("cannot draw the sample scene");
+        if (!drawPicture(o, &metafile)) fail(failure);
         // Placeable: 96 pixels an inch.
         const std::vector<uint8_t> bytes =
             gdi::makePlaceable(metafile.close(), gdi::RECT{0, 0, o.width, o.height}, 96);
