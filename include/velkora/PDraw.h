@@ -398,8 +398,8 @@ public:
     // Automatic dimensioning (velkora/PDrawDimension.h for the attributes).
     // Requests and styles are project objects: handles above 1,000,000,
     // or a negative code.
-    long DimCreateDimStyle(int digits, int terminator1, int terminator2, double unit,
-                           double factor, double textHeight);
+    long DimCreateDimStyle(int digits, int terminator1, int terminator2, double unit, double factor,
+                           double textHeight);
     // A request between two snap points: kind 1 measures along the
     // plane's horizontal or vertical, kind 2 both components, kind 4 the
     // line between the points where it lies. The short forms take both
@@ -407,8 +407,8 @@ public:
     long DimInsertSimpleDimension(DRSNAPPOINT_TYPE t1, int hPart1, const double p1[3],
                                   DRSNAPPOINT_TYPE t2, int hPart2, const double p2[3], DR_FACE face,
                                   int group, const char* text, long hStyle);
-    long DimInsertSimpleDimension(int hPart, DRSNAPPOINT_TYPE t1, DRSNAPPOINT_TYPE t2,
-                                  DR_FACE face, int group, long hStyle);
+    long DimInsertSimpleDimension(int hPart, DRSNAPPOINT_TYPE t1, DRSNAPPOINT_TYPE t2, DR_FACE face,
+                                  int group, long hStyle);
     long DimInsertRectangularDimension(DRSNAPPOINT_TYPE t1, int hPart1, const double p1[3],
                                        DRSNAPPOINT_TYPE t2, int hPart2, const double p2[3],
                                        DR_FACE face, int group, const char* text, long hStyle);

@@ -78,7 +78,7 @@ enum DR_DIMLINE_PRIMARY_LOCATION : int32_t {
 };
 
 enum DR_PRIMARY_LOCATION_MODE : int32_t {
-    DR_LOCMODE_SPLIT = 1,        // by where the geometry lies
+    DR_LOCMODE_SPLIT = 1,         // by where the geometry lies
     DR_LOCMODE_PRIMARY_FIRST = 2, // the primary side while it takes them
     DR_LOCMODE_PRIMARY_ONLY = 3,
 };
@@ -93,18 +93,20 @@ struct CDimensionsSettings {
     // Which sizes DimInsertBoxDimensions asks for: [0] length (x), [1] width
     // (y), [2] height (z); the others are kept for hosts.
     int switches[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    int face = 0;                // the dimension-line plane; 0: the face turned to the viewer
-    double levelDistance = 0;    // <= 0: 100
-    double firstDistance = 0;    // <= 0: the level distance
-    int extensionLines = 0;      // nonzero: lines from the geometry to the dimension lines
-    long style = 0;              // dimension style for lines whose request names none
-    int referencePointMode = 0;  // nonzero: every line measures from the reference point
+    int face = 0;               // the dimension-line plane; 0: the face turned to the viewer
+    double levelDistance = 0;   // <= 0: 100
+    double firstDistance = 0;   // <= 0: the level distance
+    int extensionLines = 0;     // nonzero: lines from the geometry to the dimension lines
+    long style = 0;             // dimension style for lines whose request names none
+    int referencePointMode = 0; // nonzero: every line measures from the reference point
     double referencePoint[3] = {0, 0, 0};
     double referenceCircleRadius = 0; // > 0: the reference point is marked
     int referenceObject = 0;          // stored in the marker's DRATT_REFOBJ
     double minimumLength = 0;         // shorter dimensions are dropped
     double reservedLength = 0;
-    double shortLength = 0; // > 0: dimensions up to this long at a level's ends get their text outside
+    // > 0: dimensions up to this long at the ends of a level get their
+    // arrowheads and text outside.
+    double shortLength = 0;
 };
 
 // One dimension of the level placement: its span along its direction and

@@ -152,7 +152,8 @@ Cgm_point boxCorner(PDraw& draw, const double centre[3], const double h[3], int 
 }
 
 int a2Cube(PDraw& draw, const double centre[3], const double size[3]) {
-    if (!centre || !size) return VK_FAIL(-1, kSource, "PDraw::a2Cube(): NULL parameters in function call.");
+    if (!centre || !size)
+        return VK_FAIL(-1, kSource, "PDraw::a2Cube(): NULL parameters in function call.");
     double axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     double len[3];
     Cgm_vector w[3];
@@ -279,7 +280,8 @@ int a2Text(PDraw& draw, const double p[3], const char* text) {
         return VK_FAIL(-1, kSource, "PDraw::a2Text(): NULL parameters in function call.");
     }
     const DR_FONTSTATE& font = draw.Font();
-    if (font.fUseLineFont) return VK_FAIL(-1, kSource, "PDraw::a2Text this->Font.fUseLineFont != 0");
+    if (font.fUseLineFont)
+        return VK_FAIL(-1, kSource, "PDraw::a2Text this->Font.fUseLineFont != 0");
     if (!text || !*text) return 0;
     const double x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
     Cgm_node node;
@@ -325,8 +327,8 @@ public:
                     double corner) override {
         return a2RoundedCube(draw, centre, size, corner);
     }
-    int tube(PDraw& draw, const double centre[3], const double dir[3], double length,
-             double radius, bool edges) override {
+    int tube(PDraw& draw, const double centre[3], const double dir[3], double length, double radius,
+             bool edges) override {
         if (!centre || !dir)
             return VK_FAIL(-1, kSource, "PDraw::a2Tube(): NULL parameters in function call.");
         return fullTube(draw, centre, dir, length, radius, radius, edges);

@@ -53,8 +53,7 @@ public:
 
     int paint(Cgm_model& model) {
         hdc_->SelectObject(gdi::GetStockObject(gdi::BLACK_PEN));
-        for (Cgm_node* n = gm_model_firstnodeptr(&model); n;
-             n = gm_model_nextnodeptr(&model, n)) {
+        for (Cgm_node* n = gm_model_firstnodeptr(&model); n; n = gm_model_nextnodeptr(&model, n)) {
             switch (n->nodetype) {
             case GMNODE_MOVETO:
                 flush();

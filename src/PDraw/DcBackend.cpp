@@ -114,8 +114,8 @@ int dcText(PDraw& draw, const double p[3], const char* text) {
     const double height = draw.Font().textHeight * d.view.ScaleDW * 1.5;
     const DeviceTextResult written = writeDeviceText(
         hdc, deviceCoordinate(anchor[0]), deviceCoordinate(anchor[1]), deviceCoordinate(-height),
-        deviceCoordinate(escapementOf(dir[0], dir[1])), draw.Font().faceName,
-        draw.Font().textAlign, text, static_cast<int>(std::strlen(text)));
+        deviceCoordinate(escapementOf(dir[0], dir[1])), draw.Font().faceName, draw.Font().textAlign,
+        text, static_cast<int>(std::strlen(text)));
     if (written == DeviceTextResult::NoFont)
         return VK_FAIL(-1, kSource, "PDraw: Can not create font.");
     if (written == DeviceTextResult::NotWritten)

@@ -18,9 +18,9 @@ double escapementOf(double dx, double dy) {
 DeviceTextResult writeDeviceText(gdi::HDC hdc, int32_t x, int32_t y, int32_t height,
                                  int32_t escapement, const char* face, uint32_t align,
                                  const char* text, int length) {
-    const gdi::HFONT font = gdi::CreateFontA(height, 0, escapement, escapement, 0, 0, 0, 0,
-                                             gdi::DEFAULT_CHARSET, 0, 0, 0, 0,
-                                             face ? face : "Arial");
+    const gdi::HFONT font =
+        gdi::CreateFontA(height, 0, escapement, escapement, 0, 0, 0, 0, gdi::DEFAULT_CHARSET, 0, 0,
+                         0, 0, face ? face : "Arial");
     if (!font) return DeviceTextResult::NoFont;
     const gdi::HGDIOBJ old = hdc->SelectObject(font);
     hdc->SetTextColor(gdi::RGB(0, 0, 0));

@@ -112,7 +112,8 @@ void InsertDimensionLineToLevels(DR_DIMENSION& d, DR_DIMLEVELSET& set, const Ins
             overlaps = overlaps || code != 0;
             biggerGroup = biggerGroup || d.group > lineGroup(e);
             const DR_DIMENSION& f = *e.dims[0];
-            sharedPosition = sharedPosition || (how.setA ? same(d.high, f.high) : same(d.low, f.low));
+            sharedPosition =
+                sharedPosition || (how.setA ? same(d.high, f.high) : same(d.low, f.low));
             sharedGroup = sharedGroup || d.group == lineGroup(e);
         }
         if (!overlaps && (sharedPosition || sharedGroup) && !biggerGroup &&
@@ -218,8 +219,8 @@ void PlaceDimensionLinesToLevels(DR_DIMENSION* dims, int n, DR_DIMLEVELSET& setA
         for (size_t i = 0; i < listB.size(); ++i) {
             DR_DIMENSION& d = *listB[i];
             Insertion how{false, true, lo - d.low > kEps || mode == DR_LOCMODE_PRIMARY_ONLY};
-            how.deferred = !how.forced && greater(d.high, hi) &&
-                           mode != DR_LOCMODE_PRIMARY_FIRST && !laterPartialOverlap(listB, i);
+            how.deferred = !how.forced && greater(d.high, hi) && mode != DR_LOCMODE_PRIMARY_FIRST &&
+                           !laterPartialOverlap(listB, i);
             how.minimumLength = minimumLength;
             InsertDimensionLineToLevels(d, setB, how);
         }

@@ -1,7 +1,7 @@
 // Reference-point dimensioning: the lines of every level rewritten so that
 // each reads the distance of its far end from one reference point.
-#include "PDraw/DimLevels.h"
 #include "PDraw/DimReferencePoint.h"
+#include "PDraw/DimLevels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,13 +51,11 @@ bool measuredElsewhere(const DR_DIMLEVELSET& set, int level, double point, doubl
 
 } // namespace
 
-void SwitchOneLevelToReferencePointMode(DimState& st, DR_DIMLEVEL& level, double r,
-                                        double across) {
+void SwitchOneLevelToReferencePointMode(DimState& st, DR_DIMLEVEL& level, double r, double across) {
     if (level.n == 0) return;
     std::vector<DR_DIMLINE> sorted(level.lines, level.lines + level.n);
-    std::sort(sorted.begin(), sorted.end(), [](const DR_DIMLINE& a, const DR_DIMLINE& b) {
-        return lineStart(a) < lineStart(b);
-    });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const DR_DIMLINE& a, const DR_DIMLINE& b) { return lineStart(a) < lineStart(b); });
     std::vector<DR_DIMLINE> lines;
     double p = r;
     for (const DR_DIMLINE& line : sorted) {

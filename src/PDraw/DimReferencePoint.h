@@ -9,8 +9,7 @@ namespace velkora::draw {
 // and every line given the terminators, text position and value that make
 // it read the distance of its far end from r. New dimensions come from the
 // working array while it has room; a level keeps at most 50 lines.
-void SwitchOneLevelToReferencePointMode(DimState& st, DR_DIMLEVEL& level, double r,
-                                        double across);
+void SwitchOneLevelToReferencePointMode(DimState& st, DR_DIMLEVEL& level, double r, double across);
 
 // From the outermost level inwards, drops the lines at the ends of each
 // level whose measured end another level measures too; then closes up.

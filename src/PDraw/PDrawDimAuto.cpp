@@ -245,10 +245,10 @@ void markShortLines(DR_DIMLEVEL& level, double shortLength, PDraw& draw) {
             return t & 8 ? (t & ~8) | 16 : t;
         };
         const long hDim = line.dims[0]->hDim;
-        const int own1 = line.terminator1 ? line.terminator1
-                                          : draw.GetIntAtt(hDim, dimatt::Terminator1);
-        const int own2 = line.terminator2 ? line.terminator2
-                                          : draw.GetIntAtt(hDim, dimatt::Terminator2);
+        const int own1 =
+            line.terminator1 ? line.terminator1 : draw.GetIntAtt(hDim, dimatt::Terminator1);
+        const int own2 =
+            line.terminator2 ? line.terminator2 : draw.GetIntAtt(hDim, dimatt::Terminator2);
         line.terminator1 = outside(own1, style.terminator1);
         line.terminator2 = outside(own2, style.terminator2);
         line.textPosition = j == right ? 5 : 4;
@@ -273,8 +273,7 @@ void showReferencePointCircle(Generation& g, const double r[3]) {
 
 } // namespace
 
-int PDraw::Dim2DAutoPositionDimensionLines(CDimensionsSettings* settings,
-                                           Pvector<int, 32>* list) {
+int PDraw::Dim2DAutoPositionDimensionLines(CDimensionsSettings* settings, Pvector<int, 32>* list) {
     const CDimensionsSettings& s = settings ? *settings : *GetDefaultSettings();
     if (!list) DimDeleteDimLines_v2();
     DimState& st = dimState(*this);
@@ -332,7 +331,7 @@ int PDraw::DimGenerateDimensionLines(CDimensionsSettings* settings, Pvector<int,
         DR_DIMLEVELSET& set = st.sets[k];
         const bool horizontal = k == kSetBelow || k == kSetAbove;
         const double sign = k == kSetBelow || k == kSetLeft ? -1 : 1;
-        const double edge = k == kSetBelow ? e.min[1]
+        const double edge = k == kSetBelow   ? e.min[1]
                             : k == kSetAbove ? e.max[1]
                             : k == kSetLeft  ? e.min[0]
                                              : e.max[0];

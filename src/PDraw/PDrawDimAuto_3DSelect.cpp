@@ -91,8 +91,8 @@ bool snapPointWCS(PDraw& draw, int type, int hPart, const double* explicitPoint,
         gm_point_copy(out, explicitPoint);
         return true;
     }
-    const bool known = isCorner(type) || type == DRSNAPPOINT_CENTRE ||
-                       type == DRSNAPPOINT_POINT || faceOfSnapType(type) != 0;
+    const bool known = isCorner(type) || type == DRSNAPPOINT_CENTRE || type == DRSNAPPOINT_POINT ||
+                       faceOfSnapType(type) != 0;
     if (!known)
         return VK_FAIL(false, kSource, "PDraw: %s : typeid = %i",
                        "CalculateWCSPositionOfSnapPoint()", type);
@@ -124,8 +124,7 @@ bool snapPointWCS(PDraw& draw, int type, int hPart, const double* explicitPoint,
 DR_FACE dimensionPlaneFace(PDraw& draw, const CDimensionsSettings& settings) {
     if (settings.face >= DR_FACE_XPOS && settings.face <= DR_FACE_ZNEG)
         return static_cast<DR_FACE>(settings.face);
-    const DR_FACE toViewer =
-        draw.OppositeFace(draw.GetFace(PDrawAccess::of(draw).view.EyeDir));
+    const DR_FACE toViewer = draw.OppositeFace(draw.GetFace(PDrawAccess::of(draw).view.EyeDir));
     return toViewer == DR_FACE_NONE ? DR_FACE_YNEG : toViewer;
 }
 
@@ -168,10 +167,9 @@ bool shows(PDraw& draw, const double p[3], const double other[3]) {
     double tolerances[3], towards[3], q[3];
     gm_tolerances_get(tolerances);
     const double length = gm_distance(p, other);
-    if (gm_unitvector_build(towards, p, other) != GM_OK)
-        return draw.GetWCSPointVisibility(p) != 2;
-    gm_point_move_unitv(q, p, towards, std::min(length / 2, std::max(1e-4 * length,
-                                                                      100 * tolerances[0])));
+    if (gm_unitvector_build(towards, p, other) != GM_OK) return draw.GetWCSPointVisibility(p) != 2;
+    gm_point_move_unitv(q, p, towards,
+                        std::min(length / 2, std::max(1e-4 * length, 100 * tolerances[0])));
     return draw.GetWCSPointVisibility(q) != 2;
 }
 
@@ -208,10 +206,9 @@ bool chooseVisiblePoints(PDraw& draw, long h, double p1[3], double p2[3]) {
         c.nearness = -(gm_vector_dotproduct(c.a, eye) + gm_vector_dotproduct(c.b, eye));
         candidates.push_back(c);
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& x, const Candidate& y) {
-                         return x.nearness > y.nearness + 1e-6;
-                     });
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const Candidate& x, const Candidate& y) { return x.nearness > y.nearness + 1e-6; });
     draw.InitVisibilityCheck(part1, part2, nullptr);
     bool found = false;
     for (const Candidate& c : candidates)

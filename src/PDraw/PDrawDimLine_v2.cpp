@@ -40,8 +40,7 @@ void point(double out[3], const double p[3], const double t[3], double along, co
 // their cross product).
 class Frame {
 public:
-    Frame(PDraw& draw, const double origin[3], const double x[3], const double y[3])
-        : draw_(draw) {
+    Frame(PDraw& draw, const double origin[3], const double x[3], const double y[3]) : draw_(draw) {
         double z[3];
         gm_vector_crossproduct(x, y, z);
         draw_.PushCS();
@@ -103,8 +102,7 @@ double textAlong(int position, double L, double w, double s) {
 }
 
 void drawText(PDraw& draw, const char* text, const double first[3], const double t[3],
-              const double n[3], double L, int position, const DimStyleValues& style,
-              int textPen) {
+              const double n[3], double L, int position, const DimStyleValues& style, int textPen) {
     if (!text || !*text) return;
     DR_FONTSTATE& font = draw.Font();
     const DR_FONTSTATE saved = font;

@@ -171,8 +171,7 @@ long PDraw::DimInsertSimpleDimension(int hPart, DRSNAPPOINT_TYPE t1, DRSNAPPOINT
 
 long PDraw::DimInsertRectangularDimension(DRSNAPPOINT_TYPE t1, int hPart1, const double p1[3],
                                           DRSNAPPOINT_TYPE t2, int hPart2, const double p2[3],
-                                          DR_FACE face, int group, const char* text,
-                                          long hStyle) {
+                                          DR_FACE face, int group, const char* text, long hStyle) {
     return insertDimension(*this, DR_DIMTYPE_RECTANGULAR, t1, hPart1, p1, t2, hPart2, p2, face,
                            group, text, hStyle);
 }
@@ -186,8 +185,8 @@ long PDraw::DimInsertRectangularDimension(int hPart, DRSNAPPOINT_TYPE t1, DRSNAP
 long PDraw::DimInsertFixedLineDimension(DRSNAPPOINT_TYPE t1, int hPart1, const double p1[3],
                                         DRSNAPPOINT_TYPE t2, int hPart2, const double p2[3],
                                         DR_FACE face, int group, const char* text, long hStyle) {
-    return insertDimension(*this, DR_DIMTYPE_FIXEDLINE, t1, hPart1, p1, t2, hPart2, p2, face,
-                           group, text, hStyle);
+    return insertDimension(*this, DR_DIMTYPE_FIXEDLINE, t1, hPart1, p1, t2, hPart2, p2, face, group,
+                           text, hStyle);
 }
 
 long PDraw::DimInsertFixedLineDimension(int hPart, DRSNAPPOINT_TYPE t1, DRSNAPPOINT_TYPE t2,
@@ -306,17 +305,14 @@ int PDraw::DimGetDimensionLinesCoordinateSystem(double cs[4][4], DR_FACE face,
     const DR_MINMAXPOINT& b = box ? *box : empty;
     struct Axes {
         double x[3], y[3], z[3];
-        int axis;     // where the origin lies
-        bool atMax;   // beyond the box's maximum, else below its minimum
+        int axis;   // where the origin lies
+        bool atMax; // beyond the box's maximum, else below its minimum
     };
     static constexpr Axes kFaces[7] = {
         {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}, 1, false}, // any other value: as 4
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}, 0, true},
-        {{0, -1, 0}, {0, 0, 1}, {-1, 0, 0}, 0, false},
-        {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 1, true},
-        {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}, 1, false},
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 2, true},
-        {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}, 2, false},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}, 0, true},   {{0, -1, 0}, {0, 0, 1}, {-1, 0, 0}, 0, false},
+        {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 1, true},  {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}, 1, false},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 2, true},   {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}, 2, false},
     };
     const Axes& a = kFaces[face >= DR_FACE_XPOS && face <= DR_FACE_ZNEG ? face : 0];
     double origin[3] = {0, 0, 0};

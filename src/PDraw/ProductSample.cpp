@@ -77,7 +77,7 @@ private:
 struct ViewSpec {
     double eyeDir[3];
     double up[3];
-    double centreX, centreY; // paper mm of the point looked at
+    double centreX, centreY;         // paper mm of the point looked at
     double left, top, right, bottom; // paper mm the view may use
 };
 
@@ -85,8 +85,8 @@ struct ViewSpec {
 // with x along `xAxis` and z up.
 long partObject(PDraw& draw, int type, int hPart, const double origin[3], const double size[3]) {
     const long h = draw.CreateObj();
-    Cgm_coordsystem ecs = {{1, 0, 0, origin[0]}, {0, 1, 0, origin[1]}, {0, 0, 1, origin[2]},
-                           {0, 0, 0, 1}};
+    Cgm_coordsystem ecs = {
+        {1, 0, 0, origin[0]}, {0, 1, 0, origin[1]}, {0, 0, 1, origin[2]}, {0, 0, 0, 1}};
     draw.SetIntAtt(h, DRATT_PRIMTYPE, type);
     draw.SetCSAtt(h, DRATT_ECS, ecs);
     draw.SetPointAtt(h, DRATT_DIM, size);
@@ -133,12 +133,12 @@ public:
         check(draw_.DimInsertBoxLengthDimensions(kPartFlange, DR_FACE_YNEG, DR_DIMGROUP_DETAIL,
                                                  style));
         check(draw_.DimInsertBoxLengthDimensions(0, DR_FACE_YNEG, DR_DIMGROUP_TOTAL, style));
-        check(draw_.DimInsertBoxHeightDimensions(kPartCasing, DR_FACE_YNEG, DR_DIMGROUP_PART,
-                                                 style));
+        check(
+            draw_.DimInsertBoxHeightDimensions(kPartCasing, DR_FACE_YNEG, DR_DIMGROUP_PART, style));
         // From the left: the width, the inlet's diameter across its end and
         // the height of its axis.
-        check(draw_.DimInsertBoxWidthDimensions(kPartCasing, DR_FACE_XNEG, DR_DIMGROUP_PART,
-                                                style));
+        check(
+            draw_.DimInsertBoxWidthDimensions(kPartCasing, DR_FACE_XNEG, DR_DIMGROUP_PART, style));
         const double r = kSpigotDiameter / 2 * std::numbers::sqrt2 / 2;
         const double low[3] = {r, -r, 0}, high[3] = {-r, r, 0};
         const long diameter = draw_.DimInsertFixedLineDimension(
@@ -313,7 +313,9 @@ public:
         text(left + 128, top + 7, 2.5, "Drawing no.");
         text(right - 3, top + 7.5, 3.5, "VK-4020-01", gdi::TA_BASELINE | gdi::TA_RIGHT);
         text(left + 3, top + 17, 5, "Air terminal unit VTU-200-800");
-        text(left + 3, top + 24.5, 3.5, "Round inlet \xD8" "200, rectangular outlet 360 x 260");
+        text(left + 3, top + 24.5, 3.5,
+             "Round inlet \xD8"
+             "200, rectangular outlet 360 x 260");
         text(left + 128, top + 17, 2.5, "Scale");
         text(right - 3, top + 17.5, 3.5, "1:5", gdi::TA_BASELINE | gdi::TA_RIGHT);
         text(left + 128, top + 25, 2.5, "Sheet");

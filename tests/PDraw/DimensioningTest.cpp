@@ -164,15 +164,14 @@ TEST(Dimensioning, FixedTextsAndDigitsOfTheStyle) {
     partBox(v.draw, 3, centre, size);
     const long tenths = v.draw.DimCreateDimStyle(1, 8, 8, 2, 1, 5);
     const double top[3] = {0, 62.5, 0}, bottom[3] = {0, -62.5, 0};
-    v.draw.DimInsertSimpleDimension(DRSNAPPOINT_FACE_YNEG, 3, top, DRSNAPPOINT_FACE_YNEG, 3,
-                                    bottom, DR_FACE_NONE, DR_DIMGROUP_PART, "\xD8<>", v.style);
+    v.draw.DimInsertSimpleDimension(DRSNAPPOINT_FACE_YNEG, 3, top, DRSNAPPOINT_FACE_YNEG, 3, bottom,
+                                    DR_FACE_NONE, DR_DIMGROUP_PART, "\xD8<>", v.style);
     v.draw.DimInsertBoxLengthDimensions(3, DR_FACE_NONE, DR_DIMGROUP_PART, tenths);
     ASSERT_EQ(v.draw.DimAutoUpdateDimensions(1, nullptr, nullptr), 0);
-    const std::multimap<std::string, std::string> expected{
-        {"\xD8"
-         "125",
-         "225.25,0 225.25,125"},
-        {"250.5", "-125.25,-100 125.25,-100"}};
+    const std::multimap<std::string, std::string> expected{{"\xD8"
+                                                            "125",
+                                                            "225.25,0 225.25,125"},
+                                                           {"250.5", "-125.25,-100 125.25,-100"}};
     EXPECT_EQ(dimensionLines(v.draw), expected);
 }
 
@@ -186,9 +185,9 @@ TEST(Dimensioning, RequestsAndStylesSurviveASaveAndReopen) {
     {
         PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
         style = draw.DimCreateDimStyle(2, 16, 32, 1.5, 0.001, 4);
-        request = draw.DimInsertRectangularDimension(DRSNAPPOINT_POINT, 7, p1,
-                                                     DRSNAPPOINT_FACE_ZPOS, 8, p2, DR_FACE_XPOS,
-                                                     DR_DIMGROUP_INSIDE, "A<>", style);
+        request =
+            draw.DimInsertRectangularDimension(DRSNAPPOINT_POINT, 7, p1, DRSNAPPOINT_FACE_ZPOS, 8,
+                                               p2, DR_FACE_XPOS, DR_DIMGROUP_INSIDE, "A<>", style);
         draw.DimInsertBoxDimensions(9, DR_FACE_NONE, DR_DIMGROUP_TOTAL, style);
         ASSERT_EQ(draw.DimSaveFile(file.c_str()), 0);
     }
@@ -250,9 +249,9 @@ TEST(Dimensioning, ReferencePointLevelsReadTheDistanceOfTheirFarEnds) {
         for (int j = 0; j < l.n; ++j) {
             const DR_DIMLINE& line = l.lines[j];
             char s[96];
-            std::snprintf(s, sizeof s, "%s%g-%g:%d/%d/%d/%g", j ? " " : "",
-                          line.dims[0]->spanStart, line.dims[0]->spanEnd, line.terminator1,
-                          line.terminator2, line.textPosition, line.value);
+            std::snprintf(s, sizeof s, "%s%g-%g:%d/%d/%d/%g", j ? " " : "", line.dims[0]->spanStart,
+                          line.dims[0]->spanEnd, line.terminator1, line.terminator2,
+                          line.textPosition, line.value);
             out += s;
         }
         return out;
@@ -307,8 +306,8 @@ TEST(Dimensioning, PlanesOfTheFaces) {
 TEST(Dimensioning, FractionalDigits) {
     const double inf = std::numeric_limits<double>::infinity();
     const std::pair<double, int> cases[] = {
-        {2.5, 1},  {3, 0},    {0.125, 3}, {-0.125, 3}, {0.1, 1},           {1e300, 0},
-        {inf, 0},  {-inf, 0}, {0, 0},     {std::nan(""), 0}, {123456789.125, 3}, {123.45, 2},
+        {2.5, 1}, {3, 0},    {0.125, 3}, {-0.125, 3},       {0.1, 1},           {1e300, 0},
+        {inf, 0}, {-inf, 0}, {0, 0},     {std::nan(""), 0}, {123456789.125, 3}, {123.45, 2},
     };
     for (const auto& [value, digits] : cases)
         EXPECT_EQ(PDraw::DimNumberOfFractionalDigits(value), digits) << value;

@@ -85,8 +85,8 @@ TEST(DrawSampleCommand, HiddenLineViewAndProductDrawing) {
     EXPECT_GT(std::stoi(runTool(count + "'" + plain + "'")), 10);
     EXPECT_EQ(std::stoi(runTool(count + "'" + hidden + "'")), 0);
 
-    const auto sheet =
-        runCli({"draw-sample", "--product", "--png", product, "--width", "1680", "--height", "1188"});
+    const auto sheet = runCli(
+        {"draw-sample", "--product", "--png", product, "--width", "1680", "--height", "1188"});
     ASSERT_EQ(sheet.status, 0) << sheet.err;
     int status = -1;
     const std::string check = runTool("pngcheck '" + product + "'", &status);
