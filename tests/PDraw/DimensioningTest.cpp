@@ -316,3 +316,39 @@ TEST(Dimensioning, FractionalDigits) {
 }
 
 } // namespace
+
+namespace {
+
+// A dimension line drawn on a device context, seen from the front: the
+// line, an arrowhead at its first end, a tick at its second, and the
+// extension lines from the feet, a little off the geometry and a little
+// beyond the line.
+TEST(Dimensioning, ADimensionLineWithItsTerminatorsAndExtensionLines) {
+    LogCapture log;
+    FrontView v;
+    const long style = v.draw.DimCreateDimStyle(0, 8, 8, 2, 1, 5);
+    const double p1[3] = {0, 0, 0}, p2[3] = {20, 0, 0};
+    const double foot1[3] = {0, -10, 0}, foot2[3] = {20, -10, 0};
+    const long h = v.draw.DimInsert_v2(p1, p2, "", style, 1, nullptr);
+    ASSERT_GE(h, OBJIDBASE);
+    v.draw.SetPointAtt(h, DRATT_DIMP3, foot1);
+    v.draw.SetPointAtt(h, DRATT_DIMP4, foot2);
+    v.draw.SetIntAtt(h, 1125, 1);
+    v.journal();
+    ASSERT_EQ(v.draw.DimDrawDimLine_v2(h, 0, 0, 0), 0);
+    // 2 pixels a unit, the size unit s = 2: the arrowhead 2s long, the tick
+    // s each way, the extension lines 0.6s off the feet and 1.5s beyond.
+    EXPECT_EQ(v.journal(), R"(Polyline(100,50 140,50)
+Polyline(100,50 108,46)
+Polyline(100,50 108,54)
+Polyline(140,54 140,46)
+Polyline(100,67 100,44)
+Polyline(140,67 140,44)
+)");
+    // Only dimension lines are drawn so.
+    const long other = v.draw.CreateObj();
+    EXPECT_EQ(v.draw.DimDrawDimLine_v2(other, 0, 0, 0), -1);
+    EXPECT_TRUE(log.contains("PDraw: Dr_DrawDimLine_v2() : hobj = "));
+}
+
+} // namespace
