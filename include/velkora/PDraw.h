@@ -423,12 +423,18 @@ public:
     // object hobj itself): length along its ECS x, width along y, height
     // along z, each between two corners (the 3D selection takes the visible
     // edge). DimInsertBoxDimensions asks for the sizes the default
-    // settings' switches 0 to 2 name. The number of requests made, or a code.
+    // settings' switches 0 to 2 name, DimInsertPartDimensions for all three.
+    // The HOBJ forms refuse an object that stands for no part. The number
+    // of requests made, or a code.
     int DimInsertBoxDimensions(int hPart, DR_FACE face, int group, long hStyle);
     int DimInsertBoxLengthDimensions(int hPart, DR_FACE face, int group, long hStyle);
     int DimInsertBoxWidthDimensions(int hPart, DR_FACE face, int group, long hStyle);
     int DimInsertBoxHeightDimensions(int hPart, DR_FACE face, int group, long hStyle);
+    int DimInsertPartDimensions(int hPart, DR_FACE face, int group, long hStyle);
     int DimInsertHOBJDimensions(long hobj, DR_FACE face, int group, long hStyle);
+    int DimInsertBoxLengthHOBJDimensions(long hobj, DR_FACE face, int group, long hStyle);
+    int DimInsertBoxWidthHOBJDimensions(long hobj, DR_FACE face, int group, long hStyle);
+    int DimInsertBoxHeightHOBJDimensions(long hobj, DR_FACE face, int group, long hStyle);
     // The three sizes of the extents of all objects but dimension lines,
     // between explicit points in WCS.
     int DimInsertTotalDimensions(DR_FACE face, int group, long hStyle);
@@ -445,7 +451,8 @@ public:
     CDimensionsSettings* GetDefaultSettings();
     // The steps of a run; a null settings pointer takes the defaults.
     // 3D selection: which requests the current view shows, and their WCS
-    // points; the others lose their proceed flag.
+    // points; the others lose their proceed flag. It runs the visibility
+    // check, which is empty afterwards.
     int Dim3DAutoSelectDimensions(CDimensionsSettings* settings);
     int DimProjectDimensionsTo2D(CDimensionsSettings* settings);
     // Sorts the requests onto the levels; `list` names the requests to

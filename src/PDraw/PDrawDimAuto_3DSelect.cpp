@@ -257,13 +257,15 @@ int PDraw::DimProjectDimensionsTo2D(CDimensionsSettings* settings) {
         const char* names[2] = {"Dr_ProjectDimensionTo2D(): P3DPOINT1_POINT",
                                 "Dr_ProjectDimensionTo2D(): P3DPOINT2_POINT"};
         for (int k = 0; k < 2; ++k) {
+            const int planeAtt = k == 0 ? dimatt::Plane1 : dimatt::Plane2;
             if (!getProjectPoint(*this, list[i], atts[k], p[k])) {
                 VK_REPORT(velkora::Severity::Error, kSource, "PDraw: %s : attid = %i", names[k],
                           atts[k]);
+                DeleteAtt(list[i], planeAtt);
                 continue;
             }
             projectToPlane(plane, p[k], q);
-            setProjectPoint(*this, list[i], k == 0 ? dimatt::Plane1 : dimatt::Plane2, q);
+            setProjectPoint(*this, list[i], planeAtt, q);
         }
     }
     return n < 0 ? n : 0;

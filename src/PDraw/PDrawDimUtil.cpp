@@ -216,15 +216,45 @@ int PDraw::DimInsertBoxHeightDimensions(int hPart, DR_FACE face, int group, long
     return insertBoxSizes(*this, hPart, axes, face, group, hStyle);
 }
 
-int PDraw::DimInsertHOBJDimensions(long hobj, DR_FACE face, int group, long hStyle) {
-    const int hPart = hobj >= OBJIDBASE && hobj <= DR_LOCAL_OBJID_MAX && d_->object(hobj)
-                          ? GetIntAtt(hobj, DRATT_HPART)
-                          : 0;
+int PDraw::DimInsertPartDimensions(int hPart, DR_FACE face, int group, long hStyle) {
+    const bool axes[3] = {true, true, true};
+    return insertBoxSizes(*this, hPart, axes, face, group, hStyle);
+}
+
+namespace {
+
+// The sizes of the box of an object, through the part it stands for.
+int insertObjectSizes(PDraw& draw, long hobj, const bool axes[3], DR_FACE face, int group,
+                      long hStyle) {
+    const bool local =
+        hobj >= OBJIDBASE && hobj <= DR_LOCAL_OBJID_MAX && PDrawAccess::of(draw).object(hobj);
+    const int hPart = local ? draw.GetIntAtt(hobj, DRATT_HPART) : 0;
     if (hPart == 0)
         return VK_FAIL(-1, kSource, "PDraw: %s : hobj = %i", "DimInsertHOBJDimensions",
                        static_cast<int>(hobj));
+    return insertBoxSizes(draw, hPart, axes, face, group, hStyle);
+}
+
+} // namespace
+
+int PDraw::DimInsertHOBJDimensions(long hobj, DR_FACE face, int group, long hStyle) {
     const bool axes[3] = {true, true, true};
-    return insertBoxSizes(*this, hPart, axes, face, group, hStyle);
+    return insertObjectSizes(*this, hobj, axes, face, group, hStyle);
+}
+
+int PDraw::DimInsertBoxLengthHOBJDimensions(long hobj, DR_FACE face, int group, long hStyle) {
+    const bool axes[3] = {true, false, false};
+    return insertObjectSizes(*this, hobj, axes, face, group, hStyle);
+}
+
+int PDraw::DimInsertBoxWidthHOBJDimensions(long hobj, DR_FACE face, int group, long hStyle) {
+    const bool axes[3] = {false, true, false};
+    return insertObjectSizes(*this, hobj, axes, face, group, hStyle);
+}
+
+int PDraw::DimInsertBoxHeightHOBJDimensions(long hobj, DR_FACE face, int group, long hStyle) {
+    const bool axes[3] = {false, false, true};
+    return insertObjectSizes(*this, hobj, axes, face, group, hStyle);
 }
 
 int PDraw::DimInsertTotalDimensions(DR_FACE face, int group, long hStyle) {

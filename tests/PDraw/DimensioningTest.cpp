@@ -121,6 +121,39 @@ TEST(Dimensioning, PartsAndTheirTotalLieOnLevelsAHundredApart) {
     EXPECT_EQ(feet, 1);
 }
 
+TEST(Dimensioning, InReferencePointModeEveryLineMeasuresFromThePoint) {
+    FrontView v;
+    const double left[3] = {-150, 0, 100}, right[3] = {150, 0, 100}, size[3] = {300, 400, 200};
+    partBox(v.draw, 1, left, size);
+    partBox(v.draw, 2, right, size);
+    v.draw.DimInsertBoxLengthDimensions(1, DR_FACE_NONE, DR_DIMGROUP_PART, v.style);
+    v.draw.DimInsertBoxLengthDimensions(2, DR_FACE_NONE, DR_DIMGROUP_PART, v.style);
+    v.draw.DimInsertBoxHeightDimensions(2, DR_FACE_NONE, DR_DIMGROUP_PART, v.style);
+    v.draw.DimInsertTotalDimensions(DR_FACE_NONE, DR_DIMGROUP_TOTAL, v.style);
+    CDimensionsSettings settings;
+    settings.referencePointMode = 1;
+    settings.referencePoint[0] = -300;
+    settings.referenceCircleRadius = 10;
+    settings.referenceObject = 77;
+    ASSERT_EQ(v.draw.DimAutoUpdateDimensions(1, &settings, nullptr), 0);
+    // The second part's line reads 600 from the point; the total measured
+    // the same and is left out. The heights start at the point's level.
+    const std::multimap<std::string, std::string> expected{{"300", "-300,-100 0,-100"},
+                                                           {"600", "0,-100 300,-100"},
+                                                           {"200", "-400,0 -400,200"},
+                                                           {"200", "400,0 400,200"}};
+    EXPECT_EQ(dimensionLines(v.draw), expected);
+    Pvector<long, 32> objects;
+    v.draw.GetObjList(objects);
+    int markers = 0, lines = 0;
+    for (int i = 0; i < objects.count(); ++i) {
+        if (v.draw.GetIntAtt(objects[i], DRATT_REFOBJ) == 77) ++markers;
+        if (v.draw.GetIntAtt(objects[i], 1126) == 1) ++lines;
+    }
+    EXPECT_EQ(markers, 1);
+    EXPECT_EQ(lines, 4);
+}
+
 TEST(Dimensioning, HiddenEdgesGiveWayToVisibleOnesOrDropTheRequest) {
     LogCapture log;
     FrontView v;
