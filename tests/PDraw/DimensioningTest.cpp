@@ -85,6 +85,11 @@ TEST(Dimensioning, TheBoxOfAPartIsDimensionedBelowAndBeside) {
     ASSERT_EQ(v.draw.DimAutoUpdateDimensions(1, nullptr, nullptr), 0);
     EXPECT_EQ(dimensionLines(v.draw).size(), 2u);
     EXPECT_TRUE(log.reports.empty());
+    // An object that stands for no part has no box to dimension.
+    EXPECT_EQ(v.draw.DimInsertBoxWidthHOBJDimensions(v.draw.CreateObj(), DR_FACE_NONE,
+                                                     DR_DIMGROUP_PART, v.style),
+              -1);
+    EXPECT_TRUE(log.contains("PDraw: DimInsertHOBJDimensions : hobj = "));
 }
 
 TEST(Dimensioning, PartsAndTheirTotalLieOnLevelsAHundredApart) {
