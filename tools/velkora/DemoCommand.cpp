@@ -5,6 +5,7 @@
 // the chosen language, and with --rtf also as RTF. One line a step, then
 // the files written.
 #include "Catalogue.h"
+#include "DataDirectory.h"
 #include "DemoDiagrams.h"
 #include "DemoProject.h"
 #include "DemoReport.h"
@@ -15,7 +16,6 @@
 #include "PTech/CatalogueBuild.h"
 #include "PText/TextSource.h"
 #include "Platform/Clock.h"
-#include "Platform/DataDirectory.h"
 #include "velkora/PDebug.h"
 #include "velkora/Project.h"
 #include "velkora/TextAPI.h"

@@ -1,6 +1,7 @@
 // velkora dialog-sample: the sample print dialog built from an in-memory
 // template, filled with the texts of a language and drawn as a PNG picture.
 #include "Command.h"
+#include "DataDirectory.h"
 #include "DemoProject.h"
 #include "OutputFile.h"
 #include "SampleDialog.h"

@@ -2,6 +2,7 @@
 // table with the texts of a language and the recent files of the settings,
 // printed as an indented tree.
 #include "Command.h"
+#include "DataDirectory.h"
 #include "SampleTexts.h"
 
 #include "velkora/Registry.h"

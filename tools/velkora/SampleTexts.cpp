@@ -3,7 +3,6 @@
 #include "Command.h"
 
 #include "PText/TextSource.h"
-#include "Platform/DataDirectory.h"
 #include "velkora/TextAPI.h"
 
 #include <cstdlib>
@@ -25,15 +24,6 @@ std::vector<std::string> sampleLanguageCodes() {
     for (const auto& [code, id] : sampleLanguages())
         codes.push_back(code);
     return codes;
-}
-
-std::string dataDirectory(const std::string& option) {
-    const platform::DataDirectorySearch search = platform::findDataDirectory(option);
-    if (search.found) return *search.found;
-    std::string tried;
-    for (const std::string& folder : search.tried)
-        tried += (tried.empty() ? "" : ", ") + folder;
-    fail("no data folder found (tried " + tried + "); name one with --data");
 }
 
 void buildSampleTexts(const std::string& data, const std::string& table) {

@@ -1,6 +1,6 @@
 #pragma once
 // The sample text table (data/texts.txs) as the sample commands use it: its
-// languages by their codes, the data folder, and the table built and opened.
+// languages by their codes and the table built and opened.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,10 +12,6 @@ namespace velkora::cli {
 // The languages of the sample table: en, de, pl, ru, el, ja and their IDs.
 const std::map<std::string, int16_t>& sampleLanguages();
 std::vector<std::string> sampleLanguageCodes();
-
-// The folder of the sample data: `option` when given, else $VELKORA_DATA,
-// else "data".
-std::string dataDirectory(const std::string& option);
 
 // Builds data/texts.txs into the text table file `table`; fails the program
 // when it cannot.
