@@ -2,6 +2,7 @@
 // pixels and drawn with the context's polylines, polygons and texts.
 #include "PDraw/Backend.h"
 #include "PDraw/Curves.h"
+#include "PDraw/GlOutput.h"
 #include "PDraw/PDrawData.h"
 #include "PDraw/ViewPipeline.h"
 #include "PLib/PMemoryTrack.h"
@@ -346,6 +347,8 @@ Backend* backendOf(PDraw& draw) {
     switch (draw.GetDrawMode()) {
     case DR_MODE_HDC:
         return &deviceContextBackend();
+    case DR_MODE_OPENGL:
+        return &openGlBackend();
     default:
         return nullptr;
     }

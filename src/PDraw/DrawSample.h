@@ -4,11 +4,14 @@
 // an ellipse, a symbol, a half-round tray and insertion points, seen from an
 // oblique viewpoint.
 #include "Platform/DeviceContext.h"
+#include "velkora/PDraw.h"
 
 namespace velkora::draw {
 
-// Draws the scene over the whole device (width x height pixels); false
-// when a primitive was refused.
-bool drawSampleScene(gdi::HDC dc, int width, int height);
+// Draws the scene over the whole device (width x height pixels) on the
+// device context (DR_MODE_HDC) or through OpenGL, lit (DR_MODE_OPENGL: the
+// solids light grey with dark edges; tube arcs have no OpenGL form, so the
+// tray is left out); false when a primitive was refused.
+bool drawSampleScene(gdi::HDC dc, int width, int height, DR_MODE mode = DR_MODE_HDC);
 
 } // namespace velkora::draw

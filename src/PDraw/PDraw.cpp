@@ -1,4 +1,5 @@
 // Construction, destruction and the small per-state settings.
+#include "PDraw/GlOutput.h"
 #include "PDraw/PDrawData.h"
 #include "PProj/Project.h"
 #include "Platform/GdiObjects.h"
@@ -58,12 +59,14 @@ int PDraw::SetHWND(velkora::gdi::HWND hwnd) {
 
 int PDraw::SetHDC(velkora::gdi::HDC hdc) {
     d_->hdc = hdc;
+    if (d_->drawMode == DR_MODE_OPENGL) velkora::draw::glSelectState(*this);
     return 0;
 }
 
 int PDraw::SetObjID(int id) {
     const int previous = d_->objId;
     d_->objId = id;
+    if (d_->drawMode == DR_MODE_OPENGL) velkora::draw::glLoadObjectName(*this, id);
     return previous;
 }
 

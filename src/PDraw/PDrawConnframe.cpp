@@ -1,5 +1,6 @@
 // Rectangular duct connection frames: the sides of a rectangular collar
 // and, with a wall thickness, of its inside.
+#include "PDraw/GlOutput.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
 
@@ -48,6 +49,11 @@ int PDraw::DrawConnframe(const double pos[3], const double fwddir[3], const doub
         };
         sides(b, c);
         if (thickness >= 1) sides(b - thickness, c - thickness);
+        if (GetDrawMode() == DR_MODE_OPENGL)
+            if (const int end = velkora::draw::glConnframeEnd(*this, a, b, c, b - thickness,
+                                                              c - thickness);
+                end < 0)
+                result = end;
     }
     PopCS();
     return result;

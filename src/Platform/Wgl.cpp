@@ -132,14 +132,22 @@ bool wglMakeCurrent(HDC hdc, HGLRC hrc) {
     if (!hdc || GetPixelFormat(hdc) == 0) return failWith(EINVAL);
     const int32_t width = hdc->GetDeviceCaps(HORZRES), height = hdc->GetDeviceCaps(VERTRES);
     if (width < 1 || height < 1) return failWith(EINVAL);
-    if (width != context->width || height != context->height) {
-        // A fresh picture starts white, as a fresh window or bitmap does.
+    const bool fresh = width != context->width || height != context->height;
+    if (fresh) {
         context->pixels.assign(size_t(width) * size_t(height) * 4, 0xFF);
         context->width = width;
         context->height = height;
     }
     if (!OSMesaMakeCurrent(context->mesa, context->pixels.data(), GL_UNSIGNED_BYTE, width, height))
         return failWith(EIO);
+    if (fresh) {
+        // A fresh picture starts white, as a fresh window or bitmap does.
+        glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glPopAttrib();
+    }
     s.current = hrc;
     s.currentDc = hdc;
     return true;

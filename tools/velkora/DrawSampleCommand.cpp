@@ -1,5 +1,6 @@
 // velkora draw-sample: the drawing engine's sample scene as PNG, SVG and
-// Windows metafile pictures, to be looked at.
+// Windows metafile pictures, to be looked at, drawn on the device context or
+// through OpenGL.
 #include "Command.h"
 #include "OutputFile.h"
 
@@ -20,6 +21,7 @@ struct DrawSampleOptions {
     std::string wmf;
     int width = 1200;
     int height = 800;
+    bool gl = false;
 };
 
 void writeOutput(const std::string& path, const void* data, size_t size) {
@@ -29,13 +31,14 @@ void writeOutput(const std::string& path, const void* data, size_t size) {
 }
 
 void runDrawSample(const DrawSampleOptions& o) {
+    const DR_MODE mode = o.gl ? DR_MODE_OPENGL : DR_MODE_HDC;
     const int stdoutCount = (o.png == "-") + (o.svg == "-") + (o.wmf == "-");
     if (stdoutCount > 1) throw CLI::ValidationError("only one picture can go to standard output");
     if (o.png.empty() && o.svg.empty() && o.wmf.empty())
         throw CLI::RequiredError("--png, --svg or --wmf");
     if (!o.png.empty()) {
         auto raster = gdi::RasterDC::create(o.width, o.height);
-        if (!raster || !draw::drawSampleScene(raster.get(), o.width, o.height))
+        if (!raster || !draw::drawSampleScene(raster.get(), o.width, o.height, mode))
             fail("cannot draw the sample scene");
         const std::vector<uint8_t> png = raster->encodePng();
         if (png.empty()) fail("cannot encode the sample scene as PNG");
@@ -43,14 +46,14 @@ void runDrawSample(const DrawSampleOptions& o) {
     }
     if (!o.svg.empty()) {
         auto svg = gdi::SvgDC::create(o.width, o.height);
-        if (!svg || !draw::drawSampleScene(svg.get(), o.width, o.height))
+        if (!svg || !draw::drawSampleScene(svg.get(), o.width, o.height, mode))
             fail("cannot draw the sample scene");
         const std::string document = svg->finish();
         writeOutput(o.svg, document.data(), document.size());
     }
     if (!o.wmf.empty()) {
         gdi::MetafileDC metafile({o.width, o.height, 96, 96, 24, gdi::DT_RASDISPLAY});
-        if (!draw::drawSampleScene(&metafile, o.width, o.height))
+        if (!draw::drawSampleScene(&metafile, o.width, o.height, mode))
             fail("cannot draw the sample scene");
         // Placeable: 96 pixels an inch.
         const std::vector<uint8_t> bytes =
@@ -63,13 +66,16 @@ const CommandRegistration registration([](CLI::App& app) {
     auto options = std::make_shared<DrawSampleOptions>();
     auto* cmd = app.add_subcommand(
         "draw-sample", "Draw the drawing engine's sample scene of every primitive, seen from an "
-                       "oblique viewpoint, as PNG, SVG or Windows metafile");
+                       "oblique viewpoint, as PNG, SVG or Windows metafile, on a device context "
+                       "or through OpenGL");
     cmd->add_option("--png", options->png, "PNG picture to write (- for standard output)");
     cmd->add_option("--svg", options->svg, "SVG document to write (- for standard output)");
     cmd->add_option("--wmf", options->wmf,
                     "Placeable Windows metafile to write (- for standard output)");
     cmd->add_option("--width", options->width, "Width in pixels")->check(CLI::Range(200, 8000));
     cmd->add_option("--height", options->height, "Height in pixels")->check(CLI::Range(150, 8000));
+    cmd->add_flag("--gl", options->gl,
+                  "Render through OpenGL, lit (the pictures hold it as an image)");
     cmd->callback([options] { runDrawSample(*options); });
 });
 
