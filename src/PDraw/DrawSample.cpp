@@ -177,17 +177,21 @@ private:
 
 } // namespace
 
-bool drawSampleScene(gdi::HDC dc, int width, int height, DR_MODE mode) {
-    if (!dc || width < 1 || height < 1) return false;
-    PDraw draw(1, mode, mode);
-    draw.SetHDC(dc);
-    draw.SetFunction_CreateBrush(whiteFaces);
+void setSampleView(PDraw& draw, int width, int height) {
     const double devMin[3] = {0, 0, 0};
     const double devMax[3] = {static_cast<double>(width), static_cast<double>(height), 0};
     const double centre[3] = {850, 150, 820}, eye[3] = {-0.55, 1, -0.5}, up[3] = {0, 0, 1};
     draw.SetDevice(devMin, devMax, 1);
     draw.SetScale(std::min(width / 5600.0, height / 3900.0));
     draw.SetViewpoint(centre, eye, up);
+}
+
+bool drawSampleScene(gdi::HDC dc, int width, int height, DR_MODE mode) {
+    if (!dc || width < 1 || height < 1) return false;
+    PDraw draw(1, mode, mode);
+    draw.SetHDC(dc);
+    draw.SetFunction_CreateBrush(whiteFaces);
+    setSampleView(draw, width, height);
     const bool gl = mode == DR_MODE_OPENGL;
     if (gl) {
         if (draw.GlInitOpenGL(false) < 0) return false;

@@ -13,5 +13,7 @@ namespace velkora::draw {
 // solids light grey with dark edges; tube arcs have no OpenGL form, so the
 // tray is left out); false when a primitive was refused.
 bool drawSampleScene(gdi::HDC dc, int width, int height, DR_MODE mode = DR_MODE_HDC);
+// The scene's view on a device of width x height pixels.
+void setSampleView(PDraw& draw, int width, int height);
 
 } // namespace velkora::draw

@@ -233,6 +233,15 @@ public:
     // The family name of the font file behind the selected font.
     std::string GetTextFaceA() const;
 
+    // What the OpenGL and palette stand-ins keep with a context (Wgl.h,
+    // Palette.h): the pixel format set on it and the palette selected.
+    struct GlExtras {
+        int pixelFormat = 0;
+        int32_t palette = 0;
+        bool backgroundPalette = false;
+    };
+    GlExtras& glExtras() { return glExtras_; }
+
 protected:
     explicit DeviceContext(const DeviceCaps& caps);
 
@@ -294,6 +303,7 @@ private:
     State state_;
     std::vector<State> saved_;
     std::optional<Region> effectiveClip_;
+    GlExtras glExtras_;
 };
 
 // Device contexts are owned by whoever creates them; the library passes

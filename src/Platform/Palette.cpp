@@ -3,7 +3,6 @@
 #include "Platform/HandleTable.h"
 
 #include <cerrno>
-#include <map>
 #include <memory>
 
 namespace velkora::gdi {
@@ -32,11 +31,6 @@ struct PaletteState {
 
     platform::HandleTable<Palette> palettes;
     HPALETTE stock = 0;
-    struct Selection {
-        HPALETTE palette = 0;
-        bool background = false;
-    };
-    std::map<HDC, Selection> selected;
     std::vector<PALETTEENTRY> system;
 };
 
@@ -72,21 +66,26 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE palette, bool background) {
         errno = EINVAL;
         return 0;
     }
-    PaletteState::Selection& selection = s.selected[hdc];
-    const HPALETTE previous = selection.palette ? selection.palette : s.stock;
-    selection = {palette, background};
+    DeviceContext::GlExtras& extras = hdc->glExtras();
+    const HPALETTE previous = extras.palette ? extras.palette : s.stock;
+    extras.palette = palette;
+    extras.backgroundPalette = background;
     return previous;
 }
 
 int RealizePalette(HDC hdc) {
     PaletteState& s = state();
-    const auto it = s.selected.find(hdc);
-    Palette* palette = s.palettes.get(it == s.selected.end() ? s.stock : it->second.palette);
-    if (!hdc || !palette) {
+    if (!hdc) {
         errno = EINVAL;
         return -1;
     }
-    if (it != s.selected.end() && it->second.background) return 0;
+    const DeviceContext::GlExtras& extras = hdc->glExtras();
+    Palette* palette = s.palettes.get(extras.palette ? extras.palette : s.stock);
+    if (!palette) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (extras.backgroundPalette) return 0;
     int changed = 0;
     for (size_t i = 0; i < palette->entries.size(); ++i)
         if (!palette->mapped || i >= s.system.size() || !(s.system[i] == palette->entries[i]))

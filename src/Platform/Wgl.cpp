@@ -6,7 +6,6 @@
 #include <GL/osmesa.h>
 
 #include <cerrno>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -29,7 +28,6 @@ struct GlContext {
 
 struct WglState {
     platform::HandleTable<GlContext> contexts;
-    std::map<HDC, int> pixelFormats;
     HGLRC current = 0;
     HDC currentDc = nullptr;
 };
@@ -92,14 +90,12 @@ int DescribePixelFormat(HDC hdc, int format, unsigned bytes, PIXELFORMATDESCRIPT
 
 bool SetPixelFormat(HDC hdc, int format, const PIXELFORMATDESCRIPTOR*) {
     if (!hdc || !knownFormat(format)) return failWith(EINVAL);
-    state().pixelFormats[hdc] = format;
+    hdc->glExtras().pixelFormat = format;
     return true;
 }
 
 int GetPixelFormat(HDC hdc) {
-    const auto& formats = state().pixelFormats;
-    const auto it = formats.find(hdc);
-    return it == formats.end() ? 0 : it->second;
+    return hdc ? hdc->glExtras().pixelFormat : 0;
 }
 
 HGLRC wglCreateContext(HDC hdc) {
