@@ -36,6 +36,14 @@ struct GlCanvas {
         EXPECT_TRUE(gdi::SwapBuffers(dc.get()));
         return dc->pixel(x, y);
     }
+    // Whether anything is drawn within a pixel of (x, y).
+    bool inked(int x, int y) {
+        at(x, y);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dc->pixel(x + dx, y + dy) != gdi::RGB(255, 255, 255)) return true;
+        return false;
+    }
 
     std::unique_ptr<gdi::RasterDC> dc;
     PDraw draw;
@@ -170,4 +178,34 @@ TEST(GlOutputTest, EightBitDevicesGetAPaletteThatFollowsTheWindow) {
     EXPECT_EQ(dc.glExtras().palette, gdi::GetStockPalette());
     EXPECT_TRUE(gdi::GetPaletteEntries(palette).empty());
     gdi::DeletePalette(otherPalette);
+}
+
+TEST(GlOutputTest, CurvedAndBevelledPrimitives) {
+    GlCanvas canvas;
+    canvas.init();
+    canvas.draw.SetPen(3);
+    const gdi::COLORREF red = RGB(204, 0, 0);
+    // A circle is its outline; an arc from 350 to 10 degrees sweeps 20
+    // degrees through 0. Radius 10: 20 pixels; the centre is (50, 40).
+    const double centre[3] = {0, 0, 0};
+    canvas.draw.DrawArc(centre, 10, 10, 350, 10);
+    EXPECT_TRUE(canvas.inked(70, 40));
+    EXPECT_FALSE(canvas.inked(50, 20));
+    EXPECT_FALSE(canvas.inked(30, 40));
+    const double left[3] = {-15, 0, 0};
+    canvas.draw.DrawCircle(left, 5);
+    EXPECT_TRUE(canvas.inked(20, 50));
+    EXPECT_TRUE(canvas.inked(10, 40));
+    EXPECT_FALSE(canvas.inked(20, 40));
+    // A tube pointing at the viewer shows its end disc.
+    const double right[3] = {15, 10, 0}, up[3] = {0, 0, 1};
+    canvas.draw.DrawTube(right, up, 10, 4, false);
+    EXPECT_EQ(canvas.at(80, 20), red);
+    EXPECT_EQ(canvas.at(80, 10), kWhite);
+    // A box bevelled by 4 seen face-on: its corners are cut off.
+    const double below[3] = {0, -12, -20}, size[3] = {20, 10, 10};
+    canvas.draw.DrawRoundedCube(below, size, 4);
+    EXPECT_EQ(canvas.at(50, 64), red);  // the face
+    EXPECT_EQ(canvas.at(69, 64), red);  // an edge's bevel
+    EXPECT_EQ(canvas.at(69, 55), kWhite); // a cut corner
 }
