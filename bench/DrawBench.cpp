@@ -1,9 +1,12 @@
-// The drawing engine's floor: creating drawing objects with five attributes
-// each and reading them back (10,000 and 100,000 objects, to show the
-// growth; paired with the same values in a plain map per object), and
-// taking 1,000,000 points from an entity system through a view to device
-// pixels.
+// The drawing engine: creating drawing objects with five attributes each
+// and reading them back (10,000 and 100,000 objects, to show the growth;
+// paired with the same values in a plain map per object), taking 1,000,000
+// points from an entity system through a view to device pixels, and
+// drawing 100,000 lines and 10,000 line-font texts to the recording and the
+// raster context.
 #include "PDraw/ViewPipeline.h"
+#include "Platform/RasterDC.h"
+#include "Platform/RecordingDC.h"
 #include "velkora/PDraw.h"
 
 #include <benchmark/benchmark.h>
@@ -115,5 +118,70 @@ void BM_DrawTransformPoints(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 BENCHMARK(BM_DrawTransformPoints)->Unit(benchmark::kMillisecond);
+
+// A state drawing on `dc` (1200 x 800 pixels) from an oblique eye.
+void obliqueView(PDraw& draw, velkora::gdi::HDC dc) {
+    const double devMin[3] = {0, 0, 0}, devMax[3] = {1200, 800, 0};
+    const double centre[3] = {500, 500, 0}, dir[3] = {-1, 1, -0.7}, up[3] = {0, 0, 1};
+    draw.SetDevice(devMin, devMax, 1);
+    draw.SetScale(0.5);
+    draw.SetViewpoint(centre, dir, up);
+    draw.SetHDC(dc);
+    draw.SetPen(1);
+}
+
+void drawLines(benchmark::State& state, velkora::gdi::HDC dc, velkora::gdi::RecordingDC* journal) {
+    PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
+    obliqueView(draw, dc);
+    constexpr int kLines = 100000;
+    for (auto _ : state) {
+        for (int i = 0; i < kLines; ++i) {
+            const double a[3] = {double(i % 1000), double(i / 100), 0};
+            const double b[3] = {a[0] + 40, a[1] + 30, 20};
+            draw.DrawLine(a, b);
+        }
+        if (journal) journal->clearJournal();
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+void drawTexts(benchmark::State& state, velkora::gdi::HDC dc, velkora::gdi::RecordingDC* journal) {
+    PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
+    obliqueView(draw, dc);
+    draw.SetFont(2);
+    constexpr int kTexts = 10000;
+    for (auto _ : state) {
+        for (int i = 0; i < kTexts; ++i) {
+            const double p[3] = {double(i % 100) * 10, double(i / 100) * 10, 0};
+            draw.DrawTextA(p, "Supply 400 x 300");
+        }
+        if (journal) journal->clearJournal();
+    }
+    state.SetItemsProcessed(state.iterations() * kTexts);
+}
+
+void BM_DrawLinesRecording(benchmark::State& state) {
+    velkora::gdi::RecordingDC dc({1200, 800, 96, 96, 24, velkora::gdi::DT_RASDISPLAY});
+    drawLines(state, &dc, &dc);
+}
+BENCHMARK(BM_DrawLinesRecording)->Unit(benchmark::kMillisecond);
+
+void BM_DrawLinesRaster(benchmark::State& state) {
+    auto dc = velkora::gdi::RasterDC::create(1200, 800);
+    drawLines(state, dc.get(), nullptr);
+}
+BENCHMARK(BM_DrawLinesRaster)->Unit(benchmark::kMillisecond);
+
+void BM_DrawLineFontTextsRecording(benchmark::State& state) {
+    velkora::gdi::RecordingDC dc({1200, 800, 96, 96, 24, velkora::gdi::DT_RASDISPLAY});
+    drawTexts(state, &dc, &dc);
+}
+BENCHMARK(BM_DrawLineFontTextsRecording)->Unit(benchmark::kMillisecond);
+
+void BM_DrawLineFontTextsRaster(benchmark::State& state) {
+    auto dc = velkora::gdi::RasterDC::create(1200, 800);
+    drawTexts(state, dc.get(), nullptr);
+}
+BENCHMARK(BM_DrawLineFontTextsRaster)->Unit(benchmark::kMillisecond);
 
 } // namespace

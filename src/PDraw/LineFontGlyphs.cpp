@@ -184,8 +184,8 @@ constexpr GlyphSource kGlyphs[] = {
     {0xA6, 3, "1,26 1,14 | 1,8 1,-4"},                              // broken bar
     {0xA7, 9,
      "9,22 7,24 2,24 0,22 0,19 2,17 7,15 9,13 9,11 7,9 | 2,15 0,13 0,11 2,9 7,7 9,5 9,2 "
-     "7,0 2,0 0,2"},                                                  // section
-    {0xA8, 8, "1,20 3,20 3,22 1,22 1,20 | 5,20 7,20 7,22 5,22 5,20"}, // dieresis
+     "7,0 2,0 0,2"},                    // section
+    {0xA8, 8, "1,20 1,22 | 7,20 7,22"}, // dieresis
     {0xA9, 16,
      "5,4 11,4 14,6 16,9 16,15 14,18 11,20 5,20 2,18 0,15 0,9 2,6 5,4 | 11,14 10,16 "
      "6,16 5,15 4,13 4,11 5,9 6,8 10,8 11,10"}, // copyright
@@ -241,14 +241,14 @@ constexpr GlyphSource kDotlessIGlyph{0, 3, "1,0 1,16"};
 // Accent strokes around x = 0 from y = 0 (the cedilla hangs from the
 // baseline).
 constexpr std::string_view kAccents[] = {
-    "-2,4 1,0",                                       // grave
-    "-1,0 2,4",                                       // acute
-    "-3,0 0,3 3,0",                                   // circumflex
-    "-4,1 -2,3 2,1 4,3",                              // tilde
-    "-4,1 -2,1 -2,3 -4,3 -4,1 | 2,1 4,1 4,3 2,3 2,1", // dieresis
-    "-1,0 1,0 2,1 2,3 1,4 -1,4 -2,3 -2,1 -1,0",       // ring
-    "-3,3 0,0 3,3",                                   // caron
-    "0,0 0,-2 2,-3 2,-5 1,-6 -2,-6",                  // cedilla
+    "-2,4 1,0",                                 // grave
+    "-1,0 2,4",                                 // acute
+    "-3,0 0,3 3,0",                             // circumflex
+    "-4,1 -2,3 2,1 4,3",                        // tilde
+    "-3,1 -3,3 | 3,1 3,3",                      // dieresis
+    "-1,0 1,0 2,1 2,3 1,4 -1,4 -2,3 -2,1 -1,0", // ring
+    "-3,3 0,0 3,3",                             // caron
+    "0,0 0,-2 2,-3 2,-5 1,-6 -2,-6",            // cedilla
 };
 static_assert(std::size(kAccents) == static_cast<size_t>(Accent::Count));
 
@@ -261,25 +261,63 @@ static_assert(accentsFit());
 
 using enum Accent;
 constexpr AccentedSource kAccented[] = {
-    {0x8A, 'S', Caron},          {0x8E, 'Z', Caron},       {0x9A, 's', Caron},
-    {0x9E, 'z', Caron},          {0x9F, 'Y', Dieresis},    {0xC0, 'A', Grave},
-    {0xC1, 'A', Acute},          {0xC2, 'A', Circumflex},  {0xC3, 'A', Tilde},
-    {0xC4, 'A', Dieresis},       {0xC5, 'A', Ring},        {0xC7, 'C', Cedilla},
-    {0xC8, 'E', Grave},          {0xC9, 'E', Acute},       {0xCA, 'E', Circumflex},
-    {0xCB, 'E', Dieresis},       {0xCC, 'I', Grave},       {0xCD, 'I', Acute},
-    {0xCE, 'I', Circumflex},     {0xCF, 'I', Dieresis},    {0xD1, 'N', Tilde},
-    {0xD2, 'O', Grave},          {0xD3, 'O', Acute},       {0xD4, 'O', Circumflex},
-    {0xD5, 'O', Tilde},          {0xD6, 'O', Dieresis},    {0xD9, 'U', Grave},
-    {0xDA, 'U', Acute},          {0xDB, 'U', Circumflex},  {0xDC, 'U', Dieresis},
-    {0xDD, 'Y', Acute},          {0xE0, 'a', Grave},       {0xE1, 'a', Acute},
-    {0xE2, 'a', Circumflex},     {0xE3, 'a', Tilde},       {0xE4, 'a', Dieresis},
-    {0xE5, 'a', Ring},           {0xE7, 'c', Cedilla},     {0xE8, 'e', Grave},
-    {0xE9, 'e', Acute},          {0xEA, 'e', Circumflex},  {0xEB, 'e', Dieresis},
-    {0xEC, kDotlessI, Grave},    {0xED, kDotlessI, Acute}, {0xEE, kDotlessI, Circumflex},
-    {0xEF, kDotlessI, Dieresis}, {0xF1, 'n', Tilde},       {0xF2, 'o', Grave},
-    {0xF3, 'o', Acute},          {0xF4, 'o', Circumflex},  {0xF5, 'o', Tilde},
-    {0xF6, 'o', Dieresis},       {0xF9, 'u', Grave},       {0xFA, 'u', Acute},
-    {0xFB, 'u', Circumflex},     {0xFC, 'u', Dieresis},    {0xFD, 'y', Acute},
+    {0x8A, 'S', Caron},
+    {0x8E, 'Z', Caron},
+    {0x9A, 's', Caron},
+    {0x9E, 'z', Caron},
+    {0x9F, 'Y', Dieresis},
+    {0xC0, 'A', Grave},
+    {0xC1, 'A', Acute},
+    {0xC2, 'A', Circumflex},
+    {0xC3, 'A', Tilde},
+    {0xC4, 'A', Dieresis},
+    {0xC5, 'A', Ring},
+    {0xC7, 'C', Cedilla},
+    {0xC8, 'E', Grave},
+    {0xC9, 'E', Acute},
+    {0xCA, 'E', Circumflex},
+    {0xCB, 'E', Dieresis},
+    {0xCC, 'I', Grave, 6},
+    {0xCD, 'I', Acute, 6},
+    {0xCE, 'I', Circumflex, 6},
+    {0xCF, 'I', Dieresis, 6},
+    {0xD1, 'N', Tilde},
+    {0xD2, 'O', Grave},
+    {0xD3, 'O', Acute},
+    {0xD4, 'O', Circumflex},
+    {0xD5, 'O', Tilde},
+    {0xD6, 'O', Dieresis},
+    {0xD9, 'U', Grave},
+    {0xDA, 'U', Acute},
+    {0xDB, 'U', Circumflex},
+    {0xDC, 'U', Dieresis},
+    {0xDD, 'Y', Acute},
+    {0xE0, 'a', Grave},
+    {0xE1, 'a', Acute},
+    {0xE2, 'a', Circumflex},
+    {0xE3, 'a', Tilde},
+    {0xE4, 'a', Dieresis},
+    {0xE5, 'a', Ring},
+    {0xE7, 'c', Cedilla},
+    {0xE8, 'e', Grave},
+    {0xE9, 'e', Acute},
+    {0xEA, 'e', Circumflex},
+    {0xEB, 'e', Dieresis},
+    {0xEC, kDotlessI, Grave, 6},
+    {0xED, kDotlessI, Acute, 6},
+    {0xEE, kDotlessI, Circumflex, 6},
+    {0xEF, kDotlessI, Dieresis, 6},
+    {0xF1, 'n', Tilde},
+    {0xF2, 'o', Grave},
+    {0xF3, 'o', Acute},
+    {0xF4, 'o', Circumflex},
+    {0xF5, 'o', Tilde},
+    {0xF6, 'o', Dieresis},
+    {0xF9, 'u', Grave},
+    {0xFA, 'u', Acute},
+    {0xFB, 'u', Circumflex},
+    {0xFC, 'u', Dieresis},
+    {0xFD, 'y', Acute},
     {0xFF, 'y', Dieresis},
 };
 

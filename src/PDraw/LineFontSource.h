@@ -84,12 +84,15 @@ struct GlyphSource {
 // middle of the letter (x = 0) and from the bottom of the mark (y = 0).
 enum class Accent { Grave, Acute, Circumflex, Tilde, Dieresis, Ring, Caron, Cedilla, Count };
 
-// A letter built from a base letter and an accent, centred on the base's
-// advance; above small letters, above capitals, or the cedilla below.
+// A letter built from a base letter and an accent centred over it: above
+// small letters, above capitals, or the cedilla below. A wider advance
+// than the base's centres the base in it, so that a mark wider than a
+// narrow letter stays inside the glyph.
 struct AccentedSource {
     unsigned char code;
     unsigned char base; // a code, or kDotlessI
     Accent accent;
+    int advance = 0; // 0: the base's
 };
 
 // The small i without its dot, which carries accents in place of the dot.

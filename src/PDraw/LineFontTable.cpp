@@ -45,6 +45,13 @@ GlyphTable buildTable() {
         const bool dotless = letter.base == font::kDotlessI;
         LineFontGlyph glyph =
             dotless ? makeGlyph(font::dotlessISource(), true) : table[letter.base];
+        if (letter.advance > glyph.advance) {
+            const double shift = (letter.advance - glyph.advance) / 2.0;
+            for (LineFontStroke& stroke : glyph.strokes)
+                for (LineFontPoint& point : stroke)
+                    point.x += shift;
+            glyph.advance = letter.advance;
+        }
         const bool below = letter.accent == font::Accent::Cedilla;
         const bool capital = std::isupper(letter.base) != 0;
         const double level =
