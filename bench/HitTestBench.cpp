@@ -2,8 +2,8 @@
 // (turned cubes, tubes and polygons spread over a 1920 x 1080 device), as a
 // host finds what lies under the cursor; paired with scanning the objects'
 // device boxes alone, the floor of any test that visits every object.
-#include "velkora/PDraw.h"
 #include "Platform/GdiTypes.h"
+#include "velkora/PDraw.h"
 
 #include <benchmark/benchmark.h>
 

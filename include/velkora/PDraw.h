@@ -255,7 +255,8 @@ public:
     // not shown but tested against the 5 x 5 pixels around the device point
     // (x, y). GlEndPick gives the number of objects met (-1 when there were
     // more than the selection buffer holds), the nearest one's name in
-    // *nearest (0 when none) and appends every name met, once, to `names`.
+    // *nearest (0 when none) and appends every name met, once, to `names`;
+    // names are the object ids of SetObjID, 0 naming nothing.
     int GlBeginPick(int x, int y);
     int GlEndPick(int* nearest, Pvector<long, 32>* names);
 

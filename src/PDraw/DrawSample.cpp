@@ -1,7 +1,7 @@
 #include "PDraw/DrawSample.h"
 
-#include "Platform/Window.h"
 #include "Platform/Wgl.h"
+#include "Platform/Window.h"
 
 #include <GL/gl.h>
 
@@ -11,11 +11,11 @@ namespace velkora::draw {
 
 namespace {
 
-constexpr int kPenOutline = 7; // dark grey
-constexpr int kPenText = 1;    // black
-constexpr int kPenSupply = 3;  // red
-constexpr int kPenAxis = 4;    // dotted red
-constexpr int kPenExhaust = 5; // blue
+constexpr int kPenOutline = 7;   // dark grey
+constexpr int kPenText = 1;      // black
+constexpr int kPenSupply = 3;    // red
+constexpr int kPenAxis = 4;      // dotted red
+constexpr int kPenExhaust = 5;   // blue
 constexpr int kPenGlSolid = 100; // light grey, OpenGL only
 
 // Faces are filled white, so nearer solids cover what lies behind them

@@ -71,7 +71,8 @@ bool convex(int n, DR_POINTLIST p, const double normal[3]) {
         const double v[3] = {c[0] - b[0], c[1] - b[1], c[2] - b[2]};
         double turn[3];
         gm_vector_crossproduct(u, v, turn);
-        if (gm_vector_dotproduct(turn, normal) < -1e-12 * gm_vector_get_len(u) * gm_vector_get_len(v))
+        if (gm_vector_dotproduct(turn, normal) <
+            -1e-12 * gm_vector_get_len(u) * gm_vector_get_len(v))
             return false;
     }
     return true;
@@ -85,8 +86,8 @@ struct Tessellation {
     static void GLAPIENTRY begin(GLenum type) { glBegin(type); }
     static void GLAPIENTRY vertex(void* p) { glVertex3dv(static_cast<GLdouble*>(p)); }
     static void GLAPIENTRY end() { glEnd(); }
-    static void GLAPIENTRY combine(GLdouble coords[3], void*[4], GLfloat[4], void** out,
-                                  void* self) {
+    static void GLAPIENTRY combine(GLdouble coords[3], void* [4], GLfloat[4], void** out,
+                                   void* self) {
         auto& made = static_cast<Tessellation*>(self)->points;
         made.push_back({coords[0], coords[1], coords[2]});
         *out = made.back().data();
@@ -330,8 +331,8 @@ public:
         });
     }
 
-    int tube(PDraw& draw, const double centre[3], const double dir[3], double length,
-             double radius, bool edges) override {
+    int tube(PDraw& draw, const double centre[3], const double dir[3], double length, double radius,
+             bool edges) override {
         double x[3], y[3], z[3];
         gm_vector_copy(x, dir);
         if (gm_vector_normalize(x) != GM_OK)

@@ -20,8 +20,12 @@ namespace {
 constexpr const char* kSource = "PDraw/GlOutput";
 // Room for the hit records of one pick: four words per object met.
 constexpr size_t kSelectBufferWords = 16384;
-// The name of what is drawn before any SetObjID.
+// The name of what is drawn with no object id (0) set.
 constexpr GLuint kNoName = std::numeric_limits<GLuint>::max();
+
+GLuint nameOf(int id) {
+    return id == 0 ? kNoName : static_cast<GLuint>(id);
+}
 
 std::string systemError() {
     return PDebug::GetWindowsLastErrorString();
@@ -134,7 +138,7 @@ void glSelectState(PDraw& draw) {
 
 void glLoadObjectName(PDraw& draw, int id) {
     if (!PDrawAccess::of(draw).gl.hrc || glInitDrawCmd(draw) < 0) return;
-    glLoadName(static_cast<GLuint>(id));
+    glLoadName(nameOf(id));
 }
 
 void glViewChanged(PDraw& draw) {
@@ -158,14 +162,15 @@ int PDraw::GlInitOpenGL(bool toWindow) {
     gl.colourDepth = d_->hdc->GetDeviceCaps(gdi::BITSPIXEL);
     gl.trueColour = gl.colourDepth >= 24;
     gdi::PIXELFORMATDESCRIPTOR pfd;
-    pfd.dwFlags = toWindow ? gdi::PFD_DRAW_TO_WINDOW | gdi::PFD_SUPPORT_OPENGL |
-                                 gdi::PFD_DOUBLEBUFFER
-                           : gdi::PFD_DRAW_TO_WINDOW | gdi::PFD_DRAW_TO_BITMAP |
-                                 gdi::PFD_SUPPORT_GDI | gdi::PFD_SUPPORT_OPENGL;
+    pfd.dwFlags = toWindow
+                      ? gdi::PFD_DRAW_TO_WINDOW | gdi::PFD_SUPPORT_OPENGL | gdi::PFD_DOUBLEBUFFER
+                      : gdi::PFD_DRAW_TO_WINDOW | gdi::PFD_DRAW_TO_BITMAP | gdi::PFD_SUPPORT_GDI |
+                            gdi::PFD_SUPPORT_OPENGL;
     pfd.iPixelType = gdi::PFD_TYPE_RGBA;
     pfd.iLayerType = gdi::PFD_MAIN_PLANE;
     const int format = gdi::ChoosePixelFormat(d_->hdc, &pfd);
-    if (format == 0) return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : ChoosePixelFormat() failed");
+    if (format == 0)
+        return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : ChoosePixelFormat() failed");
     if (!gdi::SetPixelFormat(d_->hdc, format, &pfd))
         return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : SetPixelFormat() failed : %s",
                        velkora::draw::systemError().c_str());
@@ -192,8 +197,9 @@ int PDraw::GlCloseOpenGL() {
     if (gl.hrc && gdi::wglGetCurrentContext() == gl.hrc) gdi::wglMakeCurrent(nullptr, 0);
     int result = 0;
     if (gl.hrc && !gdi::wglDeleteContext(gl.hrc))
-        result = VK_FAIL(-1, kSource, "int PDraw::GlCloseOpenGL(void) : wglDeleteContext() failed. %s",
-                         velkora::draw::systemError().c_str());
+        result =
+            VK_FAIL(-1, kSource, "int PDraw::GlCloseOpenGL(void) : wglDeleteContext() failed. %s",
+                    velkora::draw::systemError().c_str());
     gl.hrc = 0;
     gl.selectBuffer.clear();
     if (!gl.palette) return result;
@@ -202,9 +208,10 @@ int PDraw::GlCloseOpenGL() {
                          "int PDraw::GlCloseOpenGL(void) : UnrealizeObject(this->hPal) failed.");
     const gdi::HPALETTE stock = gdi::GetStockPalette();
     if (!stock)
-        result = VK_FAIL(-1, kSource,
-                         "int PDraw::GlCloseOpenGL(void) : GetStockObject(DEFAULT_PALETTE) failed. %s",
-                         velkora::draw::systemError().c_str());
+        result =
+            VK_FAIL(-1, kSource,
+                    "int PDraw::GlCloseOpenGL(void) : GetStockObject(DEFAULT_PALETTE) failed. %s",
+                    velkora::draw::systemError().c_str());
     else if (d_->hdc && !gdi::SelectPalette(d_->hdc, stock, false))
         result = VK_FAIL(
             -1, kSource,
@@ -262,13 +269,13 @@ int PDraw::GlOnWmQueryNewPalette(gdi::HWND hwnd) {
 int PDraw::GlBeginPick(int x, int y) {
     if (velkora::draw::glInitDrawCmd(*this) < 0) return -1;
     std::vector<unsigned>& buffer = d_->gl.selectBuffer;
+    if (!buffer.empty()) glRenderMode(GL_RENDER); // a pick never ended is dropped
     buffer.assign(velkora::draw::kSelectBufferWords, 0);
     glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
     glRenderMode(GL_SELECT);
     // The name stack exists only while selecting.
     glInitNames();
-    glPushName(velkora::draw::kNoName);
-    glLoadName(static_cast<GLuint>(d_->objId));
+    glPushName(velkora::draw::nameOf(d_->objId));
     velkora::draw::glSetProjection(*this, true, x, y);
     return 0;
 }
@@ -276,8 +283,7 @@ int PDraw::GlBeginPick(int x, int y) {
 int PDraw::GlEndPick(int* nearest, Pvector<long, 32>* names) {
     if (nearest) *nearest = 0;
     std::vector<unsigned>& buffer = d_->gl.selectBuffer;
-    if (buffer.empty())
-        return VK_FAIL(-1, kSource, "PDraw::GlEndPick(): no pick was begun.");
+    if (buffer.empty()) return VK_FAIL(-1, kSource, "PDraw::GlEndPick(): no pick was begun.");
     if (velkora::draw::glInitDrawCmd(*this) < 0) return -1;
     const GLint hits = glRenderMode(GL_RENDER);
     velkora::draw::glSetProjection(*this, false, 0, 0);

@@ -19,7 +19,7 @@ GlPen penOf(int pen) {
     constexpr GLfloat kGreen[3] = {0.2f, 0.8f, 0.2f}, kLightGrey[3] = {0.8f, 0.8f, 0.8f};
     constexpr GLfloat kRed[3] = {204 / 255.0f, 0, 0}, kBlue[3] = {0, 0, 192 / 255.0f};
     constexpr GLfloat kDarkGrey[3] = {64 / 255.0f, 64 / 255.0f, 64 / 255.0f};
-    const auto make = [](const GLfloat (&c)[3], bool stippled = false, bool glowing = false) {
+    const auto make = [](const GLfloat(&c)[3], bool stippled = false, bool glowing = false) {
         return GlPen{{c[0], c[1], c[2]}, stippled, glowing};
     };
     switch (pen) {

@@ -35,7 +35,9 @@ struct Subject {
         std::memcpy(&v, dim + i * sizeof(double), sizeof v);
         return v;
     }
-    bool pointPick() const { return hit.mode == DR_HIT_POINT || hit.mode == DR_HIT_POINT_INTERSECTIONS; }
+    bool pointPick() const {
+        return hit.mode == DR_HIT_POINT || hit.mode == DR_HIT_POINT_INTERSECTIONS;
+    }
     double pickX() const { return hit.rect.left; }
     double pickY() const { return hit.rect.top; }
 };
@@ -278,7 +280,7 @@ bool extentsOf(PDraw& draw, long hobj, DR_MINMAXPOINTS& mm) {
 bool PDraw::IsObjAtPos(long hobj, const gdi::RECT& r, int mode) {
     HitTestState& hit = d_->hit;
     for (IntersectionPoint& p : hit.intersections)
-        p = IntersectionPoint{};
+        p.kind = 0; // free
     if (hobj < OBJIDBASE) {
         VK_WARN(0, kSource, "PDraw::IsObjAtPos(): hobj== %i <OBJIDBASE.", static_cast<int>(hobj));
         return false;

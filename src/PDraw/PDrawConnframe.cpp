@@ -50,8 +50,8 @@ int PDraw::DrawConnframe(const double pos[3], const double fwddir[3], const doub
         sides(b, c);
         if (thickness >= 1) sides(b - thickness, c - thickness);
         if (GetDrawMode() == DR_MODE_OPENGL)
-            if (const int end = velkora::draw::glConnframeEnd(*this, a, b, c, b - thickness,
-                                                              c - thickness);
+            if (const int end =
+                    velkora::draw::glConnframeEnd(*this, a, b, c, b - thickness, c - thickness);
                 end < 0)
                 result = end;
     }

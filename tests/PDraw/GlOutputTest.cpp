@@ -205,7 +205,7 @@ TEST(GlOutputTest, CurvedAndBevelledPrimitives) {
     // A box bevelled by 4 seen face-on: its corners are cut off.
     const double below[3] = {0, -12, -20}, size[3] = {20, 10, 10};
     canvas.draw.DrawRoundedCube(below, size, 4);
-    EXPECT_EQ(canvas.at(50, 64), red);  // the face
-    EXPECT_EQ(canvas.at(69, 64), red);  // an edge's bevel
+    EXPECT_EQ(canvas.at(50, 64), red);    // the face
+    EXPECT_EQ(canvas.at(69, 64), red);    // an edge's bevel
     EXPECT_EQ(canvas.at(69, 55), kWhite); // a cut corner
 }

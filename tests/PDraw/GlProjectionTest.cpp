@@ -28,8 +28,8 @@ TEST(GlProjectionTest, TubeRadiiAreNeverNegative) {
     struct Case {
         double radius, surface, edge;
     };
-    const Case cases[] = {{100, 99.6, 100.4}, {0.8, 0.4, 1.2}, {0.3, 0.15, 0.7},
-                          {0, 0, 0.4},        {-2, 1.6, 2.4}};
+    const Case cases[] = {
+        {100, 99.6, 100.4}, {0.8, 0.4, 1.2}, {0.3, 0.15, 0.7}, {0, 0, 0.4}, {-2, 1.6, 2.4}};
     for (const Case& c : cases) {
         const GlTubeRadii r = glTubeRadii(c.radius);
         EXPECT_DOUBLE_EQ(r.surface, c.surface) << c.radius;

@@ -195,8 +195,8 @@ TEST(GlSceneTest, PickingThroughOpenGlAgreesWithTheHitTests) {
                 if (draw.IsObjAtPos(o.handle, {x, y, x, y}, DR_HIT_POINT_INTERSECTIONS)) {
                     under.insert(o.handle);
                     double dcs[3];
-                    for (int i = 0; draw.GetIntersection(i, nullptr, nullptr, nullptr, nullptr,
-                                                         nullptr, dcs);
+                    for (int i = 0;
+                         draw.GetIntersection(i, nullptr, nullptr, nullptr, nullptr, nullptr, dcs);
                          ++i)
                         if (dcs[2] > frontDepth) {
                             frontDepth = dcs[2];

@@ -200,7 +200,8 @@ TEST_F(HitTest, ShapesWithoutAHitTestAndRefusals) {
     EXPECT_TRUE(log.contains("PDraw::IsObjAtPos(): hobj== 9999 <OBJIDBASE."));
     EXPECT_FALSE(at(arrow, {0, 0, 0, 0}, 5));
     EXPECT_TRUE(log.contains("PDraw::IsObjAtPos Unknown mode=5"));
-    EXPECT_FALSE(rec.draw.GetIntersection(10, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(
+        rec.draw.GetIntersection(10, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
     EXPECT_TRUE(log.contains("PDraw::GetIntersection(): i== 10 (>=10 OR <0)."));
 
     const double badDim[3] = {20, 10, 0};

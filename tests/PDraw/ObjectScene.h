@@ -105,7 +105,8 @@ public:
             draw.DrawTube(origin, along, dim[0], dim[1], false);
             break;
         case p3dRectangle: {
-            const double low[3] = {-dim[0] / 2, -dim[1] / 2, 0}, high[3] = {dim[0] / 2, dim[1] / 2, 0};
+            const double low[3] = {-dim[0] / 2, -dim[1] / 2, 0},
+                         high[3] = {dim[0] / 2, dim[1] / 2, 0};
             draw.DrawFace(low, high);
             break;
         }

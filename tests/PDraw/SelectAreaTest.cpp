@@ -1,6 +1,6 @@
-#include "support/LogCapture.h"
 #include "Platform/Mouse.h"
 #include "Platform/RasterDC.h"
+#include "support/LogCapture.h"
 #include "velkora/PDraw.h"
 
 #include <gtest/gtest.h>
@@ -63,8 +63,8 @@ TEST_F(Selection, CrosshairAndFrameFollowTheMouseAndLeaveNothingBehind) {
     // The dotted crosshair through the cursor across the whole window.
     EXPECT_GT(changedAlong(false, 30, 0, 80), 20);
     EXPECT_GT(changedAlong(true, 20, 0, 120), 30);
-    EXPECT_EQ(changed(), changedAlong(false, 30, 0, 80) + changedAlong(true, 20, 0, 120) -
-                             changedAt(30, 20));
+    EXPECT_EQ(changed(),
+              changedAlong(false, 30, 0, 80) + changedAlong(true, 20, 0, 120) - changedAt(30, 20));
 
     EXPECT_EQ(draw.SelectAreaOnMouseMove(&window, 50, 40), 1);
     EXPECT_EQ(changedAlong(false, 30, 0, 80), changedAt(30, 40));

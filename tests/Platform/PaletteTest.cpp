@@ -1,5 +1,5 @@
-#include "Platform/Mouse.h"
 #include "Platform/Palette.h"
+#include "Platform/Mouse.h"
 #include "Platform/RecordingDC.h"
 
 #include <gtest/gtest.h>

@@ -85,8 +85,7 @@ TEST(RasterOpTest, TheOperationIsStateRecordedAndWritten) {
     journal.SetROP2(R2_NOT);
     journal.RestoreDC(-1);
     EXPECT_EQ(journal.GetROP2(), R2_COPYPEN);
-    EXPECT_NE(journal.journalText().find("SetROP2(6)"), std::string::npos)
-        << journal.journalText();
+    EXPECT_NE(journal.journalText().find("SetROP2(6)"), std::string::npos) << journal.journalText();
 
     MetafileDC metafile({100, 100, 96, 96, 24, DT_RASDISPLAY});
     metafile.SetROP2(R2_XORPEN);

@@ -1,6 +1,6 @@
+#include "Platform/Wgl.h"
 #include "Platform/RasterDC.h"
 #include "Platform/RecordingDC.h"
-#include "Platform/Wgl.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -40,8 +40,7 @@ TEST(WglTest, PixelFormatsFollowTheDevicesColourDepth) {
     EXPECT_EQ(ChoosePixelFormat(&trueColour, &pfd), kTrueColourPixelFormat);
     EXPECT_EQ(ChoosePixelFormat(&paletted, &pfd), kPalettePixelFormat);
     PIXELFORMATDESCRIPTOR described;
-    EXPECT_EQ(DescribePixelFormat(&paletted, kPalettePixelFormat, sizeof described, &described),
-              2);
+    EXPECT_EQ(DescribePixelFormat(&paletted, kPalettePixelFormat, sizeof described, &described), 2);
     EXPECT_TRUE(described.dwFlags & PFD_NEED_PALETTE);
     EXPECT_EQ(described.cColorBits, 8);
     // Requests OpenGL cannot serve, and unknown formats, are refused.
