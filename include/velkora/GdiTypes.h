@@ -146,6 +146,14 @@ constexpr int MM_ANISOTROPIC = 8;
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
 
+// Raster operations of pens and brushes (SetROP2): code - 1 is the truth
+// table of the result, bit 2·pen + destination.
+constexpr int R2_BLACK = 1;
+constexpr int R2_NOT = 6;
+constexpr int R2_XORPEN = 7;
+constexpr int R2_COPYPEN = 13;
+constexpr int R2_WHITE = 16;
+
 // Text alignment flags.
 constexpr uint32_t TA_NOUPDATECP = 0;
 constexpr uint32_t TA_UPDATECP = 1;

@@ -146,6 +146,20 @@ using DR_FP_CREATEPEN = velkora::gdi::HPEN (*)(PDraw& draw, int pen);
 using DR_FP_CREATEBRUSH = velkora::gdi::HBRUSH (*)(PDraw& draw, int pen);
 using DR_FP_SETFONT = int (*)(PDraw& draw, int font);
 using DR_FP_CREATEFONT = velkora::gdi::HFONT (*)(PDraw& draw, int font);
+using DR_FP_CREATEGLPEN = int (*)(PDraw& draw, int pen);
+
+// Modes of IsObjAtPos.
+enum DR_HITMODE : int32_t {
+    DR_HIT_WINDOW_OR_CROSSING = 1, // inside the rectangle, or its outline meets it
+    DR_HIT_WINDOW = 2,             // the DCS extents wholly inside the rectangle
+    DR_HIT_POINT = 3,              // the object under the point (left, top)
+    DR_HIT_POINT_INTERSECTIONS = 4 // as DR_HIT_POINT, recording where the pick ray meets it
+};
+// Intersections of a point pick: at most this many, kept until the next
+// IsObjAtPos; their kind is the DR_FACE of the box face a point lies on, or
+// DR_INTERSECTION_ECS for a point given in the object's ECS only.
+constexpr int DR_MAX_INTERSECTIONS = 10;
+constexpr int DR_INTERSECTION_ECS = 1000;
 
 struct PDrawData;
 
@@ -224,6 +238,47 @@ public:
     // 1 found (copied into res), 0 missing, negative for a refused call.
     int GetPointAtt(long hobj, long attid, double res[3]);
     int GetCSAtt(long hobj, long attid, double res[4][4]);
+
+    // OpenGL output (DR_MODE_OPENGL) on the device context of SetHDC: a
+    // rendering context with depth test, one light and selection names
+    // (SetObjID). GlInitOpenGL (re)makes the context (toWindow: double
+    // buffered for a window, else for a bitmap) and sets the projection from
+    // the view; -1 when it cannot (reported). The picture reaches the device
+    // context at gdi::SwapBuffers.
+    int GlInitOpenGL(bool toWindow);
+    int GlCloseOpenGL();
+    // Light 0 at the eye, lighting on.
+    int GlSetLightsAtEye();
+    // Realises the palette of an 8-bit device for the window; the number of
+    // system colours that changed (the window is invalidated when any did).
+    int GlOnWmQueryNewPalette(velkora::gdi::HWND hwnd);
+    // OpenGL picking: what is drawn between GlBeginPick and GlEndPick is
+    // not shown but tested against the 5 x 5 pixels around the device point
+    // (x, y). GlEndPick gives the number of objects met (-1 when there were
+    // more than the selection buffer holds), the nearest one's name in
+    // *nearest (0 when none) and appends every name met, once, to `names`;
+    // names are the object ids of SetObjID, 0 naming nothing.
+    int GlBeginPick(int x, int y);
+    int GlEndPick(int* nearest, Pvector<long, 32>* names);
+
+    // Hit testing in device pixels (DCS), on the object's type, ECS, size
+    // and extents. `r` is the rectangle (any corner order) of modes 1 and 2,
+    // or the point (left, top) of modes 3 and 4.
+    bool IsObjAtPos(long hobj, const velkora::gdi::RECT& r, int mode);
+    // Intersection i (0 to 9) of the last mode 4 test: false for a free
+    // slot; the kind and the point at each level into the non-null outputs.
+    bool GetIntersection(int i, int* kind, double pFCS[3], double pECS[3], double pWCS[3],
+                         double pVPCS[3], double pDCS[3]);
+    // Rubber-band selection on the state's window: a dotted XOR crosshair
+    // follows the cursor until the first button press, then a dotted XOR
+    // frame to the second corner. The handlers return 0 for a message that
+    // is not the selection's, 1 when consumed, 2 when it was cancelled.
+    int SelectAreaStart(velkora::gdi::HWND hwnd, int n);
+    int SelectAreaEnd(velkora::gdi::HWND hwnd);
+    velkora::gdi::RECT SelectAreaGetRectangle();
+    int SelectAreaOnLButtonDown(velkora::gdi::HWND hwnd, int x, int y);
+    int SelectAreaOnMouseMove(velkora::gdi::HWND hwnd, int x, int y);
+    int SelectAreaOnLButtonUp(velkora::gdi::HWND hwnd, int x, int y);
 
     // The view. Each change recomputes the matrices and invalidates the
     // VPCS and DCS extents of all objects.
@@ -355,6 +410,9 @@ public:
     int SetFunction_CreateBrush(DR_FP_CREATEBRUSH fp);
     int SetFunction_SetFont(DR_FP_SETFONT fp);
     int SetFunction_CreateFont(DR_FP_CREATEFONT fp);
+    // The OpenGL material of a pen (what SetPen does in DR_MODE_OPENGL).
+    int CreateGLPen(int pen);
+    int SetFunction_CreateGLPen(DR_FP_CREATEGLPEN fp);
     DR_PENSTATE& Pen();
     DR_FONTSTATE& Font();
     // Line-font metrics: capital height, width of the 12-step grid (0: in
@@ -511,3 +569,7 @@ VELKORA_API velkora::gdi::HPEN Dr_DefCreatePen(PDraw& draw, int pen);
 VELKORA_API velkora::gdi::HBRUSH Dr_DefCreateBrush(PDraw& draw, int pen);
 VELKORA_API int Dr_DefSetFont(PDraw& draw, int font);
 VELKORA_API velkora::gdi::HFONT Dr_DefCreateFont(PDraw& draw, int font);
+// OpenGL pens: 1 and 2 green (2 glowing red), 3 red, 4 light grey dotted, 5
+// blue, 6 blue dotted, 7 dark grey, others light grey; as colours of lit
+// materials.
+VELKORA_API int Dr_DefCreateGLPen(PDraw& draw, int pen);

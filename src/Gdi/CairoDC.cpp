@@ -60,6 +60,39 @@ cairo_pattern_t* hatchPattern(uint32_t hatch, COLORREF colour) {
     return pattern;
 }
 
+void clipTo(cairo_t* cr, const Region* clip) {
+    if (!clip) return;
+    for (const RECT& r : clip->rects())
+        cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_clip(cr); // an empty region clips everything away
+}
+
+void traceOn(cairo_t* cr, const std::vector<DevicePoint>& points, bool closed) {
+    cairo_new_path(cr);
+    for (const DevicePoint& p : points)
+        cairo_line_to(cr, p.x, p.y);
+    if (closed) cairo_close_path(cr);
+}
+
+void setLine(cairo_t* cr, double width) {
+    cairo_set_line_width(cr, width);
+    const bool wide = width > 1.5;
+    cairo_set_line_cap(cr, wide ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, wide ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
+}
+
+// One channel of a binary raster operation: code - 1 is the truth table,
+// bit 2·pen + destination.
+uint8_t combine(int rop, uint8_t pen, uint8_t dst) {
+    const unsigned table = static_cast<unsigned>(rop - 1);
+    unsigned out = 0;
+    if (table & 1) out |= ~pen & ~dst;
+    if (table & 2) out |= ~pen & dst;
+    if (table & 4) out |= pen & ~dst;
+    if (table & 8) out |= pen & dst;
+    return static_cast<uint8_t>(out);
+}
+
 } // namespace
 
 CairoDC::CairoDC(const DeviceCaps& caps, cairo_surface_t* surface, bool snap)
@@ -105,10 +138,7 @@ void CairoDC::includeFirstPixelOnly(std::vector<DevicePoint>& line) {
 }
 
 void CairoDC::applyClip(const Region* clip) {
-    if (!clip) return;
-    for (const RECT& r : clip->rects())
-        cairo_rectangle(cr_, r.left, r.top, r.right - r.left, r.bottom - r.top);
-    cairo_clip(cr_); // an empty region clips everything away
+    clipTo(cr_, clip);
 }
 
 void CairoDC::fillHatch(const DevicePaint& paint) {
@@ -123,25 +153,32 @@ void CairoDC::fillHatch(const DevicePaint& paint) {
 }
 
 void CairoDC::tracePath(const std::vector<DevicePoint>& points, bool closed) {
-    cairo_new_path(cr_);
-    for (const DevicePoint& p : points)
-        cairo_line_to(cr_, p.x, p.y);
-    if (closed) cairo_close_path(cr_);
+    traceOn(cr_, points, closed);
 }
 
 void CairoDC::paintShape(const std::vector<DevicePoint>& points, bool closed,
                          const DevicePaint& paint) {
     if (points.empty() || (!paint.stroke && !paint.fill)) return;
+    const bool snap = snaps(points);
+    // Snapped areas are filled between pixel edges: crisp, and one pixel
+    // short on the right and bottom as on Windows.
+    std::vector<DevicePoint> area, line;
+    if (paint.fill)
+        for (const DevicePoint& p : points)
+            area.push_back(snap ? DevicePoint{std::floor(p.x + 0.5), std::floor(p.y + 0.5)}
+                                : DevicePoint{p.x + 0.5, p.y + 0.5});
+    if (paint.stroke) {
+        for (const DevicePoint& p : points)
+            line.push_back(place(p, snap));
+        if (snap && !closed && paint.penWidth <= 1.5) includeFirstPixelOnly(line);
+    }
+    // Raster operations other than copying combine with the pixels, which
+    // only an image holds; other surfaces are painted over.
+    if (paint.rop2 != R2_COPYPEN && cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE)
+        return paintCombined(area, line, closed, paint);
     cairo_save(cr_);
     applyClip(paint.clip);
-    const bool snap = snaps(points);
     if (paint.fill) {
-        // Snapped areas are filled between pixel edges: crisp, and one pixel
-        // short on the right and bottom as on Windows.
-        std::vector<DevicePoint> area = points;
-        for (DevicePoint& p : area)
-            p = snap ? DevicePoint{std::floor(p.x + 0.5), std::floor(p.y + 0.5)}
-                     : DevicePoint{p.x + 0.5, p.y + 0.5};
         tracePath(area, closed);
         cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
         if (paint.brushStyle == BS_HATCHED) {
@@ -152,16 +189,8 @@ void CairoDC::paintShape(const std::vector<DevicePoint>& points, bool closed,
         }
     }
     if (paint.stroke) {
-        std::vector<DevicePoint> line;
-        line.reserve(points.size());
-        for (const DevicePoint& p : points)
-            line.push_back(place(p, snap));
-        if (snap && !closed && paint.penWidth <= 1.5) includeFirstPixelOnly(line);
         tracePath(line, closed);
-        cairo_set_line_width(cr_, paint.penWidth);
-        const bool wide = paint.penWidth > 1.5;
-        cairo_set_line_cap(cr_, wide ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
-        cairo_set_line_join(cr_, wide ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
+        setLine(cr_, paint.penWidth);
         if (paint.penStyle != PS_SOLID && paint.bkMode == OPAQUE) {
             setColour(cr_, paint.bkColor); // the gaps of styled lines
             cairo_stroke_preserve(cr_);
@@ -171,6 +200,85 @@ void CairoDC::paintShape(const std::vector<DevicePoint>& points, bool closed,
         cairo_stroke(cr_);
     }
     cairo_restore(cr_);
+}
+
+// Each part of the shape (the fill, the background behind hatches, the
+// gaps of styled lines, the pen) is drawn without smoothing into a mask;
+// the pixels under it are combined with the part's colour.
+void CairoDC::paintCombined(const std::vector<DevicePoint>& area,
+                            const std::vector<DevicePoint>& line, bool closed,
+                            const DevicePaint& paint) {
+    cairo_surface_flush(surface_);
+    const int width = cairo_image_surface_get_width(surface_);
+    const int height = cairo_image_surface_get_height(surface_);
+    const auto apply = [&](COLORREF colour, const auto& drawMask) {
+        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+        cairo_t* cr = cairo_create(mask);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        clipTo(cr, paint.clip);
+        drawMask(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(mask);
+        const unsigned char* coverage = cairo_image_surface_get_data(mask);
+        const int maskStride = cairo_image_surface_get_stride(mask);
+        unsigned char* pixels = cairo_image_surface_get_data(surface_);
+        const int stride = cairo_image_surface_get_stride(surface_);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                if (coverage[ptrdiff_t(y) * maskStride + x] < 128) continue;
+                auto* pixel = reinterpret_cast<uint32_t*>(pixels + ptrdiff_t(y) * stride) + x;
+                const uint32_t v = *pixel; // 0x00RRGGBB
+                *pixel = uint32_t(combine(paint.rop2, GetRValue(colour), uint8_t(v >> 16))) << 16 |
+                         uint32_t(combine(paint.rop2, GetGValue(colour), uint8_t(v >> 8))) << 8 |
+                         combine(paint.rop2, GetBValue(colour), uint8_t(v));
+            }
+        cairo_surface_destroy(mask);
+    };
+    const auto areaPath = [&](cairo_t* cr) {
+        traceOn(cr, area, closed);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    };
+    const auto linePath = [&](cairo_t* cr) {
+        traceOn(cr, line, closed);
+        setLine(cr, paint.penWidth);
+    };
+    if (paint.fill && paint.brushStyle == BS_HATCHED) {
+        cairo_pattern_t* hatch = hatchPattern(paint.hatch, paint.brushColor);
+        if (paint.bkMode == OPAQUE)
+            apply(paint.bkColor, [&](cairo_t* cr) {
+                areaPath(cr);
+                cairo_fill(cr);
+                cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+                cairo_set_source(cr, hatch);
+                cairo_paint(cr);
+            });
+        apply(paint.brushColor, [&](cairo_t* cr) {
+            areaPath(cr);
+            cairo_set_source(cr, hatch);
+            cairo_fill(cr);
+        });
+        cairo_pattern_destroy(hatch);
+    } else if (paint.fill) {
+        apply(paint.brushColor, [&](cairo_t* cr) {
+            areaPath(cr);
+            cairo_fill(cr);
+        });
+    }
+    if (paint.stroke && paint.penStyle != PS_SOLID && paint.bkMode == OPAQUE)
+        apply(paint.bkColor, [&](cairo_t* cr) {
+            linePath(cr);
+            cairo_stroke_preserve(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+            setDash(cr, paint.penStyle);
+            cairo_stroke(cr);
+        });
+    if (paint.stroke)
+        apply(paint.penColor, [&](cairo_t* cr) {
+            linePath(cr);
+            setDash(cr, paint.penStyle);
+            cairo_stroke(cr);
+        });
+    cairo_surface_mark_dirty(surface_);
 }
 
 void CairoDC::paintPixel(int32_t x, int32_t y, COLORREF color, const Region* clip) {

@@ -35,6 +35,9 @@ private:
     DevicePoint place(DevicePoint p, bool snap) const;
     bool snaps(const std::vector<DevicePoint>& points) const;
     void applyClip(const Region* clip);
+    // Paints a shape whose raster operation combines it with the image.
+    void paintCombined(const std::vector<DevicePoint>& area, const std::vector<DevicePoint>& line,
+                       bool closed, const DevicePaint& paint);
     void tracePath(const std::vector<DevicePoint>& points, bool closed);
     static void includeFirstPixelOnly(std::vector<DevicePoint>& line);
     void fillHatch(const DevicePaint& paint);

@@ -117,7 +117,8 @@ const char* gdiOpName(GdiOp op) {
                                         "SetPixel",
                                         "TextOutA",
                                         "TextOutW",
-                                        "StretchDIBits"};
+                                        "StretchDIBits",
+                                        "SetROP2"};
     return names[static_cast<size_t>(op)];
 }
 
@@ -370,6 +371,14 @@ int DeviceContext::SetBkMode(int mode) {
     return previous;
 }
 
+int DeviceContext::SetROP2(int rop) {
+    if (rop < R2_BLACK || rop > R2_WHITE) return 0;
+    const int previous = state_.rop2;
+    state_.rop2 = rop;
+    record({GdiOp::SetROP2, {rop}});
+    return previous;
+}
+
 uint32_t DeviceContext::SetTextAlign(uint32_t flags) {
     const uint32_t previous = state_.textAlign;
     state_.textAlign = flags & TA_MASK;
@@ -471,6 +480,7 @@ DevicePaint DeviceContext::shapePaint(bool filled) const {
     p.hatch = state_.brush.lbHatch;
     p.bkColor = state_.bkColor;
     p.bkMode = state_.bkMode;
+    p.rop2 = state_.rop2;
     p.clip = effectiveClip_ ? &*effectiveClip_ : nullptr;
     return p;
 }

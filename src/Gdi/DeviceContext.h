@@ -81,6 +81,7 @@ enum class GdiOp {
     TextOutA,          // args: x, y; text: the bytes as given
     TextOutW,          // args: x, y; wideText
     StretchDIBits,     // args: x, y, width, height, bitmap width, bitmap height; bitmap
+    SetROP2,           // args: raster operation
 };
 
 const char* gdiOpName(GdiOp op);
@@ -116,6 +117,7 @@ struct DevicePaint {
     uint32_t hatch = 0;
     COLORREF bkColor = 0; // behind hatches and pen gaps when bkMode is OPAQUE
     int bkMode = OPAQUE;
+    int rop2 = R2_COPYPEN;        // how pen and brush combine with the device's pixels
     const Region* clip = nullptr; // device units; null: the whole device
 };
 
@@ -189,6 +191,10 @@ public:
     int GetBkMode() const { return state_.bkMode; }
     uint32_t SetTextAlign(uint32_t flags);
     uint32_t GetTextAlign() const { return state_.textAlign; }
+    // R2_BLACK to R2_WHITE for the lines and fills that follow (texts and
+    // bitmaps are copied); 0 for others.
+    int SetROP2(int rop);
+    int GetROP2() const { return state_.rop2; }
 
     // Clipping: a clip region (device units) inside a meta region. Each
     // returns the type of the resulting clip area or RGN_ERROR.
@@ -227,6 +233,15 @@ public:
     // The family name of the font file behind the selected font.
     std::string GetTextFaceA() const;
 
+    // What the OpenGL and palette stand-ins keep with a context (Wgl.h,
+    // Palette.h): the pixel format set on it and the palette selected.
+    struct GlExtras {
+        int pixelFormat = 0;
+        int32_t palette = 0;
+        bool backgroundPalette = false;
+    };
+    GlExtras& glExtras() { return glExtras_; }
+
 protected:
     explicit DeviceContext(const DeviceCaps& caps);
 
@@ -259,6 +274,7 @@ private:
         COLORREF textColor = 0;
         COLORREF bkColor = RGB(255, 255, 255);
         int bkMode = OPAQUE;
+        int rop2 = R2_COPYPEN;
         uint32_t textAlign = TA_LEFT | TA_TOP;
         POINT currentPosition;
         std::optional<Region> clip; // device units
@@ -287,6 +303,7 @@ private:
     State state_;
     std::vector<State> saved_;
     std::optional<Region> effectiveClip_;
+    GlExtras glExtras_;
 };
 
 } // namespace velkora::gdi

@@ -272,6 +272,8 @@ void MetafileDC::onRecord(const GdiRecord& r) {
     }
     case GdiOp::StretchDIBits:
         return writeBitmap(r);
+    case GdiOp::SetROP2:
+        return write(META_SETROP2, {word(a[0])});
     }
 }
 

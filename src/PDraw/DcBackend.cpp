@@ -4,6 +4,7 @@
 #include "PDraw/Backend.h"
 #include "PDraw/Curves.h"
 #include "PDraw/DeviceText.h"
+#include "PDraw/GlOutput.h"
 #include "PDraw/PDrawData.h"
 #include "PDraw/TubeFrame.h"
 #include "PDraw/ViewPipeline.h"
@@ -311,6 +312,8 @@ Backend* backendOf(PDraw& draw) {
         return &deviceContextBackend();
     case DR_MODE_ACTIVE2D:
         return &active2DBackend();
+    case DR_MODE_OPENGL:
+        return &openGlBackend();
     default:
         return nullptr;
     }

@@ -1,7 +1,9 @@
 #include "PDraw/DrawSample.h"
 
+#include "Platform/Wgl.h"
 #include "Platform/Window.h"
-#include "velkora/PDraw.h"
+
+#include <GL/gl.h>
 
 #include <algorithm>
 
@@ -9,11 +11,12 @@ namespace velkora::draw {
 
 namespace {
 
-constexpr int kPenOutline = 7; // dark grey
-constexpr int kPenText = 1;    // black
-constexpr int kPenSupply = 3;  // red
-constexpr int kPenAxis = 4;    // dotted red
-constexpr int kPenExhaust = 5; // blue
+constexpr int kPenOutline = 7;   // dark grey
+constexpr int kPenText = 1;      // black
+constexpr int kPenSupply = 3;    // red
+constexpr int kPenAxis = 4;      // dotted red
+constexpr int kPenExhaust = 5;   // blue
+constexpr int kPenGlSolid = 100; // light grey, OpenGL only
 
 // Faces are filled white, so nearer solids cover what lies behind them
 // when they are drawn later.
@@ -32,15 +35,16 @@ void pushPlane(PDraw& draw, const double origin[3], const double x[3], const dou
 
 class Scene {
 public:
-    explicit Scene(PDraw& draw) : draw_(draw) {}
+    explicit Scene(PDraw& draw) : draw_(draw), gl_(draw.GetDrawMode() == DR_MODE_OPENGL) {}
 
     bool ok() const { return ok_; }
     void check(int result) { ok_ = ok_ && result >= 0; }
 
     void floor() {
-        draw_.SetPen(kPenOutline);
+        solids();
         const double a[3] = {-1100, -700, 0}, b[3] = {1100, 700, 0};
         check(draw_.DrawFace(a, b));
+        draw_.SetPen(kPenOutline);
         // The room's outline on the floor.
         const double room[6][3] = {{-1600, -1200, 0}, {3200, -1200, 0}, {3200, 900, 0},
                                    {1200, 900, 0},    {1200, 1500, 0},  {-1600, 1500, 0}};
@@ -51,12 +55,13 @@ public:
     }
 
     void unit() {
-        draw_.SetPen(kPenOutline);
+        solids();
         const double centre[3] = {0, 0, 500}, size[3] = {1600, 800, 1000};
         check(draw_.DrawCube(centre, size));
+        draw_.SetPen(kPenOutline);
         // A condensate tray under the front: a half-round gutter.
         const double tray[3] = {0, -560, 80}, along[3] = {1, 0, 0};
-        check(draw_.DrawHalfTubeArc(tray, along, 1400, 80, 80, false, 180, 360));
+        if (!gl_) check(draw_.DrawHalfTubeArc(tray, along, 1400, 80, 80, false, 180, 360));
         // The fan on top: its housing as an ellipse, its sweep as an arc.
         const double fan[3] = {350, 0, 1000};
         check(draw_.DrawEllipse(fan, 300, 220, 0, 0));
@@ -85,7 +90,7 @@ public:
 
     void roundDuct() {
         const double up[3] = {0, 0, 1};
-        draw_.SetPen(kPenOutline);
+        solids();
         const double collar[3] = {-400, 0, 1040};
         check(draw_.DrawTube(collar, up, 80, 190, true));
         const double duct[3] = {-400, 0, 1480};
@@ -98,7 +103,7 @@ public:
     }
 
     void rectangularDuct() {
-        draw_.SetPen(kPenOutline);
+        solids();
         const double centre[3] = {1700, 0, 700}, size[3] = {1800, 600, 400};
         check(draw_.DrawCube(centre, size));
         const double forward[3] = {1, 0, 0}, up[3] = {0, 0, 1};
@@ -150,6 +155,13 @@ public:
     }
 
 private:
+    // Solids: outlines on a device context; light grey faces with dark
+    // edges through OpenGL.
+    void solids() {
+        draw_.SetPen(gl_ ? kPenGlSolid : kPenOutline);
+        if (gl_) draw_.SetEdgePen(kPenOutline);
+    }
+
     // A line-font text: `font` 1 selects the default 100-unit font.
     void text(int font, Cgm_point at, const char* s, uint32_t align) {
         if (font) draw_.SetFont(font);
@@ -159,23 +171,34 @@ private:
     }
 
     PDraw& draw_;
+    bool gl_;
     bool ok_ = true;
 };
 
 } // namespace
 
-bool drawSampleScene(gdi::HDC dc, int width, int height, bool hidden) {
-    if (!dc || width < 1 || height < 1) return false;
-    const DR_MODE mode = hidden ? DR_MODE_ACTIVE2D : DR_MODE_HDC;
-    PDraw draw(1, mode, mode);
-    draw.SetHDC(dc);
-    draw.SetFunction_CreateBrush(whiteFaces);
+void setSampleView(PDraw& draw, int width, int height) {
     const double devMin[3] = {0, 0, 0};
     const double devMax[3] = {static_cast<double>(width), static_cast<double>(height), 0};
     const double centre[3] = {850, 150, 820}, eye[3] = {-0.55, 1, -0.5}, up[3] = {0, 0, 1};
     draw.SetDevice(devMin, devMax, 1);
     draw.SetScale(std::min(width / 5600.0, height / 3900.0));
     draw.SetViewpoint(centre, eye, up);
+}
+
+bool drawSampleScene(gdi::HDC dc, int width, int height, DR_MODE mode) {
+    if (!dc || width < 1 || height < 1) return false;
+    PDraw draw(1, mode, mode);
+    draw.SetHDC(dc);
+    draw.SetFunction_CreateBrush(whiteFaces);
+    setSampleView(draw, width, height);
+    const bool gl = mode == DR_MODE_OPENGL;
+    if (gl) {
+        if (draw.GlInitOpenGL(false) < 0) return false;
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        draw.GlSetLightsAtEye();
+    }
 
     Scene scene(draw);
     scene.floor();
@@ -184,15 +207,20 @@ bool drawSampleScene(gdi::HDC dc, int width, int height, bool hidden) {
     scene.roundDuct();
     scene.rectangularDuct();
     scene.arrows();
-    if (hidden) {
+    if (mode == DR_MODE_ACTIVE2D) {
         // The model painted; markers and the title go on top of it.
         scene.check(draw.A2DrawHDC());
         draw.SetDrawMode(DR_MODE_HDC, DR_MODE_HDC);
     }
+    // The OpenGL picture reaches the device context before the markers and
+    // the title are drawn on it.
+    if (gl) scene.check(gdi::SwapBuffers(dc) ? 0 : -1);
     scene.insertionPoints(dc, width, height);
-    scene.title(width, hidden ? "Air-handling unit with its ducts, hidden lines removed"
-                              : "Air-handling unit with a rectangular and a round duct");
+    scene.title(width, mode == DR_MODE_ACTIVE2D
+                           ? "Air-handling unit with its ducts, hidden lines removed"
+                           : "Air-handling unit with a rectangular and a round duct");
     draw.SetPen(0);
+    if (gl) draw.GlCloseOpenGL();
     return scene.ok();
 }
 

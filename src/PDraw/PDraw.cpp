@@ -1,6 +1,7 @@
 // Construction, destruction and the small per-state settings.
 #include "Gdi/GdiObjects.h"
 #include "PDraw/DimState.h"
+#include "PDraw/GlOutput.h"
 #include "PDraw/PDrawData.h"
 #include "velkora/Project.h"
 
@@ -68,12 +69,14 @@ int PDraw::SetHWND(velkora::gdi::HWND hwnd) {
 
 int PDraw::SetHDC(velkora::gdi::HDC hdc) {
     d_->hdc = hdc;
+    if (d_->drawMode == DR_MODE_OPENGL) velkora::draw::glSelectState(*this);
     return 0;
 }
 
 int PDraw::SetObjID(int id) {
     const int previous = d_->objId;
     d_->objId = id;
+    if (d_->drawMode == DR_MODE_OPENGL) velkora::draw::glLoadObjectName(*this, id);
     return previous;
 }
 

@@ -1,5 +1,6 @@
 // Arrow objects: flat arrows in WCS that spread along whichever of their
 // cross axes shows most on the screen.
+#include "PDraw/GlOutput.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
 
@@ -88,7 +89,9 @@ int PDraw::DrawArrow(long hobj) {
     const int previousPen = SetPen(GetIntAtt(hobj, DRATT_ARROWPEN));
     PushCS();
     LoadCS(ecs);
-    const int result = DrawPolygon(7, back ? kTipAtOrigin : kTipAtEnd);
+    const int result = GetDrawMode() == DR_MODE_OPENGL
+                           ? velkora::draw::glArrow(*this, back)
+                           : DrawPolygon(7, back ? kTipAtOrigin : kTipAtEnd);
     PopCS();
     SetPen(previousPen);
     return result;

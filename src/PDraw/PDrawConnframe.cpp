@@ -1,6 +1,7 @@
 // Rectangular duct connection frames: the sides of a rectangular collar
 // and, with a wall thickness, of its inside.
 #include "PDraw/Backend.h"
+#include "PDraw/GlOutput.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
 
@@ -48,6 +49,7 @@ int PDraw::DrawConnframe(const double pos[3], const double fwddir[3], const doub
                 if (const int drawn = DrawPolygon(4, face); drawn < 0) result = drawn;
         };
         sides(b, c);
+<<<<<<< HEAD
         if (thickness >= 1) {
             const double bi = b - thickness, ci = c - thickness;
             sides(bi, ci);
@@ -66,6 +68,14 @@ int PDraw::DrawConnframe(const double pos[3], const double fwddir[3], const doub
                         result = drawn;
             }
         }
+=======
+        if (thickness >= 1) sides(b - thickness, c - thickness);
+        if (GetDrawMode() == DR_MODE_OPENGL)
+            if (const int end =
+                    velkora::draw::glConnframeEnd(*this, a, b, c, b - thickness, c - thickness);
+                end < 0)
+                result = end;
+>>>>>>> issue-21
     }
     PopCS();
     return result;

@@ -3,6 +3,8 @@
 // object table with its data area, the private project database and the
 // view. The engine's modules reach it through PDrawAccess.
 #include "PDraw/DataArea.h"
+#include "PDraw/GlState.h"
+#include "PDraw/HitTestState.h"
 #include "ServiceLib/Geometry.h"
 #include "ServiceLib/HiddenLine.h"
 #include "velkora/PDraw.h"
@@ -120,6 +122,9 @@ struct PDrawData {
     DR_FP_CREATEFONT fpCreateFont = nullptr;
     std::vector<velkora::draw::Inspoint> inspoints;
     double curvePoints[velkora::draw::NSPLITCIRCLE][3] = {};
+    velkora::draw::GlState gl;
+    velkora::draw::HitTestState hit;
+    velkora::draw::SelectionState selection;
 
     // The hidden-line model of DR_MODE_ACTIVE2D, in WCS.
     Cgm_model active2D;

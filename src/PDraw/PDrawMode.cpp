@@ -1,5 +1,6 @@
 // The view: eye, projection kind, device rectangle, scale, clipping and the
 // rectangle zoom.
+#include "PDraw/GlOutput.h"
 #include "PDraw/PDrawData.h"
 #include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
@@ -35,6 +36,7 @@ void updateViewMatrices(PDraw& draw) {
 void viewChanged(PDraw& draw) {
     updateViewMatrices(draw);
     draw.MinMaxResetAllObjects(false, true, true);
+    if (draw.GetDrawMode() == DR_MODE_OPENGL) glViewChanged(draw);
 }
 
 void ecsToWcs(PDraw& draw, const double p[3], double out[3]) {

@@ -33,6 +33,7 @@ int Dr_DefSetPen(PDraw& draw, int pen) {
     DR_PENSTATE& state = draw.Pen();
     state.previous = state.iPen;
     state.iPen = pen;
+    if (draw.GetDrawMode() == DR_MODE_OPENGL) draw.CreateGLPen(pen);
     if (draw.GetDrawMode() != DR_MODE_HDC) return state.previous;
     gdi::HDC hdc = draw.GetHDC();
     if (pen == 0) {

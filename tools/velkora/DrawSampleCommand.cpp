@@ -1,6 +1,7 @@
 // velkora draw-sample: the drawing engine's sample scene as PNG, SVG and
-// Windows metafile pictures, to be looked at: drawn primitive by primitive,
-// as a hidden-line view, or a dimensioned product drawing.
+// Windows metafile pictures, to be looked at: drawn primitive by primitive on
+// the device context, through OpenGL or as a hidden-line view, a dimensioned
+// product drawing, or the specimen sheet of the line font.
 #include "Command.h"
 #include "DataDirectory.h"
 #include "OutputFile.h"
@@ -9,6 +10,7 @@
 #include "Gdi/RasterDC.h"
 #include "Gdi/SvgDC.h"
 #include "PDraw/DrawSample.h"
+#include "PDraw/LineFontSpecimen.h"
 #include "PDraw/ProductSample.h"
 
 #include <filesystem>
@@ -27,12 +29,17 @@ struct DrawSampleOptions {
     std::string data;
     int width = 1200;
     int height = 800;
+    bool gl = false;
+    bool font = false;
+    int dpi = 96;
 };
 
 // The picture the options ask for, drawn on a device context.
 bool drawPicture(const DrawSampleOptions& o, gdi::HDC dc) {
     if (o.product) return draw::drawProductSample(dc, o.width, o.height);
-    return draw::drawSampleScene(dc, o.width, o.height, o.hidden);
+    if (o.font) return draw::drawLineFontSpecimen(*dc);
+    const DR_MODE mode = o.gl ? DR_MODE_OPENGL : o.hidden ? DR_MODE_ACTIVE2D : DR_MODE_HDC;
+    return draw::drawSampleScene(dc, o.width, o.height, mode);
 }
 
 void writeOutput(const std::string& path, const void* data, size_t size) {
@@ -41,7 +48,12 @@ void writeOutput(const std::string& path, const void* data, size_t size) {
     if (!std::cout.flush()) fail("cannot write the picture to standard output");
 }
 
-void runDrawSample(const DrawSampleOptions& o) {
+void runDrawSample(DrawSampleOptions o) {
+    if (o.font) { // A4 landscape at 150 dots per inch
+        o.dpi = 150;
+        o.width = o.dpi * 2970 / 254;
+        o.height = o.dpi * 2100 / 254;
+    }
     const int stdoutCount = (o.png == "-") + (o.svg == "-") + (o.wmf == "-");
     if (stdoutCount > 1) throw CLI::ValidationError("only one picture can go to standard output");
     if (o.png.empty() && o.svg.empty() && o.wmf.empty())
@@ -54,10 +66,11 @@ void runDrawSample(const DrawSampleOptions& o) {
             fail("the data folder " + data + " holds no PDraw.ddq (see --data)");
         searchDataFirst(data);
     }
-    const char* failure =
-        o.product ? "cannot draw the product drawing" : "cannot draw the sample scene";
+    const char* failure = o.product ? "cannot draw the product drawing"
+                          : o.font  ? "cannot draw the line-font specimen"
+                                    : "cannot draw the sample scene";
     if (!o.png.empty()) {
-        auto raster = gdi::RasterDC::create(o.width, o.height);
+        auto raster = gdi::RasterDC::create(o.width, o.height, o.dpi);
         if (!raster || !drawPicture(o, raster.get())) fail(failure);
         const std::vector<uint8_t> png = raster->encodePng();
         if (png.empty()) fail("cannot encode the picture as PNG");
@@ -70,7 +83,7 @@ void runDrawSample(const DrawSampleOptions& o) {
         writeOutput(o.svg, document.data(), document.size());
     }
     if (!o.wmf.empty()) {
-        gdi::MetafileDC metafile({o.width, o.height, 96, 96, 24, gdi::DT_RASDISPLAY});
+        gdi::MetafileDC metafile({o.width, o.height, o.dpi, o.dpi, 24, gdi::DT_RASDISPLAY});
         if (!drawPicture(o, &metafile)) fail(failure);
         // Placeable: 96 pixels an inch.
         const std::vector<uint8_t> bytes =
@@ -83,21 +96,33 @@ const CommandRegistration registration([](CLI::App& app) {
     auto options = std::make_shared<DrawSampleOptions>();
     auto* cmd = app.add_subcommand(
         "draw-sample", "Draw the drawing engine's sample scene of every primitive, seen from an "
-                       "oblique viewpoint, or a dimensioned product drawing, as PNG, SVG or "
-                       "Windows metafile");
+                       "oblique viewpoint (on a device context, through OpenGL or with hidden "
+                       "lines removed), a dimensioned product drawing or the line font's "
+                       "specimen sheet, as PNG, SVG or Windows metafile");
     cmd->add_option("--png", options->png, "PNG picture to write (- for standard output)");
     cmd->add_option("--svg", options->svg, "SVG document to write (- for standard output)");
     cmd->add_option("--wmf", options->wmf,
                     "Placeable Windows metafile to write (- for standard output)");
     auto* hidden = cmd->add_flag("--hidden", options->hidden,
                                  "Paint the scene as a hidden-line view (hidden edges removed)");
-    cmd->add_flag("--product", options->product,
-                  "Draw a product drawing instead: an air terminal unit in three views on an "
-                  "A3 sheet, dimensioned")
-        ->excludes(hidden);
+    auto* gl = cmd->add_flag("--gl", options->gl,
+                             "Render the scene through OpenGL, lit (the pictures hold it as an "
+                             "image)")
+                   ->excludes(hidden);
+    auto* product = cmd->add_flag("--product", options->product,
+                                  "Draw a product drawing instead: an air terminal unit in three "
+                                  "views on an A3 sheet, dimensioned")
+                        ->excludes(hidden)
+                        ->excludes(gl);
+    cmd->add_flag("--font", options->font,
+                  "Draw the line font's specimen sheet instead: every code, the alignments, "
+                  "rotated and scaled text (A4 landscape at 150 dots per inch)")
+        ->excludes(hidden)
+        ->excludes(gl)
+        ->excludes(product);
     cmd->add_option("--data", options->data,
                     "Folder of the sample data, where the product drawing finds PDraw.ddq "
-                    "(default: $VELKORA_DATA or data)");
+                    "(default: $VELKORA_DATA, else the installed data)");
     cmd->add_option("--width", options->width, "Width in pixels (default 1200)")
         ->check(CLI::Range(200, 8000));
     cmd->add_option("--height", options->height, "Height in pixels (default 800)")
