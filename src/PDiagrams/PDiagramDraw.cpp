@@ -1,8 +1,8 @@
 #include "PDiagrams/GridWalk.h"
 #include "PDiagrams/PDiagram.h"
 #include "PDiagrams/PGW_Curve.h"
-#include "PLib/NullValues.h"
 #include "PLib/Report.h"
+#include "velkora/NullValues.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "PDiagrams/PDiagram.h"
-#include "PLib/NullValues.h"
 #include "Platform/RecordingDC.h"
 #include "support/LogCapture.h"
+#include "velkora/NullValues.h"
 
 #include <gtest/gtest.h>
 
