@@ -168,5 +168,25 @@ VELKORA_API void gwdlg_resetfilter(GWDLG* d);
 // ": " and the text; memos continue wrapped on lines indented to the value.
 VELKORA_API void gwdlg_fprintf(const GWDLG* d, FILE* stream);
 
+// Runs the descriptor's dialog template (a dialog resource of `module`
+// numbered as the template) modally; the procedure gets the descriptor with
+// WM_INITDIALOG. The dialog's result, or -1 when there is no such template.
+VELKORA_API INT_PTR gwdlg_run(GWDLG* d, HINSTANCE module, HWND parent, DLGPROC procedure);
+// Runs the filter dialog: 2 when the descriptor has no filter template, else
+// its result (-1 when the template is missing). The dialog holds an edit
+// control for each filter field, numbered as the field; the user types
+// ">=", "<=", "<>", ">", "<" or "=" and a value, two values joined by ".."
+// for a range, or for a text field a part of the text to look for (other
+// fields compare equal to a bare value); an empty control sets no filter on
+// the field. OK takes every control's filter, or stays with the focus on a
+// value refused; Cancel keeps the filter as it was.
+VELKORA_API INT_PTR gwdlg_runfilterdlg(HWND parent, HINSTANCE module, GWDLG* d);
+
+// Places a dialog: its top-left corner at the mouse cursor, its centre at
+// the cursor, or its centre on the centre of its owner (false without one).
+VELKORA_API bool gwdlgtocursor(HWND dialog);
+VELKORA_API bool gwdlg_center_to_cursor(HWND dialog);
+VELKORA_API bool gwdlg_center_of_owner(HWND dialog);
+
 // 'E', 'F' or 'S': the language of the date and week messages ('F' at start).
 VELKORA_API void gwsetdlglanguage(char code);

@@ -152,6 +152,9 @@ VELKORA_API bool CheckDlgButton(HWND dialog, int id, unsigned check);
 // and leaves it unchanged for no window.
 VELKORA_API HWND SetFocus(HWND window);
 VELKORA_API HWND GetFocus();
+// The mouse cursor in screen coordinates (the origin at start).
+VELKORA_API bool GetCursorPos(gdi::POINT* point);
+VELKORA_API bool SetCursorPos(int x, int y);
 VELKORA_API int GetDlgCtrlID(HWND window);
 // The class name ("Button", "Static", "#32770", ...), cut to `size`
 // characters with the terminator; the number of characters copied.

@@ -276,6 +276,24 @@ HWND GetFocus() {
     return IsWindow(focusWindow()) ? focusWindow() : nullptr;
 }
 
+namespace {
+gdi::POINT& cursor() {
+    static gdi::POINT point;
+    return point;
+}
+} // namespace
+
+bool GetCursorPos(gdi::POINT* point) {
+    if (!point) return false;
+    *point = cursor();
+    return true;
+}
+
+bool SetCursorPos(int x, int y) {
+    cursor() = {x, y};
+    return true;
+}
+
 int GetDlgCtrlID(HWND handle) {
     const Window* window = findWindow(handle);
     return window && isChild(*window) ? window->id : 0;
