@@ -148,10 +148,11 @@ VELKORA_API double gwdlg_getfieldtodob(const GWDLG* d, short control);
 VELKORA_API int gwdlg_setrowcounter(GWDLG* d, short control, short* counter, unsigned short stride);
 VELKORA_API short gwdlg_getrowcounter(const GWDLG* d, short control);
 // The field's text of `row` (radio buttons "X" or a blank, check boxes "@" or
-// "O"), cut to `outSize` bytes with the terminator: the length written, or
-// GWDLG_NO_CONTROL.
+// "O"), cut to `outSize` bytes with the terminator: the length written,
+// GWDLG_NO_CONTROL, or GWDLG_REJECTED for a negative row.
 VELKORA_API int gwdlg_getfieldtobuf(const GWDLG* d, short control, int row, char* out, int outSize);
-// Reads `text` into the field's variable of `row`, as gwdlg_getfield.
+// Reads `text` into the field's variable of `row`, answering as
+// gwdlg_getfield (1 when the value changed); a negative row is refused.
 VELKORA_API int gwdlg_getfieldfrombuf(HWND owner, GWDLG* d, short control, int row,
                                       const char* text);
 

@@ -117,6 +117,8 @@ int gwdlg_getfieldtobuf(const GWDLG* d, short control, int row, char* out, int o
     const Field* f = findField(d, control);
     if (!f) return GWDLG_NO_CONTROL;
     if (!out || outSize < 1) return 0;
+    if (row < 0)
+        return VK_FAIL(GWDLG_REJECTED, SOURCE, "gwdlg: field %d has no row %d", control, row);
     const std::string text = listedText(*f, rowAddress(*f, row));
     const size_t n = std::min(text.size(), static_cast<size_t>(outSize - 1));
     std::memcpy(out, text.data(), n);
@@ -127,7 +129,11 @@ int gwdlg_getfieldtobuf(const GWDLG* d, short control, int row, char* out, int o
 int gwdlg_getfieldfrombuf(HWND, GWDLG* d, short control, int row, const char* text) {
     const Field* f = findField(d, control);
     if (!f) return GWDLG_NO_CONTROL;
-    return readText(*f, rowAddress(*f, row), text ? text : "", d->warningLevel != 0)
-               ? 0
-               : GWDLG_REJECTED;
+    if (row < 0)
+        return VK_FAIL(GWDLG_REJECTED, SOURCE, "gwdlg: field %d has no row %d", control, row);
+    void* value = rowAddress(*f, row);
+    const size_t size = static_cast<size_t>(dataSize(*f)) + (f->type == 'z');
+    const std::string before(static_cast<const char*>(value), size);
+    if (!readText(*f, value, text ? text : "", d->warningLevel != 0)) return GWDLG_REJECTED;
+    return before.compare(0, size, static_cast<const char*>(value), size) != 0;
 }

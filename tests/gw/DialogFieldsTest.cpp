@@ -459,8 +459,10 @@ TEST_F(DialogFields, TableRowsMoveByTheStride) {
             EXPECT_EQ(text, expected[r][c]) << "row " << r << " column " << c;
         }
 
-    EXPECT_EQ(gwdlg_getfieldfrombuf(window, d, 12, 2, "7,75"), 0);
+    EXPECT_EQ(gwdlg_getfieldfrombuf(window, d, 12, 2, "7,75"), 1);
     EXPECT_EQ(lines[2].price, 7.75f);
+    EXPECT_EQ(gwdlg_getfieldfrombuf(window, d, 12, 2, "7.750"), 0); // unchanged
+    EXPECT_EQ(gwdlg_getfieldfrombuf(window, d, 12, -1, "1"), GWDLG_REJECTED);
     EXPECT_EQ(gwdlg_getfieldfrombuf(window, d, 12, 2, "700"), GWDLG_REJECTED);
     EXPECT_EQ(lines[2].price, 7.75f);
 
