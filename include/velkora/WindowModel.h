@@ -144,6 +144,17 @@ VELKORA_API int GetWindowTextW(HWND window, wchar_t* text, int size);
 VELKORA_API std::wstring WindowText(HWND window);
 
 VELKORA_API HWND GetDlgItem(HWND dialog, int id);
+// The check state of a dialog's button, and setting it (false when there is
+// no such control).
+VELKORA_API unsigned IsDlgButtonChecked(HWND dialog, int id);
+VELKORA_API bool CheckDlgButton(HWND dialog, int id, unsigned check);
+// The window that has the keyboard focus: SetFocus returns the previous one
+// and leaves it unchanged for no window.
+VELKORA_API HWND SetFocus(HWND window);
+VELKORA_API HWND GetFocus();
+// The mouse cursor in screen coordinates (the origin at start).
+VELKORA_API bool GetCursorPos(gdi::POINT* point);
+VELKORA_API bool SetCursorPos(int x, int y);
 VELKORA_API int GetDlgCtrlID(HWND window);
 // The class name ("Button", "Static", "#32770", ...), cut to `size`
 // characters with the terminator; the number of characters copied.
@@ -178,6 +189,9 @@ VELKORA_API bool SetMenu(HWND window, HMENU menu);
 // TTN_GETDISPINFO when the tool's text is asked for on demand; "" when
 // there is no such tool or no answer).
 VELKORA_API bool ClickButton(HWND button);
+// The user types `text` into an edit control: it replaces the text, cut to
+// the control's limit (EM_LIMITTEXT), and sets its change mark (EM_GETMODIFY).
+VELKORA_API bool TypeText(HWND edit, const wchar_t* text);
 VELKORA_API std::wstring ShowToolTip(HWND tooltip, UINT_PTR toolId);
 
 // The tools registered with a tooltip control.

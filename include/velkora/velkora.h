@@ -7,6 +7,7 @@
 #include "velkora/ControlTexts.h"
 #include "velkora/Dates.h"
 #include "velkora/DeviceDiagrams.h"
+#include "velkora/DialogFields.h"
 #include "velkora/DynDialog.h"
 #include "velkora/FileLock.h"
 #include "velkora/FlowElements.h"

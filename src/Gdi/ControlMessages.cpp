@@ -107,7 +107,16 @@ LRESULT classMessage(Window& w, unsigned message, WPARAM wParam, LPARAM lParam) 
     switch (message) {
     case WM_SETTEXT:
         w.text = wideText(lParam);
+        w.modified = false;
         return 1;
+    case EM_GETMODIFY:
+        return w.kind == WindowKind::Edit && w.modified;
+    case EM_SETMODIFY:
+        if (w.kind == WindowKind::Edit) w.modified = wParam != 0;
+        return 0;
+    case EM_LIMITTEXT:
+        if (w.kind == WindowKind::Edit) w.textLimit = wParam;
+        return 0;
     case WM_GETTEXT:
         return copyText(w.text, reinterpret_cast<wchar_t*>(lParam), static_cast<int>(wParam));
     case WM_GETTEXTLENGTH:
@@ -261,6 +270,15 @@ bool ClickButton(HWND button) {
     }
     SendMessageW(w->parent, WM_COMMAND, MAKEWPARAM(static_cast<uint16_t>(w->id), BN_CLICKED),
                  reinterpret_cast<LPARAM>(button));
+    return true;
+}
+
+bool TypeText(HWND edit, const wchar_t* text) {
+    Window* w = findWindow(edit);
+    if (!w || w->kind != WindowKind::Edit || !w->enabled) return false;
+    w->text = text ? text : L"";
+    if (w->textLimit && w->text.size() > w->textLimit) w->text.resize(w->textLimit);
+    w->modified = true;
     return true;
 }
 

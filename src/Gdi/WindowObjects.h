@@ -44,6 +44,8 @@ struct Window {
     bool enabled = true;
     int showCommand = SW_HIDE;
     int check = BST_UNCHECKED;       // buttons
+    size_t textLimit = 0;            // edits: most characters the user may type, 0 = any
+    bool modified = false;           // edits: the user changed the text
     std::vector<std::wstring> items; // list and combo boxes
     int selection = -1;
     std::vector<ToolRecord> tools; // tooltip controls

@@ -250,6 +250,50 @@ HWND GetDlgItem(HWND dialog, int id) {
     return nullptr;
 }
 
+unsigned IsDlgButtonChecked(HWND dialog, int id) {
+    return static_cast<unsigned>(SendMessageW(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0));
+}
+
+bool CheckDlgButton(HWND dialog, int id, unsigned check) {
+    const HWND button = GetDlgItem(dialog, id);
+    return IsWindow(button) && (SendMessageW(button, BM_SETCHECK, check, 0), true);
+}
+
+namespace {
+HWND& focusWindow() {
+    static HWND focus = nullptr;
+    return focus;
+}
+} // namespace
+
+HWND SetFocus(HWND window) {
+    const HWND previous = GetFocus();
+    if (IsWindow(window)) focusWindow() = window;
+    return previous;
+}
+
+HWND GetFocus() {
+    return IsWindow(focusWindow()) ? focusWindow() : nullptr;
+}
+
+namespace {
+gdi::POINT& cursor() {
+    static gdi::POINT point;
+    return point;
+}
+} // namespace
+
+bool GetCursorPos(gdi::POINT* point) {
+    if (!point) return false;
+    *point = cursor();
+    return true;
+}
+
+bool SetCursorPos(int x, int y) {
+    cursor() = {x, y};
+    return true;
+}
+
 int GetDlgCtrlID(HWND handle) {
     const Window* window = findWindow(handle);
     return window && isChild(*window) ? window->id : 0;

@@ -8,6 +8,10 @@ MessageBoxHook& installedHook() {
     static MessageBoxHook hook;
     return hook;
 }
+QuestionHook& questionHook() {
+    static QuestionHook hook;
+    return hook;
+}
 } // namespace
 
 void showMessageBox(const std::string& caption, const std::string& text) {
@@ -20,6 +24,16 @@ void showMessageBox(const std::string& caption, const std::string& text) {
 
 void setMessageBoxHook(MessageBoxHook hook) {
     installedHook() = std::move(hook);
+}
+
+bool askYesNo(const std::string& caption, const std::string& text) {
+    if (questionHook()) return questionHook()(caption, text);
+    std::fprintf(stderr, "%s: %s [Yes]\n", caption.c_str(), text.c_str());
+    return true;
+}
+
+void setQuestionHook(QuestionHook hook) {
+    questionHook() = std::move(hook);
 }
 
 } // namespace velkora::platform

@@ -1,5 +1,5 @@
 #pragma once
-// Message boxes: a hook that a host or a test installs. Without one the box
+// Message boxes and yes/no questions: hooks that a host or a test installs. Without one the box
 // text goes to standard error as "caption: text".
 #include <functional>
 #include <string>
@@ -13,5 +13,12 @@ void showMessageBox(const std::string& caption, const std::string& text);
 
 // Installs the hook; an empty function restores the standard-error default.
 void setMessageBoxHook(MessageBoxHook hook);
+
+// A question with Yes and No buttons: true for Yes. Without a hook the
+// question goes to standard error and is answered with Yes, the default
+// button.
+using QuestionHook = std::function<bool(const std::string& caption, const std::string& text)>;
+bool askYesNo(const std::string& caption, const std::string& text);
+void setQuestionHook(QuestionHook hook);
 
 } // namespace velkora::platform

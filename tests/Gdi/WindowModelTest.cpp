@@ -155,6 +155,30 @@ TEST(WindowModel, ClicksCheckButtonsAndTellTheParent) {
     EXPECT_EQ(MessageJournal().size(), sent);
 }
 
+TEST(WindowModel, EditsKeepTheirLimitAndChangeMarkAndTheFocusMoves) {
+    Frame f;
+    const HWND edit = f.child(L"Edit", 0, 1);
+    const HWND check = f.child(L"Button", BS_AUTOCHECKBOX, 2);
+    SendMessageW(edit, EM_LIMITTEXT, 4, 0);
+    EXPECT_TRUE(TypeText(edit, L"abcdef"));
+    EXPECT_EQ(WindowText(edit), L"abcd");
+    EXPECT_EQ(SendMessageW(edit, EM_GETMODIFY, 0, 0), 1);
+    SetWindowTextW(edit, L"set by the program"); // no limit, no change mark
+    EXPECT_EQ(WindowText(edit), L"set by the program");
+    EXPECT_EQ(SendMessageW(edit, EM_GETMODIFY, 0, 0), 0);
+    EXPECT_FALSE(TypeText(check, L"x"));
+
+    EXPECT_TRUE(CheckDlgButton(f.window, 2, BST_CHECKED));
+    EXPECT_EQ(IsDlgButtonChecked(f.window, 2), static_cast<unsigned>(BST_CHECKED));
+    EXPECT_FALSE(CheckDlgButton(f.window, 9, BST_CHECKED));
+
+    SetFocus(edit);
+    EXPECT_EQ(SetFocus(nullptr), edit); // no window: the focus stays
+    EXPECT_EQ(GetFocus(), edit);
+    DestroyWindow(edit);
+    EXPECT_EQ(GetFocus(), nullptr);
+}
+
 TEST(WindowModel, RectanglesFollowFramesCaptionsAndParents) {
     Frame f;
     const HWND edit = f.child(L"Edit", 0, 5, 10, 20);
