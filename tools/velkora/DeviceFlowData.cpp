@@ -5,7 +5,6 @@
 
 #include "PDiagrams/FlowText.h"
 #include "ServiceLib/QBase.h"
-#include "velkora/PTech.h"
 
 #include <algorithm>
 #include <vector>
