@@ -43,14 +43,7 @@ fuzz: deps
 format:
 	@clang-format -i $(SOURCES)
 
-check-# The fuzz targets built with clang and libFuzzer, each run FUZZ_SECONDS.
-fuzz: deps
-	@cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-		-DCMAKE_CXX_COMPILER=clang++ -DVELKORA_BUILD_FUZZ=ON > /dev/null
-	@cmake --build $(FUZZ) -j $(JOBS) --target fuzz-targets
-	scripts/run-fuzz $(FUZZ) $(FUZZ_SECONDS)
-
-format:
+check-format:
 	@clang-format --dry-run -Werror $(SOURCES)
 
 clean:

@@ -125,16 +125,17 @@ TEST_F(CatalogueCommand, AFailedBuildKeepsThePreviousFile) {
 // Each refusal says what is wrong with which file, in one line.
 TEST_F(CatalogueCommand, RefusalsNameTheFileAndTheCause) {
     const std::string texts = dir.file("texts.vkr");
-    ASSERT_EQ(runCli({"texts", "build", std::string(std::getenv("VELKORA_DATA")) + "/texts.txs",
-                      texts})
-                  .status,
-              0);
+    ASSERT_EQ(
+        runCli({"texts", "build", std::string(std::getenv("VELKORA_DATA")) + "/texts.txs", texts})
+            .status,
+        0);
     const std::string orphan = dir.file("orphan.tcs");
     writeFile(orphan, "dictionary missing.ddq\nrecord SUP K\n201 1\n");
     const std::string damaged = dir.file("damaged.tdb");
     std::filesystem::copy_file(air, damaged);
     std::system(("sqlite3 '" + damaged +
-                 "' \"UPDATE records SET attributes = x'01' WHERE class = 'EXH' AND CAST(id AS TEXT) LIKE 'VEX-125%'\"")
+                 "' \"UPDATE records SET attributes = x'01' WHERE class = 'EXH' AND CAST(id AS "
+                 "TEXT) LIKE 'VEX-125%'\"")
                     .c_str());
     struct Case {
         std::vector<std::string> args;

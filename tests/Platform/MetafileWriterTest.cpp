@@ -104,7 +104,7 @@ TEST(MetafileWriter, ObjectSlotsAreReusedWhenTheTableIsFull) {
     EXPECT_LE(file.objects, 65535);
 
     std::vector<std::vector<uint16_t>> table;
-    std::set<size_t> free; // slots of deleted objects
+    std::set<size_t> free;                              // slots of deleted objects
     std::map<uint16_t, std::vector<uint16_t>> selected; // by creation function
     std::vector<std::vector<uint16_t>> saved;
     int pens = 0;

@@ -62,7 +62,8 @@ void runDump(const DumpOptions& o) {
     }
     const int fault = qberror(Tech_GetDbHandle(catalogue.handle()));
     Tech_ReleaseDbHandle(catalogue.handle());
-    if (fault != 0) fail(o.catalogue + ": damaged record after " + std::to_string(records) + " records");
+    if (fault != 0)
+        fail(o.catalogue + ": damaged record after " + std::to_string(records) + " records");
     std::cout << "\n# " << records << " records\n";
 }
 

@@ -124,7 +124,8 @@ void saveAndReopen(int hPrj, const std::string& file) {
 }
 
 void runDemo(const DemoOptions& o) {
-    PDebug::SetLogMode(0, PDBG_TO_FILE | PDBG_TO_MSGBOX | PDBG_WITH_TIME | PDBG_WITH_FILELINE, 0, 0);
+    PDebug::SetLogMode(0, PDBG_TO_FILE | PDBG_TO_MSGBOX | PDBG_WITH_TIME | PDBG_WITH_FILELINE, 0,
+                       0);
     const std::string data = dataDirectory(o);
     const int16_t language = kLanguages.at(o.language);
     const int codePage = TextAPI_GetCodePage(language);

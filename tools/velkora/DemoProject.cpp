@@ -111,7 +111,8 @@ bool readDemoProject(const std::string& path, DemoProject& project, std::string&
             problem = "unknown statement '" + keyword + "'";
         }
         if (!problem.empty()) {
-            error = path + ":" + std::to_string(number) + ": cannot read '" + line + "': " + problem;
+            error =
+                path + ":" + std::to_string(number) + ": cannot read '" + line + "': " + problem;
             return false;
         }
     }

@@ -121,8 +121,8 @@ std::string setProductParameter(PFlowData& data, const std::string& assignment) 
         for (int row = 0; row < std::min<int>(parameter.row_count, FLOW_MAX_PARAM_ROWS); ++row)
             values.add(keyText(parameter.rows[row].value));
         if (!values.accepts(value))
-            return "parameter " + name + " of " + code + " has no value " + value + " (values: " +
-                   values.list() + ")";
+            return "parameter " + name + " of " + code + " has no value " + value +
+                   " (values: " + values.list() + ")";
         data.ParamSetvalue(name.c_str(), value.c_str());
         return "";
     }

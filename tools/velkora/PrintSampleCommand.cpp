@@ -282,8 +282,9 @@ void writeSample(const std::string& path) {
     Outputs outputs;
     outputs.add(path, out->GetData(), static_cast<size_t>(out->Size()));
     outputs.commit(false);
-    outputs.messages() << "wrote " << (isStandardOutput(path) ? "the report to standard output" : path)
-                       << ": " << p->GetPageNumber() << " pages\n";
+    outputs.messages() << "wrote "
+                       << (isStandardOutput(path) ? "the report to standard output" : path) << ": "
+                       << p->GetPageNumber() << " pages\n";
 }
 
 const CommandRegistration registration([](CLI::App& app) {

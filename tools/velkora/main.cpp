@@ -28,14 +28,17 @@ namespace {
 size_t validSequence(const std::string& text, size_t at) {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(at);
-    const size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    const size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4
+                          : lead >= 0xE0               ? 3
+                          : lead >= 0xC2               ? 2
+                                                       : 0;
     if (length == 0 || at + length > text.size()) return 0;
     for (size_t i = 1; i < length; ++i)
         if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    if (lead == 0xC2 && byte(at + 1) < 0xA0) return 0; // C1 controls
-    if (lead == 0xE0 && byte(at + 1) < 0xA0) return 0; // overlong
+    if (lead == 0xC2 && byte(at + 1) < 0xA0) return 0;  // C1 controls
+    if (lead == 0xE0 && byte(at + 1) < 0xA0) return 0;  // overlong
     if (lead == 0xED && byte(at + 1) >= 0xA0) return 0; // surrogates
-    if (lead == 0xF0 && byte(at + 1) < 0x90) return 0; // overlong
+    if (lead == 0xF0 && byte(at + 1) < 0x90) return 0;  // overlong
     if (lead == 0xF4 && byte(at + 1) >= 0x90) return 0; // beyond U+10FFFF
     return length;
 }
@@ -53,7 +56,9 @@ std::string printable(const std::string& text) {
             out.append(text, i, length);
             i += length;
         } else {
-            out += c == '\n' ? "\\n" : c == '\t' ? "\\t" : std::string{'\\', 'x', hex[c >> 4], hex[c & 15]};
+            out += c == '\n'   ? "\\n"
+                   : c == '\t' ? "\\t"
+                               : std::string{'\\', 'x', hex[c >> 4], hex[c & 15]};
             ++i;
         }
     }
@@ -90,8 +95,9 @@ void fail(const std::string& message) {
     const std::string seeLog = "(see the log)";
     if (const size_t at = text.find(seeLog); at != std::string::npos)
         text.replace(at, seeLog.size(),
-                     lastLibraryReport().empty() ? "(see the log " + std::string(PDebug::LogFileName) + ")"
-                                                 : "(" + lastLibraryReport() + ")");
+                     lastLibraryReport().empty()
+                         ? "(see the log " + std::string(PDebug::LogFileName) + ")"
+                         : "(" + lastLibraryReport() + ")");
     std::cerr << "velkora: " << printable(text) << "\n";
     throw CLI::RuntimeError(1);
 }
