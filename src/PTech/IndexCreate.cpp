@@ -47,6 +47,12 @@ int Tech_UseIndex(int hTech, bool rebuild, int* excludeIds, int excludeCount) {
     installIndex(*db, {});
     AttributeIndex index = buildIndex(*db, excludeIds, excludeCount);
     const std::string path = indexFilePath(db->dataPath);
+    // A walk that ended at a damaged record would give an index that leads
+    // look-ups to other records: the catalogue goes without one.
+    if (qberror(db->dbHandle) != 0)
+        return VK_FAIL(TECH_E_INITDB, kSource,
+                       "PTech: Damaged record in the catalogue, no index made. %s : %s",
+                       "Tech_UseIndex()", db->dataPath.c_str());
     std::string problem;
     if (!writeIndexFile(path, index, problem)) {
         VK_FAIL(0, kSource, "PTech: File not found. %s : %s", "fopenIndexFile()", path.c_str());

@@ -71,6 +71,7 @@ TEST_F(DiagramCommand, RefusesBadInputWithOneLine) {
     struct Case {
         std::vector<std::string> args;
         std::string error; // the start of standard error
+        int status = 1;    // 2 for a command line that cannot be used
     };
     const Case cases[] = {
         {{"NOPE-1", "--flow", "10", "--png", "x.png"},
@@ -78,16 +79,22 @@ TEST_F(DiagramCommand, RefusesBadInputWithOneLine) {
         {{"VKS-125-W", "--flow", "10", "--png", "x.png"},
          "velkora: VKS-125-W has no flow data (" + catalogue + ")\n"},
         {{"VKQ-600-250", "--flow", "0", "--png", "x.png"},
-         "velkora: --flow must be a positive number\n"},
-        {{"VKQ-600-250", "--flow", "10"}, "velkora: give --png FILE, --svg FILE or both\n"},
+         "velkora: --flow must be a positive number (see --help)\n",
+         2},
+        {{"VKQ-600-250", "--flow", "10"},
+         "velkora: give --png FILE, --svg FILE or both (see --help)\n",
+         2},
         {{"VKQ-600-250", "--flow", "10", "--dp", "-3", "--png", "x.png"},
-         "velkora: --dp must be a pressure of 0 Pa or more\n"},
+         "velkora: --dp must be a pressure of 0 Pa or more (see --help)\n",
+         2},
         {{"VKQ-600-250", "--flow", "10", "--svg", dir->file("plain/x.svg")},
          "velkora: cannot make the folder " + dir->file("plain")},
         {{"VKQ-600-250", "--flow", "10", "--png", "-", "--svg", "-"},
-         "velkora: only one output can go to standard output\n"},
+         "velkora: only one output can go to standard output (see --help)\n",
+         2},
         {{std::vector<std::string>(31, "VKQ-600-250")},
-         "velkora: a diagram shows at most 30 devices, not 31\n"},
+         "velkora: a diagram shows at most 30 devices, not 31 (see --help)\n",
+         2},
         {{"VKQ-600-250", "VEV-125", "--flow", "20", "--throw", "--png", "x.png"},
          "velkora: VEV-125 has no throw data for a throw diagram\n"},
         {{"VKQ-600-250", "--flow", "100", "--dp", "30", "--png", "x.png"},
@@ -99,7 +106,7 @@ TEST_F(DiagramCommand, RefusesBadInputWithOneLine) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         if (c.args.size() == 31) args.insert(args.end(), {"--flow", "10", "--png", "x.png"});
         const CliResult result = runCli(args);
-        EXPECT_EQ(result.status, 1) << c.error;
+        EXPECT_EQ(result.status, c.status) << c.error;
         EXPECT_EQ(result.err.substr(0, c.error.size()), c.error);
     }
     EXPECT_EQ(runCli({"diagram", catalogue, "VKQ-600-250", "--flow", "10", "--axis-unit", "gpm",

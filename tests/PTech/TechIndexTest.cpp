@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace velkora::test {
@@ -129,6 +130,20 @@ TEST_F(TechIndex, AnIndexThatCannotBeWrittenLeavesTheDatabaseUsable) {
     log.reports.clear();
     EXPECT_FALSE(Tech_IndexUpdateNeeded(0));
     EXPECT_TRUE(log.contains("not found.Tech_fIndexNeedsUpdate() : TechDb=0"));
+}
+
+// A walk that ends at a damaged record gives no index, which would lead
+// look-ups of the records after it to wild-card patterns.
+TEST_F(TechIndex, ACatalogueWithADamagedRecordGetsNoIndex) {
+    std::system(("sqlite3 '" + air +
+                 "' \"UPDATE records SET attributes = x'01' WHERE class = 'EXH' AND CAST(id AS "
+                 "TEXT) LIKE 'VEX-125%'\"")
+                    .c_str());
+    LogCapture log;
+    const int h = openAir(true);
+    EXPECT_TRUE(log.contains("PTech: Damaged record in the catalogue, no index made."));
+    EXPECT_FALSE(fs::exists(index));
+    EXPECT_EQ(Tech_GetIntAtt(h, "EXH", "VEX-125", 201, -1), -1) << "not the VEX-* record's";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 using namespace velkora::gdi;
 
@@ -77,23 +78,25 @@ TEST(MetafileWriter, PolygonsTheFormatCannotHoldGiveNoMetafile) {
     EXPECT_TRUE(dc.close().empty());
 }
 
-// 70,000 pens, each selected for one line, in a table of at most 65,535
-// slots: a player that numbers objects by the lowest free slot selects the
-// right pen for every line.
+// 66,000 pens selected one after the other in a table of at most 65,535
+// slots: a player that numbers objects by the lowest free slot selects
+// each pen in turn, and a brush a saved state holds stays.
 TEST(MetafileWriter, ObjectSlotsAreReusedWhenTheTableIsFull) {
-    constexpr int kPens = 70000;
+    constexpr int kPens = 66000;
     MetafileDC dc;
     const HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
     dc.SelectObject(brush);
     dc.SaveDC(); // the brush stays selected in a saved state
     dc.SelectObject(GetStockObject(WHITE_BRUSH));
+    HPEN previous = 0;
     for (int i = 0; i < kPens; ++i) {
         const HPEN pen = CreatePen(PS_SOLID, 1, COLORREF(i));
         dc.SelectObject(pen);
-        dc.LineTo(i % 100, 0);
-        dc.SelectObject(GetStockObject(BLACK_PEN));
-        DeleteObject(pen);
+        if (previous) DeleteObject(previous);
+        previous = pen;
     }
+    dc.SelectObject(GetStockObject(BLACK_PEN));
+    DeleteObject(previous);
     dc.RestoreDC(-1);
     dc.Rectangle(0, 0, 10, 10);
     DeleteObject(brush);
@@ -101,9 +104,10 @@ TEST(MetafileWriter, ObjectSlotsAreReusedWhenTheTableIsFull) {
     EXPECT_LE(file.objects, 65535);
 
     std::vector<std::vector<uint16_t>> table;
+    std::set<size_t> free;                              // slots of deleted objects
     std::map<uint16_t, std::vector<uint16_t>> selected; // by creation function
     std::vector<std::vector<uint16_t>> saved;
-    int lines = 0;
+    int pens = 0;
     for (const Record& r : file.records) {
         switch (r.function) {
         case 0x02FA: // META_CREATEPENINDIRECT
@@ -112,27 +116,27 @@ TEST(MetafileWriter, ObjectSlotsAreReusedWhenTheTableIsFull) {
         {
             std::vector<uint16_t> object = r.params;
             object.insert(object.begin(), r.function);
-            const auto free = std::find(table.begin(), table.end(), std::vector<uint16_t>{});
-            if (free == table.end())
+            if (free.empty()) {
                 table.push_back(object);
-            else
-                *free = object;
+            } else { // the lowest free slot
+                table[*free.begin()] = object;
+                free.erase(free.begin());
+            }
             ASSERT_LE(table.size(), file.objects);
             break;
         }
         case 0x01F0: // META_DELETEOBJECT
             table.at(r.params.at(0)).clear();
+            free.insert(r.params.at(0));
             break;
-        case 0x012D: { // META_SELECTOBJECT
+        case 0x012D: { // META_SELECTOBJECT; the n-th pen has colour n
             const std::vector<uint16_t>& object = table.at(r.params.at(0));
             ASSERT_FALSE(object.empty()) << "a deleted slot is selected";
             selected[object[0]] = object;
-            break;
-        }
-        case 0x0213: { // META_LINETO: the pen of line n has colour n
-            const std::vector<uint16_t>& pen = selected.at(0x02FA);
-            EXPECT_EQ(pen[4] | uint32_t(pen[5]) << 16, uint32_t(lines)) << lines;
-            ++lines;
+            if (object[0] == 0x02FA && pens < kPens) {
+                EXPECT_EQ(object[4] | uint32_t(object[5]) << 16, uint32_t(pens)) << pens;
+                ++pens;
+            }
             break;
         }
         case 0x041B: { // META_RECTANGLE: with the brush of the saved state
@@ -149,7 +153,7 @@ TEST(MetafileWriter, ObjectSlotsAreReusedWhenTheTableIsFull) {
             break;
         }
     }
-    EXPECT_EQ(lines, kPens);
+    EXPECT_EQ(pens, kPens);
 }
 
 } // namespace

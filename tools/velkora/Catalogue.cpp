@@ -59,7 +59,8 @@ OpenCatalogue::OpenCatalogue(const std::string& path, const std::string& diction
     const int result = Tech_OpenDb(&handle_, ddq.c_str(), path.c_str(), 0, useIndex, false, 0);
     if (result != 0) {
         if (!storedDictionary_.empty()) std::remove(storedDictionary_.c_str());
-        fail(path + ": cannot be opened as a catalogue (code " + std::to_string(result) + ")");
+        fail(withLibraryReason(path + ": cannot be opened as a catalogue (code " +
+                               std::to_string(result) + ")"));
     }
 }
 

@@ -18,6 +18,14 @@ struct CommandRegistration {
 // echoed input never writes raw bytes to the terminal.
 [[noreturn]] void fail(const std::string& message);
 
+// The same for a command line that cannot be used (a value out of range,
+// options that do not go together): exit status 2.
+[[noreturn]] void failUsage(const std::string& message);
+
+// The message with the library's reason for the failure, when it reported
+// one: "MESSAGE (REASON)".
+std::string withLibraryReason(const std::string& message);
+
 // From here on the library's error reports are kept (as well as logged), so
 // that a refusal saying "(see the log)" can give the reason itself.
 void captureLibraryReports();

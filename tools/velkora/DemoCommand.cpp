@@ -45,7 +45,7 @@ class ProjectHandle {
 public:
     explicit ProjectHandle(const std::string& ddq) {
         if (Proj_CreateDb(&handle_, ddq.c_str(), 0) != 0)
-            fail("cannot create a project from " + ddq);
+            fail(withLibraryReason("cannot create a project from " + ddq));
     }
     ~ProjectHandle() { Proj_ReleaseDb(handle_); }
     ProjectHandle(const ProjectHandle&) = delete;
@@ -94,7 +94,7 @@ void printSelection(const DeviceSelection& s) {
 void saveAndReopen(int hPrj, const std::string& file) {
     if (Proj_SaveAsFile(hPrj, file.c_str()) != 0 || Proj_CloseFile(hPrj, false) != 0 ||
         Proj_OpenFile(hPrj, file.c_str(), PROJ_MODE_RDWR) != 0)
-        fail("cannot save and reopen the project " + file);
+        fail(withLibraryReason("cannot save and reopen the project " + file));
 }
 
 void runDemo(const DemoOptions& o) {
@@ -128,7 +128,8 @@ void runDemo(const DemoOptions& o) {
     if (!readDemoProject(projectSource, source, error)) fail(error);
     const std::string projectFile = o.out + "/project.vpr";
     ProjectHandle project(data + "/project.ddq");
-    if (createDemoProject(project.get(), source) != 0) fail("cannot create the project");
+    if (createDemoProject(project.get(), source) != 0)
+        fail(withLibraryReason("cannot create the project"));
     std::cout << "project: created " << source.rooms.size() << " rooms with "
               << source.deviceCount() << " devices from " << projectSource << "\n";
 
@@ -145,7 +146,7 @@ void runDemo(const DemoOptions& o) {
         printSelection(s);
     if (storeSelectionResults(project.get(), selections) != 0 ||
         Proj_CloseFile(project.get(), true) != 0)
-        fail("cannot store the results in " + projectFile);
+        fail(withLibraryReason("cannot store the results in " + projectFile));
     std::cout << "project: results stored and saved\n";
 
     ReportInput report{reopened.name, today(), texts.get(), codePage, selections, {}};

@@ -29,7 +29,7 @@ std::string drawPicture(int hTech, const DeviceSelection& s, diagrams::DeviceDia
     diagrams::DeviceDiagramInfo info;
     if (diagrams::DrawDeviceDiagram(raster.get(), {0, 0, kWidth, kHeight}, hTech, request, &info) !=
         0)
-        fail("cannot draw the diagram of " + s.device.code);
+        fail(withLibraryReason("cannot draw the diagram of " + s.device.code));
     const std::vector<uint8_t> png = raster->encodePng();
     writeFileWhole(path, png.data(), png.size());
     return path;

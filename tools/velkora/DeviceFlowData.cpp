@@ -108,7 +108,6 @@ std::string outsideData(const PFlowData& data, double q, const std::string& unit
 
 std::string setProductParameter(PFlowData& data, const std::string& assignment) {
     const size_t equals = assignment.find('=');
-    if (equals == std::string::npos) return "--param takes NAME=VALUE, not '" + assignment + "'";
     const std::string name = assignment.substr(0, equals);
     const std::string value = assignment.substr(equals + 1);
     const std::string code = flow::fieldText(data.key_text, sizeof data.key_text);

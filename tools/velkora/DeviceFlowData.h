@@ -27,8 +27,8 @@ bool hasThrowData(const PFlowData& data);
 std::string outsideData(const PFlowData& data, double q, const std::string& unit,
                         double perRecordUnit = 1);
 
-// Sets product parameter NAME=VALUE; "" when done, else why not (no such
-// parameter, or a value outside its rows).
+// Sets product parameter NAME=VALUE (`assignment` holds a '='); "" when
+// done, else why not (no such parameter, or a value outside its rows).
 std::string setProductParameter(PFlowData& data, const std::string& assignment);
 
 // "" when `key` names a throw curve of the device, else why not.

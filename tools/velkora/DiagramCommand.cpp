@@ -57,15 +57,15 @@ std::string draw(gdi::HDC hdc, const gdi::RECT& rect, int hTech, const DiagramOp
     case diagrams::DEVICE_DIAGRAM_NO_DATA:
         fail(info.failed_code + " has no flow data for a diagram");
     default:
-        fail("cannot draw the diagram");
+        fail(withLibraryReason("cannot draw the diagram"));
     }
 }
 
 // Each device's flow data, refusing what the diagram cannot show of it.
 std::vector<PFlowData> loadDevices(int hTech, const DiagramOptions& o) {
     if (o.codes.size() > size_t(DIAGRAM_MAX_DEVICES))
-        fail("a diagram shows at most " + std::to_string(DIAGRAM_MAX_DEVICES) + " devices, not " +
-             std::to_string(o.codes.size()));
+        failUsage("a diagram shows at most " + std::to_string(DIAGRAM_MAX_DEVICES) +
+                  " devices, not " + std::to_string(o.codes.size()));
     std::vector<PFlowData> devices(o.codes.size());
     for (size_t i = 0; i < o.codes.size(); ++i) {
         std::string error;
@@ -82,9 +82,9 @@ std::vector<PFlowData> loadDevices(int hTech, const DiagramOptions& o) {
 }
 
 void runDiagram(const DiagramOptions& o) {
-    if (!std::isfinite(o.flow) || o.flow <= 0) fail("--flow must be a positive number");
-    if (!std::isfinite(o.dp) || o.dp < 0) fail("--dp must be a pressure of 0 Pa or more");
-    if (o.png.empty() && o.svg.empty()) fail("give --png FILE, --svg FILE or both");
+    if (!std::isfinite(o.flow) || o.flow <= 0) failUsage("--flow must be a positive number");
+    if (!std::isfinite(o.dp) || o.dp < 0) failUsage("--dp must be a pressure of 0 Pa or more");
+    if (o.png.empty() && o.svg.empty()) failUsage("give --png FILE, --svg FILE or both");
     OpenCatalogue catalogue(o.catalogue, o.dictionary, false);
     const std::vector<PFlowData> devices = loadDevices(catalogue.handle(), o);
     // 180 mm x 120 mm.

@@ -58,9 +58,12 @@ PFlowData loadDevice(const FlowOptions& o) {
     std::string error;
     if (!loadDeviceFlowData(catalogue.handle(), o.classId, o.code, data, error))
         fail(error + " (" + o.catalogue + ")");
-    for (const std::string& param : o.params)
+    for (const std::string& param : o.params) {
+        if (param.find('=') == std::string::npos)
+            failUsage("--param takes NAME=VALUE, not '" + param + "'");
         if (const std::string problem = setProductParameter(data, param); !problem.empty())
             fail(problem);
+    }
     if (!o.throwKey.empty())
         if (const std::string problem = checkThrowKey(data, o.throwKey); !problem.empty())
             fail(problem);
@@ -79,14 +82,14 @@ void printBands(const char* name, const float* values) {
 }
 
 void runFlow(const FlowOptions& o) {
-    if (!std::isfinite(o.flow) || o.flow <= 0) fail("--flow must be a positive number");
-    if (!std::isfinite(o.dp) || o.dp < 0) fail("--dp must be a pressure of 0 Pa or more");
+    if (!std::isfinite(o.flow) || o.flow <= 0) failUsage("--flow must be a positive number");
+    if (!std::isfinite(o.dp) || o.dp < 0) failUsage("--dp must be a pressure of 0 Pa or more");
     PFlowData data = loadDevice(o);
 
     // Records store flows in l/s, or velocities in m/s.
     std::string unit = data.velocity_based ? "m/s" : o.unit;
     if (data.velocity_based && o.unit != "l/s")
-        fail(o.code + " is rated by velocity: give --flow in m/s without --unit");
+        failUsage(o.code + " is rated by velocity: give --flow in m/s without --unit");
     const double toRecord = unit == "m3/h" ? 1 / 3.6 : 1.0;
     const double q = o.flow * toRecord;
     const FlowOperatingPoint p =

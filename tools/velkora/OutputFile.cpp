@@ -44,7 +44,7 @@ Outputs::~Outputs() = default;
 void Outputs::add(const std::string& path, const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
     if (isStandardOutput(path)) {
-        if (toStandardOutput_) fail("only one output can go to standard output");
+        if (toStandardOutput_) failUsage("only one output can go to standard output");
         toStandardOutput_ = true;
         standardOutput_.assign(bytes, bytes + size);
         return;

@@ -31,12 +31,12 @@ void printLine(const char* name, const std::string& value, const char* unit) {
 void runPsychro(const PsychroOptions& o) {
     const double t = o.temperature;
     if (!std::isfinite(t) || t < MIN_TEMPERATURE || t > MAX_TEMPERATURE)
-        fail("--temp must lie between -30 and 99 degC");
+        failUsage("--temp must lie between -30 and 99 degC");
     const double saturation = ix_tfii_x(t, 100);
     double x = 0;
     if (o.rh) {
         if (!std::isfinite(*o.rh) || *o.rh < 0 || *o.rh > 100)
-            fail("--rh must lie between 0 and 100 %");
+            failUsage("--rh must lie between 0 and 100 %");
         x = ix_tfii_x(t, *o.rh);
     } else if (o.x) {
         x = *o.x;

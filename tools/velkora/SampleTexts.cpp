@@ -36,7 +36,7 @@ void buildSampleTexts(const std::string& data, const std::string& table) {
 
 TextTable::TextTable(const std::string& table, const std::string& ddq)
     : handle_(TextAPI_Init(table.c_str(), ddq.c_str())) {
-    if (handle_ == 0) fail("cannot open the text table " + table);
+    if (handle_ == 0) fail(withLibraryReason("cannot open the text table " + table));
 }
 
 TextTable::~TextTable() {

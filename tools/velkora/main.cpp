@@ -14,6 +14,10 @@
 
 namespace velkora::cli {
 namespace {
+
+// Exit statuses: 0 done, 1 a failure, 2 a command line that cannot be used.
+constexpr int kUsageError = 2;
+
 std::vector<CommandSetup>& registeredCommands() {
     static std::vector<CommandSetup> commands;
     return commands;
@@ -92,6 +96,15 @@ void captureLibraryReports() {
                        modes.WarningMode, modes.MessageMode);
 }
 
+std::string withLibraryReason(const std::string& message) {
+    return lastLibraryReport().empty() ? message : message + " (" + lastLibraryReport() + ")";
+}
+
+void failUsage(const std::string& message) {
+    std::cerr << "velkora: " << printable(message) << " (see --help)\n";
+    throw CLI::RuntimeError(kUsageError);
+}
+
 void fail(const std::string& message) {
     // A refusal that points to the log repeats the library's reason instead.
     std::string text = message;
@@ -108,9 +121,6 @@ void fail(const std::string& message) {
 } // namespace velkora::cli
 
 namespace {
-
-// Exit statuses: 0 done, 1 a failure, 2 a command line that cannot be used.
-constexpr int kUsageError = 2;
 
 // The first word of the command line that should name a subcommand and
 // names none, or "" (options and the arguments of a command are left to
@@ -148,7 +158,7 @@ int main(int argc, char** argv) {
     if (const std::string word = unknownCommand(app, argc, argv); !word.empty()) {
         std::cerr << "velkora: unknown command '" << velkora::cli::printable(word)
                   << "' (see --help)\n";
-        return kUsageError;
+        return velkora::cli::kUsageError;
     }
     try {
         app.parse(argc, argv);
@@ -156,7 +166,7 @@ int main(int argc, char** argv) {
         return e.get_exit_code(); // a failure, already reported on one line
     } catch (const CLI::ParseError& e) {
         const int status = app.exit(e);
-        return status == 0 ? 0 : kUsageError;
+        return status == 0 ? 0 : velkora::cli::kUsageError;
     } catch (const std::exception& e) {
         std::cerr << "velkora: " << velkora::cli::printable(e.what()) << "\n";
         return 1;
