@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 using velkora::proj::cannotSaveRecord;
-using velkora::proj::saveWithAttachment;
 
 namespace {
 
@@ -64,19 +63,8 @@ int FileUnMarkInUse(const PProj& project) {
 // Copies every record with its attachment block, in key order. A record
 // that cannot be saved is passed over; the result counts them.
 int copyRecords(QBHANDLE from, QBHANDLE to) {
-    int failed = 0;
-    QBREC record = qbfirstrec(from);
-    while (record) {
-        int32_t length = 0;
-        void* block = qbgetahm(from, record, &length);
-        const int rc = saveWithAttachment(to, record, block, length);
-        if (rc != 0) ++failed;
-        qbreleaseahm(block);
-        QBREC next = qbnextrec(from, record);
-        qbreleaserec(record);
-        record = next;
-    }
-    return failed;
+    const int failed = qbcopyrecords(from, to);
+    return failed < 0 ? 1 : failed;
 }
 
 // The full path of a file to create: an absolute path as given, a relative
