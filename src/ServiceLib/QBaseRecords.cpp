@@ -185,16 +185,15 @@ int qbcopyrecords(QBHANDLE from, QBHANDLE to) {
                                       target->dictionary->name().c_str()));
     const bool uniqueId = target->dictionary->scope() == 0;
     int passedOver = 0;
-    StoredRecord record;
-    Seek seek;
-    while (track(*source, source->store->seek(seek, record)) == 0) {
-        const Bytes* attachment = record.attachment.empty() ? nullptr : &record.attachment;
+    track(*source, source->store->walk([&](const RecordKey& key, const Bytes& attributes,
+                                           const Bytes& attachment) {
         if (track(*target,
-                  target->store->put(record.key, record.attributes, attachment, uniqueId)) != 0)
+                  target->store->put(key, attributes, attachment.empty() ? nullptr : &attachment,
+                                     uniqueId)) != 0)
             ++passedOver;
-        source->cursor = record.key;
-        seek.from = &*source->cursor;
-    }
+        source->cursor = key;
+    }));
+    target->store->settle();
     return passedOver;
 }
 

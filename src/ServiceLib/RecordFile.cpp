@@ -24,6 +24,11 @@ constexpr int kOpenFlags = SQLITE_OPEN_NOMUTEX;
 // Pages kept in memory per open file, up to 64 MiB: look-ups in a catalogue
 // come back to the same pages, which then cost no read from the system.
 constexpr const char* kCacheSize = "PRAGMA cache_size = -65536";
+// An existing file is read through a memory map of up to 256 MiB: pages come
+// straight from the system's cache instead of being copied by read calls.
+// Files are replaced by renaming a new one over them, never cut short in
+// place, so the map always covers what SQLite reads.
+constexpr const char* kMapSize = "PRAGMA mmap_size = 268435456";
 
 int codeOf(int sqliteCode) {
     const int primary = sqliteCode & 0xFF;
@@ -107,6 +112,7 @@ int RecordFile::openFile(const std::string& path, std::shared_ptr<const Dictiona
     }
     sqlite3_busy_timeout(file->db_, 2000);
     sqlite3_exec(file->db_, kCacheSize, nullptr, nullptr, nullptr);
+    sqlite3_exec(file->db_, kMapSize, nullptr, nullptr, nullptr);
 
     // Identity and format version, then the size the header promises.
     sqlite3_stmt* stmt = nullptr;
@@ -370,11 +376,13 @@ int RecordFile::put(const RecordKey& key, const Bytes& attributes, const Bytes* 
         if (rc != 0) return rc;
         if (!attachment && !carried.empty()) attachment = &carried;
     }
+    // Nothing to replace or keep beyond the highest ID: a plain insert.
     Statement& statement =
-        attachment ? prepared(putWith_, "INSERT OR REPLACE INTO records VALUES(?1, ?2, ?3, ?4)")
-                   : prepared(putKeep_, "INSERT INTO records VALUES(?1, ?2, ?3, NULL)"
-                                        " ON CONFLICT(id, class) DO UPDATE SET"
-                                        " attributes = excluded.attributes");
+        beyondAll    ? prepared(putNew_, "INSERT INTO records VALUES(?1, ?2, ?3, ?4)")
+        : attachment ? prepared(putWith_, "INSERT OR REPLACE INTO records VALUES(?1, ?2, ?3, ?4)")
+                     : prepared(putKeep_, "INSERT INTO records VALUES(?1, ?2, ?3, NULL)"
+                                          " ON CONFLICT(id, class) DO UPDATE SET"
+                                          " attributes = excluded.attributes");
     if (!statement.ok()) return fail(QB_E_FILE, "cannot write records");
     sqlite3_stmt* stmt = statement.get();
     bindKey(statement, 1, key.view(), false);
@@ -475,6 +483,7 @@ void RecordFile::finalizeAll() {
     stream_ = nullptr;
     get_.reset();
     getAttributes_.reset();
+    putNew_.reset();
     putKeep_.reset();
     putWith_.reset();
     erase_.reset();

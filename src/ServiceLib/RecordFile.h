@@ -102,8 +102,8 @@ private:
     bool writable_ = false;
     bool inTransaction_ = false;
 
-    std::unique_ptr<Statement> get_, getAttributes_, putKeep_, putWith_, erase_, findOthers_,
-        eraseOthers_;
+    std::unique_ptr<Statement> get_, getAttributes_, putNew_, putKeep_, putWith_, erase_,
+        findOthers_, eraseOthers_;
     std::string highestId_; // of a new file: the highest ID written so far
     std::unique_ptr<Statement> seeks_[12];
 
