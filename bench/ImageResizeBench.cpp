@@ -1,8 +1,11 @@
 // Resizes a 4000 x 3000 JPEG photograph to 800 x 600 and saves it as JPEG and
-// PNG, with the library and, when it is installed, with ImageMagick's
-// convert doing the same job (one decode, Lanczos resize, JPEG quality 90 and
-// PNG). The library's benchmark reports its speed-up over convert and the
-// PSNR between the two PNG results.
+// PNG, with the library and, when they are installed, with ImageMagick's
+// convert and with libvips's command-line tools doing the same job (one
+// decode, Lanczos resize, JPEG quality 90 and PNG). libvips shrinks while
+// decoding, as the library does: vipsthumbnail resizes into libvips's own
+// uncompressed format, and `vips copy` saves that as JPEG and as PNG. The
+// library's benchmark reports its speed-up over each and the PSNR between
+// its PNG result and theirs.
 #include "ImgConv/Codecs.h"
 #include "velkora/ImgConvert.h"
 
@@ -16,6 +19,7 @@
 #include <memory>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -31,6 +35,7 @@ struct Workspace {
     fs::path dir;
     std::string source;
     double convertSeconds = 0; // per run, once measured
+    double vipsSeconds = 0;
     Workspace() {
         dir = fs::temp_directory_path() / ("velkora-bench-" + std::to_string(::getpid()));
         fs::create_directories(dir);
@@ -74,13 +79,13 @@ Workspace& workspace() {
     return instance;
 }
 
-// ImageMagick's convert on the search path, or "" when it is not installed.
-std::string findConvert() {
+// A program on the search path, or "" when it is not installed.
+std::string findProgram(const char* name) {
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "/usr/bin:/bin";
     for (size_t start = 0; start <= dirs.size();) {
         const size_t end = std::min(dirs.find(':', start), dirs.size());
-        const fs::path candidate = fs::path(dirs.substr(start, end - start)) / "convert";
+        const fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
         if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
         start = end + 1;
     }
@@ -96,6 +101,20 @@ bool runProgram(const std::vector<std::string>& args) {
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
     int status = 0;
     return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// CPU time (user and system) of the finished child processes so far.
+double childCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Reports the CPU time the peer's programs used per run, which the
+// benchmark's own CPU time (of this process) leaves out.
+void reportChildCpu(benchmark::State& state, double before) {
+    state.counters["peer_cpu_ms"] = (childCpuSeconds() - before) * 1e3 / double(state.iterations());
 }
 
 double psnr(const std::string& a, const std::string& b) {
@@ -116,6 +135,7 @@ double psnr(const std::string& a, const std::string& b) {
 
 void BM_ConvertResizeJpegToJpegAndPng(benchmark::State& state, std::string convert) {
     Workspace& w = workspace();
+    const double cpuBefore = childCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (!runProgram({convert, w.source, "-filter", "Lanczos", "-resize", "800x600!", "-quality",
@@ -125,6 +145,29 @@ void BM_ConvertResizeJpegToJpegAndPng(benchmark::State& state, std::string conve
     w.convertSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
         double(state.iterations());
+    reportChildCpu(state, cpuBefore);
+}
+
+struct VipsTools {
+    std::string thumbnail;
+    std::string vips;
+};
+
+void BM_VipsResizeJpegToJpegAndPng(benchmark::State& state, VipsTools tools) {
+    Workspace& w = workspace();
+    const std::string resized = w.file("vips-resized.v");
+    const double cpuBefore = childCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (!runProgram({tools.thumbnail, w.source, "--size", "800x600!", "-o", resized}) ||
+            !runProgram({tools.vips, "copy", resized, w.file("vips.jpg") + "[Q=90]"}) ||
+            !runProgram({tools.vips, "copy", resized, w.file("vips.png")}))
+            state.SkipWithError("vips failed");
+    }
+    w.vipsSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+        double(state.iterations());
+    reportChildCpu(state, cpuBefore);
 }
 
 void BM_ImgConvertResizeJpegToJpegAndPng(benchmark::State& state) {
@@ -144,13 +187,23 @@ void BM_ImgConvertResizeJpegToJpegAndPng(benchmark::State& state) {
         state.counters["speedup_vs_convert"] = w.convertSeconds / seconds;
         state.counters["psnr_vs_convert_dB"] = psnr(w.file("velkora.png"), w.file("convert.png"));
     }
+    if (w.vipsSeconds > 0) {
+        state.counters["speedup_vs_vips"] = w.vipsSeconds / seconds;
+        state.counters["psnr_vs_vips_dB"] = psnr(w.file("velkora.png"), w.file("vips.png"));
+    }
 }
 
-// The peer goes first so that the library's run can compare with it.
+// The peers go first so that the library's run can compare with them.
 const bool registered = [] {
-    if (const std::string convert = findConvert(); !convert.empty())
+    if (const std::string convert = findProgram("convert"); !convert.empty())
         benchmark::RegisterBenchmark("BM_ConvertResizeJpegToJpegAndPng",
                                      BM_ConvertResizeJpegToJpegAndPng, convert)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    const VipsTools vips{findProgram("vipsthumbnail"), findProgram("vips")};
+    if (!vips.thumbnail.empty() && !vips.vips.empty())
+        benchmark::RegisterBenchmark("BM_VipsResizeJpegToJpegAndPng", BM_VipsResizeJpegToJpegAndPng,
+                                     vips)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     benchmark::RegisterBenchmark("BM_ImgConvertResizeJpegToJpegAndPng",

@@ -1,7 +1,9 @@
 // Text look-ups on the sample text table (data/texts.txs, built once into a
-// temporary file): TextAPI_Str and TextAPI_StrW per look-up, in English and
-// in Japanese (a double-byte code page), and a std::unordered_map look-up of
-// the same texts as the floor any table in memory could reach.
+// temporary file): the 8-bit and wide forms per look-up, by the screen
+// language, the printer language and a given language, in each of the
+// table's six languages (Japanese in a double-byte code page), and a
+// std::unordered_map look-up of the same texts as the floor any table in
+// memory could reach.
 #include "PText/TextSource.h"
 #include "Platform/Process.h"
 #include "velkora/TextAPI.h"
@@ -65,6 +67,7 @@ template <typename LookUp> void lookUps(benchmark::State& state, int16_t languag
         return;
     }
     TextAPI_SetLng(table.handle, language);
+    TextAPI_SetPrinterLng(table.handle, language);
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(lookUp(table.handle, table.numbers[i]));
@@ -79,6 +82,24 @@ void BM_TextAPI_Str(benchmark::State& state) {
 
 void BM_TextAPI_StrW(benchmark::State& state) {
     lookUps(state, static_cast<int16_t>(state.range(0)), TextAPI_StrW);
+}
+
+void BM_TextAPI_PrinterStr(benchmark::State& state) {
+    lookUps(state, static_cast<int16_t>(state.range(0)), TextAPI_PrinterStr);
+}
+
+void BM_TextAPI_PrinterStrW(benchmark::State& state) {
+    lookUps(state, static_cast<int16_t>(state.range(0)), TextAPI_PrinterStrW);
+}
+
+void BM_TextAPI_StrLng(benchmark::State& state) {
+    const auto language = static_cast<int16_t>(state.range(0));
+    lookUps(state, language, [language](int h, int n) { return TextAPI_StrLng(h, language, n); });
+}
+
+void BM_TextAPI_StrLngW(benchmark::State& state) {
+    const auto language = static_cast<int16_t>(state.range(0));
+    lookUps(state, language, [language](int h, int n) { return TextAPI_StrLngW(h, language, n); });
 }
 
 // The floor: the same texts (UTF-8) in a hash map keyed by number and language.
@@ -102,8 +123,18 @@ void BM_UnorderedMapLookUp(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_TextAPI_Str)->Arg(1512)->Arg(1537);
-BENCHMARK(BM_TextAPI_StrW)->Arg(1512)->Arg(1537);
-BENCHMARK(BM_UnorderedMapLookUp)->Arg(1512)->Arg(1537);
+// English, German, Polish, Russian, Greek and Japanese.
+void everyLanguage(benchmark::internal::Benchmark* b) {
+    for (const int language : {1512, 1511, 1518, 1528, 1542, 1537})
+        b->Arg(language);
+}
+
+BENCHMARK(BM_TextAPI_Str)->Apply(everyLanguage);
+BENCHMARK(BM_TextAPI_StrW)->Apply(everyLanguage);
+BENCHMARK(BM_TextAPI_PrinterStr)->Arg(1512)->Arg(1537);
+BENCHMARK(BM_TextAPI_PrinterStrW)->Arg(1512)->Arg(1537);
+BENCHMARK(BM_TextAPI_StrLng)->Arg(1512)->Arg(1537);
+BENCHMARK(BM_TextAPI_StrLngW)->Arg(1512)->Arg(1537);
+BENCHMARK(BM_UnorderedMapLookUp)->Apply(everyLanguage);
 
 } // namespace

@@ -1,15 +1,19 @@
 #include "velkora/PMemoryTrack.h"
 
+#include "PLib/PMemoryTrackLock.h"
+#include "PLib/PMemoryTrackTable.h"
 #include "PLib/Report.h"
 #include "velkora/PMemoryAlloc.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -17,10 +21,22 @@ namespace {
 constexpr const char* kSource = "PLib/PMemoryTrack";
 constexpr unsigned char kGuardByte = 0x43;
 constexpr std::size_t kGuardSize = 4;
-// The caller's bytes start this far into the block, aligned for any type; the
-// leading guard fills the last 4 bytes before them.
-constexpr std::size_t kHeaderSize = alignof(std::max_align_t);
-static_assert(kHeaderSize >= kGuardSize);
+constexpr std::size_t kFileNameLimit = 259;
+
+// What a block records about itself, in front of the caller's bytes: the
+// tracker keeps only the caller's address, so adding and removing a block
+// copies nothing. The leading guard fills the last 4 bytes of the header.
+struct BlockHeader {
+    const char* file; // an interned copy of the caller's file name
+    uint64_t sequence;
+    unsigned size;
+    int line;
+};
+
+// The caller's bytes start this far into the block, aligned for any type.
+constexpr std::size_t kHeaderSize =
+    (sizeof(BlockHeader) + kGuardSize + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+    alignof(std::max_align_t);
 
 std::size_t blockSize(unsigned size) {
     return kHeaderSize + size + kGuardSize;
@@ -34,47 +50,93 @@ unsigned char* blockOf(void* caller) {
     return static_cast<unsigned char*>(caller) - kHeaderSize;
 }
 
+BlockHeader& headerOf(void* caller) {
+    return *reinterpret_cast<BlockHeader*>(blockOf(caller));
+}
+
 unsigned char* leadingGuard(void* caller) {
     return static_cast<unsigned char*>(caller) - kGuardSize;
 }
-constexpr std::size_t kFileNameLimit = 259;
 
 const char* orEmpty(const char* text) {
     return text ? text : "";
 }
 
 bool guardIntact(const unsigned char* guard) {
-    return std::all_of(guard, guard + kGuardSize, [](unsigned char b) { return b == kGuardByte; });
+    static_assert(kGuardSize == sizeof(uint32_t));
+    uint32_t bytes;
+    std::memcpy(&bytes, guard, sizeof bytes);
+    return bytes == 0x01010101u * kGuardByte;
 }
 
-void writeGuards(unsigned char* block, std::size_t size) {
-    std::memset(block, kGuardByte, kHeaderSize);
-    std::memset(callerOf(block) + size, kGuardByte, kGuardSize);
+bool guardsIntact(void* caller) {
+    return guardIntact(leadingGuard(caller)) &&
+           guardIntact(static_cast<unsigned char*>(caller) + headerOf(caller).size);
 }
 
-// One live block while tracking is on.
-struct AllocInfo {
-    unsigned char* block = nullptr; // start of the block
-    unsigned size = 0;
-    std::string file;
-    int line = 0;
-    uint64_t sequence = 0; // allocation order, for newest-first listings
-
-    void* caller() const { return callerOf(block); }
-
-    // Tests both guards; reports and answers true when one is damaged.
-    bool CheckCorrupted() const {
-        if (guardIntact(leadingGuard(caller())) && guardIntact(callerOf(block) + size))
-            return false;
-        VK_REPORT(velkora::Severity::Error, kSource,
-                  "PMemoryTrack: Memory block corrupted. %s#%d\tSize %7d\taddress %p", file.c_str(),
-                  line, static_cast<int>(size), caller());
-        return true;
+// File names as blocks record them: each name copied once (cut to the
+// limit) and kept for the life of the process, so that a block holds a
+// pointer instead of a copy. A small cache by the caller's pointer answers
+// repeated names without a lock; a hit is confirmed by comparing the text,
+// as a caller's buffer may hold another name later.
+class FileNames {
+public:
+    const char* intern(const char* file) {
+        if (!file || !*file) return "";
+        std::atomic<const Name*>& slot =
+            cache_[(reinterpret_cast<uintptr_t>(file) >> 3) % kCacheSlots];
+        const Name* cached = slot.load(std::memory_order_acquire);
+        if (cached && cached->source == file && sameName(cached->text, file))
+            return cached->text.c_str();
+        std::lock_guard lock(lock_);
+        std::string text(file, std::min(std::strlen(file), kFileNameLimit));
+        std::unique_ptr<Name>& name = names_[{file, text}];
+        if (!name) name = std::make_unique<Name>(Name{file, std::move(text)});
+        slot.store(name.get(), std::memory_order_release);
+        return name->text.c_str();
     }
+
+private:
+    // Whether `file` reads as the recorded `text`, which is `file` cut to the
+    // limit: equal to the text, or equal on the whole limit.
+    static bool sameName(const std::string& text, const char* file) {
+        return text.size() < kFileNameLimit ? std::strcmp(text.c_str(), file) == 0
+                                            : std::strncmp(text.c_str(), file, kFileNameLimit) == 0;
+    }
+
+    struct Name {
+        const char* source;
+        std::string text;
+    };
+    static constexpr size_t kCacheSlots = 64;
+
+    std::atomic<const Name*> cache_[kCacheSlots] = {};
+    std::mutex lock_;
+    // One entry per pointer and text, never freed: cached entries may be in
+    // use by readers, and blocks point into them.
+    std::map<std::pair<const char*, std::string>, std::unique_ptr<Name>> names_;
 };
 
-// The records of live blocks, keyed by the caller's address. Reports made
-// under the lock may come back into the tracker, so the lock is recursive.
+FileNames& fileNames() {
+    static FileNames* names = new FileNames; // outlives every block reported at unload
+    return *names;
+}
+
+// A live block as the reports describe it, taken under the lock.
+struct BlockInfo {
+    void* caller;
+    BlockHeader header;
+    bool corrupted;
+};
+
+void reportCorrupted(const BlockInfo& info) {
+    VK_REPORT(velkora::Severity::Error, kSource,
+              "PMemoryTrack: Memory block corrupted. %s#%d\tSize %7d\taddress %p", info.header.file,
+              info.header.line, static_cast<int>(info.header.size), info.caller);
+}
+
+// The live blocks, by the caller's address. Only bookkeeping happens under
+// the lock; guards are written and reports made outside it.
 class PMemoryTrack {
 public:
     ~PMemoryTrack() { MT_DumpUnfreed(true); }
@@ -82,41 +144,55 @@ public:
     bool tracking = true;
     bool locking = true;
 
-    std::unique_lock<std::recursive_mutex> guard() {
-        return locking ? std::unique_lock(lock_) : std::unique_lock<std::recursive_mutex>();
+    std::unique_lock<velkora::TrackLock> guard() {
+        return locking ? std::unique_lock(lock_) : std::unique_lock<velkora::TrackLock>();
     }
 
-    void add(unsigned char* block, unsigned size, const char* file, int line) {
-        AllocInfo info;
-        info.block = block;
-        info.size = size;
-        info.file.assign(orEmpty(file), std::min(std::strlen(orEmpty(file)), kFileNameLimit));
-        info.line = line;
-        info.sequence = ++sequence_;
-        records_.insert_or_assign(info.caller(), std::move(info));
+    // Records a block whose header is filled in but for its sequence number.
+    void add(void* caller) {
+        auto lock = guard();
+        headerOf(caller).sequence = ++sequence_;
+        blocks_.add(caller);
     }
 
-    AllocInfo* find(void* caller) {
-        const auto it = records_.find(caller);
-        return it == records_.end() ? nullptr : &it->second;
+    // Records again a block taken out by remove(), as it was.
+    void restore(void* caller) {
+        auto lock = guard();
+        blocks_.add(caller);
     }
 
-    void remove(void* caller) { records_.erase(caller); }
+    bool remove(void* caller) {
+        auto lock = guard();
+        return blocks_.remove(caller);
+    }
 
-    // Live records, newest first.
-    std::vector<const AllocInfo*> newestFirst() const {
-        std::vector<const AllocInfo*> list;
-        list.reserve(records_.size());
-        for (const auto& entry : records_)
-            list.push_back(&entry.second);
-        std::sort(list.begin(), list.end(),
-                  [](const AllocInfo* a, const AllocInfo* b) { return a->sequence > b->sequence; });
+    // The block as it stands, if it is live.
+    bool inspect(void* caller, BlockInfo& info) {
+        auto lock = guard();
+        if (!blocks_.contains(caller)) return false;
+        info = {caller, headerOf(caller), !guardsIntact(caller)};
+        return true;
+    }
+
+    // Every live block, newest first.
+    std::vector<BlockInfo> newestFirst() {
+        std::vector<BlockInfo> list;
+        {
+            auto lock = guard();
+            list.reserve(blocks_.size());
+            blocks_.forEach([&](void* caller) {
+                list.push_back({caller, headerOf(caller), !guardsIntact(caller)});
+            });
+        }
+        std::sort(list.begin(), list.end(), [](const BlockInfo& a, const BlockInfo& b) {
+            return a.header.sequence > b.header.sequence;
+        });
         return list;
     }
 
 private:
-    std::recursive_mutex lock_;
-    std::unordered_map<void*, AllocInfo> records_;
+    velkora::TrackLock lock_;
+    velkora::TrackedBlockTable blocks_;
     uint64_t sequence_ = 0;
 };
 
@@ -140,27 +216,36 @@ void reportNotFound(velkora::Severity severity, void* caller, const char* file, 
               orEmpty(file), line, where);
 }
 
-// Tests the guards of `caller` before it is freed or resized: through its
-// record when it has one; with tracking off and no record, only the leading
-// guard can be tested. False when tracking is on and the block has no record.
-bool checkBeforeRelease(PMemoryTrack& track, void* caller) {
-    if (const AllocInfo* info = track.find(caller)) {
-        info->CheckCorrupted();
-        return true;
+enum class Release { Tracked, Untracked, Unknown };
+
+// Takes `caller` out of the tracker before it is freed or resized, testing
+// its guards: through its header when it was tracked; with tracking off and
+// no record, only the leading guard can be tested. Unknown when tracking is
+// on and the block is not tracked.
+Release release(PMemoryTrack& track, void* caller) {
+    if (track.remove(caller)) {
+        if (!guardsIntact(caller)) reportCorrupted({caller, headerOf(caller), true});
+        return Release::Tracked;
     }
-    if (track.tracking) return false;
+    if (track.tracking) return Release::Unknown;
     if (!guardIntact(leadingGuard(caller)))
         VK_REPORT(velkora::Severity::Error, kSource,
                   "PMemoryTrack: Memory block corrupted. Address %p+4",
                   static_cast<void*>(leadingGuard(caller)));
-    return true;
+    return Release::Untracked;
 }
 
-void track(unsigned char* block, unsigned size, const char* file, int line) {
+// Fills in the header and trailing guard of a new or resized block and,
+// while tracking is on, records it. The rest of the header reads as guard
+// bytes.
+void* finishBlock(unsigned char* block, unsigned size, const char* file, int line) {
+    void* caller = callerOf(block);
+    std::memset(block + sizeof(BlockHeader), kGuardByte, kHeaderSize - sizeof(BlockHeader));
+    std::memset(callerOf(block) + size, kGuardByte, kGuardSize);
     PMemoryTrack& track = tracker();
-    if (!track.tracking) return;
-    auto lock = track.guard();
-    track.add(block, size, file, line);
+    headerOf(caller) = {track.tracking ? fileNames().intern(file) : "", 0, size, line};
+    if (track.tracking) track.add(caller);
+    return caller;
 }
 
 } // namespace
@@ -177,53 +262,42 @@ void* MT_Alloc(unsigned size, const char* file, int line) {
                                            orEmpty(file), line));
         return nullptr;
     }
-    std::memset(block, kGuardByte, blockSize(size));
-    track(block, size, file, line);
-    return callerOf(block);
+    std::memset(callerOf(block), kGuardByte, size);
+    return finishBlock(block, size, file, line);
 }
 
 void* MT_Realloc(void* caller, unsigned size, const char* file, int line) {
     if (!caller) return MT_Alloc(size, file, line);
     PMemoryTrack& track = tracker();
-    {
-        auto lock = track.guard();
-        if (!checkBeforeRelease(track, caller)) {
-            reportNotFound(velkora::Severity::Error, caller, file, line, "MT_Realloc");
-            return nullptr;
-        }
+    // The block leaves the tracker while it is resized; on any failure it is
+    // untouched and recorded again as it was.
+    const Release released = release(track, caller);
+    if (released == Release::Unknown) {
+        reportNotFound(velkora::Severity::Error, caller, file, line, "MT_Realloc");
+        return nullptr;
     }
     if (!fitsWithGuards(size)) {
+        if (released == Release::Tracked) track.restore(caller);
         reportOversize(size, file, line);
         return nullptr;
     }
-    // On failure the old block is untouched and keeps its record.
     auto* block =
         static_cast<unsigned char*>(velkora::plainRealloc(blockOf(caller), blockSize(size)));
     if (!block) {
+        if (released == Release::Tracked) track.restore(caller);
         velkora::exitIfRequested(VK_REPORT(velkora::Severity::Fatal, kSource,
                                            "PMemoryTrack: Couldn't re-allocate %u bytes %s#%d ",
                                            size, orEmpty(file), line));
         return nullptr;
     }
-    {
-        auto lock = track.guard();
-        track.remove(caller);
-    }
-    writeGuards(block, size);
-    ::track(block, size, file, line);
-    return callerOf(block);
+    return finishBlock(block, size, file, line);
 }
 
 void MT_Free(void* caller, const char* file, int line) {
     if (!caller) return;
-    PMemoryTrack& track = tracker();
-    {
-        auto lock = track.guard();
-        if (!checkBeforeRelease(track, caller)) {
-            reportNotFound(velkora::Severity::Message, caller, file, line, "MT_Free");
-            return;
-        }
-        track.remove(caller);
+    if (release(tracker(), caller) == Release::Unknown) {
+        reportNotFound(velkora::Severity::Message, caller, file, line, "MT_Free");
+        return;
     }
     velkora::plainFree(blockOf(caller));
 }
@@ -237,15 +311,15 @@ void MT_SetMode(bool tracking, bool locking) {
 void MT_DumpUnfreed(bool reportEach) {
     PMemoryTrack& track = tracker();
     if (!track.tracking) return;
-    auto lock = track.guard();
     double total = 0;
-    for (const AllocInfo* info : track.newestFirst()) {
-        info->CheckCorrupted();
+    for (const BlockInfo& info : track.newestFirst()) {
+        if (info.corrupted) reportCorrupted(info);
         if (reportEach)
             VK_REPORT(velkora::Severity::Message, kSource,
                       "PMemoryTrack: Memory block unfreed. %s#%d\tSize %7d\taddress %p",
-                      info->file.c_str(), info->line, static_cast<int>(info->size), info->caller());
-        total += info->size;
+                      info.header.file, info.header.line, static_cast<int>(info.header.size),
+                      info.caller);
+        total += info.header.size;
     }
     if (total != 0)
         VK_REPORT(velkora::Severity::Message, kSource, "PMemoryTrack: Total Unfreed: %.0f bytes",
@@ -255,21 +329,23 @@ void MT_DumpUnfreed(bool reportEach) {
 bool MT_CheckCorrupted(void* caller, const char* file, int line) {
     PMemoryTrack& track = tracker();
     if (!track.tracking) return false;
-    auto lock = track.guard();
-    const AllocInfo* info = track.find(caller);
-    if (!info) {
+    BlockInfo info{};
+    if (!track.inspect(caller, info)) {
         reportNotFound(velkora::Severity::Message, caller, file, line, "Check Corrupted");
         return false;
     }
-    return info->CheckCorrupted();
+    if (info.corrupted) reportCorrupted(info);
+    return info.corrupted;
 }
 
 bool MT_CheckCorrupted() {
     PMemoryTrack& track = tracker();
     if (!track.tracking) return false;
-    auto lock = track.guard();
     bool corrupted = false;
-    for (const AllocInfo* info : track.newestFirst())
-        corrupted = info->CheckCorrupted() || corrupted;
+    for (const BlockInfo& info : track.newestFirst())
+        if (info.corrupted) {
+            reportCorrupted(info);
+            corrupted = true;
+        }
     return corrupted;
 }

@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 using velkora::proj::cannotSaveRecord;
-using velkora::proj::saveWithAttachment;
 
 namespace {
 
@@ -192,8 +191,9 @@ int Proj_SaveAsFile(int hPrj, const char* fileName) {
         return VK_FAIL(PROJ_ERR_CREATEFILE, kSource, "PProj: Can't create file \"%s\"",
                        target.c_str());
     qbbeginquickupdate(file);
-    std::optional<int32_t> duplicate; // the memory database holds none
-    const int failed = copyRecords(project->memoryDb, file, duplicate);
+    // The memory database holds no two records of one ID: copied whole.
+    const int copied = qbcopyrecords(project->memoryDb, file);
+    const int failed = copied < 0 ? 1 : copied;
     const int marked = writeInUse(file, 1);
     qbendquick(file);
     const int closed = qbclosedatabase(file);

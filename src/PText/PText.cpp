@@ -45,6 +45,7 @@ bool openTable(PText& text, const char* textFile, const char* defFile) {
     const bool loaded = loadRecords(text);
     qbclosefile(text.file);
     if (!loaded) return VK_FAIL(false, kSource, "PText: Cannot read text file (%s)", textFile);
+    text.cache.fill(text.memory);
     const int32_t metadata = 0;
     int16_t language = 0;
     int16_t count = 0;

@@ -2,6 +2,7 @@
 // The object behind a text handle: one open text table, its settings and its
 // result rings. Objects live in tracked memory and are named by
 // generation-checked handles (TxFile.cpp).
+#include "PText/TextCache.h"
 #include "ServiceLib/QBase.h"
 
 #include <cstddef>
@@ -24,6 +25,7 @@ struct PText {
     QBHANDLE definition = -1; // the dictionary
     QBHANDLE file = -1;       // the table's record file, opened only to change it
     QBHANDLE memory = -1;     // every record of the table, answering the look-ups
+    TextCache cache;          // the translations of `memory`, ready to hand out
     std::string definitionPath;
     std::string textFilePath;
     uint16_t language = kStartLanguage;

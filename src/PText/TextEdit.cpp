@@ -55,23 +55,28 @@ int deleteTranslation(QBHANDLE db, int16_t lng, int32_t textNo) {
     return qbdeleteatt(db, kTextClass, &textNo, lng) == 0 ? 0 : TEXTAPI_E_WRITE;
 }
 
-// Applies a change to the file and, once it is stored there, to memory.
-template <typename Change> int change(int hText, Change&& apply) {
+// Applies a change of translation `lng` of text `textNo` to the file and,
+// once it is stored there, to memory and the look-up cache.
+template <typename Change> int change(int hText, int16_t lng, int32_t textNo, Change&& apply) {
     PText* t = GetPTextPtr(hText);
     if (!t) return TEXTAPI_E_HANDLE;
     WriteSession session(t->file);
     if (!session.open()) return TEXTAPI_E_WRITE;
     if (const int rc = apply(t->file); rc != 0) return rc;
     if (!session.close()) return TEXTAPI_E_WRITE;
-    return apply(t->memory);
+    const int rc = apply(t->memory);
+    t->cache.refresh(t->memory, textNo, lng);
+    return rc;
 }
 
 } // namespace
 
 int TextAPI_SetStringValue(int hText, int16_t lng, int textNo, const char* text) {
-    return change(hText, [&](QBHANDLE db) { return storeTranslation(db, lng, textNo, text); });
+    return change(hText, lng, textNo,
+                  [&](QBHANDLE db) { return storeTranslation(db, lng, textNo, text); });
 }
 
 int TextAPI_DeleteStringValue(int hText, int16_t lng, int textNo) {
-    return change(hText, [&](QBHANDLE db) { return deleteTranslation(db, lng, textNo); });
+    return change(hText, lng, textNo,
+                  [&](QBHANDLE db) { return deleteTranslation(db, lng, textNo); });
 }

@@ -2,6 +2,7 @@
 // block the caller owns, with the number prefix, the fall-back to the default
 // language, escapes and the missing-text result.
 #include "PText/PText.h"
+#include "PText/TextEscapes.h"
 #include "Platform/CodePage.h"
 #include "Platform/Languages.h"
 #include "ServiceLib/Owned.h"
@@ -55,9 +56,7 @@ template <> struct Form<char> {
         return static_cast<char*>(qbcopyatt(db, rec, lng, nullptr, nullptr, 0));
     }
 
-    static bool startsCharacter(int codePage, char c) {
-        return platform::isLeadByte(codePage, static_cast<unsigned char>(c));
-    }
+    static const std::string& cached(const CachedText& text) { return text.narrow; }
 };
 
 template <> struct Form<wchar_t> {
@@ -82,42 +81,8 @@ template <> struct Form<wchar_t> {
         return qbcopywsz(db, rec, lng, nullptr, 0, platform::languageCodePage(lng));
     }
 
-    static bool startsCharacter(int, wchar_t) { return false; }
+    static const std::wstring& cached(const CachedText& text) { return text.wide; }
 };
-
-template <typename Ch> Ch escapedCharacter(Ch c) {
-    switch (c) {
-    case 'a':
-        return 7;
-    case 'b':
-        return 8;
-    case 'n':
-        return 10;
-    case 'r':
-        return 13;
-    case 't':
-        return 9;
-    default:
-        return c;
-    }
-}
-
-// Replaces the escapes in place. A double-byte character of the code page
-// is kept whole: its second byte may be a backslash.
-template <typename Ch> void replaceEscapes(Ch* text, int codePage) {
-    Ch* out = text;
-    for (const Ch* in = text; *in;) {
-        if (Form<Ch>::startsCharacter(codePage, *in) && in[1]) {
-            *out++ = *in++;
-            *out++ = *in++;
-        } else if (*in != '\\') {
-            *out++ = *in++;
-        } else if (*++in) {
-            *out++ = escapedCharacter(*in++);
-        }
-    }
-    *out = 0;
-}
 
 // The result for a text that the table does not have, by mode 0; owned
 // forms get their own copy, from the allocator of the engine's copies (which
@@ -137,12 +102,20 @@ template <typename Ch> Ch* missingText(PText& t, int textNo, Target target) {
     return copy;
 }
 
-template <typename Ch> Ch* lookUp(int hText, int lng, int textNo, Target target) {
-    PText* t = GetPTextPtr(hText);
-    if (!t) return nullptr;
+template <typename Ch> Ch* lookUp(PText* t, int lng, int textNo, Target target) {
     int& ringIndex = Form<Ch>::ringIndex(*t);
     const int slot = ringIndex;
     ringIndex = (ringIndex + 1) % kRingSlots;
+
+    // A translation of the cache fits the slot whole, after any prefix.
+    const CachedText* cached = target == Target::Ring ? t->cache.find(textNo, lng) : nullptr;
+    if (cached) {
+        Ch* result = Form<Ch>::slot(*t, slot);
+        const int prefix = t->numberMode ? Form<Ch>::print(result, kSlotChars, "%ld:", textNo) : 0;
+        const auto& text = Form<Ch>::cached(*cached);
+        std::char_traits<Ch>::copy(result + prefix, text.c_str(), text.size() + 1);
+        return result;
+    }
 
     const qbase::OwnedRecord owned(qbfindrec(t->memory, kTextClass, &textNo, QB_EQUAL));
     if (!owned) return missingText<Ch>(*t, textNo, target);
@@ -167,42 +140,51 @@ template <typename Ch> Ch* lookUp(int hText, int lng, int textNo, Target target)
     return result;
 }
 
+// The current (screen) or printer language of a table, or `lng` itself.
+enum class Language { Screen, Printer, Given };
+
+template <typename Ch>
+Ch* lookUp(int hText, Language which, int16_t lng, int textNo, Target target) {
+    PText* t = GetPTextPtr(hText);
+    if (!t) return nullptr;
+    const int language = which == Language::Screen    ? static_cast<int16_t>(t->language)
+                         : which == Language::Printer ? static_cast<int16_t>(t->printerLanguage)
+                                                      : lng;
+    return lookUp<Ch>(t, language, textNo, target);
+}
+
 } // namespace
 
 const char* TextAPI_StrLng(int hText, int16_t lng, int textNo) {
-    return lookUp<char>(hText, lng, textNo, Target::Ring);
+    return lookUp<char>(hText, Language::Given, lng, textNo, Target::Ring);
 }
 
 const wchar_t* TextAPI_StrLngW(int hText, int16_t lng, int textNo) {
-    return lookUp<wchar_t>(hText, lng, textNo, Target::Ring);
+    return lookUp<wchar_t>(hText, Language::Given, lng, textNo, Target::Ring);
 }
 
 const char* TextAPI_Str(int hText, int textNo) {
-    const PText* t = GetPTextPtr(hText);
-    return t ? TextAPI_StrLng(hText, static_cast<int16_t>(t->language), textNo) : nullptr;
+    return lookUp<char>(hText, Language::Screen, 0, textNo, Target::Ring);
 }
 
 const wchar_t* TextAPI_StrW(int hText, int textNo) {
-    const PText* t = GetPTextPtr(hText);
-    return t ? TextAPI_StrLngW(hText, static_cast<int16_t>(t->language), textNo) : nullptr;
+    return lookUp<wchar_t>(hText, Language::Screen, 0, textNo, Target::Ring);
 }
 
 const char* TextAPI_PrinterStr(int hText, int textNo) {
-    const PText* t = GetPTextPtr(hText);
-    return t ? TextAPI_StrLng(hText, static_cast<int16_t>(t->printerLanguage), textNo) : nullptr;
+    return lookUp<char>(hText, Language::Printer, 0, textNo, Target::Ring);
 }
 
 const wchar_t* TextAPI_PrinterStrW(int hText, int textNo) {
-    const PText* t = GetPTextPtr(hText);
-    return t ? TextAPI_StrLngW(hText, static_cast<int16_t>(t->printerLanguage), textNo) : nullptr;
+    return lookUp<wchar_t>(hText, Language::Printer, 0, textNo, Target::Ring);
 }
 
 char* TextAPI_StrLngAlloc(int hText, int16_t lng, int textNo) {
-    return lookUp<char>(hText, lng, textNo, Target::Owned);
+    return lookUp<char>(hText, Language::Given, lng, textNo, Target::Owned);
 }
 
 wchar_t* TextAPI_StrLngAllocW(int hText, int16_t lng, int textNo) {
-    return lookUp<wchar_t>(hText, lng, textNo, Target::Owned);
+    return lookUp<wchar_t>(hText, Language::Given, lng, textNo, Target::Owned);
 }
 
 int TextAPI_StrLngRelease(char* text) {

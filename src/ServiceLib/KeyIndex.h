@@ -48,8 +48,35 @@ public:
     // Adds an element whose key is not indexed yet.
     void add(Iterator element) {
         if (2 * (count_ + 1) > slots_.size()) grow();
-        place({hashKey(element->first.view()), element->first.id.data(), element});
+        place(slotOf(element));
         ++count_;
+    }
+
+    // Adds many elements whose keys are not indexed yet. They are placed in
+    // the order of their home slots, so the table is written front to back
+    // (a counting sort by the slots' region of the table).
+    void addAll(const std::vector<Iterator>& elements) {
+        size_t size = std::max<size_t>(16, slots_.size());
+        while (2 * (count_ + elements.size()) > size)
+            size *= 2;
+        if (size != slots_.size()) rehash(size);
+        constexpr size_t kRegionSlots = 256;
+        const size_t regions = (slots_.size() + kRegionSlots - 1) / kRegionSlots;
+        std::vector<Slot> added;
+        added.reserve(elements.size());
+        std::vector<size_t> starts(regions + 1, 0);
+        for (const Iterator& element : elements) {
+            added.push_back(slotOf(element));
+            ++starts[(added.back().hash & mask()) / kRegionSlots + 1];
+        }
+        for (size_t r = 1; r <= regions; ++r)
+            starts[r] += starts[r - 1];
+        std::vector<Slot> ordered(added.size());
+        for (const Slot& slot : added)
+            ordered[starts[(slot.hash & mask()) / kRegionSlots]++] = slot;
+        for (const Slot& slot : ordered)
+            place(slot);
+        count_ += elements.size();
     }
 
     // Removes an indexed element.
@@ -94,9 +121,15 @@ private:
         slots_[at] = slot;
     }
 
+    static Slot slotOf(Iterator element) {
+        return {hashKey(element->first.view()), element->first.id.data(), element};
+    }
+
     // Doubles the table (at least 16 slots), keeping it at most half full.
-    void grow() {
-        std::vector<Slot> old(std::max<size_t>(16, 2 * slots_.size()));
+    void grow() { rehash(std::max<size_t>(16, 2 * slots_.size())); }
+
+    void rehash(size_t size) {
+        std::vector<Slot> old(size);
         old.swap(slots_);
         for (const Slot& slot : old)
             if (slot.hash != 0) place(slot);

@@ -33,6 +33,12 @@ int MemoryStore::seek(const Seek& seek, StoredRecord& out) {
     return 0;
 }
 
+int MemoryStore::walk(const Visitor& visit) {
+    for (const auto& [key, entry] : records_)
+        visit(key, entry.attributes, entry.attachment);
+    return 0;
+}
+
 int MemoryStore::get(const KeyView& key, StoredRecord& out) {
     auto it = find(key);
     if (it == records_.end()) return QB_E_NOTFOUND;
@@ -48,10 +54,21 @@ int MemoryStore::getAttributes(const KeyView& key, Bytes& out) {
 }
 
 void MemoryStore::insert(Map::iterator hint, const RecordKey& key, Entry entry) {
-    index_.add(records_.emplace_hint(hint, key, std::move(entry)));
+    const auto it = records_.emplace_hint(hint, key, std::move(entry));
+    if (hint == records_.end())
+        unindexed_.push_back(it);
+    else
+        index_.add(it);
+}
+
+void MemoryStore::settle() {
+    if (unindexed_.empty()) return;
+    index_.addAll(unindexed_);
+    unindexed_.clear();
 }
 
 MemoryStore::Map::iterator MemoryStore::remove(Map::iterator it) {
+    settle();
     if (it == last_) last_ = records_.end();
     index_.remove(it);
     return records_.erase(it);

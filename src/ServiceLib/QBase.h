@@ -152,6 +152,14 @@ QBREC qbcreaterec(QBHANDLE db, const char* cls, const void* id);
 // cursor.
 int qbsaverec(QBHANDLE db, QBREC rec);
 int qbsaverecwithahm(QBHANDLE db, QBREC rec, const void* block, int32_t length);
+// Copies every record of `from`, in key order, into `to` as qbsaverecwithahm
+// (qbsaverec for a record without attachment) would one record at a time,
+// sharing the stored blocks instead of copying them through record copies.
+// A record that cannot be stored is passed over; a walk ends early at a
+// record that cannot be read (qberror of `from`). Returns the number of
+// records passed over, or a negative code when either handle is unusable.
+// `from`'s cursor ends on the last record copied.
+int qbcopyrecords(QBHANDLE from, QBHANDLE to);
 // Deletes the stored record (class null or empty: the first under the ID).
 int qbdeleterec(QBHANDLE db, const char* cls, const void* id);
 void qbreleaserec(QBREC rec);

@@ -171,6 +171,32 @@ int qbsaverecwithahm(QBHANDLE db, QBREC rec, const void* block, int32_t length) 
     return save(db, rec, &attachment, "qbsaverecwithahm");
 }
 
+int qbcopyrecords(QBHANDLE from, QBHANDLE to) {
+    int code = 0;
+    Database* source = findDatabase(from, "qbcopyrecords");
+    Database* target = findWritableDatabase(to, "qbcopyrecords", code);
+    if (!source) return QB_E_HANDLE;
+    if (!target) return code;
+    if (!sameLayout(*source->dictionary, *target->dictionary))
+        return track(*target, VK_FAIL(QB_E_ARGUMENT, kEngineSource,
+                                      "QBase: qbcopyrecords() records of dictionary \"%s\" cannot "
+                                      "be stored in \"%s\"",
+                                      source->dictionary->name().c_str(),
+                                      target->dictionary->name().c_str()));
+    const bool uniqueId = target->dictionary->scope() == 0;
+    int passedOver = 0;
+    track(*source, source->store->walk([&](const RecordKey& key, const Bytes& attributes,
+                                           const Bytes& attachment) {
+        if (track(*target,
+                  target->store->put(key, attributes, attachment.empty() ? nullptr : &attachment,
+                                     uniqueId)) != 0)
+            ++passedOver;
+        source->cursor = key;
+    }));
+    target->store->settle();
+    return passedOver;
+}
+
 int qbdeleterec(QBHANDLE h, const char* cls, const void* id) {
     int code = 0;
     Database* db = findWritableDatabase(h, "qbdeleterec", code);

@@ -18,6 +18,17 @@ namespace {
 
 constexpr const char* kSource = "ServiceLib/RecordFile";
 constexpr const char* kColumns = "SELECT id, class, attributes, attachment FROM records";
+// A database handle is used by one thread at a time, so SQLite need not
+// lock its connection around every call.
+constexpr int kOpenFlags = SQLITE_OPEN_NOMUTEX;
+// Pages kept in memory per open file, up to 64 MiB: look-ups in a catalogue
+// come back to the same pages, which then cost no read from the system.
+constexpr const char* kCacheSize = "PRAGMA cache_size = -65536";
+// An existing file is read through a memory map of up to 256 MiB: pages come
+// straight from the system's cache instead of being copied by read calls.
+// Files are replaced by renaming a new one over them, never cut short in
+// place, so the map always covers what SQLite reads.
+constexpr const char* kMapSize = "PRAGMA mmap_size = 268435456";
 
 int codeOf(int sqliteCode) {
     const int primary = sqliteCode & 0xFF;
@@ -84,12 +95,14 @@ int RecordFile::openFile(const std::string& path, std::shared_ptr<const Dictiona
     }
     std::unique_ptr<RecordFile> file(new RecordFile(path, dictionary));
     file->writable_ = write && ::access(path.c_str(), W_OK) == 0;
-    const int flags = file->writable_ ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    const int flags = kOpenFlags | (file->writable_ ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
     if (sqlite3_open_v2(path.c_str(), &file->db_, flags, nullptr) != SQLITE_OK) {
         why = file->db_ ? sqlite3_errmsg(file->db_) : "cannot open";
         return QB_E_FILE;
     }
     sqlite3_busy_timeout(file->db_, 2000);
+    sqlite3_exec(file->db_, kCacheSize, nullptr, nullptr, nullptr);
+    sqlite3_exec(file->db_, kMapSize, nullptr, nullptr, nullptr);
 
     // Identity and format version, then the size the header promises.
     sqlite3_stmt* stmt = nullptr;
@@ -153,7 +166,8 @@ int RecordFile::create(const std::string& path, std::shared_ptr<const Dictionary
     }
     const std::string& pattern = file->temp_.path();
     file->writable_ = true;
-    if (sqlite3_open_v2(pattern.c_str(), &file->db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(pattern.c_str(), &file->db_, kOpenFlags | SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
         why = file->db_ ? sqlite3_errmsg(file->db_) : "cannot open";
         return QB_E_FILE;
     }
@@ -240,16 +254,21 @@ int RecordFile::readRow(Statement& statement, int firstColumn, StoredRecord& out
         return fail(QB_E_FORMAT, "record with a malformed class");
     out.key.cls.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, idColumn + 1)),
                        static_cast<size_t>(classBytes));
-    const void* attributes = sqlite3_column_blob(stmt, idColumn + 2);
-    out.attributes =
-        Bytes::copy(attributes, static_cast<size_t>(sqlite3_column_bytes(stmt, idColumn + 2)));
-    const std::string problem = checkAttributes(out.attributes, d);
-    if (!problem.empty())
-        return fail(QB_E_FORMAT, "record " + idText(d, out.key.id) + ": " + problem);
+    if (const int rc = readAttributes(stmt, idColumn + 2, out.key.id, out.attributes); rc != 0)
+        return rc;
     const void* attachment = sqlite3_column_blob(stmt, idColumn + 3);
     out.attachment =
         Bytes::copy(attachment, static_cast<size_t>(sqlite3_column_bytes(stmt, idColumn + 3)));
     return 0;
+}
+
+int RecordFile::readAttributes(sqlite3_stmt* stmt, int column, std::string_view id, Bytes& out) {
+    const void* attributes = sqlite3_column_blob(stmt, column);
+    out = Bytes::copy(attributes, static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+    const std::string problem = checkAttributes(out, *dictionary_);
+    return problem.empty() ? 0
+                           : fail(QB_E_FORMAT, "record " + idText(*dictionary_, std::string(id)) +
+                                                   ": " + problem);
 }
 
 int RecordFile::step(Statement& statement, StoredRecord& out, int firstColumn) {
@@ -306,6 +325,21 @@ int RecordFile::get(const KeyView& key, StoredRecord& out) {
     return rc;
 }
 
+int RecordFile::getAttributes(const KeyView& key, Bytes& out) {
+    // The attribute block alone: no key or attachment is read or copied.
+    Statement& statement =
+        prepared(getAttributes_, "SELECT attributes FROM records WHERE id = ?1 AND class = ?2");
+    if (!statement.ok()) return fail(QB_E_FORMAT, "cannot read records");
+    bindKey(statement, 1, key, false);
+    int rc = sqlite3_step(statement.get());
+    if (rc == SQLITE_ROW)
+        rc = readAttributes(statement.get(), 0, key.id, out);
+    else
+        rc = rc == SQLITE_DONE ? QB_E_NOTFOUND : fail(codeOf(rc), "cannot read records");
+    statement.reset();
+    return rc;
+}
+
 int RecordFile::put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment,
                     bool uniqueId) {
     endStream();
@@ -318,11 +352,13 @@ int RecordFile::put(const RecordKey& key, const Bytes& attributes, const Bytes* 
         if (rc != 0) return rc;
         if (!attachment && !carried.empty()) attachment = &carried;
     }
+    // Nothing to replace or keep beyond the highest ID: a plain insert.
     Statement& statement =
-        attachment ? prepared(putWith_, "INSERT OR REPLACE INTO records VALUES(?1, ?2, ?3, ?4)")
-                   : prepared(putKeep_, "INSERT INTO records VALUES(?1, ?2, ?3, NULL)"
-                                        " ON CONFLICT(id, class) DO UPDATE SET"
-                                        " attributes = excluded.attributes");
+        beyondAll    ? prepared(putNew_, "INSERT INTO records VALUES(?1, ?2, ?3, ?4)")
+        : attachment ? prepared(putWith_, "INSERT OR REPLACE INTO records VALUES(?1, ?2, ?3, ?4)")
+                     : prepared(putKeep_, "INSERT INTO records VALUES(?1, ?2, ?3, NULL)"
+                                          " ON CONFLICT(id, class) DO UPDATE SET"
+                                          " attributes = excluded.attributes");
     if (!statement.ok()) return fail(QB_E_FILE, "cannot write records");
     sqlite3_stmt* stmt = statement.get();
     bindKey(statement, 1, key.view(), false);
@@ -420,6 +456,8 @@ std::string RecordFile::integrityCheck() {
 void RecordFile::finalizeAll() {
     stream_ = nullptr;
     get_.reset();
+    getAttributes_.reset();
+    putNew_.reset();
     putKeep_.reset();
     putWith_.reset();
     erase_.reset();

@@ -58,6 +58,7 @@ public:
 
     int seek(const Seek& seek, StoredRecord& out) override;
     int get(const KeyView& key, StoredRecord& out) override;
+    int getAttributes(const KeyView& key, Bytes& out) override;
     int put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment,
             bool uniqueId) override;
     int erase(const RecordKey& key) override;
@@ -89,6 +90,8 @@ private:
     // the attachment of one of them.
     int replaceOtherClasses(const RecordKey& key, Bytes* carried);
     int readRow(Statement& statement, int firstColumn, StoredRecord& out);
+    // The attribute block in `column` of the current row, checked.
+    int readAttributes(sqlite3_stmt* stmt, int column, std::string_view id, Bytes& out);
     int step(Statement& statement, StoredRecord& out, int firstColumn);
     void endStream();
     void finalizeAll();
@@ -101,7 +104,8 @@ private:
     bool writable_ = false;
     bool inTransaction_ = false;
 
-    std::unique_ptr<Statement> get_, putKeep_, putWith_, erase_, findOthers_, eraseOthers_;
+    std::unique_ptr<Statement> get_, getAttributes_, putNew_, putKeep_, putWith_, erase_,
+        findOthers_, eraseOthers_;
     std::string highestId_; // of a new file: the highest ID written so far
     std::unique_ptr<Statement> seeks_[12];
 

@@ -4,8 +4,10 @@
 // questions; the database object above them holds the cursor, the brackets
 // and the rules of the record database service.
 #include "ServiceLib/Bytes.h"
+#include "ServiceLib/QBase.h"
 #include "ServiceLib/RecordKey.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -49,6 +51,26 @@ public:
     virtual int put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment,
                     bool uniqueId) = 0;
     virtual int erase(const RecordKey& key) = 0;
+
+    // Hands every record to `visit` in key order: 0 at the end, or the code
+    // of the step that failed.
+    using Visitor =
+        std::function<void(const RecordKey& key, const Bytes& attributes, const Bytes& attachment)>;
+    virtual int walk(const Visitor& visit) {
+        StoredRecord record;
+        RecordKey from;
+        Seek seek;
+        int rc = 0;
+        while ((rc = this->seek(seek, record)) == 0) {
+            visit(record.key, record.attributes, record.attachment);
+            from = record.key;
+            seek.from = &from;
+        }
+        return rc == QB_E_NOTFOUND ? 0 : rc;
+    }
+    // Ends a run of puts (a database copied in): a store may finish work it
+    // put off meanwhile.
+    virtual void settle() {}
 
     // Outermost bracket begun and ended (a transaction for a file).
     virtual int begin(bool update) = 0;

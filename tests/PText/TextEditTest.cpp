@@ -41,6 +41,7 @@ TEST_F(TextEdit, SetAndDeleteReachFileAndMemory) {
 
     EXPECT_EQ(TextAPI_DeleteStringValue(h, 1511, 10), 0);
     EXPECT_STREQ(TextAPI_StrLng(h, 1511, 10), "");
+    EXPECT_STREQ(TextAPI_StrLngW(h, 1511, 10), L"");
     EXPECT_EQ(reopened(1511, 10), "");
     EXPECT_EQ(TextAPI_DeleteStringValue(h, 1511, 10), TEXTAPI_E_NOTEXT);
     EXPECT_EQ(TextAPI_SetStringValue(h, 1512, 20, ""), 0); // an empty text deletes
