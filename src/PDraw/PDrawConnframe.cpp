@@ -49,33 +49,26 @@ int PDraw::DrawConnframe(const double pos[3], const double fwddir[3], const doub
                 if (const int drawn = DrawPolygon(4, face); drawn < 0) result = drawn;
         };
         sides(b, c);
-<<<<<<< HEAD
-        if (thickness >= 1) {
-            const double bi = b - thickness, ci = c - thickness;
-            sides(bi, ci);
+        const double bi = b - thickness, ci = c - thickness;
+        if (thickness >= 1) sides(bi, ci);
+        if (GetDrawMode() == DR_MODE_OPENGL) {
+            if (const int end = velkora::draw::glConnframeEnd(*this, a, b, c, bi, ci); end < 0)
+                result = end;
+        } else if (velkora::draw::Backend* backend = velkora::draw::backendOf(*this);
+                   backend && thickness >= 1) {
             // The end ring between the outer and the inner rectangle, kept
             // where line types are: its corner joins are not drawn.
-            if (velkora::draw::Backend* backend = velkora::draw::backendOf(*this)) {
-                const double ring[4][4][3] = {
-                    {{a, -b, c}, {a, b, c}, {a, bi, ci}, {a, -bi, ci}},
-                    {{a, b, c}, {a, b, -c}, {a, bi, -ci}, {a, bi, ci}},
-                    {{a, b, -c}, {a, -b, -c}, {a, -bi, -ci}, {a, bi, -ci}},
-                    {{a, -b, -c}, {a, -b, c}, {a, -bi, ci}, {a, -bi, -ci}},
-                };
-                const int16_t types[4] = {0, 99, 0, 99};
-                for (const auto& quad : ring)
-                    if (const int drawn = backend->polygonLtype(*this, 4, quad, types); drawn < 0)
-                        result = drawn;
-            }
+            const double ring[4][4][3] = {
+                {{a, -b, c}, {a, b, c}, {a, bi, ci}, {a, -bi, ci}},
+                {{a, b, c}, {a, b, -c}, {a, bi, -ci}, {a, bi, ci}},
+                {{a, b, -c}, {a, -b, -c}, {a, -bi, -ci}, {a, bi, -ci}},
+                {{a, -b, -c}, {a, -b, c}, {a, -bi, ci}, {a, -bi, -ci}},
+            };
+            const int16_t types[4] = {0, 99, 0, 99};
+            for (const auto& quad : ring)
+                if (const int drawn = backend->polygonLtype(*this, 4, quad, types); drawn < 0)
+                    result = drawn;
         }
-=======
-        if (thickness >= 1) sides(b - thickness, c - thickness);
-        if (GetDrawMode() == DR_MODE_OPENGL)
-            if (const int end =
-                    velkora::draw::glConnframeEnd(*this, a, b, c, b - thickness, c - thickness);
-                end < 0)
-                result = end;
->>>>>>> issue-21
     }
     PopCS();
     return result;
