@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 using velkora::proj::cannotSaveRecord;
+using velkora::proj::saveWithAttachment;
 
 namespace {
 
