@@ -56,6 +56,7 @@ int DrawDeviceDiagram(gdi::HDC hdc, const gdi::RECT& rect, int hTech,
         diagram = std::make_unique<PDiagramDP>();
     diagram->Load(selectionStyle(kind).c_str());
     diagram->Set_xunit(request.flow_unit);
+    diagram->SetPositionUnit(request.position_unit.c_str());
 
     int family = 0;
     for (const std::string& code : request.codes) {
@@ -88,6 +89,7 @@ int DrawDeviceDiagram(gdi::HDC hdc, const gdi::RECT& rect, int hTech,
                        "DrawDeviceDiagram() : nothing to draw on");
     // Room for the pressure labels on the left and the end labels on the
     // right (logical units, y up).
+    canvas->SetDecimalSeparator(request.decimal_separator);
     const gdi::SIZE size = canvas->GetSize();
     canvas->SetDrawArea(
         {size.cx * 10 / 100, size.cy * 88 / 100, size.cx * 80 / 100, size.cy * 13 / 100});

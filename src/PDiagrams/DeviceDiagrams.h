@@ -52,6 +52,11 @@ struct DeviceDiagramRequest {
     // Unit of the flow axis labels: 0 l/s, 1 l/h, 2 m3/s, 3 m3/h, 4 cfm
     // (devices rated by velocity keep m/s).
     int flow_unit = 0;
+    // Unit of damper positions and throw-curve keys (8-bit text of code
+    // page 1252, as catalogue texts are); empty writes none.
+    std::string position_unit;
+    // Decimal separator of the axis labels.
+    char decimal_separator = '.';
 };
 
 // Draws the requested diagram of devices of the open technical database

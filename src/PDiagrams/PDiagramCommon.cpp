@@ -3,6 +3,7 @@
 #include "PLib/Report.h"
 #include "ServiceLib/QBase.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -125,6 +126,13 @@ PFlowData* PDiagramCommon::Keep(std::unique_ptr<PFlowData> data, int family,
     OnAdded(*data);
     flow_data.push_back(std::move(data));
     return flow_data.back().get();
+}
+
+std::string PDiagramCommon::PositionText(const std::string& value) const {
+    if (position_unit.empty()) return value;
+    // Units that are words stand apart; signs such as the degree follow on.
+    const bool word = std::isalpha(static_cast<unsigned char>(position_unit[0])) != 0;
+    return value + (word ? " " : "") + position_unit;
 }
 
 int PDiagramCommon::GetNumberOfFamilies() const {

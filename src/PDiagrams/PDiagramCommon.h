@@ -67,6 +67,11 @@ public:
     // 0 l/s, 1 l/h, 2 m3/s, 3 m3/h, 4 cfm; other values are ignored.
     void Set_xunit(int unit);
     int Get_xunit() const { return x_unit; }
+    // The unit written after damper positions and throw-curve keys ("mm",
+    // a degree sign, ...; 8-bit text of the diagram fonts' character set).
+    void SetPositionUnit(const char* unit) { position_unit = unit ? unit : ""; }
+    // A damper position or curve key with the position unit: "5 mm", "45\xB0".
+    std::string PositionText(const std::string& value) const;
     const char* GetTitle() const { return title; }
 
     // Direction of the line from (x1, y1) to (x2, y2) in degrees, [0, 360).
@@ -127,6 +132,7 @@ protected:
     SUBAXIS minor_axis;
     std::string family_style;
     int16_t x_unit = 0;
+    std::string position_unit;
 
 private:
     PFlowData* Keep(std::unique_ptr<PFlowData> data, int family, const char* recordTitle);

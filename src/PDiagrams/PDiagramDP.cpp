@@ -301,12 +301,11 @@ void PDiagramDP::DrawDamperLines(PDiagram* canvas) {
         // Only lines that cross the plot carry a label.
         if (q1 > xMax || dp1 > yMax || dp2 < yMin) continue;
         const bool whole = std::fabs(p.position - std::round(p.position)) < 0.001f;
-        std::string label;
-        if (i == 0)
-            label = PDebug::FormatOutputString("%s %.0f", damper_label, p.position);
-        else if (whole)
-            label = PDebug::FormatOutputString("%.0f", p.position);
-        if (label.empty()) continue;
+        if (i > 0 && !whole) continue;
+        std::string label = PositionText(PDebug::FormatOutputString("%.0f", p.position));
+        // The first position carries the damper label, when there is one.
+        if (i == 0 && std::strspn(damper_label, " ") < std::strlen(damper_label))
+            label = std::string(damper_label) + " " + label;
         int x = canvas->XValToLog(q2), y = canvas->YValToLog(dp2);
         unsigned align = TA_BASELINE | TA_CENTER;
         if (q2 >= 0.98f * xMax)

@@ -164,7 +164,7 @@ void PDiagramL02::DrawL02Curves(PDiagram* canvas) {
             qvl02pointstype points[2];
             const int n = d.L2FindCurve(points, key.c_str());
             if (n < 1) return;
-            DrawL02Curves_CurveConstant(canvas, points, n, keyLabel(key));
+            DrawL02Curves_CurveConstant(canvas, points, n, PositionText(keyLabel(key)));
         }
         return;
     }
