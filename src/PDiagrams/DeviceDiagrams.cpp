@@ -56,7 +56,6 @@ int DrawDeviceDiagram(gdi::HDC hdc, const gdi::RECT& rect, int hTech,
         diagram = std::make_unique<PDiagramDP>();
     diagram->Load(selectionStyle(kind).c_str());
     diagram->Set_xunit(request.flow_unit);
-    diagram->SetPositionUnit(request.position_unit.c_str());
 
     int family = 0;
     for (const std::string& code : request.codes) {
@@ -66,6 +65,9 @@ int DrawDeviceDiagram(gdi::HDC hdc, const gdi::RECT& rect, int hTech,
             return VK_FAIL(DEVICE_DIAGRAM_NO_PRODUCT, "PDiagrams/DeviceDiagrams",
                            "DrawDeviceDiagram() : no product %s", code.c_str());
         }
+        if (family == 0)
+            diagram->SetPositionUnit(
+                Tech_GetStringAtt(hTech, DEVICE_POSITION_UNIT_ATTRIBUTE, record, nullptr));
         const short db = Tech_GetDbHandle(hTech);
         PFlowData* added = diagram->AddFlowData(db, record, family++);
         Tech_ReleaseDbHandle(hTech);
@@ -87,12 +89,9 @@ int DrawDeviceDiagram(gdi::HDC hdc, const gdi::RECT& rect, int hTech,
     if (!canvas)
         return VK_FAIL(DEVICE_DIAGRAM_NO_CANVAS, "PDiagrams/DeviceDiagrams",
                        "DrawDeviceDiagram() : nothing to draw on");
-    // Room for the pressure labels on the left and the end labels on the
-    // right (logical units, y up).
     canvas->SetDecimalSeparator(request.decimal_separator);
-    const gdi::SIZE size = canvas->GetSize();
-    canvas->SetDrawArea(
-        {size.cx * 10 / 100, size.cy * 88 / 100, size.cx * 80 / 100, size.cy * 13 / 100});
+    // The plot takes the room its texts leave.
+    diagram->SetFitPlotToTexts(true);
     diagram->Draw(canvas.get());
     if (throwDiagram) out.throw_length = throwDiagram->GetOperationPointThrow();
     return 0;

@@ -26,7 +26,6 @@ diagramRequest(const DeviceSelection& s, diagrams::DeviceDiagramKind kind, char 
     request.kind = kind;
     request.flow = static_cast<float>(s.device.flow);
     request.dp = static_cast<float>(s.device.pressure);
-    request.position_unit = s.positionUnit;
     request.decimal_separator = decimalSeparator;
     return request;
 }

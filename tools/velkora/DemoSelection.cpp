@@ -4,6 +4,7 @@
 #include "NumberFormat.h"
 
 #include "PProj/Attributes.h"
+#include "PDiagrams/DeviceDiagrams.h"
 #include "PTech/PTech.h"
 
 namespace velkora::cli {
@@ -25,7 +26,7 @@ bool selectDevice(int hTech, const std::string& room, const DemoDevice& device,
                                              kCatalogueDescription, nullptr))
         selection.description = text;
     if (const char* text = Tech_GetStringAtt(hTech, device.cls.c_str(), device.code.c_str(),
-                                             kCataloguePositionUnit, nullptr))
+                                             diagrams::DEVICE_POSITION_UNIT_ATTRIBUTE, nullptr))
         selection.positionUnit = text;
     selection.point = FlowOperatingPointAt(selection.data, static_cast<float>(device.flow),
                                            static_cast<float>(device.pressure), nullptr);

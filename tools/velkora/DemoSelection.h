@@ -13,7 +13,6 @@ namespace velkora::cli {
 
 // Text attributes of catalogue records (code page 1252).
 constexpr int kCatalogueDescription = 501;
-constexpr int kCataloguePositionUnit = 504; // of damper positions and throw-curve keys
 
 struct DeviceSelection {
     size_t roomIndex = 0; // in the project's room order
