@@ -15,6 +15,7 @@ namespace {
 
 constexpr uint32_t kDarkBlue = 0x7F3F00; // 0x00BBGGRR
 constexpr uint32_t kGrey = 0x808080;
+constexpr const char* kFace = "Arial";
 constexpr int kBandHz[FLOW_BANDS] = {63, 125, 250, 500, 1000, 2000, 4000, 8000};
 
 struct Fonts {
@@ -26,16 +27,24 @@ struct Fonts {
     int smallBold = 0;
 };
 
-bool createFonts(PPrint* p, int codePage, Fonts& f) {
-    if (p->SetCodePage(codePage) < 0) return false;
-    f.title = p->CreatePFont("Arial", 24, PPRINT_FONT_BOLD);
-    f.heading = p->CreatePFont("Arial", 14, PPRINT_FONT_BOLD);
-    f.body = p->CreatePFont("Arial", 9, 0);
-    f.bold = p->CreatePFont("Arial", 9, PPRINT_FONT_BOLD);
-    f.small = p->CreatePFont("Arial", 7, 0);
-    f.smallBold = p->CreatePFont("Arial", 8, PPRINT_FONT_BOLD);
-    return f.title > 0 && f.heading > 0 && f.body > 0 && f.bold > 0 && f.small > 0 &&
-           f.smallBold > 0;
+// The report's fonts in the code page; false with a message when the
+// writer refuses the code page or a font cannot be found.
+bool createFonts(PPrint* p, int codePage, Fonts& f, std::string& error) {
+    if (p->SetCodePage(codePage) < 0) {
+        error = "the report cannot print texts of code page " + std::to_string(codePage);
+        return false;
+    }
+    f.title = p->CreatePFont(kFace, 24, PPRINT_FONT_BOLD);
+    f.heading = p->CreatePFont(kFace, 14, PPRINT_FONT_BOLD);
+    f.body = p->CreatePFont(kFace, 9, 0);
+    f.bold = p->CreatePFont(kFace, 9, PPRINT_FONT_BOLD);
+    f.small = p->CreatePFont(kFace, 7, 0);
+    f.smallBold = p->CreatePFont(kFace, 8, PPRINT_FONT_BOLD);
+    if (f.title > 0 && f.heading > 0 && f.body > 0 && f.bold > 0 && f.small > 0 && f.smallBold > 0)
+        return true;
+    error = std::string("the report's font ") + kFace + " cannot be found for code page " +
+            std::to_string(codePage);
+    return false;
 }
 
 // The report being written, with its fonts and tables: the header and
@@ -307,12 +316,8 @@ bool reportCanPrint(int codePage, bool rtf, std::string& error) {
     std::unique_ptr<PPrint> p(out ? PPrint::Get(PPRINTER_PDF, out.get()) : nullptr);
     std::unique_ptr<PPrint> r(out && rtf ? PPrint::Get(PPRINTER_RTF, out.get()) : nullptr);
     Fonts fonts;
-    if (p && createFonts(p.get(), codePage, fonts) &&
-        (!rtf || (r && createFonts(r.get(), codePage, fonts))))
-        return true;
-    error = "the report cannot print texts of code page " + std::to_string(codePage) +
-            " (its fonts cannot be made)";
-    return false;
+    return p && createFonts(p.get(), codePage, fonts, error) &&
+           (!rtf || (r && createFonts(r.get(), codePage, fonts, error)));
 }
 
 int writeSelectionReport(const std::string& path, const ReportInput& input, bool rtf,
@@ -329,11 +334,7 @@ int writeSelectionReport(const std::string& path, const ReportInput& input, bool
     std::unique_ptr<PPrint> p(PPrint::Get(rtf ? PPRINTER_RTF : PPRINTER_PDF, out.get()));
     p->SetPaper(4, 1);
     p->SetMargins(200, 200, 150, 150);
-    if (!createFonts(p.get(), input.language->codePage(), report.fonts)) {
-        error = "the report cannot print texts of code page " +
-                std::to_string(input.language->codePage()) + " (its fonts cannot be made)";
-        return -1;
-    }
+    if (!createFonts(p.get(), input.language->codePage(), report.fonts, error)) return -1;
     report.devices.emplace(deviceTable(p.get()));
     report.bands.emplace(bandTable(p.get()));
     singleTab(p.get());

@@ -3,8 +3,8 @@
 #include "DeviceFlowData.h"
 #include "NumberFormat.h"
 
-#include "PProj/Attributes.h"
 #include "PDiagrams/DeviceDiagrams.h"
+#include "PProj/Attributes.h"
 #include "PTech/PTech.h"
 
 namespace velkora::cli {
