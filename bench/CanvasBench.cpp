@@ -2,9 +2,9 @@
 // titles, ten smoothed curves with markers) drawn through the canvas to the
 // raster context and to the recording context, and its PNG encoding. The
 // gap between raster and recording is the cost of painting.
+#include "Gdi/RasterDC.h"
+#include "Gdi/RecordingDC.h"
 #include "PDiagrams/CanvasSamples.h"
-#include "Platform/RasterDC.h"
-#include "Platform/RecordingDC.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,10 +2,10 @@
 // sound points, equal-level curves found by bisection and smoothed) and a
 // throw diagram, drawn to the recording context (the diagram's own work)
 // and to the raster context (with painting).
+#include "Gdi/RasterDC.h"
+#include "Gdi/RecordingDC.h"
 #include "PDiagrams/PDiagramDP.h"
 #include "PDiagrams/PDiagramL02.h"
-#include "Platform/RasterDC.h"
-#include "Platform/RecordingDC.h"
 
 #include <benchmark/benchmark.h>
 

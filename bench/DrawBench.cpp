@@ -4,9 +4,9 @@
 // points from an entity system through a view to device pixels, and
 // drawing 100,000 lines and 10,000 line-font texts to the recording and the
 // raster context.
+#include "Gdi/RasterDC.h"
+#include "Gdi/RecordingDC.h"
 #include "PDraw/ViewPipeline.h"
-#include "Platform/RasterDC.h"
-#include "Platform/RecordingDC.h"
 #include "velkora/PDraw.h"
 
 #include <benchmark/benchmark.h>

@@ -1,9 +1,11 @@
 // A 200-page tabbed text report written twice in one run: through PPrint's
 // PDF writer (embedded TrueType font) and through cairo's PDF surface with
-// the same font file, texts and positions. The counter "bytes" is the size
-// of the file each one writes.
+// the same font file, texts and positions; once in English (Liberation Sans,
+// code page 1252) and once in Japanese (IPAGothic, code page 932). The
+// counter "bytes" is the size of the file each one writes.
 #include "PLib/StorageIO.h"
 #include "PPrint/PPrint.h"
+#include "Platform/CodePage.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo-ft.h>
@@ -12,6 +14,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -28,17 +31,55 @@ constexpr int kLeft = 200, kTop = 150;
 constexpr int kTabs[] = {0, 700, 1000, 1300, 1400};
 constexpr bool kRightAligned[] = {false, true, true, true, false};
 
-// The five cells of one row, the same for both writers.
-std::vector<std::string> cells(int row) {
-    char flow[32], pressure[32], sound[16], room[16];
-    snprintf(flow, sizeof flow, "%.1f", 40.0 + (row % 500) * 3.5);
-    snprintf(pressure, sizeof pressure, "%.2f", 12.0 + (row % 97) * 1.37);
-    snprintf(sound, sizeof sound, "%d", 20 + row % 30);
-    snprintf(room, sizeof room, "%d.%02d", 1 + row / 100, row % 100);
-    return {"VK-" + std::to_string(row) + " Ceiling diffuser", flow, pressure, sound, room};
+using Row = std::array<std::string, 5>;
+
+struct Report {
+    const char* family;
+    int codePage;
+    std::vector<Row> utf8;      // what cairo shows
+    std::vector<Row> codePaged; // the same in the code page, for PPrint
+};
+
+// The five cells of each row: a product and its room in the report's
+// language, flow, pressure drop and sound level.
+Report makeReport(const char* family, int codePage, const std::vector<std::string>& products,
+                  const std::vector<std::string>& rooms) {
+    Report report{family, codePage, {}, {}};
+    for (int row = 0; row < kPages * kRowsPerPage; ++row) {
+        char flow[32], pressure[32], sound[16], number[16];
+        snprintf(flow, sizeof flow, "%.1f", 40.0 + (row % 500) * 3.5);
+        snprintf(pressure, sizeof pressure, "%.2f", 12.0 + (row % 97) * 1.37);
+        snprintf(sound, sizeof sound, "%d", 20 + row % 30);
+        snprintf(number, sizeof number, "%d.%02d", 1 + row / 100, row % 100);
+        const Row cells{"VK-" + std::to_string(row) + " " + products[row % products.size()], flow,
+                        pressure, sound, rooms[row / 7 % rooms.size()] + " " + number};
+        report.utf8.push_back(cells);
+        Row converted;
+        for (size_t i = 0; i < cells.size(); ++i)
+            converted[i] = velkora::platform::fromWide(
+                velkora::platform::toWide(cells[i], velkora::platform::kCodePageUtf8), codePage);
+        report.codePaged.push_back(converted);
+    }
+    return report;
 }
 
-void BM_PPrintPdf(benchmark::State& state) {
+const Report& english() {
+    static const Report report =
+        makeReport("Liberation Sans", 1252, {"Ceiling diffuser", "Exhaust valve", "Slot diffuser"},
+                   {"Office", "Meeting room", "Corridor"});
+    return report;
+}
+
+const Report& japanese() {
+    static const Report report =
+        makeReport("IPAGothic", 932,
+                   {"天井ディフューザー", "排気バルブ", "円形ディフューザー", "線状吹出口",
+                    "風量調整ダンパー", "消音器", "床吹出口", "ノズル型吹出口"},
+                   {"事務室", "会議室", "廊下", "受付", "食堂", "倉庫", "役員室", "更衣室"});
+    return report;
+}
+
+void writeWithPPrint(benchmark::State& state, const Report& report) {
     long size = 0;
     for (auto _ : state) {
         std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
@@ -47,12 +88,13 @@ void BM_PPrintPdf(benchmark::State& state) {
                   static_cast<STORAGE_IO_OPEN_MODE>(STORAGE_IO_OPEN_CREATE | STORAGE_IO_OPEN_CRLF));
         std::unique_ptr<PPrint> p(PPrint::Get(PPRINTER_PDF, out.get()));
         p->SetMargins(kLeft, kLeft, kTop, kTop);
-        p->SetFont(p->CreatePFont("Liberation Sans", kFontSize, 0));
+        p->SetCodePage(report.codePage);
+        p->SetFont(p->CreatePFont(report.family, kFontSize, 0));
         p->SetTabTable(kTabs, 5);
         for (int page = 0; page < kPages; ++page) {
             p->NewPage();
             for (int line = 0; line < kRowsPerPage; ++line) {
-                const auto row = cells(page * kRowsPerPage + line);
+                const Row& row = report.codePaged[static_cast<size_t>(page * kRowsPerPage + line)];
                 for (int tab = 0; tab < 5; ++tab)
                     p->PrintText(tab, kRightAligned[tab] ? PPRINT_TEXT_RIGHT : 0, "%s",
                                  row[static_cast<size_t>(tab)].c_str());
@@ -70,8 +112,8 @@ cairo_status_t collect(void* closure, const unsigned char* data, unsigned int le
     return CAIRO_STATUS_SUCCESS;
 }
 
-std::string liberationSansFile() {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Liberation Sans"));
+std::string fontFile(const char* family) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
@@ -85,15 +127,15 @@ std::string liberationSansFile() {
     return path;
 }
 
-void BM_CairoPdf(benchmark::State& state) {
+void writeWithCairo(benchmark::State& state, const Report& report) {
     const double pt = 72.0 / 254.0; // points per tenth of a millimetre
     size_t size = 0;
     for (auto _ : state) {
         FT_Library library;
         FT_Init_FreeType(&library);
         FT_Face face;
-        if (FT_New_Face(library, liberationSansFile().c_str(), 0, &face) != 0) {
-            state.SkipWithError("no Liberation Sans");
+        if (FT_New_Face(library, fontFile(report.family).c_str(), 0, &face) != 0) {
+            state.SkipWithError("font not found");
             FT_Done_FreeType(library);
             break;
         }
@@ -109,7 +151,7 @@ void BM_CairoPdf(benchmark::State& state) {
         cairo_font_extents(cr, &metrics);
         for (int page = 0; page < kPages; ++page) {
             for (int line = 0; line < kRowsPerPage; ++line) {
-                const auto row = cells(page * kRowsPerPage + line);
+                const Row& row = report.utf8[static_cast<size_t>(page * kRowsPerPage + line)];
                 const double baseline = (kTop + line * kRowHeight) * pt + metrics.ascent;
                 for (int tab = 0; tab < 5; ++tab) {
                     const char* text = row[static_cast<size_t>(tab)].c_str();
@@ -138,7 +180,22 @@ void BM_CairoPdf(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(size);
 }
 
+void BM_PPrintPdf(benchmark::State& state) {
+    writeWithPPrint(state, english());
+}
+void BM_CairoPdf(benchmark::State& state) {
+    writeWithCairo(state, english());
+}
+void BM_PPrintPdfJapanese(benchmark::State& state) {
+    writeWithPPrint(state, japanese());
+}
+void BM_CairoPdfJapanese(benchmark::State& state) {
+    writeWithCairo(state, japanese());
+}
+
 BENCHMARK(BM_PPrintPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CairoPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PPrintPdfJapanese)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoPdfJapanese)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "ImgConv/ImgConvert.h"
 #include "ImgConv/Raster.h"
 
-#include "Platform/RasterDC.h"
+#include "Gdi/RasterDC.h"
 
 #include <optional>
 #include <string>

@@ -1,11 +1,11 @@
 #include "ImgConv/CImgConvert.h"
 
+#include "Gdi/MetafileDC.h"
 #include "ImgConv/Codecs.h"
 #include "ImgConv/ImageBackend.h"
 #include "ImgConv/Resample.h"
 #include "PLib/Report.h"
 #include "PLib/StorageIO.h"
-#include "Platform/MetafileDC.h"
 
 #include <algorithm>
 #include <cctype>

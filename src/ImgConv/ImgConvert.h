@@ -14,7 +14,7 @@
 //
 // Every failure is reported (source ImgConv/ImgConvert) and gives false, null
 // or 0; the converter stays usable.
-#include "Platform/DeviceContext.h"
+#include "Gdi/DeviceContext.h"
 
 #include <memory>
 

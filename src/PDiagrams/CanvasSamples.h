@@ -4,7 +4,7 @@
 // drop over air flow), each with main and fine grids, labels on three
 // edges, titles (one rotated), smoothed curves, markers and a slanted note.
 // The gallery command and the benchmarks draw them.
-#include "Platform/DeviceContext.h"
+#include "Gdi/DeviceContext.h"
 
 namespace velkora::diagrams {
 

@@ -4,7 +4,7 @@
 #include "PDiagrams/PDiagramDP.h"
 #include "PDiagrams/PDiagramL02.h"
 #include "PLib/Report.h"
-#include "PTech/PTech.h"
+#include "PTech/OwnedTechRecord.h"
 
 #include <memory>
 
@@ -59,7 +59,7 @@ int DrawDeviceDiagram(gdi::HDC hdc, const gdi::RECT& rect, int hTech,
 
     int family = 0;
     for (const std::string& code : request.codes) {
-        char* record = Tech_EqualRec(hTech, nullptr, code.c_str());
+        const tech::OwnedTechRecord record(Tech_EqualRec(hTech, nullptr, code.c_str()));
         if (!record) {
             out.failed_code = code;
             return VK_FAIL(DEVICE_DIAGRAM_NO_PRODUCT, "PDiagrams/DeviceDiagrams",
@@ -67,11 +67,10 @@ int DrawDeviceDiagram(gdi::HDC hdc, const gdi::RECT& rect, int hTech,
         }
         if (family == 0)
             diagram->SetPositionUnit(
-                Tech_GetStringAtt(hTech, DEVICE_POSITION_UNIT_ATTRIBUTE, record, nullptr));
+                Tech_GetStringAtt(hTech, DEVICE_POSITION_UNIT_ATTRIBUTE, record.get(), nullptr));
         const short db = Tech_GetDbHandle(hTech);
-        PFlowData* added = diagram->AddFlowData(db, record, family++);
+        PFlowData* added = diagram->AddFlowData(db, record.get(), family++);
         Tech_ReleaseDbHandle(hTech);
-        Tech_ReleaseRec(record);
         if (!added) {
             out.failed_code = code;
             return VK_FAIL(DEVICE_DIAGRAM_NO_DATA, "PDiagrams/DeviceDiagrams",

@@ -15,7 +15,7 @@
 //
 // The plot takes the room its texts leave: none covers another or leaves
 // the picture.
-#include "Platform/DeviceContext.h"
+#include "Gdi/DeviceContext.h"
 
 #include <string>
 #include <vector>

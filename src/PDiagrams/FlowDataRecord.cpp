@@ -1,15 +1,19 @@
 // Loading flow data from the binary attributes of a catalogue record and
 // writing it back.
 #include "PDiagrams/FlowElementCodec.h"
+#include "PDiagrams/FlowFields.h"
 #include "PDiagrams/FlowText.h"
 #include "PDiagrams/PFlowData.h"
 #include "PLib/Report.h"
+#include "ServiceLib/Owned.h"
 #include "ServiceLib/QBase.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace velkora::flow;
@@ -81,13 +85,46 @@ bool recordId(short db, const char* key, std::vector<char>& id) {
 
 // Sets (or, for no elements, removes) one attribute of the record copy.
 template <class T>
-int writeElements(short db, QBREC* rec, int attribute, const T* elements, int count) {
+int writeElements(short db, QBREC rec, int attribute, const T* elements, int count) {
     if (count <= 0) {
-        const int removed = qbremoveatt(db, *rec, attribute);
+        const int removed = qbremoveatt(db, rec, attribute);
         return removed == QB_E_NOTFOUND ? 0 : removed;
     }
     const std::vector<uint8_t> bytes = encodeElements(elements, count);
-    return qbinsertatt(db, rec, attribute, bytes.data(), count);
+    return qbinsertatt(db, &rec, attribute, bytes.data(), count);
+}
+
+// Reads one field of the table into the data; whether the record has it.
+template <class Stored, class Object>
+bool readField(short db, QBREC rec, const FlowField<Stored, Object>& field, FlowRecordData& d) {
+    bool present = false;
+    Object* out = field.elements(d);
+    int16_t count = 0;
+    if constexpr (std::is_same_v<Stored, Object>) {
+        count = readElements(db, rec, field.attribute, out, field.capacity, &present);
+    } else {
+        static_assert(sizeof(Stored) == sizeof(Object));
+        std::vector<Stored> elements(static_cast<size_t>(field.capacity));
+        count = readElements(db, rec, field.attribute, elements.data(), field.capacity, &present);
+        std::memcpy(out, elements.data(), static_cast<size_t>(count) * sizeof(Object));
+    }
+    if (field.count) *field.count(d) = count;
+    return present;
+}
+
+// Writes one field of the table into the record copy: 0 or the engine's code.
+template <class Stored, class Object>
+int writeField(short db, QBREC rec, const FlowField<Stored, Object>& field, FlowRecordData& d) {
+    const int count = field.count ? std::min<int>(*field.count(d), field.capacity) : 1;
+    if (count <= 0 && field.keepWhenEmpty) return 0;
+    const Object* in = field.elements(d);
+    if constexpr (std::is_same_v<Stored, Object>) {
+        return writeElements(db, rec, field.attribute, in, count);
+    } else {
+        std::vector<Stored> elements(static_cast<size_t>(std::max(count, 0)));
+        std::memcpy(elements.data(), in, elements.size() * sizeof(Stored));
+        return writeElements(db, rec, field.attribute, elements.data(), count);
+    }
 }
 
 // Splits the names text into the parameter names (at most 9 characters
@@ -113,6 +150,63 @@ void readParameterNames(PFlowData& d, const std::string& text) {
                     block < d.param_count ? names[block] : "");
 }
 
+// The product parameters: their rows, then their names.
+void readParameters(short db, QBREC rec, PFlowData& d) {
+    bool first = false;
+    bool second = false;
+    d.params[0].row_count =
+        readElements(db, rec, FLOW_ATT_PARAM1_ROWS, d.params[0].rows, FLOW_MAX_PARAM_ROWS, &first);
+    d.params[1].row_count =
+        readElements(db, rec, FLOW_ATT_PARAM2_ROWS, d.params[1].rows, FLOW_MAX_PARAM_ROWS, &second);
+    d.param_count = first ? (second ? 2 : 1) : 0;
+    char names[FLOW_NAMES_CHARS + 1] = {};
+    int16_t count = 0;
+    if (qbcopyatt(db, rec, FLOW_ATT_PARAM_NAMES, &count, names, sizeof names) == nullptr)
+        d.param_count = 0;
+    readParameterNames(d, names);
+}
+
+// Reads the header in its current or older form and sets the curve type:
+// whether the stored pressures still need the static/total adjustment, or
+// nullopt without a header.
+std::optional<bool> readHeader(short db, QBREC rec, PFlowData& d) {
+    d.header_count = readElements(db, rec, FLOW_ATT_HEADER, &d.header, 1);
+    if (d.header_count == 0) {
+        OlderFlowHeader older{};
+        if (readElements(db, rec, FLOW_ATT_OLDER_HEADER, &older, 1) == 0) return std::nullopt;
+        d.header = {older.type_code,        older.size1,           0, older.qmin, older.qmax,
+                    older.dptot_min * 1000, older.dptot_max * 1000};
+        d.header_count = 1;
+        d.curve_type = older.type_code;
+        d.header.type_code = static_cast<int16_t>(older.type_code + 100);
+        d.converted_older = true;
+        return false;
+    }
+    if (d.header.type_code >= 100) {
+        d.curve_type = static_cast<int16_t>(d.header.type_code - 100);
+        return false;
+    }
+    // Pressures of supply devices are stored static, of exhaust devices
+    // total; the adjustment makes them all total, once: the code plus 100
+    // marks adjusted data.
+    d.curve_type = d.header.type_code;
+    d.header.type_code = static_cast<int16_t>(d.header.type_code + 100);
+    return true;
+}
+
+// Writes the header in the form it was read in.
+int writeHeader(short db, QBREC rec, const PFlowData& d) {
+    const FlowHeader& h = d.header;
+    if (!d.converted_older) return writeElements(db, rec, FLOW_ATT_HEADER, &h, d.header_count);
+    const OlderFlowHeader older{static_cast<int16_t>(h.type_code - 100),
+                                h.size1,
+                                h.qmin,
+                                h.qmax,
+                                h.dptot_min / 1000,
+                                h.dptot_max / 1000};
+    return writeElements(db, rec, FLOW_ATT_OLDER_HEADER, &older, d.header_count);
+}
+
 } // namespace
 
 PFlowData::PFlowData(short db, char* record) {
@@ -131,88 +225,26 @@ short PFlowData::LoadFlowData(short db, char* record) {
         key_cut = std::strlen(id) >= sizeof key_text;
         copyToField(key_text, sizeof key_text, id);
     }
-
-    // The header, in its current or older form.
-    header_count = readElements(db, rec, FLOW_ATT_HEADER, &header, 1);
-    int sign = 0;
-    if (header_count == 0) {
-        OlderFlowHeader older{};
-        if (readElements(db, rec, FLOW_ATT_OLDER_HEADER, &older, 1) == 0) return FLOW_NO_HEADER;
-        header = {older.type_code,        older.size1,           0, older.qmin, older.qmax,
-                  older.dptot_min * 1000, older.dptot_max * 1000};
-        header_count = 1;
-        curve_type = older.type_code;
-        header.type_code = static_cast<int16_t>(older.type_code + 100);
-        converted_older = true;
-    } else if (header.type_code < 100) {
-        // Pressures of supply devices are stored static, of exhaust devices
-        // total; the adjustment below makes them all total, once: the code
-        // plus 100 marks adjusted data.
-        curve_type = header.type_code;
-        header.type_code = static_cast<int16_t>(header.type_code + 100);
-        sign = ClassIs("ASD") || ClassIs("CCB") ? 1 : (ClassIs("AEX") ? -1 : 0);
-    } else {
-        curve_type = static_cast<int16_t>(header.type_code - 100);
-    }
+    const std::optional<bool> adjust = readHeader(db, rec, *this);
+    if (!adjust) return FLOW_NO_HEADER;
+    // The dynamic pressure makes static pressures of supply devices total.
+    const int sign = !*adjust ? 0 : ClassIs("ASD") || ClassIs("CCB") ? 1 : ClassIs("AEX") ? -1 : 0;
     velocity_based = curve_type == FLOW_DAMPER_VELOCITY || curve_type == FLOW_CONST_K_VELOCITY;
     duct_area = !velocity_based && header.size1 > 10 ? DuctAreaM2(header.size1, header.size2) : 0;
 
-    switch (curve_type) {
-    case FLOW_CONST_K:
-    case FLOW_CONST_K_VELOCITY:
-        k_point_count = readElements(db, rec, FLOW_ATT_K_POINT, &k_point, 1);
-        break;
-    case FLOW_FLOATING:
-        floating_count =
-            readElements(db, rec, FLOW_ATT_FLOATING_POINTS, floating_points, FLOW_MAX_FLOATING);
-        break;
-    case FLOW_DAMPER:
-    case FLOW_DAMPER_VELOCITY:
-        damper_count =
-            readElements(db, rec, FLOW_ATT_DAMPER_POINTS, damper_points, FLOW_MAX_DAMPER);
-        break;
-    default:
-        break;
-    }
-    sound_count = readElements(db, rec, FLOW_ATT_SOUND_POINTS, sound_points, FLOW_MAX_SOUND);
+    bool attenuationPoints = false;
+    forEachFlowField([&](const auto& field) {
+        if (!storedForCurve(field.when, curve_type)) return;
+        if (field.when == FlowFieldWhen::NoAttenuationPoints && attenuationPoints) return;
+        const bool present = readField(db, rec, field, *this);
+        if (field.attribute == FLOW_ATT_DLW_POINTS) attenuationPoints = present;
+    });
     if (sign != 0)
         forEachPressure(*this, [this, sign](float& dp, float flow) {
             dp += sign * PDyn(flow, duct_area, velocity_based);
         });
     if (converted_older) forEachPressure(*this, [](float& dp, float) { dp *= 1000; });
-
-    bool present = false;
-    dlw_count = readElements(db, rec, FLOW_ATT_DLW_POINTS, dlw_points, FLOW_MAX_DLW, &present);
-    if (!present) {
-        BandLevels fixed{};
-        dlw_fixed_count = readElements(db, rec, FLOW_ATT_DLW_FIXED, &fixed, 1);
-        std::copy(fixed.dB, fixed.dB + FLOW_BANDS, dlw_fixed);
-    }
-
-    LevelRange levels{};
-    ThrowRange lengths{};
-    readElements(db, rec, FLOW_ATT_LP_RANGE, &levels, 1);
-    readElements(db, rec, FLOW_ATT_L2_RANGE, &lengths, 1);
-    std::copy(levels.range, levels.range + 2, lp_range);
-    std::copy(lengths.range, lengths.range + 2, l2_range);
-    int16_t count = 0;
-    qbcopyatt(db, rec, FLOW_ATT_LW_AREA_COEF, &count, &lw_area_coef, sizeof lw_area_coef);
-    l2_count = readElements(db, rec, FLOW_ATT_L2_POINTS, l2_points, FLOW_MAX_L2);
-    l2_keyed_count =
-        readElements(db, rec, FLOW_ATT_L2_KEYED_POINTS, l2_keyed_points, FLOW_MAX_L2_KEYED);
-
-    // Product parameters: their rows, then their names.
-    bool first = false;
-    bool second = false;
-    params[0].row_count =
-        readElements(db, rec, FLOW_ATT_PARAM1_ROWS, params[0].rows, FLOW_MAX_PARAM_ROWS, &first);
-    params[1].row_count =
-        readElements(db, rec, FLOW_ATT_PARAM2_ROWS, params[1].rows, FLOW_MAX_PARAM_ROWS, &second);
-    param_count = first ? (second ? 2 : 1) : 0;
-    char names[FLOW_NAMES_CHARS + 1] = {};
-    if (qbcopyatt(db, rec, FLOW_ATT_PARAM_NAMES, &count, names, sizeof names) == nullptr)
-        param_count = 0;
-    readParameterNames(*this, names);
+    readParameters(db, rec, *this);
     return 0;
 }
 
@@ -223,8 +255,8 @@ short PFlowData::SaveFlowData(short db) {
                        "PFlowData: %s the key of record %s is longer than %d characters", function,
                        record_class, static_cast<int>(sizeof key_text) - 1);
     std::vector<char> id;
-    QBREC rec =
-        recordId(db, key_text, id) ? qbfindrec(db, record_class, id.data(), QB_EQUAL) : nullptr;
+    const velkora::qbase::OwnedRecord rec(
+        recordId(db, key_text, id) ? qbfindrec(db, record_class, id.data(), QB_EQUAL) : nullptr);
     if (!rec)
         return VK_FAIL(FLOW_INVALID, SOURCE, "PFlowData: %s record %s %s not found", function,
                        record_class, key_text);
@@ -236,71 +268,18 @@ short PFlowData::SaveFlowData(short db) {
             std::copy(measured_lw[i], measured_lw[i] + FLOW_BANDS, stored.sound_points[i].lw);
     if (converted_older) forEachPressure(stored, [](float& dp, float) { dp /= 1000; });
 
-    int failedAttribute = 0;
-    int result = 0;
-    auto write = [&](int attribute, const auto* elements, int count) {
-        if (result == 0) {
-            result = writeElements(db, &rec, attribute, elements, count);
-            failedAttribute = attribute;
-        }
-    };
-    const FlowHeader& h = header;
-    if (converted_older) {
-        const OlderFlowHeader older{static_cast<int16_t>(h.type_code - 100),
-                                    h.size1,
-                                    h.qmin,
-                                    h.qmax,
-                                    h.dptot_min / 1000,
-                                    h.dptot_max / 1000};
-        write(FLOW_ATT_OLDER_HEADER, &older, header_count);
-    } else {
-        write(FLOW_ATT_HEADER, &h, header_count);
-    }
-    switch (curve_type) {
-    case FLOW_CONST_K:
-    case FLOW_CONST_K_VELOCITY:
-        write(FLOW_ATT_K_POINT, &stored.k_point, std::min<int>(k_point_count, 1));
-        break;
-    case FLOW_FLOATING:
-        write(FLOW_ATT_FLOATING_POINTS, stored.floating_points,
-              std::min<int>(floating_count, FLOW_MAX_FLOATING));
-        break;
-    case FLOW_DAMPER:
-    case FLOW_DAMPER_VELOCITY:
-        write(FLOW_ATT_DAMPER_POINTS, stored.damper_points,
-              std::min<int>(damper_count, FLOW_MAX_DAMPER));
-        break;
-    default:
-        break;
-    }
-    write(FLOW_ATT_SOUND_POINTS, stored.sound_points, std::min<int>(sound_count, FLOW_MAX_SOUND));
-    if (dlw_count != 0)
-        write(FLOW_ATT_DLW_POINTS, dlw_points, std::min<int>(dlw_count, FLOW_MAX_DLW));
-    if (dlw_fixed_count != 0) {
-        BandLevels fixed{};
-        std::copy(dlw_fixed, dlw_fixed + FLOW_BANDS, fixed.dB);
-        write(FLOW_ATT_DLW_FIXED, &fixed, 1);
-    }
-    const LevelRange levels{{lp_range[0], lp_range[1]}};
-    const ThrowRange lengths{{l2_range[0], l2_range[1]}};
-    write(FLOW_ATT_LP_RANGE, &levels, 1);
-    write(FLOW_ATT_L2_RANGE, &lengths, 1);
-    if (result == 0) {
-        result = qbinsertatt(db, &rec, FLOW_ATT_LW_AREA_COEF, &lw_area_coef, 1);
-        failedAttribute = FLOW_ATT_LW_AREA_COEF;
-    }
-    write(FLOW_ATT_L2_POINTS, l2_points, std::min<int>(l2_count, FLOW_MAX_L2));
-    write(FLOW_ATT_L2_KEYED_POINTS, l2_keyed_points,
-          std::min<int>(l2_keyed_count, FLOW_MAX_L2_KEYED));
-
-    if (result != 0) {
-        qbreleaserec(rec);
+    int failedAttribute = converted_older ? FLOW_ATT_OLDER_HEADER : FLOW_ATT_HEADER;
+    int result = writeHeader(db, rec.get(), stored);
+    forEachFlowField([&](const auto& field) {
+        if (result != 0 || !storedForCurve(field.when, curve_type)) return;
+        result = writeField(db, rec.get(), field, stored);
+        failedAttribute = field.attribute;
+    });
+    if (result != 0)
         return VK_FAIL(static_cast<short>(result), SOURCE,
                        "PFlowData: %s cannot set attribute %d of record %s %s (%d)", function,
                        failedAttribute, record_class, key_text, result);
-    }
-    result = qbsaverec(db, rec);
-    qbreleaserec(rec);
+    result = qbsaverec(db, rec.get());
     if (result != 0)
         return VK_FAIL(static_cast<short>(result), SOURCE,
                        "PFlowData: %s cannot save record %s %s (%d)", function, record_class,

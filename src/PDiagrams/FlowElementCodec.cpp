@@ -100,6 +100,9 @@ template <class C> void fields(C& c, typename C::template Ref<LevelRange> e) {
 template <class C> void fields(C& c, typename C::template Ref<ThrowRange> e) {
     c.f32(e.range[0]).f32(e.range[1]);
 }
+template <class C> void fields(C& c, typename C::template Ref<float> e) {
+    c.f32(e);
+}
 
 template <class T> void encodeFields(const T& e, uint8_t* out) {
     Writer writer(out);
@@ -182,6 +185,13 @@ void encode(const ThrowRange& e, uint8_t* out) {
     encodeFields(e, out);
 }
 void decode(const uint8_t* in, ThrowRange& e) {
+    decodeFields(in, e);
+}
+
+void encode(const float& e, uint8_t* out) {
+    encodeFields(e, out);
+}
+void decode(const uint8_t* in, float& e) {
     decodeFields(in, e);
 }
 

@@ -37,6 +37,8 @@ struct ThrowRange {
 template <> constexpr int storedSize<BandLevels> = 8;
 template <> constexpr int storedSize<LevelRange> = 4;
 template <> constexpr int storedSize<ThrowRange> = 8;
+// A single float (attribute 1302).
+template <> constexpr int storedSize<float> = 4;
 
 // Writes one element's stored bytes at `out` (storedSize<T> bytes).
 void encode(const FlowHeader& e, uint8_t* out);
@@ -51,6 +53,7 @@ void encode(const ParamRow& e, uint8_t* out);
 void encode(const BandLevels& e, uint8_t* out);
 void encode(const LevelRange& e, uint8_t* out);
 void encode(const ThrowRange& e, uint8_t* out);
+void encode(const float& e, uint8_t* out);
 
 // Reads one element from its stored bytes.
 void decode(const uint8_t* in, FlowHeader& e);
@@ -65,6 +68,7 @@ void decode(const uint8_t* in, ParamRow& e);
 void decode(const uint8_t* in, BandLevels& e);
 void decode(const uint8_t* in, LevelRange& e);
 void decode(const uint8_t* in, ThrowRange& e);
+void decode(const uint8_t* in, float& e);
 
 template <class T> std::vector<uint8_t> encodeElements(const T* elements, int count) {
     std::vector<uint8_t> bytes(static_cast<size_t>(count) * storedSize<T>);

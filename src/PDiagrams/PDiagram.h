@@ -16,8 +16,8 @@
 // AddGrid for every axis (primary X and Y first); DrawGrids; draw curves,
 // points and texts with the Val operations; delete. Every refused call is
 // reported and draws nothing; the diagram goes on after a failed element.
+#include "Gdi/DeviceContext.h"
 #include "PDiagrams/PLogGrid.h"
-#include "Platform/DeviceContext.h"
 
 class PDiagram;
 using PDiagramCallback = int (*)(PDiagram* canvas);

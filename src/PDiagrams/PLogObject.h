@@ -7,7 +7,7 @@
 // Reading is lenient: fields that can be read are taken, missing ones keep
 // their Reset values, extra ones are reported as warnings, and the result
 // tells whether the field count was exact (0) or not (-1).
-#include "Platform/GdiTypes.h"
+#include "Gdi/GdiTypes.h"
 
 #include <cstdint>
 #include <string>

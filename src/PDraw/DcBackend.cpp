@@ -1,12 +1,12 @@
 // The device-context back-end: points taken through the view to device
 // pixels and drawn with the context's polylines, polygons and texts.
+#include "Gdi/DeviceContext.h"
 #include "PDraw/Backend.h"
 #include "PDraw/Curves.h"
 #include "PDraw/PDrawData.h"
 #include "PDraw/ViewPipeline.h"
 #include "PLib/PMemoryTrack.h"
 #include "PLib/Report.h"
-#include "Platform/DeviceContext.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // rectangular and a round duct, connection frames, arrows, texts, an arc,
 // an ellipse, a symbol, a half-round tray and insertion points, seen from an
 // oblique viewpoint.
-#include "Platform/DeviceContext.h"
+#include "Gdi/DeviceContext.h"
 
 namespace velkora::draw {
 

@@ -1,7 +1,7 @@
 // Line-font metrics, alignment and layout.
 #include "PDraw/LineFont.h"
 
-#include "Platform/GdiTypes.h"
+#include "Gdi/GdiTypes.h"
 
 #include <cmath>
 

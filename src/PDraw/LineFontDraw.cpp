@@ -1,7 +1,7 @@
 // Line-font text drawn through a device context.
 #include "PDraw/LineFont.h"
 
-#include "Platform/DeviceContext.h"
+#include "Gdi/DeviceContext.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // A specimen sheet of the line font, drawn on any device context: every
 // code from 32 to 255 in a chart, the twelve alignments around their
 // reference points, rotated and scaled text and sample lines.
-#include "Platform/DeviceContext.h"
+#include "Gdi/DeviceContext.h"
 
 namespace velkora::draw {
 

@@ -1,7 +1,7 @@
 // Construction, destruction and the small per-state settings.
+#include "Gdi/GdiObjects.h"
 #include "PDraw/PDrawData.h"
 #include "PProj/Project.h"
-#include "Platform/GdiObjects.h"
 
 using velkora::draw::ObjectRecord;
 

@@ -1,7 +1,7 @@
 // Pens, brushes and fonts: replaceable callbacks and their defaults.
+#include "Gdi/DeviceContext.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
-#include "Platform/DeviceContext.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // of the window's normal rectangle, "<name>\Show" its show command.
 #include "PLib/RegistryAccess.h"
 
-#include "Platform/GdiTypes.h"
+#include "Gdi/GdiTypes.h"
 #include "Platform/SettingsTree.h"
 #include "Platform/WindowPlacement.h"
 

@@ -31,83 +31,103 @@ constexpr int STORAGE_IO_SEEK_SET = 0;
 constexpr int STORAGE_IO_SEEK_CUR = 1;
 constexpr int STORAGE_IO_SEEK_END = 2;
 
+// The public operations are not virtual: they check once, for every kind of
+// stream, that the stream is open and the arguments are sound (reporting
+// "<class>::<operation>() File is not open" or the refused argument and
+// returning -1), then call the stream's own private operation.
 class StorageIO {
 public:
     // A new closed stream of the type, owned by the caller; null (reported)
     // for an unknown type.
     static StorageIO* Get(STORAGE_IO_TYPE type);
 
-    StorageIO() = default;
     virtual ~StorageIO() = default;
 
-    virtual int Open(const char* name, STORAGE_IO_OPEN_MODE mode) = 0;
-    virtual int Close() = 0;
+    // Closes the stream first if it is open.
+    int Open(const char* name, STORAGE_IO_OPEN_MODE mode);
+    int Close();
     // Moves to offset (origin 0), position + offset (1) or size - offset (2);
     // returns the new position.
-    virtual long Seek(long offset, int origin) = 0;
-    virtual long Tell() = 0;
-    virtual long Size() = 0;
-    virtual int Flush() = 0;
+    long Seek(long offset, int origin);
+    long Tell();
+    long Size();
+    int Flush();
     // Returns the bytes read, 0 at the end.
-    virtual int Read(char* data, unsigned length) = 0;
+    int Read(char* data, unsigned length);
     // Reads one line into text (at most length - 1 characters and the
     // terminator). The line end, a line feed alone or carriage return and
     // line feed, is consumed and not stored. Returns the characters stored,
     // 0 at the end.
-    virtual int Gets(char* text, unsigned length) = 0;
+    int Gets(char* text, unsigned length);
     // Returns the bytes written.
-    virtual int Write(const char* data, unsigned length) = 0;
+    int Write(const char* data, unsigned length);
     // Writes the text and the stream's line end; returns the bytes written.
-    virtual int Puts(const char* text) = 0;
+    int Puts(const char* text);
     // Writes the whole formatted text; returns the bytes written.
-    virtual int Printf(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
-    virtual const char* GetName() = 0;
+    int Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    const char* GetName() const { return name_.c_str(); }
     // The whole content, to be given back with FreeData; null on failure.
-    virtual const void* GetData();
+    const void* GetData();
     // Copies min(size, content size) bytes of the content; returns the count.
-    virtual int GetData(void* buffer, unsigned long size) = 0;
-    virtual int FreeData(const void* data);
+    int GetData(void* buffer, unsigned long size);
+    int FreeData(const void* data);
     // The last system error number.
-    virtual int GetError() = 0;
+    int GetError() const { return error_; }
 
 protected:
+    // `source` names the module in reports, `className` the stream in
+    // messages; `takesCrlfMode`: STORAGE_IO_OPEN_CRLF may be added to a mode.
+    StorageIO(const char* source, const char* className, bool takesCrlfMode = false)
+        : source_(source), className_(className), takesCrlfMode_(takesCrlfMode) {}
     StorageIO(const StorageIO&) = default;
     StorageIO& operator=(const StorageIO&) = default;
 
-    // The shared body of every Printf: formats the text whole, without a
-    // length limit, and writes it; the stream is open.
-    int writeFormatted(const char* source, const char* className, const char* format, va_list args);
-    // The shared line reader behind every Gets; the stream is open and the
-    // arguments checked.
-    int readLine(char* text, unsigned length);
+    // Reports "<class>::<operation>() <what> File <name>" and yields -1.
+    int fail(const char* operation, const char* what);
+    // Reports a refused buffer of GetData and yields -1.
+    int wrongBuffer(const void* buffer, unsigned long size);
+
+    const char* source_ = nullptr;
+    const char* className_ = nullptr;
+    bool takesCrlfMode_ = false;
+    std::string name_;
+    int error_ = 0;
+
+private:
+    int notOpen(const char* operation);
+    int wrongBlock(const char* operation, const char* block, const void* data, unsigned length);
+
+    // The operations of each kind of stream; the public layer has checked
+    // that the stream is open (but for doOpen, which finds it closed) and the
+    // arguments.
+    virtual bool isOpen() const = 0;
+    virtual int doOpen(const char* name, STORAGE_IO_OPEN_MODE mode) = 0;
+    virtual int doClose() = 0;
+    virtual long doSeek(long offset, int origin) = 0;
+    virtual long doTell() = 0;
+    virtual long doSize() = 0;
+    virtual int doFlush() = 0;
+    virtual int doRead(char* data, unsigned length) = 0;
+    virtual int doWrite(const char* data, unsigned length) = 0;
+    virtual int doGetData(void* buffer, unsigned long size) = 0;
+    // The line end Puts writes.
+    virtual const char* lineEnd() const = 0;
+    // The whole content and its release: a copy by default.
+    virtual const void* contentBlock();
+    virtual int releaseContent(const void* data);
 };
 
-// The operations each implementation overrides, declared once for all three
-// (every implementation keeps its name in `name_` and its error in `error_`).
-#define STORAGE_IO_OVERRIDES                                                                       \
-    int Open(const char* name, STORAGE_IO_OPEN_MODE mode) override;                                \
-    int Close() override;                                                                          \
-    long Seek(long offset, int origin) override;                                                   \
-    long Tell() override;                                                                          \
-    long Size() override;                                                                          \
-    int Flush() override;                                                                          \
-    int Read(char* data, unsigned length) override;                                                \
-    int Gets(char* text, unsigned length) override;                                                \
-    int Write(const char* data, unsigned length) override;                                         \
-    int Puts(const char* text) override;                                                           \
-    int Printf(const char* format, ...) override __attribute__((format(printf, 2, 3)));            \
-    const char* GetName() override {                                                               \
-        return name_.c_str();                                                                      \
-    }                                                                                              \
-    int GetData(void* buffer, unsigned long size) override;                                        \
-    int GetError() override {                                                                      \
-        return error_;                                                                             \
-    }
-
-// Reports "<class>::<operation>() File is not open" and yields -1.
-int StorageIO_NotOpen(const char* source, const char* className, const char* operation);
-// Reports "<class>::<operation>() Wrong parameters <block> = %p, _Length = %u,
-// File %s" for a refused data block and yields -1.
-int StorageIO_WrongBlock(const char* source, const char* className, const char* operation,
-                         const char* block, const void* data, unsigned length,
-                         const char* fileName);
+// The private operations each kind of stream implements, declared once for
+// all three.
+#define STORAGE_IO_OPERATIONS                                                                      \
+    bool isOpen() const override;                                                                  \
+    int doOpen(const char* name, STORAGE_IO_OPEN_MODE mode) override;                              \
+    int doClose() override;                                                                        \
+    long doSeek(long offset, int origin) override;                                                 \
+    long doTell() override;                                                                        \
+    long doSize() override;                                                                        \
+    int doFlush() override;                                                                        \
+    int doRead(char* data, unsigned length) override;                                              \
+    int doWrite(const char* data, unsigned length) override;                                       \
+    int doGetData(void* buffer, unsigned long size) override;                                      \
+    const char* lineEnd() const override;

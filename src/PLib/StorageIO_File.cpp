@@ -2,8 +2,8 @@
 
 #include "PLib/Report.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 
 namespace {
@@ -11,28 +11,35 @@ constexpr const char* kSource = "PLib/StorageIO_File";
 constexpr const char* kClass = "StorageIO_File";
 } // namespace
 
-#define FILE_NOT_OPEN(operation)                                                                   \
-    if (!stream_) return StorageIO_NotOpen(kSource, kClass, operation)
+StorageIO_File::StorageIO_File() : StorageIO(kSource, kClass) {}
 
 StorageIO_File::~StorageIO_File() {
-    if (stream_) Close();
+    if (stream_) closeStream();
+}
+
+int StorageIO_File::closeStream() {
+    const int result = std::fclose(stream_);
+    stream_ = nullptr;
+    return result;
+}
+
+bool StorageIO_File::isOpen() const {
+    return stream_ != nullptr;
+}
+
+const char* StorageIO_File::lineEnd() const {
+    return "\r\n";
 }
 
 int StorageIO_File::systemFailure(const char* operation, const char* what) {
     error_ = errno;
-    return VK_FAIL(-1, kSource, "StorageIO_File::%s() %s File %s", operation, what, name_.c_str());
+    return fail(operation, what);
 }
 
-int StorageIO_File::Open(const char* name, STORAGE_IO_OPEN_MODE mode) {
-    if (!name)
-        return VK_FAIL(-1, kSource, "StorageIO_File::Open() Wrong parameter _FileName == NULL");
-    const char* fopenMode = mode == STORAGE_IO_OPEN_READ     ? "rb"
-                            : mode == STORAGE_IO_OPEN_RW     ? "r+b"
-                            : mode == STORAGE_IO_OPEN_CREATE ? "w+b"
-                                                             : nullptr;
-    if (!fopenMode)
-        return VK_FAIL(-1, kSource, "StorageIO_File::Open() Unknown _OpenMode = %d", int(mode));
-    if (stream_) Close();
+int StorageIO_File::doOpen(const char* name, STORAGE_IO_OPEN_MODE mode) {
+    const char* fopenMode = mode == STORAGE_IO_OPEN_READ ? "rb"
+                            : mode == STORAGE_IO_OPEN_RW ? "r+b"
+                                                         : "w+b";
     name_ = name;
     stream_ = std::fopen(name, fopenMode);
     if (!stream_) {
@@ -44,16 +51,12 @@ int StorageIO_File::Open(const char* name, STORAGE_IO_OPEN_MODE mode) {
     return 0;
 }
 
-int StorageIO_File::Close() {
-    FILE_NOT_OPEN("Close");
-    const int result = std::fclose(stream_);
-    stream_ = nullptr;
-    if (result != 0) return systemFailure("Close", "Can't close");
+int StorageIO_File::doClose() {
+    if (closeStream() != 0) return systemFailure("Close", "Can't close");
     return 0;
 }
 
-long StorageIO_File::Seek(long offset, int origin) {
-    FILE_NOT_OPEN("Seek");
+long StorageIO_File::doSeek(long offset, int origin) {
     long target = -1;
     switch (origin) {
     case STORAGE_IO_SEEK_SET:
@@ -63,7 +66,7 @@ long StorageIO_File::Seek(long offset, int origin) {
         target = std::ftell(stream_) + offset;
         break;
     case STORAGE_IO_SEEK_END:
-        target = Size() - offset;
+        target = doSize() - offset;
         break;
     }
     if (target < 0 || std::fseek(stream_, target, SEEK_SET) != 0) {
@@ -75,15 +78,13 @@ long StorageIO_File::Seek(long offset, int origin) {
     return target;
 }
 
-long StorageIO_File::Tell() {
-    FILE_NOT_OPEN("Tell");
+long StorageIO_File::doTell() {
     const long position = std::ftell(stream_);
     if (position < 0) return systemFailure("Tell", "Can't tell");
     return position;
 }
 
-long StorageIO_File::Size() {
-    FILE_NOT_OPEN("Size");
+long StorageIO_File::doSize() {
     const long position = std::ftell(stream_);
     if (position < 0 || std::fseek(stream_, 0, SEEK_END) != 0)
         return systemFailure("Size", "Can't seek");
@@ -92,16 +93,12 @@ long StorageIO_File::Size() {
     return size;
 }
 
-int StorageIO_File::Flush() {
-    FILE_NOT_OPEN("Flush");
+int StorageIO_File::doFlush() {
     if (std::fflush(stream_) != 0) return systemFailure("Flush", "Can't flush");
     return 0;
 }
 
-int StorageIO_File::Read(char* data, unsigned length) {
-    FILE_NOT_OPEN("Read");
-    if (!data || length > INT_MAX)
-        return StorageIO_WrongBlock(kSource, kClass, "Read", "_Data", data, length, name_.c_str());
+int StorageIO_File::doRead(char* data, unsigned length) {
     // A read may follow a write on the same stream only after a positioning call.
     std::fseek(stream_, 0, SEEK_CUR);
     const size_t count = std::fread(data, 1, length, stream_);
@@ -114,17 +111,7 @@ int StorageIO_File::Read(char* data, unsigned length) {
     return int(count);
 }
 
-int StorageIO_File::Gets(char* text, unsigned length) {
-    FILE_NOT_OPEN("Gets");
-    if (!text || length == 0 || length > INT_MAX)
-        return StorageIO_WrongBlock(kSource, kClass, "Gets", "_Text", text, length, name_.c_str());
-    return readLine(text, length);
-}
-
-int StorageIO_File::Write(const char* data, unsigned length) {
-    FILE_NOT_OPEN("Write");
-    if (!data || length > INT_MAX)
-        return StorageIO_WrongBlock(kSource, kClass, "Write", "_Data", data, length, name_.c_str());
+int StorageIO_File::doWrite(const char* data, unsigned length) {
     std::fseek(stream_, 0, SEEK_CUR);
     if (std::fwrite(data, 1, length, stream_) != length) {
         error_ = errno;
@@ -136,36 +123,13 @@ int StorageIO_File::Write(const char* data, unsigned length) {
     return int(length);
 }
 
-int StorageIO_File::Puts(const char* text) {
-    FILE_NOT_OPEN("Puts");
-    if (!text)
-        return VK_FAIL(-1, kSource, "StorageIO_File::Puts() Wrong parameters _Text = NULL, File %s",
-                       name_.c_str());
-    return Printf("%s\r\n", text);
-}
-
-int StorageIO_File::Printf(const char* format, ...) {
-    FILE_NOT_OPEN("Printf");
-    va_list args;
-    va_start(args, format);
-    const int result = writeFormatted(kSource, kClass, format, args);
-    va_end(args);
-    return result;
-}
-
-int StorageIO_File::GetData(void* buffer, unsigned long size) {
-    FILE_NOT_OPEN("GetData");
-    const long position = Tell();
-    const long total = Size();
-    if (!buffer || position < 0 || total < 0)
-        return VK_FAIL(
-            -1, kSource,
-            "StorageIO_File::GetData() Wrong parameters _Buffer = %p, _BufferSize = %lu, "
-            "File %s",
-            buffer, size, name_.c_str());
+int StorageIO_File::doGetData(void* buffer, unsigned long size) {
+    const long position = doTell();
+    const long total = doSize();
+    if (position < 0 || total < 0) return wrongBuffer(buffer, size);
     const unsigned count = unsigned(std::min<unsigned long>(size, (unsigned long)total));
-    if (Seek(0, STORAGE_IO_SEEK_SET) < 0) return -1;
-    const int read = Read(static_cast<char*>(buffer), count);
-    Seek(position, STORAGE_IO_SEEK_SET);
+    if (doSeek(0, STORAGE_IO_SEEK_SET) < 0) return -1;
+    const int read = doRead(static_cast<char*>(buffer), count);
+    doSeek(position, STORAGE_IO_SEEK_SET);
     return read;
 }

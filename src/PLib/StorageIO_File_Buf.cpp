@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -16,18 +15,24 @@ constexpr const char* kSource = "PLib/StorageIO_File_Buf";
 constexpr const char* kClass = "StorageIO_FileBuf";
 } // namespace
 
-#define FILEBUF_NOT_OPEN(operation)                                                                \
-    if (fd_ < 0) return StorageIO_NotOpen(kSource, kClass, operation)
-
 StorageIO_FileBuf::StorageIO_FileBuf(unsigned bufferSize)
-    : bufferSize_(bufferSize), buffer_(static_cast<char*>(MT_Alloc(bufferSize, nullptr, 0))) {
+    : StorageIO(kSource, kClass), bufferSize_(bufferSize),
+      buffer_(static_cast<char*>(MT_Alloc(bufferSize, nullptr, 0))) {
     if (!buffer_)
         VK_WARN(0, kSource, "StorageIO_FileBuf::StorageIO_FileBuf() : Can not allocate %u bytes",
                 bufferSize);
 }
 
 StorageIO_FileBuf::~StorageIO_FileBuf() {
-    if (fd_ >= 0) Close();
+    if (fd_ >= 0) closeDescriptor();
+}
+
+bool StorageIO_FileBuf::isOpen() const {
+    return fd_ >= 0;
+}
+
+const char* StorageIO_FileBuf::lineEnd() const {
+    return "\n";
 }
 
 bool StorageIO_FileBuf::writeAt(long offset, const char* data, size_t length) {
@@ -70,16 +75,10 @@ int StorageIO_FileBuf::flushWindow(const char* operation) {
     return 0;
 }
 
-int StorageIO_FileBuf::Open(const char* name, STORAGE_IO_OPEN_MODE mode) {
-    if (!name)
-        return VK_FAIL(-1, kSource, "StorageIO_FileBuf::Open() Wrong parameter _FileName == NULL");
-    const int flags = mode == STORAGE_IO_OPEN_READ     ? O_RDONLY
-                      : mode == STORAGE_IO_OPEN_RW     ? O_RDWR
-                      : mode == STORAGE_IO_OPEN_CREATE ? O_RDWR | O_CREAT | O_TRUNC
-                                                       : -1;
-    if (flags < 0)
-        return VK_FAIL(-1, kSource, "StorageIO_FileBuf::Open() Unknown _OpenMode = %d", int(mode));
-    if (fd_ >= 0) Close();
+int StorageIO_FileBuf::doOpen(const char* name, STORAGE_IO_OPEN_MODE mode) {
+    const int flags = mode == STORAGE_IO_OPEN_READ ? O_RDONLY
+                      : mode == STORAGE_IO_OPEN_RW ? O_RDWR
+                                                   : O_RDWR | O_CREAT | O_TRUNC;
     const int fd = ::open(name, flags | O_CLOEXEC, 0666);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0) {
@@ -98,8 +97,11 @@ int StorageIO_FileBuf::Open(const char* name, STORAGE_IO_OPEN_MODE mode) {
     return 0;
 }
 
-int StorageIO_FileBuf::Close() {
-    FILEBUF_NOT_OPEN("Close");
+int StorageIO_FileBuf::doClose() {
+    return closeDescriptor();
+}
+
+int StorageIO_FileBuf::closeDescriptor() {
     int result = writable() ? flushWindow("Close") : 0;
     if (::close(fd_) != 0) {
         error_ = errno;
@@ -114,8 +116,7 @@ int StorageIO_FileBuf::Close() {
     return result;
 }
 
-long StorageIO_FileBuf::Seek(long offset, int origin) {
-    FILEBUF_NOT_OPEN("Seek");
+long StorageIO_FileBuf::doSeek(long offset, int origin) {
     const long target = origin == STORAGE_IO_SEEK_SET   ? offset
                         : origin == STORAGE_IO_SEEK_CUR ? position_ + offset
                         : origin == STORAGE_IO_SEEK_END ? size_ - offset
@@ -131,25 +132,19 @@ long StorageIO_FileBuf::Seek(long offset, int origin) {
     return position_;
 }
 
-long StorageIO_FileBuf::Tell() {
-    FILEBUF_NOT_OPEN("Tell");
+long StorageIO_FileBuf::doTell() {
     return position_;
 }
 
-long StorageIO_FileBuf::Size() {
-    FILEBUF_NOT_OPEN("Size");
+long StorageIO_FileBuf::doSize() {
     return size_;
 }
 
-int StorageIO_FileBuf::Flush() {
-    FILEBUF_NOT_OPEN("Flush");
+int StorageIO_FileBuf::doFlush() {
     return flushWindow("Flush");
 }
 
-int StorageIO_FileBuf::Read(char* data, unsigned length) {
-    FILEBUF_NOT_OPEN("Read");
-    if (!data || length > INT_MAX)
-        return StorageIO_WrongBlock(kSource, kClass, "Read", "_Data", data, length, name_.c_str());
+int StorageIO_FileBuf::doRead(char* data, unsigned length) {
     size_t want = size_t(std::max(0L, std::min<long>(long(length), size_ - position_)));
     size_t done = 0;
     while (done < want) {
@@ -180,17 +175,7 @@ int StorageIO_FileBuf::Read(char* data, unsigned length) {
     return int(done);
 }
 
-int StorageIO_FileBuf::Gets(char* text, unsigned length) {
-    FILEBUF_NOT_OPEN("Gets");
-    if (!text || length == 0 || length > INT_MAX)
-        return StorageIO_WrongBlock(kSource, kClass, "Gets", "_Text", text, length, name_.c_str());
-    return readLine(text, length);
-}
-
-int StorageIO_FileBuf::Write(const char* data, unsigned length) {
-    FILEBUF_NOT_OPEN("Write");
-    if (!data || length > INT_MAX)
-        return StorageIO_WrongBlock(kSource, kClass, "Write", "_Data", data, length, name_.c_str());
+int StorageIO_FileBuf::doWrite(const char* data, unsigned length) {
     if (!buffer_) return VK_FAIL(-1, kSource, "StorageIO_FileBuf::Write() Buffer is NULL");
     if (!writable()) {
         error_ = EBADF;
@@ -223,31 +208,7 @@ int StorageIO_FileBuf::Write(const char* data, unsigned length) {
     return int(length);
 }
 
-int StorageIO_FileBuf::Puts(const char* text) {
-    FILEBUF_NOT_OPEN("Puts");
-    if (!text)
-        return VK_FAIL(-1, kSource,
-                       "StorageIO_FileBuf::Puts() Wrong parameters _Text = NULL, File %s",
-                       name_.c_str());
-    return Printf("%s\n", text);
-}
-
-int StorageIO_FileBuf::Printf(const char* format, ...) {
-    FILEBUF_NOT_OPEN("Printf");
-    va_list args;
-    va_start(args, format);
-    const int result = writeFormatted(kSource, kClass, format, args);
-    va_end(args);
-    return result;
-}
-
-int StorageIO_FileBuf::GetData(void* buffer, unsigned long size) {
-    FILEBUF_NOT_OPEN("GetData");
-    if (!buffer)
-        return VK_FAIL(-1, kSource,
-                       "StorageIO_FileBuf::GetData() Wrong parameters _Buffer = %p, _BufferSize = "
-                       "%lu, File %s",
-                       buffer, size, name_.c_str());
+int StorageIO_FileBuf::doGetData(void* buffer, unsigned long size) {
     if (flushWindow("GetData") < 0) return -1;
     const size_t count = size_t(std::min<unsigned long>(size, (unsigned long)size_));
     const long got = readAt(0, static_cast<char*>(buffer), count);

@@ -6,9 +6,6 @@
 #include "PLib/PMemoryTrack.h"
 #include "PLib/StorageIO.h"
 
-#include <memory>
-#include <string>
-
 class StorageIO_FileBuf : public StorageIO {
 public:
     explicit StorageIO_FileBuf(unsigned bufferSize);
@@ -17,10 +14,10 @@ public:
     StorageIO_FileBuf(const StorageIO_FileBuf&) = delete;
     StorageIO_FileBuf& operator=(const StorageIO_FileBuf&) = delete;
 
-    STORAGE_IO_OVERRIDES
-    using StorageIO::GetData;
-
 private:
+    STORAGE_IO_OPERATIONS
+    // Writes the window out if needed and closes the descriptor; 0 or -1.
+    int closeDescriptor();
     bool writable() const { return mode_ != STORAGE_IO_OPEN_READ; }
     long windowEnd() const { return windowStart_ + long(buffered_); }
     // Writes the window out if it holds unwritten bytes.
@@ -35,8 +32,6 @@ private:
     long windowStart_ = 0;  // file offset of the buffer's first byte
     unsigned buffered_ = 0; // valid bytes in the buffer
     bool dirty_ = false;    // the buffer holds bytes not yet written
-    unsigned bufferSize_;
+    unsigned bufferSize_ = 0;
     MT_Bytes buffer_; // from the tracked allocator
-    std::string name_;
-    int error_ = 0;
 };

@@ -50,10 +50,16 @@ int replaceFile(const std::string& name, const char* data, size_t size) {
 }
 } // namespace
 
-#define MEMORY_NOT_OPEN(operation)                                                                 \
-    if (!isOpen()) return StorageIO_NotOpen(kSource, kClass, operation)
+StorageIO_Memory::StorageIO_Memory(unsigned growthStep)
+    : StorageIO(kSource, kClass, true), growthStep_(growthStep) {}
 
-StorageIO_Memory::StorageIO_Memory(unsigned growthStep) : growthStep_(growthStep) {}
+bool StorageIO_Memory::isOpen() const {
+    return data_ != nullptr;
+}
+
+const char* StorageIO_Memory::lineEnd() const {
+    return (mode_ & STORAGE_IO_OPEN_CRLF) ? "\r\n" : "\n";
+}
 
 StorageIO_Memory::StorageIO_Memory(const StorageIO_Memory& other) : StorageIO(other) {
     *this = other;
@@ -67,14 +73,13 @@ StorageIO_Memory& StorageIO_Memory::operator=(const StorageIO_Memory& other) {
         if (!copy) throw std::bad_alloc();
         std::memcpy(copy.get(), other.data_.get(), size_t(other.capacity_));
     }
+    StorageIO::operator=(other);
     data_ = std::move(copy);
     mode_ = other.mode_;
     growthStep_ = other.growthStep_;
     capacity_ = other.capacity_;
     position_ = other.position_;
     size_ = other.size_;
-    name_ = other.name_;
-    error_ = other.error_;
     return *this;
 }
 
@@ -111,14 +116,7 @@ int StorageIO_Memory::load(const char* name) {
     return 0;
 }
 
-int StorageIO_Memory::Open(const char* name, STORAGE_IO_OPEN_MODE mode) {
-    if (!name || !*name)
-        return VK_FAIL(-1, kSource,
-                       "StorageIO_Memory::Open() : _FileName == NULL || *_FileName == 0");
-    const int base = mode & ~STORAGE_IO_OPEN_CRLF;
-    if (base < STORAGE_IO_OPEN_READ || base > STORAGE_IO_OPEN_CREATE)
-        return VK_FAIL(-1, kSource, "StorageIO_Memory::Open() Unknown _OpenMode = %d", int(mode));
-    if (isOpen()) Close();
+int StorageIO_Memory::doOpen(const char* name, STORAGE_IO_OPEN_MODE mode) {
     name_ = name;
     mode_ = mode;
     error_ = 0;
@@ -131,16 +129,14 @@ int StorageIO_Memory::Open(const char* name, STORAGE_IO_OPEN_MODE mode) {
     return 0;
 }
 
-int StorageIO_Memory::Close() {
-    MEMORY_NOT_OPEN("Close");
+int StorageIO_Memory::doClose() {
     data_.reset();
     name_.clear();
     position_ = size_ = capacity_ = 0;
     return 0;
 }
 
-long StorageIO_Memory::Seek(long offset, int origin) {
-    MEMORY_NOT_OPEN("Seek");
+long StorageIO_Memory::doSeek(long offset, int origin) {
     if (origin < STORAGE_IO_SEEK_SET || origin > STORAGE_IO_SEEK_END)
         return VK_FAIL(-1, kSource,
                        "StorageIO_Memory::Seek() Can't seek _Offset %ld _Origin %d File %s", offset,
@@ -161,18 +157,15 @@ long StorageIO_Memory::Seek(long offset, int origin) {
     return position_;
 }
 
-long StorageIO_Memory::Tell() {
-    MEMORY_NOT_OPEN("Tell");
+long StorageIO_Memory::doTell() {
     return position_;
 }
 
-long StorageIO_Memory::Size() {
-    MEMORY_NOT_OPEN("Size");
+long StorageIO_Memory::doSize() {
     return size_;
 }
 
-int StorageIO_Memory::Flush() {
-    MEMORY_NOT_OPEN("Flush");
+int StorageIO_Memory::doFlush() {
     if (mode_ != STORAGE_IO_OPEN_RW && mode_ != STORAGE_IO_OPEN_CREATE) return 0;
     const int result = replaceFile(name_, data_.get(), size_t(size_));
     if (result == -3) {
@@ -188,10 +181,7 @@ int StorageIO_Memory::Flush() {
     return 0;
 }
 
-int StorageIO_Memory::Read(char* data, unsigned length) {
-    MEMORY_NOT_OPEN("Read");
-    if (!data || length > INT_MAX)
-        return StorageIO_WrongBlock(kSource, kClass, "Read", "_Data", data, length, name_.c_str());
+int StorageIO_Memory::doRead(char* data, unsigned length) {
     if (position_ >= size_) return 0;
     const long count = std::min<long>(long(length), size_ - position_);
     std::memcpy(data, data_.get() + position_, size_t(count));
@@ -199,17 +189,7 @@ int StorageIO_Memory::Read(char* data, unsigned length) {
     return int(count);
 }
 
-int StorageIO_Memory::Gets(char* text, unsigned length) {
-    MEMORY_NOT_OPEN("Gets");
-    if (!text || length == 0 || length > INT_MAX)
-        return StorageIO_WrongBlock(kSource, kClass, "Gets", "_Text", text, length, name_.c_str());
-    return readLine(text, length);
-}
-
-int StorageIO_Memory::Write(const char* data, unsigned length) {
-    MEMORY_NOT_OPEN("Write");
-    if (!data || length > INT_MAX)
-        return StorageIO_WrongBlock(kSource, kClass, "Write", "_Data", data, length, name_.c_str());
+int StorageIO_Memory::doWrite(const char* data, unsigned length) {
     const size_t end = size_t(position_) + length;
     if (end > size_t(capacity_) && !grow(end + growthStep_, "Write")) return -1;
     std::memcpy(data_.get() + position_, data, length);
@@ -218,41 +198,8 @@ int StorageIO_Memory::Write(const char* data, unsigned length) {
     return int(length);
 }
 
-int StorageIO_Memory::Puts(const char* text) {
-    MEMORY_NOT_OPEN("Puts");
-    if (!text)
-        return VK_FAIL(-1, kSource,
-                       "StorageIO_Memory::Puts() Wrong parameters _Text = NULL, File %s",
-                       name_.c_str());
-    if (mode_ & STORAGE_IO_OPEN_CRLF) return Printf("%s\r\n", text);
-    return Printf("%s\n", text);
-}
-
-int StorageIO_Memory::Printf(const char* format, ...) {
-    MEMORY_NOT_OPEN("Printf");
-    va_list args;
-    va_start(args, format);
-    const int result = writeFormatted(kSource, kClass, format, args);
-    va_end(args);
-    return result;
-}
-
-const void* StorageIO_Memory::GetData() {
-    if (!isOpen()) {
-        StorageIO_NotOpen(kSource, kClass, "GetData");
-        return nullptr;
-    }
-    return data_.get();
-}
-
-int StorageIO_Memory::GetData(void* buffer, unsigned long size) {
-    MEMORY_NOT_OPEN("GetData");
-    if (!buffer || size_ == 0)
-        return VK_FAIL(
-            -1, kSource,
-            "StorageIO_Memory::GetData() Wrong parameters _Buffer = %p, _BufferSize = %lu, "
-            "File %s",
-            buffer, size, name_.c_str());
+int StorageIO_Memory::doGetData(void* buffer, unsigned long size) {
+    if (size_ == 0) return wrongBuffer(buffer, size);
     const size_t count = size_t(std::min<unsigned long>(size, (unsigned long)size_));
     std::memcpy(buffer, data_.get(), count);
     return int(count);

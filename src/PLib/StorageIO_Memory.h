@@ -8,9 +8,6 @@
 #include "PLib/PMemoryTrack.h"
 #include "PLib/StorageIO.h"
 
-#include <memory>
-#include <string>
-
 class StorageIO_Memory : public StorageIO {
 public:
     explicit StorageIO_Memory(unsigned growthStep);
@@ -19,15 +16,14 @@ public:
     StorageIO_Memory(const StorageIO_Memory& other);
     StorageIO_Memory& operator=(const StorageIO_Memory& other);
 
-    STORAGE_IO_OVERRIDES
-    // The content block itself, valid until the next write or Close.
-    const void* GetData() override;
-    int FreeData(const void*) override { return 0; }
-
     long Capacity() const { return capacity_; }
 
 private:
-    bool isOpen() const { return data_ != nullptr; }
+    STORAGE_IO_OPERATIONS
+    // GetData gives the content block itself, valid until the next write or
+    // Close; FreeData does nothing.
+    const void* contentBlock() override { return data_.get(); }
+    int releaseContent(const void*) override { return 0; }
     int baseMode() const { return mode_ & ~STORAGE_IO_OPEN_CRLF; }
     // Replaces the block by one of `capacity` bytes (zero beyond the content).
     bool grow(size_t capacity, const char* operation);
@@ -35,10 +31,8 @@ private:
 
     int mode_ = 0;
     MT_Bytes data_; // the content, from the tracked allocator
-    unsigned growthStep_;
+    unsigned growthStep_ = 0;
     long capacity_ = 0;
     long position_ = 0;
     long size_ = 0;
-    std::string name_;
-    int error_ = 0;
 };

@@ -1,13 +1,13 @@
 // Report images: each file is converted once to JPEG or PNG and kept in the
 // body list; later uses refer to it.
+#include "Gdi/GdiObjects.h"
+#include "Gdi/Metafile.h"
 #include "ImgConv/ImgConvert.h"
-#include "PLib/Metafile.h"
 #include "PLib/Report.h"
 #include "PLib/StorageIO.h"
 #include "PPrint/EncodedImage.h"
 #include "PPrint/PrintBase.h"
 #include "PPrint/PrintErrors.h"
-#include "Platform/GdiObjects.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "PPrint/PrintDC.h"
 
 #include "Platform/CodePage.h"
-#include "Platform/GdiFont.h"
+#include "Gdi/GdiFont.h"
 
 #include <algorithm>
 #include <cmath>

@@ -24,7 +24,7 @@
 //   }
 //   p->StopDrawing();
 #include "PPrint/PPrint.h"
-#include "Platform/DeviceContext.h"
+#include "Gdi/DeviceContext.h"
 
 #include <map>
 #include <optional>

@@ -6,14 +6,17 @@
 #include "PPrint/PrintErrors.h"
 #include "Platform/CodePage.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
+using namespace velkora::pprint;
+
 constexpr const char* kSource = "PPrint/PrintObj";
 
 // The character behind each byte value of the code page (U+FFFD where the
-// code page defines none).
+// code page defines none, as for the lead bytes of a double-byte one).
 std::array<wchar_t, 256> charactersOf(int codePage) {
     std::array<wchar_t, 256> characters{};
     for (int code = 1; code < 256; ++code) {
@@ -24,11 +27,33 @@ std::array<wchar_t, 256> charactersOf(int codePage) {
     return characters;
 }
 
+bool shows(const TrueTypeFace& face, std::u32string_view characters) {
+    return std::all_of(characters.begin(), characters.end(),
+                       [&](char32_t c) { return face.glyphOf(c) != 0; });
+}
+
+// The face for the characters of a double-byte code page that `font` lacks;
+// null (with a warning) when no installed face shows them.
+std::unique_ptr<const PPrint_Linked_Face> linkedFace(const PPrint_Font& font, bool bold,
+                                                     bool italic) {
+    const int codePage = font.codePage();
+    auto linked = std::make_unique<PPrint_Linked_Face>();
+    std::string error;
+    int ftError = 0;
+    if (!findCodePageFile(codePage, bold, italic, linked->file, error) ||
+        !readTrueTypeFace(*linked->file.data, linked->file.index, font.characters, true,
+                          linked->face, error, ftError)) {
+        VK_WARN(0, kSource, "PPrint_Font: font \"%s\" cannot show code page %d: %s",
+                font.name.c_str(), codePage, error.c_str());
+        return nullptr;
+    }
+    return linked;
+}
+
 } // namespace
 
 std::unique_ptr<PPrint_Font> PPrint_Font::create(const char* name, int size, int style, int charset,
                                                  int& code) {
-    using namespace velkora::pprint;
     const bool bold = style == 1 || style == 3;
     const bool italic = style == 2 || style == 3;
     std::unique_ptr<PPrint_Font> font(new PPrint_Font);
@@ -46,21 +71,47 @@ std::unique_ptr<PPrint_Font> PPrint_Font::create(const char* name, int size, int
                 code, error.c_str(), name, size, charset);
         return nullptr;
     }
+    font->characters = charactersOf(font->codePage());
     int ftError = 0;
-    if (!readTrueTypeFace(file.data, charactersOf(codePageOfCharset(charset)), font->face, error,
-                          ftError)) {
+    if (!readTrueTypeFace(*file.data, file.index, font->characters, font->doubleByte(), font->face,
+                          error, ftError)) {
         code = ftError ? ftError : kErrFontNotCreated;
         VK_FAIL(0, kSource, "%s", error.c_str());
         return nullptr;
     }
     font->filePath = std::move(file.path);
+    font->faceIndex = file.index;
     font->fileData = std::move(file.data);
+    if (font->doubleByte() && !shows(font->face, codePageSamples(font->codePage())))
+        font->linked = linkedFace(*font, bold, italic);
     code = 0;
     return font;
 }
 
 int PPrint_Font::codePage() const {
-    return velkora::pprint::codePageOfCharset(charset);
+    return codePageOfCharset(charset);
+}
+
+bool PPrint_Font::doubleByte() const {
+    return isDoubleByteCodePage(codePage());
+}
+
+std::vector<PPrint_Font::Glyph> PPrint_Font::glyphsOf(std::string_view text) const {
+    std::vector<Glyph> glyphs;
+    const std::wstring wide = velkora::platform::toWide(text, codePage());
+    glyphs.reserve(wide.size());
+    for (wchar_t w : wide) {
+        const auto c = static_cast<char32_t>(w);
+        const unsigned own = face.glyphOf(c);
+        const unsigned other = own || !linked ? 0 : linked->face.glyphOf(c);
+        glyphs.push_back(other ? Glyph{1, other, c} : Glyph{0, own, c});
+    }
+    return glyphs;
+}
+
+bool PPrint_Font::emboldens(int slot) const {
+    constexpr int kSemiBold = 600;
+    return (style & PPRINT_FONT_BOLD) && faceAt(slot).weightClass < kSemiBold;
 }
 
 int PPrint_Font::toUnits(long long fontUnits, int unitsPerMm) const {
@@ -68,7 +119,29 @@ int PPrint_Font::toUnits(long long fontUnits, int unitsPerMm) const {
                                         25.4 * unitsPerMm / (72.0 * face.unitsPerEm)));
 }
 
+int PPrint_Font::unitsOfEms(double ems, int unitsPerMm) const {
+    return static_cast<int>(std::lround(size * ems * 25.4 * unitsPerMm / 72.0));
+}
+
+double PPrint_Font::ems(bool ascentOnly) const {
+    double height = 0;
+    for (int slot = 0; slot < (linked ? 2 : 1); ++slot) {
+        const TrueTypeFace& f = faceAt(slot);
+        height = std::max(height, static_cast<double>(f.ascender - (ascentOnly ? 0 : f.descender)) /
+                                      f.unitsPerEm);
+    }
+    return height;
+}
+
 int PPrint_Font::textWidth(const char* text, size_t length, int unitsPerMm) const {
+    if (doubleByte()) {
+        double sum = 0;
+        for (const Glyph& g : glyphsOf(std::string_view(text, length))) {
+            const TrueTypeFace& f = faceAt(g.face);
+            sum += static_cast<double>(f.advanceOf(g.glyph)) / f.unitsPerEm;
+        }
+        return unitsOfEms(sum, unitsPerMm);
+    }
     long long sum = 0;
     for (size_t i = 0; i < length; ++i)
         sum += face.widths[static_cast<unsigned char>(text[i])];
@@ -76,9 +149,10 @@ int PPrint_Font::textWidth(const char* text, size_t length, int unitsPerMm) cons
 }
 
 int PPrint_Font::ascent(int unitsPerMm) const {
-    return toUnits(face.ascender, unitsPerMm);
+    return linked ? unitsOfEms(ems(true), unitsPerMm) : toUnits(face.ascender, unitsPerMm);
 }
 
 int PPrint_Font::lineHeight(int unitsPerMm) const {
-    return toUnits(face.ascender - face.descender, unitsPerMm);
+    return linked ? unitsOfEms(ems(false), unitsPerMm)
+                  : toUnits(face.ascender - face.descender, unitsPerMm);
 }

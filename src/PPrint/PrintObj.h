@@ -1,12 +1,14 @@
 #pragma once
 // The recorded document: one command object per call that places or sets
 // something. A writer keeps three lists of them (body, header, footer).
+#include "PPrint/FontSource.h"
 #include "PPrint/PPrint.h"
 #include "PPrint/TrueTypeFace.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum PPrintCommandType : int {
@@ -59,8 +61,16 @@ struct PPrint_Stop_Drawing : PPrint_Command {
     PPrint_Stop_Drawing() : PPrint_Command(POT_STOP_DRAWING) {}
 };
 
+// A face that shows what a font's own face lacks, and its file.
+struct PPrint_Linked_Face {
+    velkora::pprint::TrueTypeFace face;
+    velkora::pprint::FontFile file;
+};
+
 // A font with the metrics of its TrueType file, measured for the code page
-// of its character set.
+// of its character set. Texts of a double-byte code page are decoded per
+// character; a character the font's face lacks is shown by the linked face
+// (a face for the code page's language), as the platform links fonts.
 struct PPrint_Font : PPrint_Command {
     // Finds, reads and measures the font; null (reported, -5004 in `code`)
     // when it cannot be read.
@@ -72,6 +82,22 @@ struct PPrint_Font : PPrint_Command {
     int ascent(int unitsPerMm) const;
     int lineHeight(int unitsPerMm) const;
     int codePage() const;
+    bool doubleByte() const;
+
+    // One glyph of a text of a double-byte code page: the face showing it
+    // (0 the font's own, 1 the linked face), its index there and the
+    // character it stands for.
+    struct Glyph {
+        int face;
+        unsigned glyph;
+        char32_t character;
+    };
+    std::vector<Glyph> glyphsOf(std::string_view text) const;
+    const velkora::pprint::TrueTypeFace& faceAt(int slot) const {
+        return slot ? linked->face : face;
+    }
+    // Bold was asked for and the face is not: it is drawn emboldened.
+    bool emboldens(int slot) const;
 
     std::string name;
     int size = 0;
@@ -79,11 +105,17 @@ struct PPrint_Font : PPrint_Command {
     int charset = 0;
     velkora::pprint::TrueTypeFace face;
     std::string filePath;
-    std::vector<unsigned char> fileData;
+    int faceIndex = 0; // within a collection
+    velkora::pprint::FontBytes fileData;
+    std::array<wchar_t, 256> characters{}; // behind each byte value of the code page
+    std::unique_ptr<const PPrint_Linked_Face> linked;
 
 private:
     PPrint_Font() : PPrint_Command(POT_FONT) {}
     int toUnits(long long fontUnits, int unitsPerMm) const;
+    int unitsOfEms(double ems, int unitsPerMm) const;
+    // Ascender (and descender) in ems, the larger of both faces.
+    double ems(bool ascentOnly) const;
 };
 
 struct PPrint_Set_Font : PPrint_Command {

@@ -5,7 +5,6 @@
 #include "PPrint/EncodedImage.h"
 #include "PPrint/PdfFonts.h"
 #include "PPrint/PrintErrors.h"
-#include "PPrint/TrueTypeSubset.h"
 #include "Platform/Clock.h"
 
 #include <climits>
@@ -59,26 +58,28 @@ int PPrintPDF::Print() {
         }
         return true;
     });
+    fonts_ = std::make_unique<PdfFontSet>(*out_, embedFonts_);
+    content_ = std::make_unique<PdfContent>(*out_);
     objects_.clear();
-    programs_.clear();
-    fontPrograms_.clear();
     pageObjects_.clear();
-    hasFonts_ = hasImages_ = false;
+    hasImages_ = false;
     for (int i = 0; i < kInfo; ++i)
         out_->newObject();
     out_->write("%PDF-1.3\n%\xC0\xC1\xC2\xC3\n");
     writeInfo();
-    writeFonts();
+    addFonts();
     writeImages();
-    writeResources();
     writePages();
-    writeFontPrograms();
+    writeResources();
+    fonts_->write();
     writePageTree();
     out_->beginObject(kCatalog);
     out_->format("<</Type/Catalog\n/Pages %i 0 R\n>>\n", kPageTree);
     out_->endObject();
     out_->finish(kCatalog, kInfo);
     const bool failed = out_->failed();
+    content_.reset();
+    fonts_.reset();
     out_.reset();
     if (failed) return VK_FAIL(kErrWrite, kSource, "PPrint: Can't write file \"%s\"", name);
     if (sio_->Flush() < 0)
@@ -95,34 +96,11 @@ void PPrintPDF::writeInfo() {
     out_->endObject();
 }
 
-// Every TrueType font is embedded while embedding is on, so that readers show
-// the glyphs that were measured; fonts made from one file share its program,
-// written after the pages with the glyphs their texts showed.
-void PPrintPDF::writeFonts() {
-    std::unordered_map<std::string, int> programs; // by font file
-    for (const auto& command : body_) {
-        if (command->CommandType != POT_FONT) continue;
-        const auto& font = static_cast<const PPrint_Font&>(*command);
-        const bool embedded = embedFonts_ && !writesAsStandardFont(font.name, font.codePage());
-        int& program = programs[font.filePath];
-        if (embedded && !program) {
-            program = out_->newObject();
-            programs_[program] = {&font.fileData, canSubsetTrueType(font.fileData), {}};
-        }
-        if (embedded) fontPrograms_[&font] = &programs_[program];
-        const PdfFontSpec fontSpec{font.name,  font.codePage(),
-                                   &font.face, embedded ? &font.fileData : nullptr,
-                                   program,    embedded && programs_[program].subset};
-        objects_[&font] = writePdfFont(*out_, fontSpec).font;
-        hasFonts_ = true;
-    }
-}
-
-void PPrintPDF::writeFontPrograms() {
-    for (const auto& [number, program] : programs_)
-        writePdfFontProgram(*out_, number,
-                            program.subset ? subsetTrueType(*program.file, program.glyphs)
-                                           : *program.file);
+// Fonts are written after the pages, which decide what they hold.
+void PPrintPDF::addFonts() {
+    for (const auto& command : body_)
+        if (command->CommandType == POT_FONT)
+            fonts_->add(static_cast<const PPrint_Font&>(*command));
 }
 
 void PPrintPDF::writeImages() {
@@ -164,19 +142,21 @@ void PPrintPDF::writeResources() {
     out_->beginObject(kResources);
     out_->write("<<");
     out_->write("/ProcSet[/PDF");
-    if (hasFonts_) out_->write("/Text");
+    const std::vector<int> fonts = fonts_->resources();
+    if (!fonts.empty()) out_->write("/Text");
     if (hasImages_) out_->write("/ImageB/ImageC/ImageI");
     out_->write("]\n");
-    for (const auto type : {POT_FONT, POT_IMAGE}) {
-        const bool any = type == POT_FONT ? hasFonts_ : hasImages_;
-        if (!any) continue;
-        out_->write(type == POT_FONT ? "/Font<<" : "/XObject<<");
-        for (const auto& command : body_) {
-            const auto found = objects_.find(command.get());
-            if (command->CommandType == type && found != objects_.end())
-                out_->format("/%c%i %i 0 R\n", type == POT_FONT ? 'F' : 'I', found->second,
-                             found->second);
-        }
+    if (!fonts.empty()) {
+        out_->write("/Font<<");
+        for (int font : fonts)
+            out_->format("/F%i %i 0 R\n", font, font);
+        out_->write(">>\n");
+    }
+    if (hasImages_) {
+        out_->write("/XObject<<");
+        for (const auto& command : body_)
+            if (const auto found = objects_.find(command.get()); found != objects_.end())
+                out_->format("/I%i %i 0 R\n", found->second, found->second);
         out_->write(">>\n");
     }
     out_->write(">>\n");
@@ -213,6 +193,7 @@ void PPrintPDF::beginPage() {
     contentObject_ = out_->newObject();
     out_->beginObject(contentObject_);
     out_->beginStream();
+    content_->begin();
     rerunProducers();
     listOffset_ = page_.top;
     writeList(header_, headerStart_);
@@ -225,6 +206,7 @@ void PPrintPDF::endPage() {
     listOffset_ = page_.height - page_.bottom - footerHeight();
     writeList(footer_, footerStart_);
     layout_.drawing = drawing;
+    content_->end();
     out_->endStream();
     out_->endObject();
     out_->beginObject(pageObject_);

@@ -1,14 +1,15 @@
 #pragma once
 // The PDF 1.3 writer: turns a recorded document into document information,
-// fonts, images, one shared resource dictionary, one deflated content stream
-// per page, the page tree, the catalogue, the cross-reference table and the
-// trailer.
+// images, one deflated content stream per page, one shared resource
+// dictionary, the fonts with their programs (after the pages, which decide
+// what they hold), the page tree, the catalogue, the cross-reference table
+// and the trailer.
+#include "PPrint/PdfContent.h"
+#include "PPrint/PdfFonts.h"
 #include "PPrint/PdfOutput.h"
 #include "PPrint/PrintBase.h"
 
-#include <map>
 #include <memory>
-#include <set>
 #include <unordered_map>
 
 class PPrintPDF : public PPrintBase {
@@ -24,8 +25,7 @@ public:
 
 private:
     void writeInfo();
-    void writeFonts();
-    void writeFontPrograms();
+    void addFonts();
     void writeImages();
     void writeResources();
     void writePages();
@@ -40,26 +40,19 @@ private:
     int writePoints(const std::vector<PPrintPoint>& points, bool closed);
     int writeCircle(const PPrint_Circle& circle);
     void writeStroke();
-    void writeFill();
-    // A text run: font, colour, matrix, string.
-    int showText(const std::string& text, int fontObject, double x, double y, double angle);
+    // A position in units as "x y" in points.
+    std::string point(int x, int y);
+    // A text of the current font and colour at (x, y) points, turned by `angle` radians.
+    int showText(const std::string& text, double x, double y, double angle);
     double points(int units) const;
 
     std::unique_ptr<velkora::pprint::PdfOutput> out_;
-    std::unordered_map<const PPrint_Command*, int> objects_; // fonts and images
-    // An embedded font program, shared by the fonts made from its file, and
-    // the glyphs their texts show.
-    struct FontProgram {
-        const std::vector<unsigned char>* file = nullptr;
-        bool subset = false;
-        std::set<unsigned> glyphs;
-    };
-    std::map<int, FontProgram> programs_;                               // by object number
-    std::unordered_map<const PPrint_Font*, FontProgram*> fontPrograms_; // of each font
+    std::unique_ptr<velkora::pprint::PdfFontSet> fonts_;
+    std::unique_ptr<velkora::pprint::PdfContent> content_;
+    std::unordered_map<const PPrint_Command*, int> objects_; // images
     std::vector<int> pageObjects_;
     int pageObject_ = 0;
     int contentObject_ = 0;
     int listOffset_ = 0; // top of the list being written, in units
-    bool hasFonts_ = false;
     bool hasImages_ = false;
 };

@@ -1,7 +1,7 @@
 // The RTF of each recorded command: paragraphs, tab stops and character
 // formatting for texts, picture groups for images, and metafile pictures
 // for drawing areas.
-#include "PLib/Metafile.h"
+#include "Gdi/Metafile.h"
 #include "PPrint/PrintRTF.h"
 #include "PPrint/PrintRTFDrawing.h"
 #include "PPrint/RtfText.h"

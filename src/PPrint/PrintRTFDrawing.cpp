@@ -1,7 +1,7 @@
 #include "PPrint/PrintRTFDrawing.h"
 
+#include "Gdi/Metafile.h"
 #include "ImgConv/ImgConvert.h"
-#include "PLib/Metafile.h"
 #include "PLib/Report.h"
 #include "PLib/StorageIO.h"
 

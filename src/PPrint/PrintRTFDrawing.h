@@ -5,8 +5,8 @@
 // the area), with pens, brushes and fonts made from the engine's settings.
 // The metafile maps the area onto the picture frame (anisotropic mapping
 // with the area as window), so a reader scales it to the size it is given.
+#include "Gdi/MetafileDC.h"
 #include "PPrint/PrintObj.h"
-#include "Platform/MetafileDC.h"
 
 #include <cstdint>
 #include <string>

@@ -6,6 +6,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
+#include <algorithm>
 #include <cmath>
 
 namespace velkora::pprint {
@@ -29,8 +30,8 @@ private:
 
 class Face {
 public:
-    Face(FT_Library library, const std::vector<unsigned char>& data)
-        : error_(FT_New_Memory_Face(library, data.data(), static_cast<FT_Long>(data.size()), 0,
+    Face(FT_Library library, const std::vector<unsigned char>& data, int index)
+        : error_(FT_New_Memory_Face(library, data.data(), static_cast<FT_Long>(data.size()), index,
                                     &face_)) {}
     ~Face() {
         if (error_ == 0) FT_Done_Face(face_);
@@ -71,17 +72,40 @@ void readGlyphs(FT_Face face, const std::array<wchar_t, 256>& unicode, bool symb
     }
 }
 
+void readWholeMap(FT_Face face, TrueTypeFace& f) {
+    FT_UInt glyph = 0;
+    for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0;
+         c = FT_Get_Next_Char(face, c, &glyph))
+        f.characterMap.emplace_back(static_cast<char32_t>(c), glyph);
+    std::vector<FT_Fixed> advances(static_cast<size_t>(face->num_glyphs));
+    if (!advances.empty() && FT_Get_Advances(face, 0, static_cast<FT_UInt>(advances.size()),
+                                             FT_LOAD_NO_SCALE, advances.data()) != 0)
+        advances.assign(advances.size(), 0);
+    f.advances.assign(advances.begin(), advances.end());
+}
+
 } // namespace
 
-bool readTrueTypeFace(const std::vector<unsigned char>& data,
-                      const std::array<wchar_t, 256>& unicode, TrueTypeFace& out,
+unsigned TrueTypeFace::glyphOf(char32_t character) const {
+    const auto at =
+        std::lower_bound(characterMap.begin(), characterMap.end(), std::make_pair(character, 0u));
+    return at != characterMap.end() && at->first == character ? at->second : 0;
+}
+
+int TrueTypeFace::advanceOf(unsigned glyph) const {
+    if (advances.empty()) return 0;
+    return advances[std::min<size_t>(glyph, advances.size() - 1)];
+}
+
+bool readTrueTypeFace(const std::vector<unsigned char>& data, int faceIndex,
+                      const std::array<wchar_t, 256>& unicode, bool wholeMap, TrueTypeFace& out,
                       std::string& error, int& ftError) {
     FreeTypeLibrary library;
     if ((ftError = library.error()) != 0) {
         error = "Could not initialise FreeType library";
         return false;
     }
-    Face holder(library.get(), data);
+    Face holder(library.get(), data, faceIndex);
     if ((ftError = holder.error()) != 0) {
         error = "FT_New_Memory_Face failed";
         return false;
@@ -111,6 +135,7 @@ bool readTrueTypeFace(const std::vector<unsigned char>& data,
         f.italicAngle = static_cast<int>(std::lround(post->italicAngle / 65536.0));
     f.symbolic = selectCharMap(face);
     readGlyphs(face, unicode, f.symbolic, f.widths, f.glyphs);
+    if (wholeMap) readWholeMap(face, f);
     out = std::move(f);
     ftError = 0;
     return true;

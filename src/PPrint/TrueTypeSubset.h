@@ -1,21 +1,30 @@
 #pragma once
-// Glyph subsetting of a TrueType font program for embedding: the outlines of
-// the glyphs a document does not show are emptied, so glyph IDs, character
-// maps and metrics stay as they are, and the tables a reader of an embedded
-// font does not use are dropped.
-#include <set>
+// Subsetting of a TrueType font program for embedding: only the glyphs a
+// document shows (and the components they are built from) remain, numbered
+// afresh in the order the document first showed them, with a character map
+// of the characters shown; tables a PDF reader does not use are dropped.
+#include <utility>
 #include <vector>
 
 namespace velkora::pprint {
 
-// True when `font` is a single TrueType font whose tables and glyph
-// locations can be read (a collection or a damaged file cannot be subset).
-bool canSubsetTrueType(const std::vector<unsigned char>& font);
+struct TrueTypeSubsetRequest {
+    int faceIndex = 0;            // the face within a collection
+    std::vector<unsigned> glyphs; // glyph i of the subset is glyphs[i]; glyphs[0] is .notdef (0)
+    // Characters and their glyphs in the subset: its (3,1) Unicode map, or
+    // its (3,0) symbol map when `symbolic` (characters 0xF000 + byte).
+    std::vector<std::pair<char32_t, unsigned>> characters;
+    bool symbolic = false;
+};
 
-// The program of `font` keeping the outlines of `glyphs`, of glyph 0
-// (.notdef) and of the components of composite glyphs among them, with
-// fresh table checksums. Empty when `font` cannot be subset.
+// True when face `faceIndex` of `font` is a TrueType font whose tables and
+// glyph locations can be read.
+bool canSubsetTrueType(const std::vector<unsigned char>& font, int faceIndex);
+
+// The subset program: glyphs as asked, then the components of composite
+// glyphs among them that were not asked for, with fresh table checksums.
+// Empty when the face cannot be subset.
 std::vector<unsigned char> subsetTrueType(const std::vector<unsigned char>& font,
-                                          const std::set<unsigned>& glyphs);
+                                          const TrueTypeSubsetRequest& request);
 
 } // namespace velkora::pprint

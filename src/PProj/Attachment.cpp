@@ -8,6 +8,7 @@
 using velkora::proj::findRecord;
 using velkora::proj::resolvePart;
 using velkora::proj::wrongPart;
+using velkora::qbase::OwnedRecord;
 
 namespace {
 
@@ -15,12 +16,12 @@ constexpr const char* kSource = "PProj/Attachment";
 
 // The project and the record of a call, or null after a report; `code`
 // receives the failure.
-QBREC targetRecord(int hPrj, int hPart, const char* function, PProj*& project, int& code) {
+OwnedRecord targetRecord(int hPrj, int hPart, const char* function, PProj*& project, int& code) {
     project = ProjectGetClass(hPrj, function, kSource);
     code = PROJ_ERR_NOPROJECT;
     if (!project) return nullptr;
     if ((code = resolvePart(*project, hPart, function, kSource)) != 0) return nullptr;
-    QBREC record = findRecord(*project, hPart);
+    OwnedRecord record = findRecord(*project, hPart);
     if (!record) code = wrongPart(kSource, function, hPart);
     return record;
 }
@@ -34,11 +35,9 @@ void* Proj_GetAttachment(int hPrj, int hPart, int32_t* length) {
     *length = 0;
     PProj* project = nullptr;
     int code = 0;
-    QBREC record = targetRecord(hPrj, hPart, "Proj_GetAttachment", project, code);
+    const OwnedRecord record = targetRecord(hPrj, hPart, "Proj_GetAttachment", project, code);
     if (!record) return nullptr;
-    void* block = qbgetahm(project->memoryDb, record, length);
-    qbreleaserec(record);
-    return block;
+    return qbgetahm(project->memoryDb, record.get(), length);
 }
 
 int Proj_ReleaseAttachment(void* attachment) {
@@ -59,19 +58,16 @@ int Proj_SetAttachment(int hPrj, int hPart, const void* data, int32_t length) {
                        "PProj:%s() Wrong parameter attachment == %p", "Proj_SetAttachment", data);
     PProj* project = nullptr;
     int code = 0;
-    QBREC record = targetRecord(hPrj, hPart, "Proj_SetAttachment", project, code);
+    const OwnedRecord record = targetRecord(hPrj, hPart, "Proj_SetAttachment", project, code);
     if (!record) return code;
-    const int rc = qbsaverecwithahm(project->memoryDb, record, data, length);
-    qbreleaserec(record);
-    return rc;
+    return qbsaverecwithahm(project->memoryDb, record.get(), data, length);
 }
 
 int Proj_DeleteAttachment(int hPrj, int hPart) {
     PProj* project = nullptr;
     int code = 0;
-    QBREC record = targetRecord(hPrj, hPart, "Proj_DeleteAttachment", project, code);
+    const OwnedRecord record = targetRecord(hPrj, hPart, "Proj_DeleteAttachment", project, code);
     if (!record) return code;
-    qbdeleteahm(project->memoryDb, record);
-    qbreleaserec(record);
+    qbdeleteahm(project->memoryDb, record.get());
     return 0;
 }

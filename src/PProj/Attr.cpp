@@ -8,12 +8,11 @@
 #include "PProj/RecordTarget.h"
 #include "Platform/CodePage.h"
 #include "Platform/Languages.h"
-#include "ServiceLib/Dictionary.h"
+#include "ServiceLib/AttributeKind.h"
 
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,18 +35,14 @@ constexpr int kStringBufferSize = 10240;
 constexpr int kStringSlotMinimum = 1024;
 constexpr int kCoordinateSystemElements = 16;
 
-enum class Kind { None, Int8, Int16, Int32, Float, Double, Text, Block };
+using Kind = velkora::qbase::ElementType;
 
-Kind kindOf(int attribute) {
-    const int r = attribute % 1000;
-    if (r >= 0 && r <= 49) return Kind::Int8;
-    if (r >= 100 && r <= 199) return Kind::Int16;
-    if (r >= 200 && r <= 249) return Kind::Int32;
-    if (r >= 300 && r <= 399) return Kind::Float;
-    if (r >= 400 && r <= 449) return Kind::Double;
-    if (r >= 500 && r <= 599) return Kind::Text;
-    if (r >= 600 && r <= 899) return Kind::Block;
-    return Kind::None;
+// The element type the project's dictionary gives the attribute; None for an
+// unknown project.
+Kind kindOf(int hPrj, int attribute) {
+    const PProj* project = ProjectFind(hPrj);
+    if (!project || project->memoryDb < 0) return Kind::None;
+    return velkora::qbase::attributeElement(project->memoryDb, attribute).type;
 }
 
 int rangeError(const char* function, int attribute) {
@@ -56,16 +51,6 @@ int rangeError(const char* function, int attribute) {
 
 void rangeWarning(const char* function, int attribute) {
     VK_WARN(0, kSource, kRangeMessage, function, attribute);
-}
-
-// The declared size of a block attribute (600-899), from the project's
-// dictionary; 0 when it declares none.
-int blockSize(const PProj& project, int attribute) {
-    static std::map<std::string, std::shared_ptr<const velkora::qbase::Dictionary>> dictionaries;
-    auto& dictionary = dictionaries[project.ddqPath];
-    std::string ignored;
-    if (!dictionary) dictionary = velkora::qbase::Dictionary::load(project.ddqPath, ignored);
-    return dictionary ? dictionary->element(attribute).size : 0;
 }
 
 template <typename T> int setOne(int hPrj, int hPart, int attribute, T value) {
@@ -118,11 +103,10 @@ int Proj_SetAtt(int hPrj, int hPart, int attribute, int16_t count, const void* d
     if (count == 0 || !data) {
         rc = qbdeleteatt(db, nullptr, &hPart, attribute);
     } else {
-        QBREC record = findRecord(*project, hPart);
+        const velkora::qbase::OwnedRecord record = findRecord(*project, hPart);
         if (!record) return wrongPart(kSource, "SetAtt", hPart);
-        rc = qbinsertatt(db, &record, attribute, data, count);
-        if (rc == 0) rc = qbsaverec(db, record);
-        qbreleaserec(record);
+        rc = velkora::qbase::insertAttribute(db, record, attribute, data, count);
+        if (rc == 0) rc = qbsaverec(db, record.get());
     }
     if (rc != 0) VK_FAIL(0, kSource, "Proj_SetAtt(): QBase errorcode = %i.", rc);
     return rc;
@@ -151,7 +135,7 @@ void* Proj_ReleaseAtt(void* data) {
 
 int Proj_SetIntAtt(int hPrj, int hPart, int attribute, int value) {
     if (!ProjectGetClass(hPrj, "Proj_SetIntAtt", kSource)) return PROJ_ERR_NOPROJECT;
-    switch (kindOf(attribute)) {
+    switch (kindOf(hPrj, attribute)) {
     case Kind::Int8:
         return setOne(hPrj, hPart, attribute, static_cast<int8_t>(value));
     case Kind::Int16:
@@ -165,7 +149,7 @@ int Proj_SetIntAtt(int hPrj, int hPart, int attribute, int value) {
 
 int Proj_GetIntAtt(int hPrj, int hPart, int attribute, int defaultValue) {
     if (!ProjectGetClass(hPrj, "Proj_GetIntAtt", kSource)) return defaultValue;
-    switch (kindOf(attribute)) {
+    switch (kindOf(hPrj, attribute)) {
     case Kind::Int8:
         return getOne<int8_t>(hPrj, hPart, attribute).value_or(defaultValue);
     case Kind::Int16:
@@ -180,7 +164,7 @@ int Proj_GetIntAtt(int hPrj, int hPart, int attribute, int defaultValue) {
 
 int Proj_SetFloatAtt(int hPrj, int hPart, int attribute, double value) {
     if (!ProjectGetClass(hPrj, "Proj_SetFloatAtt", kSource)) return PROJ_ERR_NOPROJECT;
-    switch (kindOf(attribute)) {
+    switch (kindOf(hPrj, attribute)) {
     case Kind::Float:
         return setOne(hPrj, hPart, attribute, static_cast<float>(value));
     case Kind::Double:
@@ -192,7 +176,7 @@ int Proj_SetFloatAtt(int hPrj, int hPart, int attribute, double value) {
 
 double Proj_GetFloatAtt(int hPrj, int hPart, int attribute, double defaultValue) {
     if (!ProjectGetClass(hPrj, "Proj_GetFloatAtt", kSource)) return -1000.0;
-    switch (kindOf(attribute)) {
+    switch (kindOf(hPrj, attribute)) {
     case Kind::Float: {
         const auto value = getOne<float>(hPrj, hPart, attribute);
         return value ? double(*value) : defaultValue;
@@ -206,7 +190,8 @@ double Proj_GetFloatAtt(int hPrj, int hPart, int attribute, double defaultValue)
 }
 
 int Proj_SetIntAtt_Vector(int hPrj, int hPart, int attribute, int16_t count, const int* values) {
-    switch (kindOf(attribute)) {
+    if (!ProjectGetClass(hPrj, "Proj_SetIntAtt_Vector", kSource)) return PROJ_ERR_NOPROJECT;
+    switch (kindOf(hPrj, attribute)) {
     case Kind::Int8:
         return setVector<int8_t>(hPrj, hPart, attribute, count, values);
     case Kind::Int16:
@@ -219,7 +204,8 @@ int Proj_SetIntAtt_Vector(int hPrj, int hPart, int attribute, int16_t count, con
 }
 
 int Proj_GetIntAtt_Vector(int hPrj, int hPart, int attribute, int capacity, int* values) {
-    switch (kindOf(attribute)) {
+    if (!ProjectGetClass(hPrj, "Proj_GetIntAtt_Vector", kSource)) return PROJ_ERR_NOPROJECT;
+    switch (kindOf(hPrj, attribute)) {
     case Kind::Int8:
         return getVector<int8_t>(hPrj, hPart, attribute, capacity, values);
     case Kind::Int16:
@@ -233,7 +219,8 @@ int Proj_GetIntAtt_Vector(int hPrj, int hPart, int attribute, int capacity, int*
 
 int Proj_SetFloatAtt_Vector(int hPrj, int hPart, int attribute, int16_t count,
                             const double* values) {
-    switch (kindOf(attribute)) {
+    if (!ProjectGetClass(hPrj, "Proj_SetFloatAtt_Vector", kSource)) return PROJ_ERR_NOPROJECT;
+    switch (kindOf(hPrj, attribute)) {
     case Kind::Float:
         return setVector<float>(hPrj, hPart, attribute, count, values);
     case Kind::Double:
@@ -244,7 +231,8 @@ int Proj_SetFloatAtt_Vector(int hPrj, int hPart, int attribute, int16_t count,
 }
 
 int Proj_GetFloatAtt_Vector(int hPrj, int hPart, int attribute, int capacity, double* values) {
-    switch (kindOf(attribute)) {
+    if (!ProjectGetClass(hPrj, "Proj_GetFloatAtt_Vector", kSource)) return PROJ_ERR_NOPROJECT;
+    switch (kindOf(hPrj, attribute)) {
     case Kind::Float:
         return getVector<float>(hPrj, hPart, attribute, capacity, values);
     case Kind::Double:
@@ -256,7 +244,7 @@ int Proj_GetFloatAtt_Vector(int hPrj, int hPart, int attribute, int capacity, do
 
 int Proj_SetStringAtt(int hPrj, int hPart, int attribute, const char* text) {
     if (!ProjectGetClass(hPrj, "Proj_SetStringAtt", kSource)) return PROJ_ERR_NOPROJECT;
-    switch (kindOf(attribute)) {
+    switch (kindOf(hPrj, attribute)) {
     case Kind::Text: {
         const size_t length = text ? std::strlen(text) : 0;
         if (length > kMaxElements)
@@ -274,7 +262,7 @@ const char* Proj_GetStringAtt(int hPrj, int hPart, int attribute, const char* de
     PProj* project = ProjectGetClass(hPrj, "Proj_GetStringAtt", kSource);
     if (!project) return nullptr;
     if (kStringBufferSize - stringOffset < kStringSlotMinimum) stringOffset = 0;
-    const Kind kind = kindOf(attribute);
+    const Kind kind = kindOf(hPrj, attribute);
     if (kind != Kind::Text && kind != Kind::Block) {
         rangeWarning("Proj_GetStringAtt", attribute);
         return defaultText;
@@ -286,7 +274,10 @@ const char* Proj_GetStringAtt(int hPrj, int hPart, int attribute, const char* de
     slot[space - 1] = '\0';
     int16_t count = 0;
     if (!Proj_GetAtt(hPrj, hPart, attribute, &count, slot, space - 1)) return defaultText;
-    const int copied = kind == Kind::Text ? count : count * blockSize(*project, attribute);
+    const int copied =
+        kind == Kind::Text
+            ? count
+            : count * velkora::qbase::attributeElement(project->memoryDb, attribute).size;
     // A block of unknown size may fill the space: the next result wraps.
     stringOffset = copied > 0 || kind == Kind::Text ? stringOffset + copied + 1 : kStringBufferSize;
     return slot;
@@ -295,7 +286,8 @@ const char* Proj_GetStringAtt(int hPrj, int hPart, int attribute, const char* de
 int Proj_SetStringAttUnicode(int hPrj, int16_t language, int hPart, int attribute,
                              const wchar_t* text) {
     if (!ProjectGetClass(hPrj, "Proj_SetStringAttUnicode", kSource)) return PROJ_ERR_NOPROJECT;
-    if (kindOf(attribute) != Kind::Text) return rangeError("Proj_SetStringAttUnicode", attribute);
+    if (kindOf(hPrj, attribute) != Kind::Text)
+        return rangeError("Proj_SetStringAttUnicode", attribute);
     const int codePage = velkora::platform::languageCodePage(language);
     std::string bytes = text ? velkora::platform::fromWide(text, codePage) : std::string();
     bytes.resize(velkora::platform::fitLength(bytes, codePage, kStringBufferSize - 1));
@@ -307,7 +299,7 @@ int Proj_GetStringAttUnicode(int hPrj, int16_t language, int hPart, int attribut
     if (!buffer || capacity < 1) return -1;
     std::wmemset(buffer, L'\0', static_cast<size_t>(capacity));
     if (!ProjectGetClass(hPrj, "Proj_GetStringAttUnicode", kSource)) return PROJ_ERR_NOPROJECT;
-    if (kindOf(attribute) != Kind::Text) {
+    if (kindOf(hPrj, attribute) != Kind::Text) {
         rangeWarning("Proj_GetStringAttUnicode", attribute);
         return -3;
     }
@@ -322,13 +314,15 @@ int Proj_GetStringAttUnicode(int hPrj, int16_t language, int hPart, int attribut
 }
 
 int Proj_SetCSAtt(int hPrj, int hPart, int attribute, const double cs[16]) {
-    if (kindOf(attribute) != Kind::Double) return rangeError("Proj_SetCSAtt", attribute);
+    if (!ProjectGetClass(hPrj, "Proj_SetCSAtt", kSource)) return PROJ_ERR_NOPROJECT;
+    if (kindOf(hPrj, attribute) != Kind::Double) return rangeError("Proj_SetCSAtt", attribute);
     return Proj_SetAtt(hPrj, hPart, attribute, cs ? kCoordinateSystemElements : 0, cs);
 }
 
 double* Proj_GetCSAtt(int hPrj, int hPart, int attribute, double cs[16]) {
     if (!cs) return nullptr;
-    if (kindOf(attribute) != Kind::Double) {
+    if (!ProjectGetClass(hPrj, "Proj_GetCSAtt", kSource)) return nullptr;
+    if (kindOf(hPrj, attribute) != Kind::Double) {
         rangeWarning("Proj_GetCSAtt", attribute);
         return nullptr;
     }
@@ -339,15 +333,13 @@ double* Proj_GetCSAtt(int hPrj, int hPart, int attribute, double cs[16]) {
 int Proj_SetClass(int hPrj, int hPart, const char* cls) {
     PProj* project = ProjectGetClass(hPrj, "Proj_SetClass", kSource);
     if (!project) return PROJ_ERR_NOPROJECT;
-    QBREC record = findRecord(*project, hPart);
+    const velkora::qbase::OwnedRecord record = findRecord(*project, hPart);
     if (!record) return partNotFound(kSource, "Proj_SetClass()", hPart);
     const QBHANDLE db = project->memoryDb;
-    int32_t length = 0;
-    void* attachment = qbgetahm(db, record, &length);
-    int rc = qbsetID(db, record, cls, nullptr);
-    if (rc == 0) rc = saveWithAttachment(db, record, attachment, length);
-    qbreleaseahm(attachment);
-    qbreleaserec(record);
+    const velkora::qbase::RecordAttachment attachment =
+        velkora::qbase::attachmentOf(db, record.get());
+    int rc = qbsetID(db, record.get(), cls, nullptr);
+    if (rc == 0) rc = saveWithAttachment(db, record.get(), attachment);
     if (rc != 0) return cannotSaveRecord(kSource, "Proj_SetClass()");
     return 1;
 }
@@ -356,11 +348,10 @@ int Proj_GetClass(int hPrj, int hPart, char* cls) {
     if (cls) std::memset(cls, 0, 3);
     PProj* project = ProjectGetClass(hPrj, "Proj_GetClass", kSource);
     if (!project) return PROJ_ERR_NOPROJECT;
-    QBREC record = findRecord(*project, hPart);
+    const velkora::qbase::OwnedRecord record = findRecord(*project, hPart);
     if (!record) return partNotFound(kSource, "Proj_GetClass()", hPart);
     char found[QB_CLASSBUF] = {};
-    qbgetID(project->memoryDb, record, found, nullptr);
-    qbreleaserec(record);
+    qbgetID(project->memoryDb, record.get(), found, nullptr);
     if (cls) std::memcpy(cls, found, 3);
     return 1;
 }

@@ -42,11 +42,11 @@ int readInUse(QBHANDLE db) {
 // record if it has none).
 int writeInUse(QBHANDLE db, int16_t flag) {
     const int32_t id = PProj::kProjectRecordId;
-    QBREC record = qbfindrec(db, "PPR", &id, QB_EQUAL);
-    if (!record) record = qbcreaterec(db, "PPR", &id);
-    int rc = record ? qbinsertatt(db, &record, PProj::kInUseAttribute, &flag, 1) : -1;
-    if (rc == 0) rc = qbsaverec(db, record);
-    qbreleaserec(record);
+    velkora::qbase::OwnedRecord record(qbfindrec(db, "PPR", &id, QB_EQUAL));
+    if (!record) record.reset(qbcreaterec(db, "PPR", &id));
+    int rc =
+        record ? velkora::qbase::insertAttribute(db, record, PProj::kInUseAttribute, &flag, 1) : -1;
+    if (rc == 0) rc = qbsaverec(db, record.get());
     return rc;
 }
 
@@ -65,17 +65,11 @@ int FileUnMarkInUse(const PProj& project) {
 // that cannot be saved is passed over; the result counts them.
 int copyRecords(QBHANDLE from, QBHANDLE to) {
     int failed = 0;
-    QBREC record = qbfirstrec(from);
-    while (record) {
-        int32_t length = 0;
-        void* block = qbgetahm(from, record, &length);
-        const int rc = saveWithAttachment(to, record, block, length);
-        if (rc != 0) ++failed;
-        qbreleaseahm(block);
-        QBREC next = qbnextrec(from, record);
-        qbreleaserec(record);
-        record = next;
-    }
+    for (velkora::qbase::OwnedRecord record(qbfirstrec(from)); record;
+         record.reset(qbnextrec(from, record.get())))
+        if (saveWithAttachment(to, record.get(),
+                               velkora::qbase::attachmentOf(from, record.get())) != 0)
+            ++failed;
     return failed;
 }
 

@@ -37,11 +37,7 @@ int CreatePage(PProj& project, int32_t hPage) {
     }
     if (hPage >= kTooManyPages)
         return VK_FAIL(PROJ_ERR_TOOMANYPAGES, kSource, "PProj: Too many pages in project.");
-    QBREC record = qbcreaterec(db, "PPG", &hPage);
-    if (!record) return cannotCreateRecord(kSource, "CreatePage()");
-    const int rc = qbsaverec(db, record);
-    qbreleaserec(record);
-    if (rc != 0) return cannotSaveRecord(kSource, "CreatePage()");
+    if (const int rc = storeNewRecord(db, "PPG", hPage, kSource, "CreatePage()")) return rc;
     return hPage;
 }
 
@@ -50,14 +46,13 @@ int CreatePage(PProj& project, int32_t hPage) {
 // attachment and its part references moved onto the destination page.
 int copyRecord(const PProj& src, QBREC record, int32_t id, int32_t srcPage, const PProj& dst,
                int32_t dstPage) {
-    int32_t length = 0;
-    void* block = qbgetahm(src.memoryDb, record, &length);
+    const velkora::qbase::RecordAttachment attachment =
+        velkora::qbase::attachmentOf(src.memoryDb, record);
     const int32_t newId = id - srcPage + dstPage;
     qbsetID(src.memoryDb, record, nullptr, &newId);
     rebasePartReferences(src, src.memoryDb, &record);
-    const int rc = saveWithAttachment(dst.memoryDb, record, block, length);
-    qbreleaseahm(block);
-    if (rc != 0) return cannotSaveRecord(kSource, "Proj_CopyPage()");
+    if (saveWithAttachment(dst.memoryDb, record, attachment) != 0)
+        return cannotSaveRecord(kSource, "Proj_CopyPage()");
     return 0;
 }
 
@@ -114,9 +109,9 @@ int Proj_CopyPage(int hPrjDest, int hPageDest, int hPrjSrc, int hPageSrc) {
         hPageDest = Proj_CreatePage(hPrjDest, false, 0);
         if (hPageDest < 0) return hPageDest;
     }
-    QBREC pageRecord = qbfindrec(src->memoryDb, "PPG", &hPageSrc, QB_EQUAL);
-    int rc = copyRecord(*src, pageRecord, hPageSrc, hPageSrc, *dst, hPageDest);
-    qbreleaserec(pageRecord);
+    const velkora::qbase::OwnedRecord pageRecord(
+        qbfindrec(src->memoryDb, "PPG", &hPageSrc, QB_EQUAL));
+    int rc = copyRecord(*src, pageRecord.get(), hPageSrc, hPageSrc, *dst, hPageDest);
     walkPage(*src, hPageSrc, "Proj_CopyPage", kSource, [&](QBREC record, int32_t id, bool) {
         if (const int failed = copyRecord(*src, record, id, hPageSrc, *dst, hPageDest)) rc = failed;
     });

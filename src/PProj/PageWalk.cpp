@@ -2,8 +2,10 @@
 
 #include "PProj/Project.h"
 #include "PProj/ProjectReports.h"
+#include "ServiceLib/Owned.h"
 
 #include <cstring>
+#include <utility>
 
 namespace velkora::proj {
 
@@ -23,12 +25,11 @@ std::vector<int32_t> pageHandles(const PProj& project) {
     std::vector<int32_t> pages;
     const QBHANDLE db = project.memoryDb;
     for (int32_t from = kPageStep; from <= kLastPage;) {
-        QBREC record = qbfindrec(db, nullptr, &from, QB_EQUALORNEXT);
+        const qbase::OwnedRecord record(qbfindrec(db, nullptr, &from, QB_EQUALORNEXT));
         if (!record) break;
         char cls[QB_CLASSBUF] = {};
         int32_t id = 0;
-        qbgetID(db, record, cls, &id);
-        qbreleaserec(record);
+        qbgetID(db, record.get(), cls, &id);
         const int32_t page = pageOf(id);
         if (id == page && isPageHandle(page) && std::strncmp(cls, "PPG", 3) == 0)
             pages.push_back(page);
@@ -41,20 +42,19 @@ std::vector<int32_t> pageHandles(const PProj& project) {
 int walkPage(const PProj& project, int32_t page, const char* function, const char* source,
              const RecordVisitor& visit) {
     const QBHANDLE db = project.memoryDb;
-    QBREC record = qbfindrec(db, "PPG", &page, QB_EQUAL);
+    qbase::OwnedRecord record(qbfindrec(db, "PPG", &page, QB_EQUAL));
     if (!record) return pageNotFound(source, withParentheses(function).c_str(), page);
-    QBREC next = qbnextrec(db, record);
-    qbreleaserec(record);
-    for (record = next; record; record = next) {
+    // The successor is taken before each visit, so the visitor may rewrite
+    // or delete the record.
+    for (record.reset(qbnextrec(db, record.get())); record;) {
         char cls[QB_CLASSBUF] = {};
         int32_t id = 0;
-        qbgetID(db, record, cls, &id);
+        qbgetID(db, record.get(), cls, &id);
         if (pageOf(id) != page) break;
-        next = qbnextrec(db, record);
-        visit(record, id, isPartClass(cls));
-        qbreleaserec(record);
+        qbase::OwnedRecord next(qbnextrec(db, record.get()));
+        visit(record.get(), id, isPartClass(cls));
+        record = std::move(next);
     }
-    qbreleaserec(record);
     return 0;
 }
 
@@ -64,13 +64,11 @@ int32_t nextPartHandle(const PProj& project, int32_t page) {
     // An unsaved probe at the next page's handle: the record before it is
     // the last one on this page, or the page record itself.
     const int32_t probeId = page + kPageStep;
-    QBREC probe = qbcreaterec(db, "PPG", &probeId);
+    const qbase::OwnedRecord probe(qbcreaterec(db, "PPG", &probeId));
     if (!probe) return 1;
-    QBREC last = qbprevrec(db, probe);
-    qbreleaserec(probe);
+    const qbase::OwnedRecord last(qbprevrec(db, probe.get()));
     int32_t id = 0;
-    if (last) qbgetID(db, last, nullptr, &id);
-    qbreleaserec(last);
+    if (last) qbgetID(db, last.get(), nullptr, &id);
     return last && pageOf(id) == page ? id + 1 : 1;
 }
 

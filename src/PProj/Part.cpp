@@ -33,11 +33,8 @@ int CreatePart(const PProj& project, const char* cls, int hPage, int32_t hPart) 
         hPart = nextPartHandle(project, hPage);
         if (!isPartHandle(hPart)) return tooManyParts(hPart);
     }
-    QBREC record = qbcreaterec(project.memoryDb, cls, &hPart);
-    if (!record) return cannotCreateRecord(kSource, "CreatePart()");
-    const int rc = qbsaverec(project.memoryDb, record);
-    qbreleaserec(record);
-    if (rc != 0) return cannotSaveRecord(kSource, "CreatePart()");
+    if (const int rc = storeNewRecord(project.memoryDb, cls, hPart, kSource, "CreatePart()"))
+        return rc;
     return hPart;
 }
 
@@ -57,17 +54,16 @@ int copyPart(const PProj& dst, int hDest, const PProj& src, int hSrc, const PPro
     } else if (!recordExists(dst.memoryDb, nullptr, hDest)) {
         return partNotFound(kSource, "Proj_CopyPart()", hDest);
     }
-    QBREC record = findRecord(src, hSrc);
+    const velkora::qbase::OwnedRecord record = findRecord(src, hSrc);
     if (!record) return partNotFound(kSource, "Proj_CopyPart()", hSrc);
     qbdeleterec(dst.memoryDb, nullptr, &hDest);
-    int32_t length = 0;
-    void* block = qbgetahm(src.memoryDb, record, &length);
-    qbsetID(src.memoryDb, record, nullptr, &hDest);
-    rebasePartReferences(rebaseWith, src.memoryDb, &record);
-    const int rc = saveWithAttachment(dst.memoryDb, record, block, length);
-    qbreleaseahm(block);
-    qbreleaserec(record);
-    if (rc != 0) return cannotSaveRecord(kSource, "Proj_CopyPart()");
+    const velkora::qbase::RecordAttachment attachment =
+        velkora::qbase::attachmentOf(src.memoryDb, record.get());
+    qbsetID(src.memoryDb, record.get(), nullptr, &hDest);
+    QBREC copy = record.get();
+    rebasePartReferences(rebaseWith, src.memoryDb, &copy);
+    if (saveWithAttachment(dst.memoryDb, record.get(), attachment) != 0)
+        return cannotSaveRecord(kSource, "Proj_CopyPart()");
     return hDest;
 }
 

@@ -6,6 +6,7 @@
 #include "PProj/Parts.h"
 #include "PProj/Project.h"
 #include "PProj/ProjectReports.h"
+#include "PProj/RecordTarget.h"
 
 #include <algorithm>
 #include <optional>
@@ -225,9 +226,8 @@ std::vector<int32_t> accessoriesOf(const std::vector<PartInfo>& parts, int32_t o
 // from the page record and every record of its page.
 int ReleaseAccessories_Attribute(const PProj& project, int32_t page) {
     const QBHANDLE db = project.memoryDb;
-    QBREC pageRecord = qbfindrec(db, "PPG", &page, QB_EQUAL);
-    qbreleaserec(pageRecord);
-    if (!pageRecord) return partNotFound(kSource, "ReleaseAccessories_Attribute()", page);
+    if (!recordExists(db, "PPG", page))
+        return partNotFound(kSource, "ReleaseAccessories_Attribute()", page);
     qbdeleteatt(db, "PPG", &page, PROJ_ATT_ACCESSORIES);
     return walkPage(project, page, "ReleaseAccessories_Attribute", kSource,
                     [db](QBREC record, int32_t id, bool) {

@@ -1,6 +1,8 @@
 #include "PProj/PartReferences.h"
 
 #include "PProj/ProjectReports.h"
+#include "ServiceLib/AttributeKind.h"
+#include "ServiceLib/Owned.h"
 
 namespace velkora::proj {
 
@@ -10,22 +12,23 @@ void rebasePartReferences(const PProj& project, QBHANDLE db, QBREC* record) {
     const int32_t newPage = pageOf(id);
     for (int i = 0; i < project.partReferenceAttributes.count(); ++i) {
         const int attribute = project.partReferenceAttributes[i];
-        if (attribute % 1000 < 200 || attribute % 1000 > 249) continue; // no 32-bit integers
+        if (qbase::attributeElement(db, attribute).type != qbase::ElementType::Int32) continue;
         int16_t count = 0;
         // The whole array as a copy: every element is re-based and written
         // back, however long the array is.
-        auto* parts = static_cast<int32_t*>(qbcopyatt(db, *record, attribute, &count, nullptr, 0));
+        const qbase::OwnedAttribute<int32_t> parts(
+            static_cast<int32_t*>(qbcopyatt(db, *record, attribute, &count, nullptr, 0)));
         if (!parts) continue;
         for (int16_t e = 0; e < count; ++e) {
-            const int32_t page = pageOf(parts[e]);
+            int32_t& part = parts.get()[e];
+            const int32_t page = pageOf(part);
             if (page <= 0) {
-                wrongPart("PProj/Part", "GetPartsHPAGE()", parts[e]);
+                wrongPart("PProj/Part", "GetPartsHPAGE()", part);
                 continue;
             }
-            parts[e] = parts[e] - page + newPage;
+            part = part - page + newPage;
         }
-        qbinsertatt(db, record, attribute, parts, count);
-        qbreleaseatt(parts);
+        qbinsertatt(db, record, attribute, parts.get(), count);
     }
 }
 

@@ -2,6 +2,7 @@
 // database, clearing, releasing and lending the database handle.
 #include "PProj/Project.h"
 #include "PProj/ProjectReports.h"
+#include "PProj/RecordTarget.h"
 
 #include "PLib/Report.h"
 #include "PProj/ProjectDatabase.h"
@@ -10,8 +11,7 @@
 
 #include <new>
 
-using velkora::proj::cannotCreateRecord;
-using velkora::proj::cannotSaveRecord;
+using velkora::proj::storeNewRecord;
 
 namespace {
 
@@ -62,13 +62,8 @@ int ProjectQDbInit(PProj& project, bool withProjectRecord) {
     qbbeginquickupdate(project.memoryDb);
     project.currentPage = -1;
     if (!withProjectRecord) return 0;
-    const int32_t id = PProj::kProjectRecordId;
-    QBREC record = qbcreaterec(project.memoryDb, "PPR", &id);
-    if (!record) return cannotCreateRecord(kSource, "ProjectQDbInit()");
-    const int rc = qbsaverec(project.memoryDb, record);
-    qbreleaserec(record);
-    if (rc != 0) return cannotSaveRecord(kSource, "ProjectQDbInit()");
-    return 0;
+    return storeNewRecord(project.memoryDb, "PPR", PProj::kProjectRecordId, kSource,
+                          "ProjectQDbInit()");
 }
 
 void ProjectQDbClose(PProj& project) {

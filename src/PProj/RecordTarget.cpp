@@ -16,17 +16,23 @@ int resolvePart(const PProj& project, int& hPart, const char* function, const ch
 }
 
 bool recordExists(QBHANDLE db, const char* cls, int32_t id) {
-    QBREC record = qbfindrec(db, cls, &id, QB_EQUAL);
-    qbreleaserec(record);
-    return record != nullptr;
+    return qbase::OwnedRecord(qbfindrec(db, cls, &id, QB_EQUAL)) != nullptr;
 }
 
 int saveWithAttachment(QBHANDLE db, QBREC record, const void* block, int32_t length) {
     return length >= 1 ? qbsaverecwithahm(db, record, block, length) : qbsaverec(db, record);
 }
 
-QBREC findRecord(const PProj& project, int32_t hPart) {
-    return qbfindrec(project.memoryDb, nullptr, &hPart, QB_EQUAL);
+int storeNewRecord(QBHANDLE db, const char* cls, int32_t id, const char* source,
+                   const char* function) {
+    const qbase::OwnedRecord record(qbcreaterec(db, cls, &id));
+    if (!record) return cannotCreateRecord(source, function);
+    if (qbsaverec(db, record.get()) != 0) return cannotSaveRecord(source, function);
+    return 0;
+}
+
+qbase::OwnedRecord findRecord(const PProj& project, int32_t hPart) {
+    return qbase::OwnedRecord(qbfindrec(project.memoryDb, nullptr, &hPart, QB_EQUAL));
 }
 
 } // namespace velkora::proj

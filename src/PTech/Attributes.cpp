@@ -2,13 +2,12 @@
 // caller's default, and existence tests, by class and key (resolving product
 // codes through the attribute index) or by record.
 #include "PLib/Report.h"
-#include "PTech/AttributeType.h"
 #include "PTech/PTech.h"
 #include "PTech/TechDatabase.h"
+#include "ServiceLib/AttributeKind.h"
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
 #include <limits>
 
 namespace velkora::tech {
@@ -91,11 +90,11 @@ struct Source {
     }
 };
 
-bool typeIs(int attId, std::initializer_list<AttributeType> types) {
-    const AttributeType type = attributeType(attId);
-    for (AttributeType t : types)
-        if (t == type) return true;
-    return false;
+using qbase::ElementType;
+
+// The element type the catalogue's dictionary gives the attribute.
+ElementType typeOf(const TechDatabase& db, int attId) {
+    return qbase::attributeElement(db.dbHandle, attId).type;
 }
 
 void warnIllegal(const char* operation, int attId) {
@@ -105,16 +104,16 @@ void warnIllegal(const char* operation, int attId) {
 int getInt(int hTech, const Source& from, int attId, int def) {
     TechDatabase* db = guardTech(hTech, "Tech_GetIntAtt", kSource);
     if (!db) return 0;
-    if (!typeIs(attId, {AttributeType::Int8, AttributeType::Int16, AttributeType::Int32})) {
+    const ElementType type = typeOf(*db, attId);
+    if (type != ElementType::Int8 && type != ElementType::Int16 && type != ElementType::Int32) {
         warnIllegal("Tech_GetIntAtt", attId);
         return def;
     }
-    const AttributeType type = attributeType(attId);
-    const int width = static_cast<int>(attributeElementSize(type));
+    const int width = type == ElementType::Int8 ? 1 : type == ElementType::Int16 ? 2 : 4;
     unsigned char bytes[4] = {};
     if (!from.get(*db, attId, nullptr, bytes, width)) return def;
-    if (type == AttributeType::Int8) return static_cast<int8_t>(bytes[0]);
-    if (type == AttributeType::Int16) {
+    if (type == ElementType::Int8) return static_cast<int8_t>(bytes[0]);
+    if (type == ElementType::Int16) {
         int16_t value;
         std::memcpy(&value, bytes, sizeof value);
         return value;
@@ -127,11 +126,12 @@ int getInt(int hTech, const Source& from, int attId, int def) {
 double getFloat(int hTech, const Source& from, int attId, double def) {
     TechDatabase* db = guardTech(hTech, "Tech_GetFloatAtt", kSource);
     if (!db) return 0.0;
-    if (!typeIs(attId, {AttributeType::Float32, AttributeType::Float64})) {
+    const ElementType type = typeOf(*db, attId);
+    if (type != ElementType::Float && type != ElementType::Double) {
         warnIllegal("Tech_GetFloatAtt", attId);
         return def;
     }
-    if (attributeType(attId) == AttributeType::Float32) {
+    if (type == ElementType::Float) {
         float value = 0;
         return from.get(*db, attId, nullptr, &value, sizeof value) ? value : def;
     }
@@ -176,7 +176,9 @@ char* getString(int hTech, StringRing& ring, const Source& from, int attId, char
     TechDatabase* db = guardTech(hTech, "Tech_GetStringAtt", kSource);
     if (!db) return nullptr;
     ring.makeRoom();
-    if (!typeIs(attId, {AttributeType::String})) {
+    // Texts, and blocks of bytes as they are.
+    const ElementType type = typeOf(*db, attId);
+    if (type != ElementType::Text && type != ElementType::Block) {
         warnIllegal("Tech_GetStringAtt", attId);
         return def;
     }

@@ -1,6 +1,7 @@
 #include "PTech/CatalogueBuild.h"
 
 #include "ServiceLib/Dictionary.h"
+#include "ServiceLib/Owned.h"
 #include "ServiceLib/QBase.h"
 
 #include <cstdio>
@@ -17,7 +18,7 @@ std::string where(const SourceRecord& record) {
 
 // Adds the attributes of `record` to `rec`.
 bool fillRecord(QBHANDLE db, const qbase::Dictionary& dictionary, const SourceRecord& record,
-                QBREC& rec, std::string& error) {
+                const qbase::OwnedRecord& rec, std::string& error) {
     for (const SourceAttribute& attribute : record.attributes) {
         const std::string at = "line " + std::to_string(attribute.line) + ": attribute " +
                                std::to_string(attribute.attId) + " of " + record.classId + " " +
@@ -33,7 +34,7 @@ bool fillRecord(QBHANDLE db, const qbase::Dictionary& dictionary, const SourceRe
             return false;
         }
         const int count = static_cast<int>(attribute.value.size() / elementSpec.size);
-        if (qbinsertatt(db, &rec, attribute.attId, attribute.value.data(), count) != 0) {
+        if (qbase::insertAttribute(db, rec, attribute.attId, attribute.value.data(), count) != 0) {
             error = at + ": the record database refused it";
             return false;
         }
@@ -45,24 +46,23 @@ bool writeRecords(QBHANDLE db, const qbase::Dictionary& dictionary, const Catalo
                   std::string& error) {
     for (const SourceRecord& record : source.records) {
         if (dictionary.scope() == 0) {
-            if (QBREC other = qbfindrec(db, nullptr, record.key.c_str(), QB_EQUAL)) {
+            if (const qbase::OwnedRecord other{
+                    qbfindrec(db, nullptr, record.key.c_str(), QB_EQUAL)}) {
                 char otherClass[QB_CLASSBUF] = {};
-                qbgetID(db, other, otherClass, nullptr);
-                qbreleaserec(other);
+                qbgetID(db, other.get(), otherClass, nullptr);
                 error = where(record) + ": the key is taken by class " + otherClass +
                         " (keys are unique across classes in this catalogue)";
                 return false;
             }
         }
-        QBREC rec = qbcreaterec(db, record.classId.c_str(), record.key.c_str());
+        const qbase::OwnedRecord rec(qbcreaterec(db, record.classId.c_str(), record.key.c_str()));
         if (!rec) {
             error = where(record) + ": the dictionary cannot hold this class or key";
             return false;
         }
         const bool saved =
-            fillRecord(db, dictionary, record, rec, error) && qbsaverec(db, rec) == 0;
+            fillRecord(db, dictionary, record, rec, error) && qbsaverec(db, rec.get()) == 0;
         if (!saved && error.empty()) error = where(record) + ": the record database refused it";
-        qbreleaserec(rec);
         if (!saved) return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "PTech/CatalogueSource.h"
 
+#include "PLib/QuotedText.h"
 #include "PTech/AttributeType.h"
 
 #include <charconv>
@@ -335,28 +336,6 @@ std::string formatHex(const uint8_t* data, size_t size) {
     return text;
 }
 
-std::string formatQuoted(const uint8_t* data, size_t size) {
-    std::string text = "\"";
-    for (size_t i = 0; i < size; ++i) {
-        const uint8_t c = data[i];
-        if (c == '"' || c == '\\') {
-            text += '\\';
-            text += static_cast<char>(c);
-        } else if (c == '\n') {
-            text += "\\n";
-        } else if (c == '\t') {
-            text += "\\t";
-        } else if (c < 0x20 || c == 0x7f) {
-            text += "\\x";
-            text += kHexDigits[c >> 4];
-            text += kHexDigits[c & 15];
-        } else {
-            text += static_cast<char>(c);
-        }
-    }
-    return text + "\"";
-}
-
 } // namespace
 
 bool formatNamedValue(int attId, const uint8_t* data, size_t size, std::string& text) {
@@ -371,7 +350,7 @@ std::string formatSourceValue(int attId, const uint8_t* data, size_t size) {
     const AttributeType type = attributeType(attId);
     const size_t width = attributeElementSize(type);
     if (type == AttributeType::String && size > 0 && !std::memchr(data, 0, size))
-        return formatQuoted(data, size);
+        return quoteText(data, size, QuoteStyle::Source);
     if (type == AttributeType::String || type == AttributeType::Untyped || size == 0 ||
         size % width != 0)
         return formatHex(data, size);

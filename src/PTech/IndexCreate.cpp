@@ -5,6 +5,7 @@
 #include "PTech/IndexFile.h"
 #include "PTech/IndexUse.h"
 #include "PTech/PTech.h"
+#include "ServiceLib/Owned.h"
 
 #include <algorithm>
 
@@ -20,20 +21,15 @@ AttributeIndex buildIndex(TechDatabase& db, const int* excludeIds, int excludeCo
     const QBHANDLE h = db.dbHandle;
     char classId[QB_CLASSBUF];
     char key[kKeyBufferSize];
-    for (QBREC rec = qbfirstrec(h); rec;) {
-        if (readClassAndKey(db, asHandle(rec), classId, key)) {
-            int16_t attId = 0;
-            int16_t count = 0;
-            for (void* value = qbcopyfirstatt(h, rec, &attId, &count, nullptr, 0); value;
-                 value = qbcopynextatt(h, rec, &attId, &count, nullptr, 0)) {
-                if (std::find(excludeIds, excludeEnd, attId) == excludeEnd)
-                    builder.add(attId, key, classId);
-                qbreleaseatt(value);
-            }
-        }
-        QBREC next = qbnextrec(h, rec);
-        qbreleaserec(rec);
-        rec = next;
+    for (qbase::OwnedRecord rec(qbfirstrec(h)); rec; rec.reset(qbnextrec(h, rec.get()))) {
+        if (!readClassAndKey(db, asHandle(rec.get()), classId, key)) continue;
+        int16_t attId = 0;
+        int16_t count = 0;
+        for (qbase::OwnedAttribute<> value(
+                 qbcopyfirstatt(h, rec.get(), &attId, &count, nullptr, 0));
+             value; value.reset(qbcopynextatt(h, rec.get(), &attId, &count, nullptr, 0)))
+            if (std::find(excludeIds, excludeEnd, attId) == excludeEnd)
+                builder.add(attId, key, classId);
     }
     return builder.finish();
 }

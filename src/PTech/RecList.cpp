@@ -2,6 +2,9 @@
 #include "PLib/Report.h"
 #include "PTech/PTech.h"
 #include "PTech/TechDatabase.h"
+#include "ServiceLib/Owned.h"
+
+#include <utility>
 
 namespace velkora::tech {
 namespace {
@@ -18,21 +21,20 @@ char* neighbourOf(int hTech, const char* classId, const char* key, bool forward,
                   const char* operation) {
     TechDatabase* db = guard(hTech, operation);
     if (!db) return nullptr;
-    QBREC found = qbfindrec(db->dbHandle, classId, key, QB_EQUAL);
+    const qbase::OwnedRecord found(qbfindrec(db->dbHandle, classId, key, QB_EQUAL));
     if (!found) return nullptr;
-    QBREC neighbour = forward ? qbnextrec(db->dbHandle, found) : qbprevrec(db->dbHandle, found);
-    qbreleaserec(found);
-    return asHandle(neighbour);
+    return asHandle(forward ? qbnextrec(db->dbHandle, found.get())
+                            : qbprevrec(db->dbHandle, found.get()));
 }
 
-// Appends `rec` to the caller's list; a list that cannot grow gets a report
+// Hands `rec` to the caller's list; a list that cannot grow gets a report
 // and the record goes back to the service.
-bool appendRecord(QBRECLIST& list, QBREC rec) {
+bool appendRecord(QBRECLIST& list, qbase::OwnedRecord rec) {
     try {
-        list.append(asHandle(rec));
+        list.append(asHandle(rec.get()));
+        rec.release();
         return true;
     } catch (const PvectorError&) {
-        qbreleaserec(rec);
         return VK_FAIL(false, kSource, "PTech: Cannot allocate memory. %s", "Tech_GetAllRecs()");
     }
 }
@@ -105,16 +107,14 @@ int Tech_GetAllRecs(int hTech, const char* classId, const char* pcode, QBRECLIST
 
     const QBHANDLE h = db->dbHandle;
     char key[kKeyBufferSize];
-    for (QBREC rec = classId ? qbfirstmember(h, classId) : qbfirstrec(h); rec;) {
-        const bool wanted = !pcode || (readClassAndKey(*db, asHandle(rec), nullptr, key) &&
+    for (velkora::qbase::OwnedRecord rec(classId ? qbfirstmember(h, classId) : qbfirstrec(h));
+         rec;) {
+        const bool wanted = !pcode || (readClassAndKey(*db, asHandle(rec.get()), nullptr, key) &&
                                        matchPcode(db->syntax, pcode, key));
-        QBREC next = classId ? qbnextmember(h, rec) : qbnextrec(h, rec);
-        if (wanted && !appendRecord(*list, rec)) {
-            qbreleaserec(next);
-            return 0;
-        }
-        if (!wanted) qbreleaserec(rec);
-        rec = next;
+        velkora::qbase::OwnedRecord next(classId ? qbnextmember(h, rec.get())
+                                                 : qbnextrec(h, rec.get()));
+        if (wanted && !appendRecord(*list, std::move(rec))) return 0;
+        rec = std::move(next);
     }
     return list->count();
 }

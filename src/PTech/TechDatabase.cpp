@@ -4,6 +4,7 @@
 #include "PTech/PTech.h"
 #include "Platform/HandleTable.h"
 #include "Platform/PathSearch.h"
+#include "ServiceLib/Owned.h"
 
 #include <new>
 
@@ -32,14 +33,9 @@ bool findFile(const char* name, std::string& fullPath) {
 
 // Copies every record of the catalogue file into the in-memory database.
 bool copyRecords(QBHANDLE file, QBHANDLE memory) {
-    bool copied = true;
-    for (QBREC rec = qbfirstrec(file); rec && copied;) {
-        copied = qbsaverec(memory, rec) == 0;
-        QBREC next = copied ? qbnextrec(file, rec) : nullptr;
-        qbreleaserec(rec);
-        rec = next;
-    }
-    return copied && qberror(file) == 0;
+    for (qbase::OwnedRecord rec(qbfirstrec(file)); rec; rec.reset(qbnextrec(file, rec.get())))
+        if (qbsaverec(memory, rec.get()) != 0) return false;
+    return qberror(file) == 0;
 }
 
 QBHANDLE openIntoMemory(const TechDatabase& db) {

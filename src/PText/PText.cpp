@@ -3,6 +3,7 @@
 #include "PText/PText.h"
 #include "PLib/Report.h"
 #include "PText/TextAPI.h"
+#include "ServiceLib/Owned.h"
 
 #include <cstring>
 
@@ -18,12 +19,9 @@ bool loadRecords(PText& text) {
     text.memory = qbopendatabase(text.definitionPath.c_str(), nullptr, QB_OPEN);
     if (text.memory < 0) return false;
     bool stored = qbbeginquickread(text.file) == 0;
-    for (QBREC rec = stored ? qbfirstrec(text.file) : nullptr; rec;) {
-        stored = stored && qbsaverec(text.memory, rec) == 0;
-        QBREC next = qbnextrec(text.file, rec);
-        qbreleaserec(rec);
-        rec = next;
-    }
+    for (velkora::qbase::OwnedRecord rec(stored ? qbfirstrec(text.file) : nullptr); rec;
+         rec.reset(qbnextrec(text.file, rec.get())))
+        stored = stored && qbsaverec(text.memory, rec.get()) == 0;
     qbendquick(text.file);
     return stored && qberror(text.file) == 0;
 }

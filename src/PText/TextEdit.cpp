@@ -2,6 +2,7 @@
 // memory, so that both always hold the same texts.
 #include "PText/PText.h"
 #include "PText/TextAPI.h"
+#include "ServiceLib/Owned.h"
 
 #include <cstring>
 
@@ -34,22 +35,22 @@ private:
 // Sets (or, for an empty text, removes) translation `lng` of text `textNo`
 // in one database: 0, TEXTAPI_E_NOTEXT or TEXTAPI_E_WRITE.
 int storeTranslation(QBHANDLE db, int16_t lng, int32_t textNo, const char* text) {
-    QBREC rec = qbfindrec(db, kTextClass, &textNo, QB_EQUAL);
+    const velkora::qbase::OwnedRecord rec(qbfindrec(db, kTextClass, &textNo, QB_EQUAL));
     if (!rec) return TEXTAPI_E_NOTEXT;
     const size_t length = text ? std::strlen(text) : 0;
-    int rc = length == 0 ? qbremoveatt(db, rec, lng)
-                         : qbinsertatt(db, &rec, lng, text, static_cast<int>(length));
+    int rc = length == 0
+                 ? qbremoveatt(db, rec.get(), lng)
+                 : velkora::qbase::insertAttribute(db, rec, lng, text, static_cast<int>(length));
     if (rc == QB_E_NOTFOUND && length == 0) rc = 0; // nothing to remove
-    if (rc == 0) rc = qbsaverec(db, rec);
-    qbreleaserec(rec);
+    if (rc == 0) rc = qbsaverec(db, rec.get());
     return rc == 0 ? 0 : TEXTAPI_E_WRITE;
 }
 
 // Deletes translation `lng` of text `textNo` in one database.
 int deleteTranslation(QBHANDLE db, int16_t lng, int32_t textNo) {
     int16_t length = 0;
-    void* value = qbfindatt(db, kTextClass, &textNo, lng, &length, nullptr, 0);
-    qbreleaseatt(value);
+    const velkora::qbase::OwnedAttribute<> value(
+        qbfindatt(db, kTextClass, &textNo, lng, &length, nullptr, 0));
     if (!value || length == 0) return TEXTAPI_E_NOTEXT;
     return qbdeleteatt(db, kTextClass, &textNo, lng) == 0 ? 0 : TEXTAPI_E_WRITE;
 }

@@ -2,6 +2,7 @@
 // and raw attributes of any text record.
 #include "PText/PText.h"
 #include "PText/TextAPI.h"
+#include "ServiceLib/Owned.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,22 +28,19 @@ int copyLanguageIds(int hText, int listAtt, int16_t* ids, int16_t maxIds) {
     const PText* t = GetPTextPtr(hText);
     if (!t) return 0;
     int16_t count = 0;
-    int16_t* list = languageList(*t, listAtt, count);
+    const velkora::qbase::OwnedAttribute<int16_t> list(languageList(*t, listAtt, count));
     if (!list) return 0;
-    if (ids && maxIds > 0) std::copy_n(list, std::min(count, maxIds), ids);
-    qbreleaseatt(list);
+    if (ids && maxIds > 0) std::copy_n(list.get(), std::min(count, maxIds), ids);
     return count;
 }
 
 // The name text 0 gives a language, or "LNG n".
 std::string languageName(const PText& t, int16_t id) {
     int16_t length = 0;
-    char* name = static_cast<char*>(
-        qbfindatt(t.memory, kTextClass, &kMetadataText, id, &length, nullptr, 0));
+    const velkora::qbase::OwnedAttribute<char> name(static_cast<char*>(
+        qbfindatt(t.memory, kTextClass, &kMetadataText, id, &length, nullptr, 0)));
     if (!name) return "LNG " + std::to_string(id);
-    std::string result(name, static_cast<size_t>(length));
-    qbreleaseatt(name);
-    return result;
+    return std::string(name.get(), static_cast<size_t>(length));
 }
 
 } // namespace
@@ -60,16 +58,15 @@ int TextAPI_GetLanguages(int hText, int listAtt, char* buf, int bufSize) {
     const PText* t = GetPTextPtr(hText);
     if (!t) return 0;
     int16_t count = 0;
-    int16_t* list = languageList(*t, listAtt, count);
+    const velkora::qbase::OwnedAttribute<int16_t> list(languageList(*t, listAtt, count));
     if (!list) return 0;
     size_t used = 0;
     for (int i = 0; buf && i < count; ++i) {
-        const std::string name = languageName(*t, list[i]);
+        const std::string name = languageName(*t, list.get()[i]);
         if (used + name.size() + 2 > static_cast<size_t>(std::max(bufSize, 0))) break;
         std::memcpy(buf + used, name.data(), name.size());
         used += name.size() + 1; // the zeroed buffer terminates it
     }
-    qbreleaseatt(list);
     return count;
 }
 
@@ -77,11 +74,9 @@ void* TextAPI_GetAtt(int hText, int textNo, int attId, int16_t* pLen, void* buf,
     if (pLen) *pLen = 0;
     const PText* t = GetPTextPtr(hText);
     if (!t) return nullptr;
-    QBREC rec = qbfindrec(t->memory, kTextClass, &textNo, QB_EQUAL);
+    const velkora::qbase::OwnedRecord rec(qbfindrec(t->memory, kTextClass, &textNo, QB_EQUAL));
     if (!rec) return nullptr;
-    void* value = qbcopyatt(t->memory, rec, attId, pLen, buf, std::clamp(bufSize, 0, 32767));
-    qbreleaserec(rec);
-    return value;
+    return qbcopyatt(t->memory, rec.get(), attId, pLen, buf, std::clamp(bufSize, 0, 32767));
 }
 
 int TextAPI_ReleaseAtt(void* value) {

@@ -5,6 +5,7 @@
 #include "PText/TextAPI.h"
 #include "Platform/CodePage.h"
 #include "Platform/Languages.h"
+#include "ServiceLib/Owned.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,12 +41,12 @@ template <> struct Form<char> {
         out[room] = '\0';    // an attribute that is no text comes without a terminator
         if (count == room) { // maybe cut in the middle of a double-byte character
             int16_t whole = 0;
-            if (char* full = static_cast<char*>(qbcopyatt(db, rec, lng, &whole, nullptr, 0))) {
-                out[platform::fitLength({full, static_cast<size_t>(whole)},
+            const qbase::OwnedAttribute<char> full(
+                static_cast<char*>(qbcopyatt(db, rec, lng, &whole, nullptr, 0)));
+            if (full)
+                out[platform::fitLength({full.get(), static_cast<size_t>(whole)},
                                         platform::languageCodePage(lng),
                                         static_cast<size_t>(room))] = '\0';
-                qbreleaseatt(full);
-            }
         }
         return true;
     }
@@ -143,8 +144,9 @@ template <typename Ch> Ch* lookUp(int hText, int lng, int textNo, Target target)
     const int slot = ringIndex;
     ringIndex = (ringIndex + 1) % kRingSlots;
 
-    QBREC rec = qbfindrec(t->memory, kTextClass, &textNo, QB_EQUAL);
-    if (!rec) return missingText<Ch>(*t, textNo, target);
+    const qbase::OwnedRecord owned(qbfindrec(t->memory, kTextClass, &textNo, QB_EQUAL));
+    if (!owned) return missingText<Ch>(*t, textNo, target);
+    const QBREC rec = owned.get();
     const int fallback = t->fallbackMode ? t->defaultLanguage : 0;
     int source = lng;
     Ch* result = nullptr;
@@ -160,7 +162,6 @@ template <typename Ch> Ch* lookUp(int hText, int lng, int textNo, Target target)
         if (!Form<Ch>::copy(t->memory, rec, lng, text, room) && fallback)
             Form<Ch>::copy(t->memory, rec, source = fallback, text, room);
     }
-    qbreleaserec(rec);
     if (!result) return missingText<Ch>(*t, textNo, target);
     replaceEscapes(result, platform::languageCodePage(source));
     return result;

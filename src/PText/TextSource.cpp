@@ -4,6 +4,7 @@
 #include "PText/TextAPI.h"
 #include "Platform/CodePage.h"
 #include "Platform/Languages.h"
+#include "ServiceLib/Owned.h"
 
 #include <algorithm>
 #include <charconv>
@@ -178,8 +179,10 @@ void writeList(std::ostream& out, const char* name, const std::vector<int16_t>& 
 void readRecord(QBHANDLE db, QBREC rec, int32_t number, TextSource& source) {
     int16_t attribute = 0;
     int16_t count = 0;
-    for (void* value = qbcopyfirstatt(db, rec, &attribute, &count, nullptr, 0); value;
-         value = qbcopynextatt(db, rec, &attribute, &count, nullptr, 0)) {
+    for (velkora::qbase::OwnedAttribute<> owned(
+             qbcopyfirstatt(db, rec, &attribute, &count, nullptr, 0));
+         owned; owned.reset(qbcopynextatt(db, rec, &attribute, &count, nullptr, 0))) {
+        const void* value = owned.get();
         const auto* ids = static_cast<const int16_t*>(value);
         if (number == 0 && attribute == TEXTAPI_ATT_SCREEN_LANGUAGES)
             source.screenLanguages.assign(ids, ids + count);
@@ -195,36 +198,34 @@ void readRecord(QBHANDLE db, QBREC rec, int32_t number, TextSource& source) {
                                       platform::languageCodePage(attribute)),
                      platform::kCodePageUtf8),
                  0});
-        qbreleaseatt(value);
     }
 }
 
-bool insertList(QBHANDLE db, QBREC& rec, int attribute, const std::vector<int16_t>& list) {
-    return list.empty() ||
-           qbinsertatt(db, &rec, attribute, list.data(), static_cast<int>(list.size())) == 0;
+bool insertList(QBHANDLE db, const velkora::qbase::OwnedRecord& rec, int attribute,
+                const std::vector<int16_t>& list) {
+    return list.empty() || velkora::qbase::insertAttribute(db, rec, attribute, list.data(),
+                                                           static_cast<int>(list.size())) == 0;
 }
 
 // Stores the record of one text number with its translations.
 bool storeRecord(QBHANDLE db, int32_t number, const std::vector<const SourceText*>& texts,
                  const TextSource& source) {
-    QBREC rec = qbcreaterec(db, kTextClass, &number);
+    const velkora::qbase::OwnedRecord rec(qbcreaterec(db, kTextClass, &number));
     bool ok = rec != nullptr;
     for (const SourceText* text : texts) {
         std::string bytes, ignored;
         ok = ok && encode(text->text, text->language, bytes, ignored) &&
-             qbinsertatt(db, &rec, text->language, bytes.data(), static_cast<int>(bytes.size())) ==
-                 0;
+             velkora::qbase::insertAttribute(db, rec, text->language, bytes.data(),
+                                             static_cast<int>(bytes.size())) == 0;
     }
     if (number == 0) {
         ok = ok && insertList(db, rec, TEXTAPI_ATT_SCREEN_LANGUAGES, source.screenLanguages) &&
              insertList(db, rec, TEXTAPI_ATT_PRINTER_LANGUAGES, source.printerLanguages);
         if (source.defaultLanguage)
-            ok = ok && qbinsertatt(db, &rec, TEXTAPI_ATT_DEFAULT_LANGUAGE, &*source.defaultLanguage,
-                                   1) == 0;
+            ok = ok && velkora::qbase::insertAttribute(db, rec, TEXTAPI_ATT_DEFAULT_LANGUAGE,
+                                                       &*source.defaultLanguage, 1) == 0;
     }
-    ok = ok && qbsaverec(db, rec) == 0;
-    qbreleaserec(rec);
-    return ok;
+    return ok && qbsaverec(db, rec.get()) == 0;
 }
 
 } // namespace
@@ -310,14 +311,12 @@ bool readTextTable(const std::string& tablePath, const std::string& ddqPath, Tex
     const QBHANDLE file = ddq_initfile(ddq, tablePath.c_str());
     const bool open = file >= 0 && qbopenfile(file, QB_READ) == 0;
     if (open) {
-        for (QBREC rec = qbfirstrec(file); rec;) {
+        for (velkora::qbase::OwnedRecord rec(qbfirstrec(file)); rec;
+             rec.reset(qbnextrec(file, rec.get()))) {
             char cls[QB_CLASSBUF] = {};
             int32_t number = 0;
-            if (qbgetID(file, rec, cls, &number) == 0 && std::string(cls) == kTextClass)
-                readRecord(file, rec, number, source);
-            QBREC next = qbnextrec(file, rec);
-            qbreleaserec(rec);
-            rec = next;
+            if (qbgetID(file, rec.get(), cls, &number) == 0 && std::string(cls) == kTextClass)
+                readRecord(file, rec.get(), number, source);
         }
     }
     const bool sound = open && qberror(file) == 0;

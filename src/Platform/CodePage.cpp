@@ -136,6 +136,32 @@ bool isSupportedCodePage(int codePage) {
     return singleByteTable(codePage) != nullptr || iconvName(codePage) != nullptr;
 }
 
+namespace {
+
+struct CharsetCodePage {
+    int charset;
+    int codePage;
+};
+
+constexpr CharsetCodePage kCharsets[] = {
+    {238, 1250}, {204, 1251}, {161, 1253}, {162, 1254}, {177, 1255}, {178, 1256}, {186, 1257},
+    {163, 1258}, {222, 874},  {128, 932},  {134, 936},  {129, 949},  {136, 950},
+};
+
+} // namespace
+
+int codePageOfCharset(int charset) {
+    for (const auto& entry : kCharsets)
+        if (entry.charset == charset) return entry.codePage;
+    return 1252;
+}
+
+int charsetOfCodePage(int codePage) {
+    for (const auto& entry : kCharsets)
+        if (entry.codePage == codePage) return entry.charset;
+    return 0;
+}
+
 bool isLeadByte(int codePage, unsigned char byte) {
     switch (codePage) {
     case 932:

@@ -21,6 +21,17 @@ inline constexpr int kCodePageUtf8 = 65001;
 // True for 874, 1250-1258, 932, 936, 949, 950 and 65001.
 bool isSupportedCodePage(int codePage);
 
+// Windows font character sets and their code pages, one table for the
+// whole library: EASTEUROPE 238 and 1250, RUSSIAN 204 and 1251, GREEK 161
+// and 1253, TURKISH 162 and 1254, HEBREW 177 and 1255, ARABIC 178 and 1256,
+// BALTIC 186 and 1257, VIETNAMESE 163 and 1258, THAI 222 and 874, SHIFTJIS
+// 128 and 932, GB2312 134 and 936, HANGUL 129 and 949, CHINESEBIG5 136 and
+// 950.
+// The code page of a character set; 1252 for ANSI, DEFAULT and every other.
+int codePageOfCharset(int charset);
+// The character set of a code page; 0 (ANSI) for 1252 and every other.
+int charsetOfCodePage(int codePage);
+
 // True when `byte` starts a two-byte character in the double-byte code page
 // (932, 936, 949, 950); false for every other code page.
 bool isLeadByte(int codePage, unsigned char byte);

@@ -2,8 +2,8 @@
 // A window as the drawing code sees one: its client area, the device
 // context that paints it and whether a repaint is pending. A stand-in for
 // the few window calls the drawing engine makes.
-#include "Platform/DeviceContext.h"
-#include "Platform/GdiTypes.h"
+#include "Gdi/DeviceContext.h"
+#include "Gdi/GdiTypes.h"
 
 namespace velkora::gdi {
 

@@ -3,6 +3,7 @@
 #include "PLib/Report.h"
 #include "Platform/CodePage.h"
 #include "ServiceLib/AttributeBlock.h"
+#include "ServiceLib/AttributeKind.h"
 #include "ServiceLib/Engine.h"
 
 #include <algorithm>
@@ -212,3 +213,12 @@ int qbdeleteatt(QBHANDLE h, const char* cls, const void* id, int attribute) {
     if (!removed) return QB_E_NOTFOUND;
     return track(*db, db->store->put(stored.key, attributes, nullptr, false));
 }
+
+namespace velkora::qbase {
+
+ElementSpec attributeElement(QBHANDLE db, int attribute) {
+    const Database* database = findBinding(db, "attributeElement");
+    return database ? database->dictionary->element(attribute) : ElementSpec{};
+}
+
+} // namespace velkora::qbase

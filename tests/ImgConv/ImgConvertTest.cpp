@@ -1,6 +1,6 @@
+#include "Gdi/Metafile.h"
 #include "ImgConv/CImgConvert.h"
 #include "ImgConv/ImageBackend.h"
-#include "PLib/Metafile.h"
 #include "PLib/StorageIO.h"
 #include "support/LogCapture.h"
 #include "support/Pnm.h"

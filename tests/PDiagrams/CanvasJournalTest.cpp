@@ -1,5 +1,5 @@
+#include "Gdi/RecordingDC.h"
 #include "PDiagrams/PDiagram.h"
-#include "Platform/RecordingDC.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "Gdi/RecordingDC.h"
 #include "PDiagrams/PDiagram.h"
 #include "PLib/NullValues.h"
-#include "Platform/RecordingDC.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 // refusals.
 #include "PDiagrams/DeviceDiagrams.h"
 #include "DrawnTexts.h"
-#include "PLib/Metafile.h"
+#include "Gdi/Metafile.h"
+#include "Gdi/MetafileDC.h"
+#include "Gdi/RasterDC.h"
+#include "Gdi/RecordingDC.h"
 #include "PTech/SampleCatalogues.h"
-#include "Platform/MetafileDC.h"
-#include "Platform/RasterDC.h"
-#include "Platform/RecordingDC.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

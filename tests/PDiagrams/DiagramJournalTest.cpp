@@ -3,9 +3,9 @@
 // Set VELKORA_UPDATE_GOLDEN=1 to write the journals anew (then review them).
 #include "FlowFixtures.h"
 
+#include "Gdi/RecordingDC.h"
 #include "PDiagrams/PDiagramDP.h"
 #include "PDiagrams/PDiagramL02.h"
-#include "Platform/RecordingDC.h"
 
 #include <gtest/gtest.h>
 

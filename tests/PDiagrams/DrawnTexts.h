@@ -3,7 +3,7 @@
 // each one measured in its font on the context (in the canvas's mapping)
 // from its alignment and turned by its escapement, so that tests can tell
 // whether texts cover each other or leave the picture.
-#include "Platform/RecordingDC.h"
+#include "Gdi/RecordingDC.h"
 
 #include <gtest/gtest.h>
 

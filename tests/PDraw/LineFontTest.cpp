@@ -2,7 +2,7 @@
 // text, and drawing through a device context.
 #include "PDraw/LineFont.h"
 
-#include "Platform/RecordingDC.h"
+#include "Gdi/RecordingDC.h"
 
 #include <gtest/gtest.h>
 

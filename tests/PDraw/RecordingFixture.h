@@ -2,7 +2,7 @@
 // A drawing state on a recording context: device 200 x 100 pixels, 2 pixels
 // per world unit, looking down -z with the world origin in the middle of
 // the device, pen 1 selected.
-#include "Platform/RecordingDC.h"
+#include "Gdi/RecordingDC.h"
 #include "velkora/PDraw.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "velkora/Registry.h"
 
+#include "Gdi/GdiTypes.h"
 #include "PLib/PMemoryTrack.h"
-#include "Platform/GdiTypes.h"
 #include "Platform/WindowPlacement.h"
 
 #include "support/LogCapture.h"

@@ -24,10 +24,12 @@ public:
         return result;
     }
     std::string bytes() const { return readFile(path); }
-    bool checks() const {
+    // What qpdf --check, Ghostscript and MuPDF find wrong: empty when all
+    // three read the file without a warning.
+    std::string complaints() const {
         bool passed = false;
         const std::string report = qpdfCheck(path, passed);
-        return passed;
+        return (passed ? "" : report) + readerComplaints(path);
     }
     std::string fonts() const { return pdfFonts(path); }
     std::string text(int page = 0) const { return pdfText(path, page); }

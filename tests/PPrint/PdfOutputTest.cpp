@@ -1,118 +1,15 @@
 #include "PPrint/PdfOutput.h"
 #include "PPrint/FontSource.h"
-#include "PPrint/PdfFonts.h"
-#include "PdfReaders.h"
+#include "PPrint/PdfContent.h"
+#include "PPrint/TrueTypeFace.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
-#include <regex>
 
 namespace velkora::pprint {
 namespace {
-
-// Latin-1 stands in for the code page's characters where the test needs them.
-std::array<wchar_t, 256> latin1() {
-    std::array<wchar_t, 256> map{};
-    for (int i = 0; i < 256; ++i)
-        map[static_cast<size_t>(i)] = static_cast<wchar_t>(i);
-    return map;
-}
-
-struct PageOfText {
-    std::string file;
-    PdfOutput out{[this](const char* data, size_t size) {
-        file.append(data, size);
-        return true;
-    }};
-
-    // One page that shows `text` with the font object `font`.
-    void writePage(int font, const std::string& text) {
-        const int page = out.newObject();
-        const int content = out.newObject();
-        out.beginObject(content);
-        out.beginStream();
-        out.format("BT\n/F%i 12 Tf\n72 720 Td\n(%s)Tj\nET\n", font, text.c_str());
-        out.endStream();
-        out.endObject();
-        out.beginObject(page);
-        out.format("<</Type/Page\n/Parent 1 0 R\n/Resources 3 0 R\n/MediaBox[0 0 595 842]\n"
-                   "/Contents[%i 0 R]\n>>\n",
-                   content);
-        out.endObject();
-        pageNumber = page;
-    }
-    void finish(int font) {
-        out.beginObject(1);
-        out.format("<</Type/Pages\n/Count 1\n/Kids[%i 0 R]>>\n", pageNumber);
-        out.endObject();
-        out.beginObject(2);
-        out.write("<</Type/Catalog\n/Pages 1 0 R\n>>\n");
-        out.endObject();
-        out.beginObject(3);
-        out.format("<</ProcSet[/PDF/Text]\n/Font<</F%i %i 0 R\n>>\n>>\n", font, font);
-        out.endObject();
-        out.beginObject(4);
-        out.write("<</Producer (Velkora PdfWriter)\n>>\n");
-        out.endObject();
-        out.finish(2, 4);
-    }
-    std::string save() {
-        const std::string path = dir.file("out.pdf");
-        test::writeFile(path, file);
-        return path;
-    }
-    // The whole file of one page showing `text`, saved and passed by qpdf.
-    std::string checkedFileOf(int font, const std::string& text) {
-        writePage(font, text);
-        finish(font);
-        const std::string path = save();
-        bool passed = false;
-        const std::string check = test::qpdfCheck(path, passed);
-        EXPECT_TRUE(passed) << check;
-        return path;
-    }
-    test::TempDir dir;
-    int pageNumber = 0;
-    PageOfText() {
-        for (int i = 0; i < 4; ++i)
-            out.newObject();
-        out.write("%PDF-1.3\n%\xC0\xC1\xC2\xC3\n");
-    }
-};
-
-TEST(PdfOutputTest, StandardFontPageReadsBack) {
-    PageOfText doc;
-    const int font = writePdfFont(doc.out, {"Helvetica", 1252, nullptr, nullptr}).font;
-    const auto path = doc.checkedFileOf(font, "Hello \\(PDF\\)");
-    const auto fonts = test::pdfFonts(path);
-    EXPECT_NE(fonts.find("Helvetica"), std::string::npos) << fonts;
-    EXPECT_NE(fonts.find("Type 1"), std::string::npos) << fonts;
-    EXPECT_NE(test::pdfText(path).find("Hello (PDF)"), std::string::npos);
-}
-
-TEST(PdfOutputTest, EmbeddedTrueTypeWithDifferencesReadsBack) {
-    FontFile file;
-    std::string error;
-    ASSERT_TRUE(findTrueTypeFile("Liberation Sans", false, false, file, error)) << error;
-    TrueTypeFace face;
-    int ftError = 0;
-    ASSERT_TRUE(readTrueTypeFace(file.data, latin1(), face, error, ftError)) << error;
-    EXPECT_EQ(face.baseName, "LiberationSans");
-    EXPECT_EQ(face.unitsPerEm, 2048);
-    EXPECT_EQ(face.widths['A'], 1366); // Helvetica's 667 per mille
-
-    PageOfText doc;
-    const int font = writePdfFont(doc.out, {"Arial", 1250, &face, &file.data}).font;
-    // 1250: 0x8A is S caron, 0x9A s caron.
-    const auto path = doc.checkedFileOf(font, "Mo\x9A\x8A"
-                                              "a");
-    const auto fonts = test::pdfFonts(path);
-    EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
-    EXPECT_NE(fonts.find("TrueType"), std::string::npos) << fonts;
-    EXPECT_TRUE(std::regex_search(fonts, std::regex("TrueType +Custom +yes"))) << fonts;
-    EXPECT_NE(test::pdfText(path).find("Mo\u0161\u0160a"), std::string::npos);
-}
 
 TEST(PdfOutputTest, StreamsDeflateOnlyWhenSmaller) {
     std::string file;
@@ -162,36 +59,95 @@ TEST(PdfOutputTest, FailedSinkIsRememberedAndOffsetsPadded) {
               std::string::npos);
 }
 
-} // namespace
-} // namespace velkora::pprint
+TEST(PdfContentTest, NumbersAreShortAndExact) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "0"},
+        {1, "1"},
+        {-1, "-1"},
+        {56.692913, "56.693"},
+        {0.5, "0.5"},
+        {-0.0004, "0"},
+        {-0.25, "-0.25"},
+        {841.889764, "841.89"},
+        {1234567.0, "1234567"},
+        {0.001, "0.001"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(pdfNumber(value), text) << value;
+    EXPECT_EQ(pdfNumber(0.70710678, 5), "0.70711");
+}
 
-namespace velkora::pprint {
-namespace {
+// Texts share a text object and move relative to the last line start; font
+// and colour are written once; a path closes the text object.
+TEST(PdfContentTest, TextStateIsWrittenOnlyWhenItChanges) {
+    std::string bytes;
+    PdfOutput out([&](const char* data, size_t size) {
+        bytes.append(data, size);
+        return true;
+    });
+    PdfContent content(out);
+    content.begin();
+    content.showText(10, 700, 0, 0, 9, {{5, "a(b"}});
+    content.showText(60.5, 700, 0, 0, 9, {{5, "c"}});
+    content.showText(10, 688.25, 0, 0xFF, 9, {{5, "d"}, {6, "\r\n"}});
+    content.setLineWidth(0.5);
+    content.graphics("0 0 m\n1 1 l\nS\n");
+    content.setLineWidth(0.5);
+    content.end();
+    out.finish(1, 1);
+    EXPECT_EQ(bytes.substr(0, bytes.find("xref")),
+              "BT\n0 0 0 rg\n10 700 Td\n/F5 9 Tf\n(a\\(b)Tj\n50.5 0 Td\n(c)Tj\n"
+              "1 0 0 rg\n-50.5 -11.75 Td\n(d)Tj\n/F6 9 Tf\n(\\r\\n)Tj\n"
+              "0.5 w\nET\n0 0 m\n1 1 l\nS\n");
+}
 
-TEST(TrueTypeFaceTest, UnreadableFontsAreRefusedWithTheirReason) {
-    std::array<wchar_t, 256> map{};
-    TrueTypeFace face;
+// A bold font drawn from a regular face: filled and stroked in the text
+// colour, then back to filling only.
+TEST(PdfContentTest, EmboldenedRunsAreStrokedInTheTextColour) {
+    std::string bytes;
+    PdfOutput out([&](const char* data, size_t size) {
+        bytes.append(data, size);
+        return true;
+    });
+    PdfContent content(out);
+    content.begin();
+    content.showText(0, 0, 0, 0xFF0000, 15, {{5, "a", true}, {6, "b", false}});
+    content.end();
+    out.finish(1, 1);
+    EXPECT_EQ(bytes.substr(0, bytes.find("xref")),
+              "BT\n0 0 1 rg\n0 0 Td\n/F5 15 Tf\n0 0 1 RG\n0.5 w\n2 Tr\n(a)Tj\n/F6 15 Tf\n"
+              "0 Tr\n(b)Tj\nET\n");
+}
+
+TEST(TrueTypeFaceTest, MeasuresTheFaceAndRefusesUnreadableFonts) {
+    std::array<wchar_t, 256> latin1{};
+    for (int i = 0; i < 256; ++i)
+        latin1[static_cast<size_t>(i)] = static_cast<wchar_t>(i);
+    FontFile file;
     std::string error;
     int ftError = 0;
+    ASSERT_TRUE(findTrueTypeFile("Liberation Sans", false, false, file, error)) << error;
+    TrueTypeFace face;
+    ASSERT_TRUE(readTrueTypeFace(*file.data, 0, latin1, true, face, error, ftError)) << error;
+    EXPECT_EQ(face.baseName, "LiberationSans");
+    EXPECT_EQ(face.unitsPerEm, 2048);
+    EXPECT_EQ(face.widths['A'], 1366); // Helvetica's 667 per mille
+    EXPECT_EQ(face.advanceOf(face.glyphOf(U'A')), 1366);
+    EXPECT_EQ(face.glyphOf(U'\u65E5'), 0u); // no ideographs
+
     const std::vector<unsigned char> garbage(1000, 0x5A);
-    EXPECT_FALSE(readTrueTypeFace(garbage, map, face, error, ftError));
+    EXPECT_FALSE(readTrueTypeFace(garbage, 0, latin1, false, face, error, ftError));
     EXPECT_EQ(error, "FT_New_Memory_Face failed");
     EXPECT_NE(ftError, 0);
+    EXPECT_FALSE(readTrueTypeFace(*file.data, 1, latin1, false, face, error, ftError))
+        << "a single font has no second face";
     // Nimbus Sans holds PostScript (CFF) outlines: no TrueType program.
     const std::string cff =
         test::readFile("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf");
     ASSERT_FALSE(cff.empty());
-    EXPECT_FALSE(readTrueTypeFace(std::vector<unsigned char>(cff.begin(), cff.end()), map, face,
-                                  error, ftError));
+    EXPECT_FALSE(readTrueTypeFace(std::vector<unsigned char>(cff.begin(), cff.end()), 0, latin1,
+                                  false, face, error, ftError));
     EXPECT_EQ(error, "This is not a TrueType font");
-}
-
-TEST(TrueTypeFaceTest, FontWithoutFaceFallsBackToAStandardFont) {
-    PageOfText doc;
-    const int font = writePdfFont(doc.out, {"Arial", 1251, nullptr, nullptr}).font;
-    const auto path = doc.checkedFileOf(font, "Hello");
-    const auto fonts = test::pdfFonts(path);
-    EXPECT_TRUE(std::regex_search(fonts, std::regex("Helvetica +Type 1"))) << fonts;
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_F(Recorder, RefusedCallsLeaveTheDocumentAsItWas) {
     EXPECT_EQ(w().NewLine(0), -5016);
     EXPECT_EQ(w().PopSettings(), -5017);
     EXPECT_EQ(w().SetCodePage(1255), -5018);
-    EXPECT_EQ(w().SetCodePage(932), -5018);
+    EXPECT_EQ(w().SetCodePage(874), -5018);
     EXPECT_EQ(w().codePage(), 1252);
     EXPECT_EQ(w().body().size(), before);
     ASSERT_EQ(w().StartDrawing(0, 100, 100), 0);

@@ -9,10 +9,12 @@
 namespace velkora::pprint {
 namespace {
 
-TEST(PrintCharsetsTest, AcceptsSingleByteCodePagesOnly) {
-    for (int cp : {1250, 1251, 1252, 1253, 1254, 1256, 1257})
+TEST(PrintCharsetsTest, AcceptsTheCodePagesItHasFontsFor) {
+    for (int cp : {1250, 1251, 1252, 1253, 1254, 1256, 1257, 932, 936, 949, 950}) {
         EXPECT_EQ(checkCodePage(cp), 0) << cp;
-    for (int cp : {1255, 932, 950, 0, 65001}) {
+        EXPECT_EQ(isDoubleByteCodePage(cp), cp < 1000) << cp;
+    }
+    for (int cp : {1255, 874, 0, 65001}) {
         test::LogCapture log;
         EXPECT_EQ(checkCodePage(cp), kErrWrongCodePage) << cp;
         ASSERT_EQ(log.reports.size(), 1u);
@@ -23,7 +25,8 @@ TEST(PrintCharsetsTest, AcceptsSingleByteCodePagesOnly) {
 
 TEST(PrintCharsetsTest, CharsetsMapBothWays) {
     const std::pair<int, int> pairs[] = {{1250, 238}, {1251, 204}, {1253, 161}, {1254, 162},
-                                         {1256, 178}, {1257, 186}, {932, 128},  {950, 136}};
+                                         {1256, 178}, {1257, 186}, {932, 128},  {936, 134},
+                                         {949, 129},  {950, 136}};
     for (auto [cp, charset] : pairs) {
         EXPECT_EQ(charsetOfCodePage(cp), charset);
         EXPECT_EQ(codePageOfCharset(charset), cp);
@@ -77,8 +80,7 @@ TEST(PrintCharsetsTest, UndefinedBytesAreArrowvertex) {
         {1250, {129, 131, 136, 144, 152}},
         {1251, {152}},
         {1252, {129, 141, 143, 144, 157}},
-        {1253,
-         {129, 136, 138, 140, 141, 142, 143, 144, 152, 154, 156, 157, 158, 159, 170, 210, 255}},
+        {1253, {129, 136, 138, 140, 141, 142, 143, 144, 152, 154, 156, 157, 158, 159, 210, 255}},
         {1254, {129, 141, 142, 143, 144, 157, 158}},
         {1256, {}},
         {1257, {129, 131, 136, 138, 140, 144, 152, 154, 156, 159, 161, 165}},

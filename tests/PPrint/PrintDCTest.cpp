@@ -83,7 +83,7 @@ TEST_F(PrintDCTest, ShapesAreVectorsCutAtTheClipRegion) {
     }
     doc->StopDrawing();
     ASSERT_EQ(doc.print(), 0);
-    EXPECT_TRUE(doc.checks());
+    EXPECT_EQ(doc.complaints(), "");
     EXPECT_EQ(velkora::test::pdfImages(doc.path).find(" image "), std::string::npos);
     const auto page = velkora::test::renderPage(doc.path, 1, 254); // a pixel a tenth of a mm
     ASSERT_EQ(page.channels, 3);
@@ -129,7 +129,7 @@ TEST_F(PrintDCTest, TextsAreSearchableWhereTheDeviceDrewThem) {
     doc->StopDrawing();
     doc->PrintText(0, 0, "Body");
     ASSERT_EQ(doc.print(), 0);
-    EXPECT_TRUE(doc.checks());
+    EXPECT_EQ(doc.complaints(), "");
     const std::string text = doc.text();
     EXPECT_NE(text.find("Right\xC2\xB0"), std::string::npos) << text; // UTF-8 degree sign
     EXPECT_NE(text.find("Upwards"), std::string::npos);

@@ -1,9 +1,9 @@
+#include "Gdi/GdiObjects.h"
+#include "Gdi/MetafileDC.h"
 #include "ImgConv/ImgConvert.h"
 #include "PPrint/EncodedImage.h"
 #include "PPrint/PrintBase.h"
 #include "PdfDocument.h"
-#include "Platform/GdiObjects.h"
-#include "Platform/MetafileDC.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ TEST_F(PrintImageTest, ImagesAreConvertedOnceWithTheirColourSpace) {
         images += c->CommandType == POT_IMAGE;
     EXPECT_EQ(images, 3);
     ASSERT_EQ(doc.print(), 0);
-    EXPECT_TRUE(doc.checks());
+    EXPECT_EQ(doc.complaints(), "");
     const std::string list = velkora::test::pdfImages(doc.path);
     EXPECT_TRUE(std::regex_search(list, std::regex("image +40 +20 +rgb +3 +8 +jpeg"))) << list;
     EXPECT_TRUE(std::regex_search(list, std::regex("image +40 +20 +rgb +3 +8 +image"))) << list;
@@ -120,7 +120,7 @@ TEST_F(PrintImageTest, MetafilesArePlayedIntoASurfaceOfTheSizeAsked) {
     doc->NewPage();
     ASSERT_EQ(doc->PrintImage(0, wmf.c_str(), 400, 200, 0), 0);
     ASSERT_EQ(doc.print(), 0);
-    EXPECT_TRUE(doc.checks());
+    EXPECT_EQ(doc.complaints(), "");
     const std::string list = velkora::test::pdfImages(doc.path);
     EXPECT_TRUE(std::regex_search(list, std::regex("image +400 +200 +rgb +3 +8 +image"))) << list;
     const auto page = velkora::test::renderPage(doc.path, 1, 72);

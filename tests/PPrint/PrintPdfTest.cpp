@@ -1,9 +1,17 @@
 #include "PPrint/PrintPDF.h"
+#include "FontCollection.h"
+#include "PPrint/FontSource.h"
+#include "PPrint/TrueTypeFace.h"
 #include "PdfDocument.h"
 #include "Platform/CodePage.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <regex>
 
@@ -24,7 +32,10 @@ std::string inCodePage(const wchar_t* text, int codePage) {
 TEST(PrintPdfTest, EmptyDocumentIsAValidFileWithoutPages) {
     PdfDocument doc;
     ASSERT_EQ(doc.print(), 0);
-    EXPECT_TRUE(doc.checks());
+    // qpdf only: Ghostscript and MuPDF refuse any document without pages.
+    bool passed = false;
+    const std::string check = velkora::test::qpdfCheck(doc.path, passed);
+    EXPECT_TRUE(passed) << check;
     const std::string pdf = doc.bytes();
     EXPECT_EQ(pdf.rfind("%PDF-1.3\n%\xC0\xC1\xC2\xC3\n", 0), 0u);
     EXPECT_NE(pdf.find("/Count 0\n/Kids[]"), std::string::npos);
@@ -42,7 +53,7 @@ TEST(PrintPdfTest, StandardFontIn1252TrueTypeEmbeddedElsewhere) {
         doc->NewPage();
         doc->PrintText(0, 0, "Hello (world)\tagain");
         ASSERT_EQ(doc.print(), 0);
-        EXPECT_TRUE(doc.checks());
+        EXPECT_EQ(doc.complaints(), "");
         const std::string fonts = doc.fonts();
         const std::string pdf = doc.uncompressed();
         if (codePage == 1252) {
@@ -71,14 +82,16 @@ TEST(PrintPdfTest, TrueTypeFontsAreEmbeddedWhileEmbeddingIsOn) {
         doc->NewPage();
         doc->PrintText(0, 0, "Hello");
         ASSERT_EQ(doc.print(), 0);
-        EXPECT_TRUE(doc.checks());
+        EXPECT_EQ(doc.complaints(), "");
         const std::string expected =
             std::string("LiberationSans +TrueType +WinAnsi +") + (embed ? "yes" : "no");
         EXPECT_TRUE(std::regex_search(doc.fonts(), std::regex(expected))) << doc.fonts();
     }
 }
 
-TEST(PrintPdfTest, TextsOfSeveralCodePagesReadBackAsUnicode) {
+// One page per code page the writer accepts: the text read back is exactly
+// the text printed, Latin mixed with the code page's own script.
+TEST(PrintPdfTest, EveryCodePageReadsBackExactly) {
     struct Sample {
         int codePage;
         const wchar_t* text;
@@ -86,27 +99,81 @@ TEST(PrintPdfTest, TextsOfSeveralCodePagesReadBackAsUnicode) {
     const Sample samples[] = {
         {1250, L"Žluťoučký kůň úpěl ďábelské ódy"},
         {1251, L"Съешь же ещё этих мягких французских булок"},
+        {1252, L"Größe 12,5 € – naïve façade"},
         {1253, L"Ξεσκεπάζω την ψυχοφθόρα βδελυγμία"},
-        {1257, L"Įlinkdama fechtuotojo špaga"},
         {1254, L"Pijamalı hasta yağız şoföre çabucak güvendi"},
+        {1256, L"Œuvre: 25 ‰ … «VKQ»"}, // Latin letters of 1256: Arial has no Arabic
+        {1257, L"Įlinkdama fechtuotojo špaga"},
+        {932, L"製品選定 VKQ-600: 風量 100 L/s、ｱｲｳ（表示）"},
+        {936, L"产品选型 VKQ-600: 风量 100 L/s，压力损失"},
+        {949, L"제품 선정 VKQ-600: 풍량 100 L/s, 압력 손실"},
+        {950, L"產品選型 VKQ-600: 風量 100 L/s，壓力損失"},
     };
     PdfDocument doc;
-    doc->NewPage();
     for (const auto& sample : samples) {
         ASSERT_EQ(doc->SetCodePage(sample.codePage), 0);
         const int font = doc->CreatePFont("Arial", 11, 0);
-        ASSERT_GT(font, 0);
+        ASSERT_GT(font, 0) << sample.codePage;
         doc->SetFont(font);
+        doc->NewPage();
         doc->PrintText(0, 0, "%s", inCodePage(sample.text, sample.codePage).c_str());
-        doc->NewLine(1);
     }
     ASSERT_EQ(doc.print(), 0);
-    EXPECT_TRUE(doc.checks());
-    const std::string text = doc.text();
-    for (const auto& sample : samples) {
-        const std::string utf8 = velkora::platform::fromWide(sample.text, 65001);
-        EXPECT_NE(text.find(utf8), std::string::npos) << sample.codePage << "\n" << text;
+    EXPECT_EQ(doc.complaints(), "");
+    for (size_t i = 0; i < std::size(samples); ++i) {
+        std::string text = velkora::test::pdfText(doc.path, static_cast<int>(i) + 1, false);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\f'))
+            text.pop_back();
+        EXPECT_EQ(text, velkora::platform::fromWide(samples[i].text, 65001)) << samples[i].codePage;
     }
+    // Double-byte texts print through composite fonts, one per face shown.
+    const std::string fonts = doc.fonts();
+    EXPECT_TRUE(std::regex_search(fonts, std::regex("CID TrueType +Identity-H +yes +yes +yes")))
+        << fonts;
+    EXPECT_FALSE(std::regex_search(fonts, std::regex(" no +[0-9]+ +0\n"))) << fonts;
+}
+
+// A character the report's font lacks is drawn by a face of its language:
+// the ideograph "ten" fills the middle of its cell and leaves its corners
+// blank, where the box of a missing glyph would have its edges.
+TEST(PrintPdfTest, JapaneseGlyphsAreDrawnNotBoxes) {
+    PdfDocument doc;
+    ASSERT_EQ(doc->SetCodePage(932), 0);
+    doc->SetFont(doc->CreatePFont("Arial", 72, 0));
+    const int tabs[] = {0, 1000};
+    doc->SetTabTable(tabs, 2);
+    doc->NewPage();
+    doc->PrintText(0, 0, "%s", inCodePage(L"十A", 932).c_str());
+    doc->NewLine(1);
+    const int lineTop = doc->GetLineHeight();
+    doc->SetFont(doc->CreatePFont("Arial", 24, 0));
+    doc->PrintText(1, PPRINT_TEXT_RIGHT, "%s", inCodePage(L"製品選定", 932).c_str());
+    ASSERT_EQ(doc.print(), 0);
+    const auto page = velkora::test::renderPage(doc.path, 1, 72);
+    const std::string fonts = doc.fonts();
+    ASSERT_TRUE(std::regex_search(fonts, std::regex("Gothic|Fallback"))) << fonts;
+    // Margins 0, 72 dpi: the cell of the first character spans 0..72 across;
+    // the ideograph's strokes cross near the middle of the em box.
+    int middle = 0, corners = 0;
+    for (int d = -4; d <= 4; ++d) {
+        middle += page.at(36 + d, 40) < 128;  // the horizontal stroke
+        middle += page.at(36, 40 + d) < 128;  // the vertical stroke
+        corners += page.at(6 + d, 10) < 128;  // top left
+        corners += page.at(66 + d, 10) < 128; // top right
+        corners += page.at(6 + d, 74) < 128;  // bottom left
+        corners += page.at(66 + d, 74) < 128; // bottom right
+    }
+    EXPECT_GT(middle, 6);
+    EXPECT_EQ(corners, 0);
+    EXPECT_NE(doc.text().find("十A"), std::string::npos);
+    // Measured as drawn: the right-aligned line ends at its tab (283 points).
+    int right = 0;
+    const int top = static_cast<int>(lineTop * 72 / 254.0);
+    for (int y = top; y < top + 40 && y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (page.at(x, y) < 128) right = std::max(right, x);
+    EXPECT_GE(right, 277);
+    EXPECT_LE(right, 283);
 }
 
 // Fonts made from one file share one embedded program holding the glyphs of
@@ -123,7 +190,7 @@ TEST(PrintPdfTest, EmbeddedProgramsAreSubsetsOfTheGlyphsShown) {
         doc->PrintText(0, 0, "%s", inCodePage(text, codePage).c_str());
     }
     ASSERT_EQ(doc.print(), 0);
-    EXPECT_TRUE(doc.checks());
+    EXPECT_EQ(doc.complaints(), "");
     const std::string fonts = doc.fonts();
     const std::regex subsetFont("([A-Z]{6})\\+LiberationSans +TrueType +Custom +yes +yes");
     std::smatch first;
@@ -138,7 +205,7 @@ TEST(PrintPdfTest, EmbeddedProgramsAreSubsetsOfTheGlyphsShown) {
     std::smatch length;
     ASSERT_TRUE(std::regex_search(pdf, length, std::regex("/Length1 (\\d+)")));
     EXPECT_EQ(pdf.find("/Length1", length.position() + 1), std::string::npos); // one program
-    EXPECT_LT(std::stol(length[1]), 100000) << "the whole file is about 400 kB";
+    EXPECT_LT(std::stol(length[1]), 20000) << "the whole file is about 400 kB";
 
     for (int page = 1; page <= 3; ++page) {
         const auto& [codePage, text] = samples[page - 1];
@@ -153,6 +220,54 @@ TEST(PrintPdfTest, EmbeddedProgramsAreSubsetsOfTheGlyphsShown) {
     }
 }
 
+// A face that fontconfig finds inside a collection is measured and embedded
+// as itself, not as the collection's first face.
+TEST(PrintPdfTest, FaceOfACollectionIsTheOneFontconfigNamed) {
+    velkora::test::TempDir dir;
+    const std::string collection = dir.file("collection.ttc");
+    velkora::test::writeFile(collection, velkora::test::fontCollection());
+    ASSERT_TRUE(
+        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(collection.c_str())));
+    PdfDocument doc;
+    const int font = doc->CreatePFont("Velkora Collection", 40, PPRINT_FONT_BOLD);
+    FcConfigAppFontClear(nullptr);
+    ASSERT_GT(font, 0);
+    doc->SetFont(font);
+    doc->NewPage();
+    doc->PrintText(0, 0, "iii");
+
+    // Measured with the bold face: i is 278 per mille there, 222 in the regular one.
+    const std::string bold = velkora::test::readFile(velkora::test::kCollectionFaces[1]);
+    velkora::pprint::TrueTypeFace face;
+    std::string error;
+    int ftError = 0;
+    ASSERT_TRUE(velkora::pprint::readTrueTypeFace({bold.begin(), bold.end()}, 0, {}, true, face,
+                                                  error, ftError));
+    const double iWidth = face.advanceOf(face.glyphOf(U'i')) * 40 * 254.0 / (72 * face.unitsPerEm);
+    EXPECT_EQ(doc->GetTextWidth("iii"), std::lround(3 * iWidth));
+    ASSERT_EQ(doc.print(), 0);
+    EXPECT_EQ(doc.complaints(), "");
+    EXPECT_TRUE(std::regex_search(doc.fonts(), std::regex("\\+VelkoraCollection-Bold ")))
+        << doc.fonts();
+
+    // The embedded program draws the bold i.
+    std::smatch program;
+    const std::string pdf = doc.bytes();
+    ASSERT_TRUE(std::regex_search(pdf, program, std::regex("/FontFile2 (\\d+) 0 R")));
+    const std::string subset = velkora::test::runTool("qpdf --show-object=" + program[1].str() +
+                                                      " --filtered-stream-data " + doc.path);
+    FT_Library library;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face embedded;
+    ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(subset.data()),
+                                 static_cast<FT_Long>(subset.size()), 0, &embedded),
+              0);
+    ASSERT_EQ(FT_Load_Char(embedded, 'i', FT_LOAD_NO_SCALE), 0);
+    EXPECT_EQ(embedded->glyph->advance.x, face.advanceOf(face.glyphOf(U'i')));
+    FT_Done_Face(embedded);
+    FT_Done_FreeType(library);
+}
+
 TEST(PrintPdfTest, HeaderShowsPageOfTotal) {
     PdfDocument doc;
     const int font = doc->CreatePFont("Helvetica", 10, 0);
@@ -163,7 +278,7 @@ TEST(PrintPdfTest, HeaderShowsPageOfTotal) {
         doc->PrintText(0, 0, "Body of page %d", page);
     }
     ASSERT_EQ(doc.print(), 0);
-    EXPECT_TRUE(doc.checks());
+    EXPECT_EQ(doc.complaints(), "");
     EXPECT_NE(doc.text(3).find("Page 3 / 5"), std::string::npos) << doc.text(3);
     EXPECT_NE(doc.text(3).find("Body of page 3"), std::string::npos);
 }
@@ -202,14 +317,12 @@ TEST(PrintPdfTest, AlignmentAndShapesLandWhereExpected) {
     ASSERT_EQ(doc.print(), 0);
     const std::string pdf = doc.uncompressed();
     const double pt = 72.0 / 254.0;
-    char expected[64];
-    snprintf(expected, sizeof expected, "1 0 0 1 %f ", (1000 - width) * pt);
-    EXPECT_NE(pdf.find(expected), std::string::npos) << expected;
+    const std::string text = "\n" + velkora::pprint::pdfNumber((1000 - width) * pt) + " ";
+    EXPECT_NE(pdf.find(text), std::string::npos) << text;
     // The circle starts at its rightmost point: x = tab + 500 + 100.
-    snprintf(expected, sizeof expected, "%f ", (1000 + 600) * pt);
-    const auto circle = pdf.find(std::string(expected));
+    const auto circle = pdf.find("\n" + velkora::pprint::pdfNumber((1000 + 600) * pt) + " ");
     ASSERT_NE(circle, std::string::npos);
-    EXPECT_EQ(pdf.compare(pdf.find('\n', circle) - 1, 2, "m\n"), 0);
+    EXPECT_EQ(pdf.compare(pdf.find('\n', circle + 1) - 1, 2, "m\n"), 0);
     // Style 7 writes no dash, keeping that of style 1; the polyline stays open.
     const auto dash = pdf.find("[5] 0 d\n");
     ASSERT_NE(dash, std::string::npos);

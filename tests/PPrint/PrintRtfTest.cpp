@@ -2,13 +2,13 @@
 // unrtf for texts and pictures, wmf2svg for drawings, LibreOffice for the
 // pages it lays out; every file also passes our own structure check.
 #include "PPrint/PrintRTF.h"
+#include "Gdi/GdiObjects.h"
+#include "Gdi/MetafileDC.h"
 #include "ImgConv/ImgConvert.h"
 #include "PPrint/RtfText.h"
 #include "PdfReaders.h"
 #include "Platform/Clock.h"
 #include "Platform/CodePage.h"
-#include "Platform/GdiObjects.h"
-#include "Platform/MetafileDC.h"
 #include "RtfDocument.h"
 #include "support/LogCapture.h"
 

@@ -20,6 +20,7 @@ TEST(PrintSampleCommandTest, WritesAReportThatReadersAccept) {
     bool passed = false;
     const std::string check = qpdfCheck(pdf, passed);
     EXPECT_TRUE(passed) << check;
+    EXPECT_EQ(readerComplaints(pdf), "");
 
     const std::string fonts = pdfFonts(pdf);
     EXPECT_TRUE(std::regex_search(fonts, std::regex("Helvetica +Type 1 +WinAnsi +no"))) << fonts;
@@ -31,6 +32,8 @@ TEST(PrintSampleCommandTest, WritesAReportThatReadersAccept) {
          {"Page 1 of 3", "Page 3 of 3", "3/3", "VK-110 Swirl diffuser 225",
           "Příliš žluťoučký kůň úpěl ďábelské ódy", "Съешь же ещё этих мягких французских булок",
           "Ξεσκεπάζω την ψυχοφθόρα βδελυγμία", "Pijamalı hasta yağız şoföre çabucak güvendi",
+          "製品選定: 風量 100 L/s、圧力損失 24.5 Pa", "产品选型：风量 100 L/s，压力损失 24.5 Pa",
+          "제품 선정: 풍량 100 L/s, 압력 손실 24.5 Pa", "產品選型：風量 100 L/s，壓力損失 24.5 Pa",
           "Fan 1", "Supply air"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
 

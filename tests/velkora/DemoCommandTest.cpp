@@ -273,6 +273,35 @@ TEST_F(DemoRun, ProjectReopensWithEveryPartAndHandCheckedResults) {
     EXPECT_TRUE(log.reports.empty());
 }
 
+// The Japanese report: its texts in Japanese (code page 932) through
+// composite fonts that every reader reads without a warning.
+TEST(DemoCommand, JapaneseReportReadsBackInJapanese) {
+    TempDir dir;
+    const auto result = runCli({"demo", "--out", dir.path(), "--language", "ja"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("language ja (code page 932)"), std::string::npos) << result.out;
+    const std::string pdf = "'" + dir.file("selection-report.pdf") + "'";
+    int status = -1;
+    const std::string said = runTool("qpdf --check " + pdf +
+                                         " > /dev/null 2>&1 && "
+                                         "gs -q -o /dev/null -sDEVICE=nullpage " +
+                                         pdf +
+                                         " 2>&1 && "
+                                         "mutool draw -q -N -r 20 -F pgm -o /dev/null " +
+                                         pdf + " 2>&1",
+                                     &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(said, "");
+    const std::string text = runTool("pdftotext -layout " + pdf + " -");
+    for (const char* expected :
+         {"製品選定", "部屋: Office 1.01", "給気", "排気", "製品コード", "風量", "圧力損失",
+          "到達距離", "ダンパー開度", "2 / 6 ページ", "VKQ-600-250", "24.5"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    const std::string fonts = runTool("pdffonts " + pdf);
+    EXPECT_NE(fonts.find("CID TrueType"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find(" no "), std::string::npos) << fonts;
+}
+
 // Bad input: one clear line on standard error and a non-zero exit, never a
 // crash.
 TEST(DemoCommand, BadInputIsRefusedWithOneLine) {

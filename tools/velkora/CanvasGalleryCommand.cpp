@@ -3,9 +3,9 @@
 #include "Command.h"
 #include "OutputFile.h"
 
+#include "Gdi/RasterDC.h"
+#include "Gdi/SvgDC.h"
 #include "PDiagrams/CanvasSamples.h"
-#include "Platform/RasterDC.h"
-#include "Platform/SvgDC.h"
 
 #include <filesystem>
 #include <iostream>

@@ -3,6 +3,8 @@
 // is sound. Both read the dictionary the file carries.
 #include "Command.h"
 
+#include "PLib/QuotedText.h"
+
 #include "ServiceLib/AttributeBlock.h"
 #include "ServiceLib/Dictionary.h"
 #include "ServiceLib/QBase.h"
@@ -63,25 +65,6 @@ template <typename T> std::string number(T value) {
     return std::string(buffer, end);
 }
 
-std::string quoted(const uint8_t* data, size_t size) {
-    static const char hex[] = "0123456789abcdef";
-    std::string text = "\"";
-    for (size_t i = 0; i < size; ++i) {
-        const uint8_t c = data[i];
-        if (c == '"' || c == '\\') {
-            text += '\\';
-            text += static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            text += static_cast<char>(c);
-        } else {
-            text += "\\x";
-            text += hex[c >> 4];
-            text += hex[c & 15];
-        }
-    }
-    return text + "\"";
-}
-
 std::string element(const ElementSpec& elementSpec, const uint8_t* p) {
     switch (elementSpec.type) {
     case ElementType::Int8:
@@ -114,7 +97,7 @@ void printRecord(const Dictionary& d, const StoredRecord& record) {
         std::cout << "  " << view.number << ' ' << elementTypeName(elementSpec) << " ["
                   << view.count << "]";
         if (elementSpec.type == ElementType::Text) {
-            std::cout << ' ' << quoted(view.data, view.bytes);
+            std::cout << ' ' << quoteText(view.data, view.bytes, QuoteStyle::Ascii);
         } else {
             for (int i = 0; i < view.count; ++i)
                 std::cout << ' '

@@ -4,7 +4,7 @@
 #include "DemoDrawings.h"
 #include "OutputFile.h"
 
-#include "Platform/RasterDC.h"
+#include "Gdi/RasterDC.h"
 
 #include <filesystem>
 

@@ -4,9 +4,9 @@
 #include "NumberFormat.h"
 #include "OutputFile.h"
 
+#include "Gdi/RasterDC.h"
+#include "Gdi/SvgDC.h"
 #include "PDiagrams/DeviceDiagrams.h"
-#include "Platform/RasterDC.h"
-#include "Platform/SvgDC.h"
 
 #include <algorithm>
 #include <cmath>

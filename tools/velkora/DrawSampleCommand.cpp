@@ -3,10 +3,10 @@
 #include "Command.h"
 #include "OutputFile.h"
 
+#include "Gdi/MetafileDC.h"
+#include "Gdi/RasterDC.h"
+#include "Gdi/SvgDC.h"
 #include "PDraw/DrawSample.h"
-#include "Platform/MetafileDC.h"
-#include "Platform/RasterDC.h"
-#include "Platform/SvgDC.h"
 
 #include <iostream>
 #include <memory>

@@ -2,8 +2,8 @@
 #include "Command.h"
 #include "OutputFile.h"
 
+#include "Gdi/RasterDC.h"
 #include "PDraw/LineFontSpecimen.h"
-#include "Platform/RasterDC.h"
 
 #include <iostream>
 #include <memory>

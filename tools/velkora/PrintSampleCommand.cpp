@@ -4,12 +4,12 @@
 #include "Command.h"
 #include "ReportRule.h"
 
+#include "Gdi/GdiObjects.h"
+#include "Gdi/MetafileDC.h"
 #include "PLib/PDebug.h"
 #include "PLib/StorageIO.h"
 #include "PPrint/PPrint.h"
 #include "Platform/CodePage.h"
-#include "Platform/GdiObjects.h"
-#include "Platform/MetafileDC.h"
 
 #include <cmath>
 #include <iostream>
@@ -194,6 +194,10 @@ void codePageTexts(PPrint* p) {
         {1253, "Greek (1253)", L"Ξεσκεπάζω την ψυχοφθόρα βδελυγμία"},
         {1254, "Turkish (1254)", L"Pijamalı hasta yağız şoföre çabucak güvendi"},
         {1257, "Baltic (1257)", L"Įlinkdama fechtuotojo špaga sublykčiojusi"},
+        {932, "Japanese (932)", L"製品選定: 風量 100 L/s、圧力損失 24.5 Pa"},
+        {936, "Simplified Chinese (936)", L"产品选型：风量 100 L/s，压力损失 24.5 Pa"},
+        {949, "Korean (949)", L"제품 선정: 풍량 100 L/s, 압력 손실 24.5 Pa"},
+        {950, "Traditional Chinese (950)", L"產品選型：風量 100 L/s，壓力損失 24.5 Pa"},
     };
     for (const auto& s : samples) {
         p->SetFont(fonts.bold);

@@ -1,0 +1,80 @@
+// Hidden-line removal on scenes of random boxes (6 faces and 12 edges
+// each), seen obliquely from above, at 100, 1,000 and 10,000 boxes:
+//  - on a floor: boxes standing about on a square floor that grows with
+//    their number (a plant room seen from above), so that a line of sight
+//    meets a bounded number of boxes;
+//  - in a cube: boxes floating in a cube that grows with their number, so
+//    that a line of sight meets more of them as the scene grows.
+// Time per box that stays level as the scene grows means linear growth.
+#include "ServiceLib/HiddenLine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+enum class Layout { Floor, Cube };
+
+Cgm_model randomBoxes(int count, Layout layout) {
+    std::mt19937 rng(20);
+    std::uniform_real_distribution<double> size(1, 3), turn(0, 2 * 3.141592653589793), unit(0, 1);
+    // About 16 square units of floor, or 64 cubic units of space, per box.
+    const double side = layout == Layout::Floor ? 4 * std::sqrt(count) : 4 * std::cbrt(count);
+    Cgm_model model;
+    Cgm_node node;
+    for (int i = 0; i < count; ++i) {
+        const double a = turn(rng);
+        const double x[3] = {std::cos(a), std::sin(a), 0}, z[3] = {0, 0, 1};
+        const double sx = size(rng), sy = size(rng), sz = size(rng);
+        const double height = layout == Layout::Floor ? sz / 2 : side * unit(rng);
+        const double centre[3] = {side * unit(rng), side * unit(rng), height};
+        gm_box(&node, centre, x, z, sx, sy, sz);
+        gm_model_append_node(&model, &node);
+    }
+    return model;
+}
+
+void hideBoxes(benchmark::State& state, Layout layout) {
+    const Cgm_model model = randomBoxes(static_cast<int>(state.range(0)), layout);
+    Cgm_eyeinfo eye;
+    const double dir[3] = {1, 2, -1.2}, up[3] = {0, 0, 1};
+    gm_eyeinfo_init(&eye, dir, up);
+    size_t visible = 0, hidden = 0;
+    for (auto _ : state) {
+        Cgm_edgepic picture;
+        gm_model_create_selfhided_edgepic(&model, &eye, &picture, 0, GM_LTYPE_HIDDEN);
+        visible = hidden = 0;
+        for (const Cgm_edge& e : picture.edges)
+            (e.linetype == GM_LTYPE_HIDDEN ? hidden : visible) += 1;
+        benchmark::DoNotOptimize(visible);
+    }
+    state.counters["boxes"] = static_cast<double>(state.range(0));
+    state.counters["visible_pieces"] = static_cast<double>(visible);
+    state.counters["hidden_pieces"] = static_cast<double>(hidden);
+    state.counters["per_box"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
+void BM_HiddenLineBoxesOnAFloor(benchmark::State& state) {
+    hideBoxes(state, Layout::Floor);
+}
+
+void BM_HiddenLineBoxesInACube(benchmark::State& state) {
+    hideBoxes(state, Layout::Cube);
+}
+
+BENCHMARK(BM_HiddenLineBoxesOnAFloor)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HiddenLineBoxesInACube)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,73 @@
+#include "Gdi/RasterDC.h"
+
+#include <cstring>
+
+namespace velkora::gdi {
+
+std::unique_ptr<RasterDC> RasterDC::create(int32_t width, int32_t height, int32_t dpi) {
+    if (width < 1 || height < 1 || dpi < 1) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    const DeviceCaps caps{width, height, dpi, dpi, 24, DT_RASDISPLAY};
+    return std::unique_ptr<RasterDC>(new RasterDC(caps, surface));
+}
+
+RasterDC::RasterDC(const DeviceCaps& caps, cairo_surface_t* surface)
+    : CairoDC(caps, surface, true) {}
+
+COLORREF RasterDC::pixel(int32_t x, int32_t y) {
+    cairo_surface_t* s = surface();
+    if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(s) ||
+        y >= cairo_image_surface_get_height(s))
+        return CLR_INVALID;
+    cairo_surface_flush(s);
+    const unsigned char* row = cairo_image_surface_get_data(s) +
+                               static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
+    uint32_t value = 0;
+    std::memcpy(&value, row + static_cast<ptrdiff_t>(x) * 4, 4); // 0x00RRGGBB in native order
+    return RGB(static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+               static_cast<uint8_t>(value));
+}
+
+Bitmap RasterDC::bitmap() {
+    cairo_surface_t* s = surface();
+    cairo_surface_flush(s);
+    Bitmap out;
+    out.width = cairo_image_surface_get_width(s);
+    out.height = cairo_image_surface_get_height(s);
+    out.rgb.resize(size_t(out.width) * size_t(out.height) * 3);
+    uint8_t* target = out.rgb.data();
+    for (int32_t y = 0; y < out.height; ++y) {
+        const unsigned char* row = cairo_image_surface_get_data(s) +
+                                   static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
+        for (int32_t x = 0; x < out.width; ++x, target += 3) {
+            uint32_t value = 0;
+            std::memcpy(&value, row + static_cast<ptrdiff_t>(x) * 4, 4);
+            target[0] = static_cast<uint8_t>(value >> 16);
+            target[1] = static_cast<uint8_t>(value >> 8);
+            target[2] = static_cast<uint8_t>(value);
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> RasterDC::encodePng() {
+    std::vector<uint8_t> out;
+    const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+        auto* bytes = static_cast<std::vector<uint8_t>*>(closure);
+        bytes->insert(bytes->end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    if (cairo_surface_write_to_png_stream(surface(), append, &out) != CAIRO_STATUS_SUCCESS)
+        out.clear();
+    return out;
+}
+
+} // namespace velkora::gdi

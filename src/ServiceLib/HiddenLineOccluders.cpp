@@ -1,0 +1,182 @@
+// Hiding segments behind faces: every face that may cover a segment on the
+// screen is found through the grid and tried nearest first, until the
+// segment is hidden whole or no face left lies in front of it.
+#include "ServiceLib/HiddenLineOccluders.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace velkora::hidden {
+namespace {
+
+// Adds [from, to] to the ordered stretches, joining those closer than gap.
+void addInterval(Intervals& intervals, double from, double to, double gap) {
+    auto at = std::lower_bound(intervals.begin(), intervals.end(), std::pair{from, to});
+    if (at != intervals.begin() && std::prev(at)->second + gap >= from) {
+        --at;
+        at->second = std::max(at->second, to);
+    } else {
+        at = intervals.insert(at, {from, to});
+    }
+    auto next = std::next(at);
+    while (next != intervals.end() && next->first <= at->second + gap) {
+        at->second = std::max(at->second, next->second);
+        next = intervals.erase(next);
+    }
+}
+
+bool coversAll(const Intervals& intervals, double gap) {
+    return intervals.size() == 1 && intervals[0].first <= gap && intervals[0].second >= 1 - gap;
+}
+
+} // namespace
+
+void tidyIntervals(Intervals& intervals, double gap) {
+    Intervals kept;
+    for (const auto& [from, to] : intervals) {
+        if (!kept.empty() && from - kept.back().second < gap)
+            kept.back().second = std::max(kept.back().second, to);
+        else
+            kept.push_back({from, to});
+    }
+    std::erase_if(kept, [gap](const auto& i) { return i.second - i.first < gap; });
+    if (!kept.empty()) {
+        if (kept.front().first < gap) kept.front().first = 0;
+        if (kept.back().second > 1 - gap) kept.back().second = 1;
+    }
+    intervals.swap(kept);
+}
+
+Occluders::Occluders(double pointTolerance, double angleTolerance, double minimumPiece)
+    : pointTolerance_(pointTolerance), angleTolerance_(angleTolerance),
+      minimumPiece_(minimumPiece) {}
+
+void Occluders::add(const SceneFace& face) {
+    if (std::fabs(face.normal.z) <= angleTolerance_) return; // seen edge-on
+    if (face.solid && face.normal.z < 0) return;             // behind its own solid
+    Face f;
+    f.normal = face.normal;
+    f.offset = face.offset;
+    f.node = face.node;
+    f.firstSide = static_cast<uint32_t>(sides_.size());
+    f.zMax = face.corners[0].z;
+    f.box = {face.corners[0].x, face.corners[0].y, face.corners[0].x, face.corners[0].y};
+    // Counter-clockwise on the screen: as given when the face turns its
+    // normal to the viewer.
+    const size_t n = face.corners.size();
+    const bool reversed = face.normal.z < 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3& p = face.corners[reversed ? n - 1 - i : i];
+        const Vec3& q = face.corners[reversed ? (2 * n - 2 - i) % n : (i + 1) % n];
+        f.zMax = std::max(f.zMax, p.z);
+        f.box = {std::min(f.box.x0, p.x), std::min(f.box.y0, p.y), std::max(f.box.x1, p.x),
+                 std::max(f.box.y1, p.y)};
+        const double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
+        if (!(len > 0)) continue;
+        const double nx = -dy / len, ny = dx / len;
+        sides_.push_back({nx, ny, nx * p.x + ny * p.y});
+    }
+    f.sideCount = static_cast<uint32_t>(sides_.size()) - f.firstSide;
+    if (f.sideCount >= 3)
+        faces_.push_back(f);
+    else
+        sides_.resize(f.firstSide);
+    indexed_ = false;
+}
+
+void Occluders::index() {
+    // Nearest first: the grid keeps this order in every cell.
+    std::stable_sort(faces_.begin(), faces_.end(),
+                     [](const Face& a, const Face& b) { return a.zMax > b.zMax; });
+    std::vector<Box2> boxes(faces_.size());
+    std::transform(faces_.begin(), faces_.end(), boxes.begin(),
+                   [](const Face& f) { return f.box; });
+    grid_.build(boxes);
+    marks_.assign(faces_.size(), 0);
+    mark_ = 0;
+    indexed_ = true;
+}
+
+bool Occluders::clip(const Face& face, const Vec3& a, const Vec3& b, double tolerance, double& from,
+                     double& to) const {
+    from = 0;
+    to = 1;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    for (uint32_t i = face.firstSide; i < face.firstSide + face.sideCount; ++i) {
+        const Side& s = sides_[i];
+        const double inside = s.nx * a.x + s.ny * a.y - s.c;
+        const double rate = s.nx * dx + s.ny * dy;
+        if (rate == 0) {
+            if (inside < 0) return false;
+            continue;
+        }
+        const double t = -inside / rate;
+        if (rate > 0)
+            from = std::max(from, t);
+        else
+            to = std::min(to, t);
+        if (from >= to) return false;
+    }
+    // In front: the way from the segment to the viewer meets the plane.
+    const double sign = face.normal.z > 0 ? 1 : -1;
+    const double g0 = -(dot(face.normal, a) - face.offset) * sign;
+    const double g1 = -(dot(face.normal, b) - face.offset) * sign;
+    const double tol = tolerance;
+    if (g0 <= tol && g1 <= tol) return false;
+    if (g0 <= tol || g1 <= tol) {
+        const double t = (tol - g0) / (g1 - g0);
+        if (g0 > tol)
+            to = std::min(to, t);
+        else
+            from = std::max(from, t);
+    }
+    return from < to;
+}
+
+void Occluders::hide(const Vec3& a, const Vec3& b, int ownFace, Intervals& hidden,
+                     const Settings* settings) const {
+    hidden.clear();
+    const double tolerance = settings ? settings->pointTolerance : pointTolerance_;
+    const double piece = settings ? settings->minimumPiece : minimumPiece_;
+    const double len = length(b - a);
+    const double gap = len > 0 ? std::min(piece / len, 0.25) : 0;
+    const double zLow = std::min(a.z, b.z) + tolerance;
+    if (++mark_ == 0) {
+        std::fill(marks_.begin(), marks_.end(), 0);
+        mark_ = 1;
+    }
+    // The cells' lists merged nearest first (lowest index first), until the
+    // nearest face left lies behind the whole segment.
+    cells_.clear();
+    grid_.forEachCell(a.x, a.y, b.x, b.y, tolerance, [&](std::span<const uint32_t> items) {
+        if (!items.empty()) cells_.push_back(items);
+    });
+    const auto later = [](std::span<const uint32_t> x, std::span<const uint32_t> y) {
+        return x.front() > y.front();
+    };
+    std::make_heap(cells_.begin(), cells_.end(), later);
+    const Box2 box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    while (!cells_.empty()) {
+        const uint32_t i = cells_.front().front();
+        if (faces_[i].zMax <= zLow) break;
+        std::pop_heap(cells_.begin(), cells_.end(), later);
+        if (cells_.back().size() > 1) {
+            cells_.back() = cells_.back().subspan(1);
+            std::push_heap(cells_.begin(), cells_.end(), later);
+        } else {
+            cells_.pop_back();
+        }
+        if (marks_[i] == mark_) continue;
+        marks_[i] = mark_;
+        const Face& face = faces_[i];
+        double from = 0, to = 0;
+        if (face.node == ownFace || !face.box.overlaps(box) ||
+            !clip(face, a, b, tolerance, from, to))
+            continue;
+        addInterval(hidden, from, to, gap);
+        if (coversAll(hidden, gap)) break;
+    }
+    tidyIntervals(hidden, gap);
+}
+
+} // namespace velkora::hidden

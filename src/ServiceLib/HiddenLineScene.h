@@ -1,0 +1,82 @@
+#pragma once
+// The hidden-line service's working form of a model seen from one eye:
+// convex faces and straight edges in eye coordinates (x right, y up, z
+// towards the viewer).
+#include "ServiceLib/HiddenLine.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace velkora::hidden {
+
+struct Vec3 {
+    double x = 0;
+    double y = 0;
+    double z = 0;
+};
+
+inline Vec3 operator+(Vec3 a, Vec3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec3 operator-(Vec3 a, Vec3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec3 operator*(Vec3 a, double f) {
+    return {a.x * f, a.y * f, a.z * f};
+}
+inline double dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline Vec3 cross(Vec3 a, Vec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline double length(Vec3 a) {
+    return std::sqrt(dot(a, a));
+}
+
+// A convex plane polygon. Faces of solids are ordered counter-clockwise
+// seen from outside, with the normal pointing out.
+struct SceneFace {
+    std::vector<Vec3> corners;
+    Vec3 normal;       // unit
+    double offset = 0; // normal · p for every point p of the plane
+    int node = -1;
+    int16_t pen = 0;
+    bool solid = false;
+};
+
+struct SceneEdge {
+    Vec3 a;
+    Vec3 b;
+    int16_t pen = 0;
+    int16_t linetype = GM_LTYPE_NORMAL;
+    int node = -1;
+    bool hidden = false;      // between two faces of its solid turned away from the viewer
+    bool ofPlaneFace = false; // an edge of a plane face
+};
+
+struct Scene {
+    std::vector<SceneFace> faces;
+    std::vector<SceneEdge> edges;
+    std::vector<Cgm_node> texts;
+};
+
+struct SceneParts {
+    bool edges = true;
+    bool faces = true;
+    bool solidsOnly = false; // plane faces cast no shadow
+};
+
+// True when every point, vector and value of the node is a finite number.
+bool finiteNode(const Cgm_node& node);
+
+// The model in the coordinates of the eye, nodes that are not finite left
+// out; false when the eye's system has no inverse.
+bool buildScene(const Cgm_model& model, const Cgm_eyeinfo& eye, SceneParts parts, Scene& scene);
+
+// Adds the lines along which faces of different nodes pass through each
+// other.
+void addIntersectionEdges(Scene& scene, double pointTolerance, double angleTolerance);
+
+} // namespace velkora::hidden
