@@ -13,6 +13,7 @@
 #include "Lib/PVector.h"
 #include "velkora/Export.h"
 #include "velkora/GeometryTypes.h"
+#include "velkora/PDrawDimension.h"
 
 #include <cstdint>
 #include <memory>
@@ -370,6 +371,123 @@ public:
     // The id of the marker under a device point (the nearest the viewer
     // among several), or 0.
     int InspointCheck(const double pDCS[3], int size);
+
+    // Active 2D output (DR_MODE_ACTIVE2D): primitives are appended, in WCS,
+    // to the state's hidden-line model, each with the pen current when it
+    // was drawn. A2DrawHDC removes the hidden edges for the current view and
+    // paints the rest on the state's device context (else its window's), cut
+    // to the clipping rectangle when clipping is on; it can be repeated.
+    int A2InitActive2D();
+    int A2CloseActive2D();
+    // 0, or -1 (reported) without a device context or when the hidden-line
+    // removal fails.
+    int A2DrawHDC();
+
+    // Visibility behind the box-shaped objects (cubes, rounded cubes,
+    // rectangular duct connections, type 1012). InitVisibilityCheck puts
+    // every object the filter passes (null: all) into the check, except the
+    // parents of the objects standing for hPartA and hPartB (DRATT_HPART;
+    // 0 names none).
+    int InitVisibilityCheck(int hPartA, int hPartB, int (*filter)(long hobj));
+    int ReleaseVisibilityCheck();
+    // 2 when hidden from the current eye, 0 or 1 when visible, -1 when the
+    // check failed (reported).
+    int GetWCSPointVisibility(const double p[3]);
+    int GetWCSLineVisibility(const double p1[3], const double p2[3]);
+
+    // Automatic dimensioning (velkora/PDrawDimension.h for the attributes).
+    // Requests and styles are project objects: handles above 1,000,000,
+    // or a negative code.
+    long DimCreateDimStyle(int digits, int terminator1, int terminator2, double unit, double factor,
+                           double textHeight);
+    // A request between two snap points: kind 1 measures along the
+    // plane's horizontal or vertical, kind 2 both components, kind 4 the
+    // line between the points where it lies. The short forms take both
+    // points on one part and no explicit points or text.
+    long DimInsertSimpleDimension(DRSNAPPOINT_TYPE t1, int hPart1, const double p1[3],
+                                  DRSNAPPOINT_TYPE t2, int hPart2, const double p2[3], DR_FACE face,
+                                  int group, const char* text, long hStyle);
+    long DimInsertSimpleDimension(int hPart, DRSNAPPOINT_TYPE t1, DRSNAPPOINT_TYPE t2, DR_FACE face,
+                                  int group, long hStyle);
+    long DimInsertRectangularDimension(DRSNAPPOINT_TYPE t1, int hPart1, const double p1[3],
+                                       DRSNAPPOINT_TYPE t2, int hPart2, const double p2[3],
+                                       DR_FACE face, int group, const char* text, long hStyle);
+    long DimInsertRectangularDimension(int hPart, DRSNAPPOINT_TYPE t1, DRSNAPPOINT_TYPE t2,
+                                       DR_FACE face, int group, long hStyle);
+    long DimInsertFixedLineDimension(DRSNAPPOINT_TYPE t1, int hPart1, const double p1[3],
+                                     DRSNAPPOINT_TYPE t2, int hPart2, const double p2[3],
+                                     DR_FACE face, int group, const char* text, long hStyle);
+    long DimInsertFixedLineDimension(int hPart, DRSNAPPOINT_TYPE t1, DRSNAPPOINT_TYPE t2,
+                                     DR_FACE face, int group, long hStyle);
+    // The sizes of the box of the object standing for hPart (or of the
+    // object hobj itself): length along its ECS x, width along y, height
+    // along z, each between two corners (the 3D selection takes the visible
+    // edge). DimInsertBoxDimensions asks for the sizes the default
+    // settings' switches 0 to 2 name, DimInsertPartDimensions for all three.
+    // The HOBJ forms refuse an object that stands for no part. The number
+    // of requests made, or a code.
+    int DimInsertBoxDimensions(int hPart, DR_FACE face, int group, long hStyle);
+    int DimInsertBoxLengthDimensions(int hPart, DR_FACE face, int group, long hStyle);
+    int DimInsertBoxWidthDimensions(int hPart, DR_FACE face, int group, long hStyle);
+    int DimInsertBoxHeightDimensions(int hPart, DR_FACE face, int group, long hStyle);
+    int DimInsertPartDimensions(int hPart, DR_FACE face, int group, long hStyle);
+    int DimInsertHOBJDimensions(long hobj, DR_FACE face, int group, long hStyle);
+    int DimInsertBoxLengthHOBJDimensions(long hobj, DR_FACE face, int group, long hStyle);
+    int DimInsertBoxWidthHOBJDimensions(long hobj, DR_FACE face, int group, long hStyle);
+    int DimInsertBoxHeightHOBJDimensions(long hobj, DR_FACE face, int group, long hStyle);
+    // The three sizes of the extents of all objects but dimension lines,
+    // between explicit points in WCS.
+    int DimInsertTotalDimensions(DR_FACE face, int group, long hStyle);
+    int DimDeleteDimension(long h);
+    int DimDeleteDimensions(Pvector<int, 32>* list);
+    int DimDeleteDimensions(DR_DIMGROUP group);
+    // The requests with a point on the part hPart.
+    int DimDeleteDimensions(int hPart);
+    // Handles into the list (appended): their number, or a code.
+    int DimGetDimensions(Pvector<long, 32>* list);
+    int DimGetDimensionsWithProceedFlag(Pvector<long, 32>* list);
+    int DimClearDimensionsProceedFlag();
+    int DimGetDimStyles(Pvector<long, 32>* list);
+    CDimensionsSettings* GetDefaultSettings();
+    // The steps of a run; a null settings pointer takes the defaults.
+    // 3D selection: which requests the current view shows, and their WCS
+    // points; the others lose their proceed flag. It runs the visibility
+    // check, which is empty afterwards.
+    int Dim3DAutoSelectDimensions(CDimensionsSettings* settings);
+    int DimProjectDimensionsTo2D(CDimensionsSettings* settings);
+    // Sorts the requests onto the levels; `list` names the requests to
+    // place (null: every request with the proceed flag, and the earlier
+    // dimension lines are deleted first).
+    int Dim2DAutoPositionDimensionLines(CDimensionsSettings* settings, Pvector<int, 32>* list);
+    // Makes the dimension-line objects of the levels; their handles are
+    // appended to `list` when given.
+    int DimGenerateDimensionLines(CDimensionsSettings* settings, Pvector<int, 32>* list);
+    // All steps in order, the 3D selection only when `select3D` is nonzero.
+    int DimAutoUpdateDimensions(int select3D, CDimensionsSettings* settings,
+                                Pvector<int, 32>* list);
+    // A dimension-line object (type p3dDimLine_v2) from p1 to p2 in the
+    // dimension-line plane of the face turned to the viewer and `box`.
+    long DimInsert_v2(const double p1[3], const double p2[3], const char* text, long hStyle,
+                      int group, const DR_MINMAXPOINT* box);
+    int DimDeleteDimLines_v2();
+    // Draws a dimension line: with `pen` (0: the current one), extension
+    // lines with `extPen`, the text with `textPen` (0: as the line).
+    int DimDrawDimLine_v2(long hobj, int pen, int extPen, int textPen);
+    // Draws every dimension line of the state.
+    int DimDrawDimLines_v2(int pen, int extPen, int textPen);
+    int DimGetDimensionLinesCoordinateSystem(double cs[4][4], DR_FACE face,
+                                             const DR_MINMAXPOINT* box, double offset);
+    // The level sets (horizontal lines below and above, vertical lines left
+    // and right) and the working dimensions with their number.
+    int DimGetDimensionLinesLevels(DR_DIMLEVELSET** below, DR_DIMLEVELSET** above,
+                                   DR_DIMLEVELSET** left, DR_DIMLEVELSET** right,
+                                   DR_DIMENSION** dims, int** n);
+    // How many times v is multiplied by 10 until it has no fractional part
+    // (at most 15; 0 for values that are no finite number).
+    static int DimNumberOfFractionalDigits(double v);
+    // The requests and styles to and from a project file.
+    int DimSaveFile(const char* fileName);
+    int DimOpenFile(const char* fileName);
 
 private:
     friend struct PDrawAccess;

@@ -5,6 +5,8 @@
 // through the state's own polyline and polygon members.
 #include "velkora/PDraw.h"
 
+#include <cstdint>
+
 namespace velkora::draw {
 
 class Backend {
@@ -30,6 +32,10 @@ public:
     virtual int tubeArc(PDraw& draw, const double centre[3], const double dir[3], double length,
                         double radius2, double radius3, double startDeg, double endDeg,
                         bool half) = 0;
+    // A face whose edge from corner i to i + 1 has line type types[i]
+    // (99: it hides but is not drawn). Only the hidden-line model keeps
+    // line types; other modes leave such faces out.
+    virtual int polygonLtype(PDraw& draw, int n, DR_POINTLIST points, const int16_t* types);
 };
 
 // The back-end of the state's draw mode, or null when the mode has none.
@@ -37,5 +43,11 @@ Backend* backendOf(PDraw& draw);
 
 // The device-context back-end (DR_MODE_HDC).
 Backend& deviceContextBackend();
+// The hidden-line model of Active 2D output (DR_MODE_ACTIVE2D).
+Backend& active2DBackend();
+
+// Appends a face with line types to the hidden-line model (the Active 2D
+// routine behind polygonLtype).
+int DrA2_PolygonLtype(PDraw& draw, int n, DR_POINTLIST points, const int16_t* types);
 
 } // namespace velkora::draw

@@ -3,7 +3,9 @@
 #include "Gdi/DeviceContext.h"
 #include "PDraw/Backend.h"
 #include "PDraw/Curves.h"
+#include "PDraw/DeviceText.h"
 #include "PDraw/PDrawData.h"
+#include "PDraw/TubeFrame.h"
 #include "PDraw/ViewPipeline.h"
 #include "PLib/PMemoryTrack.h"
 #include "PLib/Report.h"
@@ -22,15 +24,6 @@ constexpr const char* kSource = "PDraw/PDrawHDC";
 // Polylines and polygons of up to this many points need no allocation.
 constexpr int kFixedPoints = 128;
 constexpr double kDegToRad = 0.017453292519943278;
-
-// A device coordinate, truncated towards zero; values beyond the 32-bit
-// range are held at its ends, and a value that is no number becomes 0.
-int32_t deviceCoordinate(double v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return INT32_MAX;
-    if (v <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
 
 gdi::POINT devicePoint(PDraw& draw, const double p[3]) {
     if (PDrawAccess::of(draw).deviceCoordinates)
@@ -119,21 +112,14 @@ int dcText(PDraw& draw, const double p[3], const char* text) {
     gdi::HDC hdc = draw.GetHDC();
     if (!hdc) return VK_WARN(0, kSource, "PDraw::dcText this->hdc == NULL");
     const double height = draw.Font().textHeight * d.view.ScaleDW * 1.5;
-    const int32_t escapement =
-        deviceCoordinate(std::atan2(-dir[1], dir[0]) * 57.29577951308238 * 10);
-    const char* face = draw.Font().faceName ? draw.Font().faceName : "Arial";
-    const gdi::HFONT font = gdi::CreateFontA(deviceCoordinate(-height), 0, escapement, escapement,
-                                             0, 0, 0, 0, gdi::DEFAULT_CHARSET, 0, 0, 0, 0, face);
-    if (!font) return VK_FAIL(-1, kSource, "PDraw: Can not create font.");
-    const gdi::HGDIOBJ old = hdc->SelectObject(font);
-    hdc->SetTextColor(gdi::RGB(0, 0, 0));
-    hdc->SetBkMode(gdi::TRANSPARENT);
-    hdc->SetTextAlign(draw.Font().textAlign);
-    const bool written = hdc->TextOutA(deviceCoordinate(anchor[0]), deviceCoordinate(anchor[1]),
-                                       text, static_cast<int>(std::strlen(text)));
-    hdc->SelectObject(old);
-    gdi::DeleteObject(font);
-    if (!written) return VK_FAIL(-1, kSource, "PDraw: Can not print text.");
+    const DeviceTextResult written = writeDeviceText(
+        hdc, deviceCoordinate(anchor[0]), deviceCoordinate(anchor[1]), deviceCoordinate(-height),
+        deviceCoordinate(escapementOf(dir[0], dir[1])), draw.Font().faceName, draw.Font().textAlign,
+        text, static_cast<int>(std::strlen(text)));
+    if (written == DeviceTextResult::NoFont)
+        return VK_FAIL(-1, kSource, "PDraw: Can not create font.");
+    if (written == DeviceTextResult::NotWritten)
+        return VK_FAIL(-1, kSource, "PDraw: Can not print text.");
     return 0;
 }
 
@@ -202,26 +188,6 @@ public:
                 double radius2, double radius3, double startDeg, double endDeg, bool half) override;
 };
 
-// The section of a tube: the ends' centres and the axes of the ellipse,
-// radius ru along u and rv along v (all in the ECS).
-struct TubeFrame {
-    double x[3], u[3], v[3];
-    double ends[2][3];
-    double ru = 0, rv = 0;
-
-    void sectionPoint(int end, double t, double out[3]) const {
-        for (int k = 0; k < 3; ++k)
-            out[k] = ends[end][k] + ru * std::cos(t) * u[k] + rv * std::sin(t) * v[k];
-    }
-    // The end's outline over the parameter range in n points.
-    std::unique_ptr<double[][3]> outline(int end, const ArcRange& range, int n) const {
-        std::unique_ptr<double[][3]> points(new double[n][3]);
-        for (int k = 0; k < n; ++k)
-            sectionPoint(end, arcParameter(range, k, n) * kDegToRad, points[k]);
-        return points;
-    }
-};
-
 bool inRange(const ArcRange& range, double tDeg) {
     if (range.full) return true;
     double t = std::fmod(tDeg - range.a, 360.0);
@@ -233,15 +199,8 @@ int DeviceContextBackend::tubeArc(PDraw& draw, const double centre[3], const dou
                                   double length, double radius2, double radius3, double startDeg,
                                   double endDeg, bool half) {
     TubeFrame f;
-    gm_vector_copy(f.x, dir);
-    if (gm_vector_normalize(f.x) != GM_OK)
+    if (!f.make(centre, dir, length, radius2, radius3))
         return VK_FAIL(-1, kSource, "PDraw::dcTube(): dir has no length.");
-    gm_vector_default_normal(f.x, f.v);
-    gm_vector_crossproduct(f.v, f.x, f.u);
-    f.rv = std::fabs(radius2);
-    f.ru = std::fabs(radius3);
-    gm_point_move_unitv(f.ends[0], centre, f.x, -length / 2);
-    gm_point_move_unitv(f.ends[1], centre, f.x, length / 2);
 
     // The view direction in the ECS, and which end faces the viewer.
     double eye[3] = {0, 0, -1};
@@ -337,6 +296,10 @@ int Backend::tube(PDraw& draw, const double centre[3], const double dir[3], doub
     return tubeArc(draw, centre, dir, length, radius, radius, 0, 0, false);
 }
 
+int Backend::polygonLtype(PDraw&, int, DR_POINTLIST, const int16_t*) {
+    return 0;
+}
+
 Backend& deviceContextBackend() {
     static DeviceContextBackend backend;
     return backend;
@@ -346,6 +309,8 @@ Backend* backendOf(PDraw& draw) {
     switch (draw.GetDrawMode()) {
     case DR_MODE_HDC:
         return &deviceContextBackend();
+    case DR_MODE_ACTIVE2D:
+        return &active2DBackend();
     default:
         return nullptr;
     }

@@ -140,12 +140,12 @@ public:
         draw_.SetHWND(nullptr);
     }
 
-    void title(int width) {
+    void title(int width, const char* text) {
         draw_.SetFont(105);
         draw_.Font().textHeight = 70;
         const bool before = draw_.SetDeviceCoordinates(true);
         const double at[3] = {width / 2.0, 14, 0};
-        check(draw_.DrawTextA(at, "Air-handling unit with a rectangular and a round duct"));
+        check(draw_.DrawTextA(at, text));
         draw_.SetDeviceCoordinates(before);
     }
 
@@ -164,9 +164,10 @@ private:
 
 } // namespace
 
-bool drawSampleScene(gdi::HDC dc, int width, int height) {
+bool drawSampleScene(gdi::HDC dc, int width, int height, bool hidden) {
     if (!dc || width < 1 || height < 1) return false;
-    PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
+    const DR_MODE mode = hidden ? DR_MODE_ACTIVE2D : DR_MODE_HDC;
+    PDraw draw(1, mode, mode);
     draw.SetHDC(dc);
     draw.SetFunction_CreateBrush(whiteFaces);
     const double devMin[3] = {0, 0, 0};
@@ -183,8 +184,14 @@ bool drawSampleScene(gdi::HDC dc, int width, int height) {
     scene.roundDuct();
     scene.rectangularDuct();
     scene.arrows();
+    if (hidden) {
+        // The model painted; markers and the title go on top of it.
+        scene.check(draw.A2DrawHDC());
+        draw.SetDrawMode(DR_MODE_HDC, DR_MODE_HDC);
+    }
     scene.insertionPoints(dc, width, height);
-    scene.title(width);
+    scene.title(width, hidden ? "Air-handling unit with its ducts, hidden lines removed"
+                              : "Air-handling unit with a rectangular and a round duct");
     draw.SetPen(0);
     return scene.ok();
 }

@@ -7,8 +7,9 @@
 
 namespace velkora::draw {
 
-// Draws the scene over the whole device (width x height pixels); false
-// when a primitive was refused.
-bool drawSampleScene(gdi::HDC dc, int width, int height);
+// Draws the scene over the whole device (width x height pixels); `hidden`
+// paints it as a hidden-line view (Active 2D output) instead of drawing
+// each primitive at once. False when a primitive was refused.
+bool drawSampleScene(gdi::HDC dc, int width, int height, bool hidden = false);
 
 } // namespace velkora::draw

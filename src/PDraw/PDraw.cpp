@@ -1,5 +1,6 @@
 // Construction, destruction and the small per-state settings.
 #include "Gdi/GdiObjects.h"
+#include "PDraw/DimState.h"
 #include "PDraw/PDrawData.h"
 #include "PProj/Project.h"
 
@@ -10,6 +11,15 @@ velkora::draw::DrawView::DrawView() {
     gm_cs_identity(wcsToVpcs);
     gm_cs_identity(vpcsToDcs);
     gm_cs_identity(wcsToDcs);
+}
+
+PDrawData::PDrawData() = default;
+PDrawData::~PDrawData() = default;
+
+velkora::draw::DimState& velkora::draw::dimState(PDraw& draw) {
+    PDrawData& d = PDrawAccess::of(draw);
+    if (!d.dims) d.dims = std::make_unique<DimState>();
+    return *d.dims;
 }
 
 ObjectRecord* PDrawData::object(long hobj) {

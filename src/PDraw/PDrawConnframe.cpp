@@ -1,5 +1,6 @@
 // Rectangular duct connection frames: the sides of a rectangular collar
 // and, with a wall thickness, of its inside.
+#include "PDraw/Backend.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
 
@@ -47,7 +48,24 @@ int PDraw::DrawConnframe(const double pos[3], const double fwddir[3], const doub
                 if (const int drawn = DrawPolygon(4, face); drawn < 0) result = drawn;
         };
         sides(b, c);
-        if (thickness >= 1) sides(b - thickness, c - thickness);
+        if (thickness >= 1) {
+            const double bi = b - thickness, ci = c - thickness;
+            sides(bi, ci);
+            // The end ring between the outer and the inner rectangle, kept
+            // where line types are: its corner joins are not drawn.
+            if (velkora::draw::Backend* backend = velkora::draw::backendOf(*this)) {
+                const double ring[4][4][3] = {
+                    {{a, -b, c}, {a, b, c}, {a, bi, ci}, {a, -bi, ci}},
+                    {{a, b, c}, {a, b, -c}, {a, bi, -ci}, {a, bi, ci}},
+                    {{a, b, -c}, {a, -b, -c}, {a, -bi, -ci}, {a, bi, -ci}},
+                    {{a, -b, -c}, {a, -b, c}, {a, -bi, ci}, {a, -bi, -ci}},
+                };
+                const int16_t types[4] = {0, 99, 0, 99};
+                for (const auto& quad : ring)
+                    if (const int drawn = backend->polygonLtype(*this, 4, quad, types); drawn < 0)
+                        result = drawn;
+            }
+        }
     }
     PopCS();
     return result;

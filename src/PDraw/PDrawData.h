@@ -4,9 +4,11 @@
 // view. The engine's modules reach it through PDrawAccess.
 #include "PDraw/DataArea.h"
 #include "ServiceLib/Geometry.h"
+#include "ServiceLib/HiddenLine.h"
 #include "velkora/PDraw.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace velkora::draw {
@@ -70,9 +72,23 @@ struct DrawView {
     double farDepth = 100000.0;
 };
 
+struct DimState;
+
+// The visibility check's boxes and, made on first use for one eye, their
+// shadow.
+struct VisibilityModel {
+    Cgm_model model;
+    Cgm_shadow shadow;
+    bool shadowMade = false;
+    Cgm_eyeinfo shadowEye{};
+};
+
 } // namespace velkora::draw
 
 struct PDrawData {
+    PDrawData();
+    ~PDrawData();
+
     void* customPointer = nullptr;
     std::vector<velkora::draw::CsMatrix> csStack;
     std::vector<velkora::draw::ObjectRecord> objects;
@@ -104,6 +120,13 @@ struct PDrawData {
     DR_FP_CREATEFONT fpCreateFont = nullptr;
     std::vector<velkora::draw::Inspoint> inspoints;
     double curvePoints[velkora::draw::NSPLITCIRCLE][3] = {};
+
+    // The hidden-line model of DR_MODE_ACTIVE2D, in WCS.
+    Cgm_model active2D;
+    velkora::draw::VisibilityModel visibility;
+    // Automatic dimensioning: settings, the working dimensions and the
+    // level sets, made on first use.
+    std::unique_ptr<velkora::draw::DimState> dims;
 
     // The object behind a local handle, or null when outside the table.
     velkora::draw::ObjectRecord* object(long hobj);

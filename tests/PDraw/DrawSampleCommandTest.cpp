@@ -52,6 +52,8 @@ TEST(DrawSampleCommand, StandardOutputAndRefusals) {
         {{"draw-sample", "--png", "-", "--svg", "-"}, true},
         {{"draw-sample", "--png", "x.png", "--width", "10"}, true},
         {{"draw-sample", "--png", "/nonexistent/dir/x.png"}, false},
+        {{"draw-sample", "--png", "x.png", "--hidden", "--product"}, true},
+        {{"draw-sample", "--png", "x.png", "--product", "--data", "/nonexistent"}, false},
     };
     for (const Case& c : cases) {
         const auto result = runCli(c.args);
@@ -64,4 +66,30 @@ TEST(DrawSampleCommand, StandardOutputAndRefusals) {
     const auto help = runCli({"draw-sample", "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--wmf"), std::string::npos);
+}
+
+// The plain scene covers what lies behind with faces filled white and
+// outlined with the grey pen; the hidden-line view has none, its hidden
+// edges are left out. The product drawing is a sound picture.
+TEST(DrawSampleCommand, HiddenLineViewAndProductDrawing) {
+    TempDir dir;
+    const std::string plain = dir.file("plain.svg"), hidden = dir.file("hidden.svg");
+    const std::string product = dir.file("product.png");
+    ASSERT_EQ(runCli({"draw-sample", "--svg", plain}).status, 0);
+    const auto drawn = runCli({"draw-sample", "--hidden", "--svg", hidden});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    const std::string count = "python3 -c 'import sys, xml.etree.ElementTree as E; "
+                              "print(sum(1 for e in E.parse(sys.argv[1]).iter() "
+                              "if \"fill:rgb(100%\" in e.get(\"style\", \"\") "
+                              "and \"stroke:rgb(25.09\" in e.get(\"style\", \"\")))' ";
+    EXPECT_GT(std::stoi(runTool(count + "'" + plain + "'")), 10);
+    EXPECT_EQ(std::stoi(runTool(count + "'" + hidden + "'")), 0);
+
+    const auto sheet = runCli(
+        {"draw-sample", "--product", "--png", product, "--width", "1680", "--height", "1188"});
+    ASSERT_EQ(sheet.status, 0) << sheet.err;
+    int status = -1;
+    const std::string check = runTool("pngcheck '" + product + "'", &status);
+    EXPECT_EQ(status, 0) << check;
+    EXPECT_NE(check.find("(1680x1188"), std::string::npos) << check;
 }

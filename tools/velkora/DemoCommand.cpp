@@ -8,6 +8,7 @@
 // progress on standard error. A language the report cannot print is
 // refused before anything is written.
 #include "Catalogue.h"
+#include "DataDirectory.h"
 #include "DemoDiagrams.h"
 #include "DemoLanguage.h"
 #include "DemoProgress.h"
@@ -52,12 +53,6 @@ constexpr size_t kProgressRooms = 20;
 const std::map<std::string, int16_t> kLanguages = {
     {"en", 1512}, {"de", 1511}, {"pl", 1518}, {"ru", 1528}, {"el", 1542}, {"ja", 1537},
 };
-
-std::string dataDirectory(const DemoOptions& o) {
-    if (!o.data.empty()) return o.data;
-    const char* env = std::getenv("VELKORA_DATA");
-    return env && *env ? env : "data";
-}
 
 // A project database that is released when it goes.
 class ProjectHandle {
@@ -168,7 +163,7 @@ void writeReport(const DemoOptions& o, ReportInput& input, bool rtf,
 
 void runDemo(const DemoOptions& o) {
     PDebug::SetLogMode(0, PDBG_TO_FILE | PDBG_WITH_TIME | PDBG_WITH_FILELINE, 0, 0);
-    const std::string data = dataDirectory(o);
+    const std::string data = dataDirectory(o.data);
     const int16_t languageId = kLanguages.at(o.language);
     const int codePage = TextAPI_GetCodePage(languageId);
     // A language the report cannot print stops the demo before it writes anything.

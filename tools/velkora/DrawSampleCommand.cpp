@@ -1,13 +1,17 @@
 // velkora draw-sample: the drawing engine's sample scene as PNG, SVG and
-// Windows metafile pictures, to be looked at.
+// Windows metafile pictures, to be looked at: drawn primitive by primitive,
+// as a hidden-line view, or a dimensioned product drawing.
 #include "Command.h"
+#include "DataDirectory.h"
 #include "OutputFile.h"
 
 #include "Gdi/MetafileDC.h"
 #include "Gdi/RasterDC.h"
 #include "Gdi/SvgDC.h"
 #include "PDraw/DrawSample.h"
+#include "PDraw/ProductSample.h"
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -18,9 +22,18 @@ struct DrawSampleOptions {
     std::string png;
     std::string svg;
     std::string wmf;
+    bool hidden = false;
+    bool product = false;
+    std::string data;
     int width = 1200;
     int height = 800;
 };
+
+// The picture the options ask for, drawn on a device context.
+bool drawPicture(const DrawSampleOptions& o, gdi::HDC dc) {
+    if (o.product) return draw::drawProductSample(dc, o.width, o.height);
+    return draw::drawSampleScene(dc, o.width, o.height, o.hidden);
+}
 
 void writeOutput(const std::string& path, const void* data, size_t size) {
     if (path != "-") return writeOutputFile(path, data, size);
@@ -33,25 +46,32 @@ void runDrawSample(const DrawSampleOptions& o) {
     if (stdoutCount > 1) throw CLI::ValidationError("only one picture can go to standard output");
     if (o.png.empty() && o.svg.empty() && o.wmf.empty())
         throw CLI::RequiredError("--png, --svg or --wmf");
+    // The product drawing keeps its dimensions in the drawing engine's
+    // project database, whose dictionary lies in the data folder.
+    if (o.product) {
+        const std::string data = dataDirectory(o.data);
+        if (!std::filesystem::is_regular_file(data + "/PDraw.ddq"))
+            fail("the data folder " + data + " holds no PDraw.ddq (see --data)");
+        searchDataFirst(data);
+    }
+    const char* failure =
+        o.product ? "cannot draw the product drawing" : "cannot draw the sample scene";
     if (!o.png.empty()) {
         auto raster = gdi::RasterDC::create(o.width, o.height);
-        if (!raster || !draw::drawSampleScene(raster.get(), o.width, o.height))
-            fail("cannot draw the sample scene");
+        if (!raster || !drawPicture(o, raster.get())) fail(failure);
         const std::vector<uint8_t> png = raster->encodePng();
-        if (png.empty()) fail("cannot encode the sample scene as PNG");
+        if (png.empty()) fail("cannot encode the picture as PNG");
         writeOutput(o.png, png.data(), png.size());
     }
     if (!o.svg.empty()) {
         auto svg = gdi::SvgDC::create(o.width, o.height);
-        if (!svg || !draw::drawSampleScene(svg.get(), o.width, o.height))
-            fail("cannot draw the sample scene");
+        if (!svg || !drawPicture(o, svg.get())) fail(failure);
         const std::string document = svg->finish();
         writeOutput(o.svg, document.data(), document.size());
     }
     if (!o.wmf.empty()) {
         gdi::MetafileDC metafile({o.width, o.height, 96, 96, 24, gdi::DT_RASDISPLAY});
-        if (!draw::drawSampleScene(&metafile, o.width, o.height))
-            fail("cannot draw the sample scene");
+        if (!drawPicture(o, &metafile)) fail(failure);
         // Placeable: 96 pixels an inch.
         const std::vector<uint8_t> bytes =
             gdi::makePlaceable(metafile.close(), gdi::RECT{0, 0, o.width, o.height}, 96);
@@ -63,13 +83,25 @@ const CommandRegistration registration([](CLI::App& app) {
     auto options = std::make_shared<DrawSampleOptions>();
     auto* cmd = app.add_subcommand(
         "draw-sample", "Draw the drawing engine's sample scene of every primitive, seen from an "
-                       "oblique viewpoint, as PNG, SVG or Windows metafile");
+                       "oblique viewpoint, or a dimensioned product drawing, as PNG, SVG or "
+                       "Windows metafile");
     cmd->add_option("--png", options->png, "PNG picture to write (- for standard output)");
     cmd->add_option("--svg", options->svg, "SVG document to write (- for standard output)");
     cmd->add_option("--wmf", options->wmf,
                     "Placeable Windows metafile to write (- for standard output)");
-    cmd->add_option("--width", options->width, "Width in pixels")->check(CLI::Range(200, 8000));
-    cmd->add_option("--height", options->height, "Height in pixels")->check(CLI::Range(150, 8000));
+    auto* hidden = cmd->add_flag("--hidden", options->hidden,
+                                 "Paint the scene as a hidden-line view (hidden edges removed)");
+    cmd->add_flag("--product", options->product,
+                  "Draw a product drawing instead: an air terminal unit in three views on an "
+                  "A3 sheet, dimensioned")
+        ->excludes(hidden);
+    cmd->add_option("--data", options->data,
+                    "Folder of the sample data, where the product drawing finds PDraw.ddq "
+                    "(default: $VELKORA_DATA or data)");
+    cmd->add_option("--width", options->width, "Width in pixels (default 1200)")
+        ->check(CLI::Range(200, 8000));
+    cmd->add_option("--height", options->height, "Height in pixels (default 800)")
+        ->check(CLI::Range(150, 8000));
     cmd->callback([options] { runDrawSample(*options); });
 });
 

@@ -1,0 +1,230 @@
+// Active 2D painting: the hidden-line model seen from the current eye, its
+// visible edges and texts painted on a device context.
+#include "PDraw/A2Paint.h"
+#include "PDraw/ClipLine.h"
+#include "PDraw/DeviceText.h"
+#include "PDraw/PDrawData.h"
+#include "PLib/Report.h"
+#include "Platform/Window.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kSource = "PDraw/PDrawActive2D";
+// Characters of a text line joined for painting, with the terminator.
+constexpr size_t kTextBuffer = 1024;
+
+namespace gdi = velkora::gdi;
+using velkora::draw::deviceCoordinate;
+
+int32_t rounded(double v) {
+    return deviceCoordinate(std::floor(v + 0.5));
+}
+
+// The device context of the state, or its window's (then given back when
+// painting ends).
+class PaintContext {
+public:
+    explicit PaintContext(PDraw& draw) : hwnd_(draw.GetHWND()) {
+        hdc_ = draw.GetHDC();
+        if (!hdc_ && hwnd_) {
+            hdc_ = gdi::GetDC(hwnd_);
+            fromWindow_ = hdc_ != nullptr;
+        }
+    }
+    ~PaintContext() {
+        if (fromWindow_) gdi::ReleaseDC(hwnd_, hdc_);
+    }
+    PaintContext(const PaintContext&) = delete;
+    PaintContext& operator=(const PaintContext&) = delete;
+    gdi::HDC get() const { return hdc_; }
+
+private:
+    gdi::HWND hwnd_;
+    gdi::HDC hdc_ = nullptr;
+    bool fromWindow_ = false;
+};
+
+class Painter {
+public:
+    Painter(PDraw& draw, gdi::HDC hdc) : draw_(draw), hdc_(hdc), d_(PDrawAccess::of(draw)) {}
+
+    int paint(Cgm_model& model) {
+        hdc_->SelectObject(gdi::GetStockObject(gdi::BLACK_PEN));
+        for (Cgm_node* n = gm_model_firstnodeptr(&model); n; n = gm_model_nextnodeptr(&model, n)) {
+            switch (n->nodetype) {
+            case GMNODE_MOVETO:
+                flush();
+                hdc_->SelectObject(gdi::GetStockObject(gdi::NULL_PEN));
+                if (const gdi::HPEN pen = draw_.CreatePen(n->pen)) hdc_->SelectObject(pen);
+                current_ = n->points[0];
+                break;
+            case GMNODE_LINETO:
+            case GMNODE_LINETO_THICK:
+                lineTo(n->points[0], n->nodetype == GMNODE_LINETO_THICK);
+                break;
+            case GMNODE_TEXTLINE:
+                flush();
+                n = text(model, n);
+                if (!n) return -1;
+                break;
+            default:
+                VK_REPORT(velkora::Severity::Error, kSource,
+                          "PDraw::A2DrawHDC() unknown n->nodetype=%d", n->nodetype);
+                break;
+            }
+        }
+        flush();
+        return 0;
+    }
+
+private:
+    struct DevicePos {
+        int32_t x = 0, y = 0;
+        bool operator==(const DevicePos&) const = default;
+    };
+
+    static DevicePos at(const double p[3]) { return {rounded(p[0]), rounded(p[1])}; }
+
+    // Pieces that go on in the same direction on the device are painted as
+    // one line: an edge seen edge-on (a circle seen from the side) comes as
+    // many pieces in a row.
+    void lineTo(const Cgm_point& p, bool thick) {
+        if (pending_ && thick == thick_ && continues(p)) {
+            to_ = p;
+        } else {
+            flush();
+            from_ = current_;
+            to_ = p;
+            thick_ = thick;
+            pending_ = true;
+        }
+        current_ = p;
+    }
+
+    bool continues(const Cgm_point& p) const {
+        const double ux = to_[0] - from_[0], uy = to_[1] - from_[1];
+        const double vx = p[0] - to_[0], vy = p[1] - to_[1];
+        const double length = std::hypot(ux, uy);
+        return length > 0 && ux * vx + uy * vy >= 0 &&
+               std::fabs(ux * vy - uy * vx) <= kInLine * length;
+    }
+
+    // Paints the pending line, cut to the clipping rectangle when clipping
+    // is on; the current position moves only where it must.
+    void flush() {
+        if (!pending_) return;
+        pending_ = false;
+        double a[3], b[3];
+        if (!d_.clipping) {
+            gm_point_copy(a, from_);
+            gm_point_copy(b, to_);
+        } else if (velkora::draw::ClipLineToRect(from_, to_, d_.ClipMin, d_.ClipMax, a, b) ==
+                   velkora::draw::kClipOutside) {
+            return;
+        }
+        if (!positioned_ || !(position_ == at(a))) hdc_->MoveToEx(rounded(a[0]), rounded(a[1]));
+        hdc_->LineTo(rounded(b[0]), rounded(b[1]));
+        position_ = at(b);
+        positioned_ = true;
+        if (!thick_) return;
+        // The second pixel row beside the line: below a flat line, to the
+        // right of a steep one.
+        const bool flat = std::fabs(b[0] - a[0]) >= std::fabs(b[1] - a[1]);
+        const int dx = flat ? 0 : 1, dy = flat ? 1 : 0;
+        hdc_->MoveToEx(rounded(a[0]) + dx, rounded(a[1]) + dy);
+        hdc_->LineTo(rounded(b[0]) + dx, rounded(b[1]) + dy);
+        hdc_->MoveToEx(rounded(b[0]), rounded(b[1]));
+    }
+
+    // Paints a text line: its characters, joined up to the buffer, in the
+    // font of the font node that follows them. The last node of the text,
+    // or null (reported) when the font node is missing.
+    Cgm_node* text(Cgm_model& model, Cgm_node* line) {
+        char joined[kTextBuffer];
+        size_t length = 0;
+        Cgm_node* n = gm_model_nextnodeptr(&model, line);
+        for (; n && n->nodetype == GMNODE_TEXT_CHARS; n = gm_model_nextnodeptr(&model, n)) {
+            const size_t take = std::min(n->text.size(), kTextBuffer - 1 - length);
+            std::memcpy(joined + length, n->text.data(), take);
+            length += take;
+        }
+        joined[length] = 0;
+        if (!n || n->nodetype != GMNODE_TEXT_FONT) {
+            VK_REPORT(velkora::Severity::Error, kSource,
+                      "PDraw::A2DrawHDC() tf->nodetype != GMNODE_TEXT_FONT");
+            return nullptr;
+        }
+        draw_.SetFont(n->font);
+        double dir[3];
+        gm_vector_copy(dir, line->vectors[0]);
+        dir[2] = 0;
+        if (gm_vector_normalize(dir) != GM_OK) gm_vector_set(dir, 1, 0, 0);
+        const double height = line->values[0] * d_.view.ScaleDW * 1.5;
+        const char* face = line->face.empty() ? nullptr : line->face.c_str();
+        const velkora::draw::DeviceTextResult written = velkora::draw::writeDeviceText(
+            hdc_, rounded(line->points[0][0]), rounded(line->points[0][1]), rounded(-height),
+            rounded(velkora::draw::escapementOf(dir[0], dir[1])), face,
+            static_cast<uint32_t>(n->alignment), joined, static_cast<int>(length));
+        if (written == velkora::draw::DeviceTextResult::NoFont)
+            VK_REPORT(velkora::Severity::Error, kSource, "PDraw: Can not create font.");
+        return n;
+    }
+
+    // How far (device units) a point may lie off a line that goes on.
+    static constexpr double kInLine = 0.2;
+
+    PDraw& draw_;
+    gdi::HDC hdc_;
+    PDrawData& d_;
+    Cgm_point current_;
+    bool pending_ = false;
+    Cgm_point from_, to_;
+    bool thick_ = false;
+    bool positioned_ = false;
+    DevicePos position_;
+};
+
+} // namespace
+
+int velkora::draw::paintActive2DResult(PDraw& draw, gdi::HDC hdc, Cgm_model& result) {
+    return Painter(draw, hdc).paint(result);
+}
+
+int PDraw::A2InitActive2D() {
+    gm_model_reset(&d_->active2D);
+    return 0;
+}
+
+int PDraw::A2CloseActive2D() {
+    gm_model_reset(&d_->active2D);
+    return 0;
+}
+
+int PDraw::A2DrawHDC() {
+    if (!gm_model_firstnodeptr(&d_->active2D)) return 0;
+    PaintContext context(*this);
+    gdi::HDC hdc = context.get();
+    if (!hdc) return VK_FAIL(-1, kSource, "PDraw::A2DrawHDC hdc2 == 0");
+    Cgm_edgepic picture;
+    if (gm_model_create_selfhided_edgepic(&d_->active2D, &d_->view.eye, &picture, 0,
+                                          GM_LTYPE_HIDDEN) != GM_OK)
+        return VK_FAIL(-1, kSource, "PDraw::A2DrawHDC(): the hidden lines cannot be removed.");
+    gm_edgepic_remove_lines(&picture, GM_LTYPE_HIDDEN);
+    gm_edgepic_remove_lines(&picture, GM_LTYPE_INVISIBLE);
+    Cgm_model result;
+    gm_model_init(&result);
+    gm_edgepic_to_polypic(&picture, 5.0, &result);
+    gm_model_trans_from_cs(&result, d_->view.vpcsToDcs);
+    int painted = 0;
+    if (!gm_model_firstnodeptr(&result))
+        VK_WARN(0, kSource, "PDraw::A2DrawHDC(): gm_model_firstnodeptr(&m2D) = NULL");
+    else
+        painted = velkora::draw::paintActive2DResult(*this, hdc, result);
+    CreatePen(0);
+    CreateBrush(0);
+    gm_model_release(&result);
+    return painted;
+}

@@ -1,0 +1,253 @@
+// Dimension-line objects: made in the dimension-line plane, and drawn with
+// their terminators, extension lines and a text in the line font that reads
+// upright in the current view.
+#include "PDraw/DimAuto.h"
+#include "PDraw/DimRecord.h"
+#include "PDraw/LineFont.h"
+#include "PDraw/PDrawData.h"
+#include "PLib/Report.h"
+
+#include <cmath>
+#include <string_view>
+
+using namespace velkora::draw;
+
+namespace {
+
+constexpr const char* kSource = "PDraw/PDrawDimLine_v2";
+constexpr double kEps = 1e-9;
+
+struct Vec2 {
+    double x = 0;
+    double y = 0;
+};
+
+// A direction of the dimension-line ECS as the screen shows it.
+Vec2 onScreen(PDraw& draw, const double v[3]) {
+    double w[3], e[3];
+    gm_vector_trans_from_cs(v, draw.TopCS(), w);
+    gm_vector_trans_from_cs(w, PDrawAccess::of(draw).view.wcsToVpcs, e);
+    return {e[0], e[1]};
+}
+
+void point(double out[3], const double p[3], const double t[3], double along, const double n[3],
+           double across) {
+    for (int k = 0; k < 3; ++k)
+        out[k] = p[k] + along * t[k] + across * n[k];
+}
+
+// Draws in a frame at `origin` with axes x and y of the current ECS (z
+// their cross product).
+class Frame {
+public:
+    Frame(PDraw& draw, const double origin[3], const double x[3], const double y[3]) : draw_(draw) {
+        double z[3];
+        gm_vector_crossproduct(x, y, z);
+        draw_.PushCS();
+        draw_.TranslateCS(origin);
+        draw_.AxelsCS(x, y, z);
+    }
+    ~Frame() { draw_.PopCS(); }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
+private:
+    PDraw& draw_;
+};
+
+void line(PDraw& draw, double x1, double y1, double x2, double y2) {
+    const double a[3] = {x1, y1, 0}, b[3] = {x2, y2, 0};
+    draw.DrawLine(a, b);
+}
+
+// The figures of a terminator style in the frame of one end: the origin at
+// the end, x towards the other end.
+void drawTerminator(PDraw& draw, int style, double s) {
+    if (style & 1) line(draw, 0, s, 0, -s);
+    if (style & 4) line(draw, s, s, -s, -s);
+    if (style & 2) line(draw, s, -s, -s, s);
+    if (style & 8) {
+        line(draw, 0, 0, 2 * s, s);
+        line(draw, 0, 0, 2 * s, -s);
+    }
+    if (style & 16) {
+        line(draw, 0, 0, -2 * s, s);
+        line(draw, 0, 0, -2 * s, -s);
+        line(draw, 0, 0, -6 * s, 0);
+    }
+    if (style & 32) {
+        // A dot: a short tube facing the viewer.
+        double eye[3];
+        const double origin[3] = {0, 0, 0};
+        gm_vector_trans_to_cs(PDrawAccess::of(draw).view.EyeDir, draw.TopCS(), eye);
+        draw.DrawTube(origin, eye, 0.1 * s, 0.75 * s, true);
+    }
+}
+
+// Where a text of width w goes along the line from `first` (t the way to
+// the second end, L the length) for a text position.
+double textAlong(int position, double L, double w, double s) {
+    switch (position) {
+    case 1:
+        return 3 * s + w / 2;
+    case 2:
+        return L - 3 * s - w / 2;
+    case 4:
+        return -7 * s - w / 2;
+    case 5:
+        return L + 7 * s + w / 2;
+    default:
+        return L / 2;
+    }
+}
+
+void drawText(PDraw& draw, const char* text, const double first[3], const double t[3],
+              const double n[3], double L, int position, const DimStyleValues& style, int textPen) {
+    if (!text || !*text) return;
+    DR_FONTSTATE& font = draw.Font();
+    const DR_FONTSTATE saved = font;
+    draw.UpdateLineFontDimensions(style.textHeight, 0, 0.2 * style.textHeight);
+    font.fUseLineFont = true;
+    font.textAlign = 30; // centred on the baseline
+    font.linePen = textPen ? textPen : draw.Pen().iPen;
+    const double w =
+        lineFontTextWidth(text, {font.lineHeightUnit, font.lineWidthUnit, font.lineSpacing});
+    double anchor[3];
+    point(anchor, first, t, textAlong(position, L, w, style.unit), n, 0);
+    // Reading left to right (or upwards) on the screen, its top turned up.
+    double x[3], y[3];
+    const Vec2 st = onScreen(draw, t);
+    const double flip = st.x > kEps || (std::fabs(st.x) <= kEps && st.y > 0) ? 1 : -1;
+    gm_vector_copy(x, t);
+    gm_vector_set_len(x, flip);
+    const Vec2 sx = onScreen(draw, x), sn = onScreen(draw, n);
+    gm_vector_copy(y, n);
+    gm_vector_set_len(y, sx.x * sn.y - sx.y * sn.x >= 0 ? 1 : -1);
+    {
+        Frame frame(draw, anchor, x, y);
+        const double baseline[3] = {0, 0.6 * style.unit, 0};
+        draw.DrawTextA(baseline, text);
+    }
+    font = saved;
+}
+
+void drawExtensionLine(PDraw& draw, const double foot[3], const double end[3], double s) {
+    double u[3];
+    if (gm_unitvector_build(u, foot, end) != GM_OK) return;
+    double from[3], to[3];
+    gm_point_move_unitv(from, foot, u, 0.6 * s);
+    gm_point_move_unitv(to, end, u, 1.5 * s);
+    draw.DrawLine(from, to);
+}
+
+} // namespace
+
+long velkora::draw::insertDimensionLine(PDraw& draw, const double p1[3], const double p2[3],
+                                        const char* text, long style, int group,
+                                        const DR_MINMAXPOINT& box, DR_FACE face) {
+    const long h = draw.CreateObj();
+    if (h <= 0) return VK_WARN(-1, kSource, "PDraw::DimInsert_v2 hobj <= 0");
+    Cgm_coordsystem cs;
+    draw.DimGetDimensionLinesCoordinateSystem(cs, face, &box, 0);
+    draw.SetIntAtt(h, DRATT_PRIMTYPE, p3dDimLine_v2);
+    if (text) draw.SetStringAtt(h, DRATT_DIMTEXT, text);
+    draw.SetPointAtt(h, DRATT_DIMP1, p1);
+    draw.SetPointAtt(h, DRATT_DIMP2, p2);
+    draw.SetIntAtt(h, DRATT_DIMSTYLE, static_cast<int>(style));
+    draw.SetIntAtt(h, DRATT_DIMGROUP, group);
+    draw.SetCSAtt(h, DRATT_ECS, cs);
+    draw.MinMaxSetECSDimLine_v2(h);
+    return h;
+}
+
+long PDraw::DimInsert_v2(const double p1[3], const double p2[3], const char* text, long hStyle,
+                         int group, const DR_MINMAXPOINT* box) {
+    if (!p1 || !p2) return VK_FAIL(-1, kSource, "PDraw::DimInsert_v2(): NULL parameters.");
+    const DR_MINMAXPOINT empty;
+    return insertDimensionLine(*this, p1, p2, text, hStyle, group, box ? *box : empty,
+                               DR_FACE_NONE);
+}
+
+int PDraw::DimDeleteDimLines_v2() {
+    for (const ObjectRecord& record : d_->objects)
+        if (record.inUse && (GetIntAtt(record.handle, DRATT_PRIMTYPE) == p3dDimLine_v2 ||
+                             GetAtt(record.handle, DRATT_REFOBJ, nullptr)))
+            DeleteObj(record.handle);
+    return 0;
+}
+
+int PDraw::DimDrawDimLine_v2(long hobj, int pen, int extPen, int textPen) {
+    if (hobj < OBJIDBASE || hobj > DR_LOCAL_OBJID_MAX || !d_->object(hobj) ||
+        GetIntAtt(hobj, DRATT_PRIMTYPE) != p3dDimLine_v2)
+        return VK_FAIL(-1, kSource, "PDraw: %s : hobj = %i", "Dr_DrawDimLine_v2()",
+                       static_cast<int>(hobj));
+    Cgm_coordsystem ecs;
+    double p1[3], p2[3];
+    if (GetCSAtt(hobj, DRATT_ECS, ecs) != 1 || GetPointAtt(hobj, DRATT_DIMP1, p1) != 1 ||
+        GetPointAtt(hobj, DRATT_DIMP2, p2) != 1)
+        return -1;
+    const long hStyle = GetIntAtt(hobj, DRATT_DIMSTYLE);
+    const DimStyleValues style = dimStyleValues(*this, hStyle);
+    const int previousPen = d_->pen.iPen;
+    if (pen) SetPen(pen);
+    const int linePen = d_->pen.iPen;
+    PushCS();
+    LoadCS(ecs);
+    // The first end has the smaller coordinate along the line.
+    const double dx = p2[0] - p1[0], dy = p2[1] - p1[1];
+    if (dx < -kEps || (std::fabs(dx) <= kEps && dy < 0)) gm_point_swap(p1, p2);
+    DrawLine(p1, p2);
+    double t[3];
+    const double length = gm_distance(p1, p2);
+    if (gm_unitvector_build(t, p1, p2) != GM_OK) gm_vector_set(t, 1, 0, 0);
+    const double n[3] = {-t[1], t[0], 0}, back[3] = {-t[0], -t[1], 0}, nBack[3] = {t[1], -t[0], 0};
+    auto terminator = [&](int att, int fallback) {
+        const int own = GetIntAtt(hobj, att);
+        return own ? own : fallback;
+    };
+    {
+        Frame frame(*this, p1, t, n);
+        drawTerminator(*this, terminator(dimatt::Terminator1, style.terminator1), style.unit);
+    }
+    {
+        Frame frame(*this, p2, back, nBack);
+        drawTerminator(*this, terminator(dimatt::Terminator2, style.terminator2), style.unit);
+    }
+    double foot1[3], foot2[3], end1[3], end2[3];
+    if (GetPointAtt(hobj, DRATT_DIMP3, foot1) == 1 && GetPointAtt(hobj, DRATT_DIMP4, foot2) == 1 &&
+        GetPointAtt(hobj, DRATT_DIMP1, end1) == 1 && GetPointAtt(hobj, DRATT_DIMP2, end2) == 1) {
+        if (extPen) SetPen(extPen);
+        drawExtensionLine(*this, foot1, end1, style.unit);
+        drawExtensionLine(*this, foot2, end2, style.unit);
+        if (extPen) SetPen(linePen);
+    }
+    drawText(*this, GetStringAtt(hobj, DRATT_DIMTEXT), p1, t, n, length,
+             GetIntAtt(hobj, dimatt::TextPosition), style, textPen ? textPen : linePen);
+    PopCS();
+    if (pen) SetPen(previousPen);
+    return 0;
+}
+
+int PDraw::DimDrawDimLines_v2(int pen, int extPen, int textPen) {
+    int result = 0;
+    for (size_t i = 0; i < d_->objects.size(); ++i) {
+        const ObjectRecord& record = d_->objects[i];
+        const long h = record.handle;
+        if (!record.inUse) continue;
+        if (GetIntAtt(h, DRATT_PRIMTYPE) == p3dDimLine_v2) {
+            if (const int drawn = DimDrawDimLine_v2(h, pen, extPen, textPen); drawn < 0)
+                result = drawn;
+        } else if (GetAtt(h, DRATT_REFOBJ, nullptr)) {
+            // A reference-point marker: a circle in its plane.
+            Cgm_coordsystem ecs;
+            double dim[3];
+            if (GetCSAtt(h, DRATT_ECS, ecs) != 1 || GetPointAtt(h, DRATT_DIM, dim) != 1) continue;
+            PushCS();
+            LoadCS(ecs);
+            const double centre[3] = {0, 0, 0};
+            DrawCircle(centre, dim[1]);
+            PopCS();
+        }
+    }
+    return result;
+}
