@@ -1,7 +1,8 @@
 #include "PPrint/PrintDC.h"
 
-#include "Platform/CodePage.h"
+#include "Gdi/ClipShapes.h"
 #include "Gdi/GdiFont.h"
+#include "Platform/CodePage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,136 +31,6 @@ int lineStyleOf(uint32_t penStyle) {
     default:
         return 0;
     }
-}
-
-struct Box {
-    double left, top, right, bottom;
-};
-
-Box boxOf(const gdi::RECT& r) {
-    return {static_cast<double>(r.left), static_cast<double>(r.top), static_cast<double>(r.right),
-            static_cast<double>(r.bottom)};
-}
-
-Box boundsOf(const std::vector<DevicePoint>& points) {
-    Box b{points[0].x, points[0].y, points[0].x, points[0].y};
-    for (const DevicePoint& p : points) {
-        b.left = std::min(b.left, p.x);
-        b.right = std::max(b.right, p.x);
-        b.top = std::min(b.top, p.y);
-        b.bottom = std::max(b.bottom, p.y);
-    }
-    return b;
-}
-
-bool contains(const Box& outer, const Box& inner) {
-    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
-           inner.bottom <= outer.bottom;
-}
-
-bool meets(const Box& a, const Box& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-// True when no clip cuts the points: no clip, or one rectangle holds them.
-bool unclipped(const std::vector<DevicePoint>& points, const Region* clip) {
-    if (!clip) return true;
-    const Box bounds = boundsOf(points);
-    return std::any_of(clip->rects().begin(), clip->rects().end(),
-                       [&](const gdi::RECT& r) { return contains(boxOf(r), bounds); });
-}
-
-// The part of the segment a-b inside the box (Liang-Barsky); false when none.
-bool clipSegment(DevicePoint& a, DevicePoint& b, const Box& box) {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    double t0 = 0, t1 = 1;
-    const double p[] = {-dx, dx, -dy, dy};
-    const double q[] = {a.x - box.left, box.right - a.x, a.y - box.top, box.bottom - a.y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    const DevicePoint from = a;
-    a = {from.x + t0 * dx, from.y + t0 * dy};
-    b = {from.x + t1 * dx, from.y + t1 * dy};
-    return true;
-}
-
-// The runs of a polyline inside the box.
-std::vector<std::vector<DevicePoint>> clipPolyline(const std::vector<DevicePoint>& points,
-                                                   const Box& box) {
-    std::vector<std::vector<DevicePoint>> runs;
-    bool open = false; // the last run ends where the next visible piece starts
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-        DevicePoint a = points[i], b = points[i + 1];
-        if (!clipSegment(a, b, box)) {
-            open = false;
-            continue;
-        }
-        if (!open || runs.back().back().x != a.x || runs.back().back().y != a.y)
-            runs.push_back({a});
-        runs.back().push_back(b);
-        open = b.x == points[i + 1].x && b.y == points[i + 1].y;
-    }
-    return runs;
-}
-
-// The polygon cut to the box (Sutherland-Hodgman).
-std::vector<DevicePoint> clipPolygon(std::vector<DevicePoint> points, const Box& box) {
-    enum Edge { Left, Right, Top, Bottom };
-    const auto inside = [&](const DevicePoint& p, Edge e) {
-        switch (e) {
-        case Left:
-            return p.x >= box.left;
-        case Right:
-            return p.x <= box.right;
-        case Top:
-            return p.y >= box.top;
-        default:
-            return p.y <= box.bottom;
-        }
-    };
-    const auto cross = [&](const DevicePoint& a, const DevicePoint& b, Edge e) {
-        const double t = e == Left    ? (box.left - a.x) / (b.x - a.x)
-                         : e == Right ? (box.right - a.x) / (b.x - a.x)
-                         : e == Top   ? (box.top - a.y) / (b.y - a.y)
-                                      : (box.bottom - a.y) / (b.y - a.y);
-        return DevicePoint{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
-    };
-    for (Edge e : {Left, Right, Top, Bottom}) {
-        std::vector<DevicePoint> out;
-        for (size_t i = 0; i < points.size(); ++i) {
-            const DevicePoint& a = points[(i + points.size() - 1) % points.size()];
-            const DevicePoint& b = points[i];
-            if (inside(b, e)) {
-                if (!inside(a, e)) out.push_back(cross(a, b, e));
-                out.push_back(b);
-            } else if (inside(a, e)) {
-                out.push_back(cross(a, b, e));
-            }
-        }
-        points = std::move(out);
-        if (points.empty()) break;
-    }
-    return points;
-}
-
-// Every k-th point, so that at most `limit` remain.
-std::vector<DevicePoint> thinned(const std::vector<DevicePoint>& points, size_t limit) {
-    if (points.size() <= limit) return points;
-    std::vector<DevicePoint> out;
-    const size_t step = (points.size() + limit - 1) / limit;
-    for (size_t i = 0; i < points.size(); i += step)
-        out.push_back(points[i]);
-    return out;
 }
 
 } // namespace
@@ -221,14 +92,7 @@ void PrintDC::fill(gdi::COLORREF color) {
 }
 
 void PrintDC::lines(const std::vector<DevicePoint>& points, const Region* clip) {
-    std::vector<std::vector<DevicePoint>> runs;
-    if (unclipped(points, clip))
-        runs.push_back(points);
-    else
-        for (const gdi::RECT& r : clip->rects())
-            for (auto& run : clipPolyline(points, boxOf(r)))
-                runs.push_back(std::move(run));
-    for (const auto& run : runs) {
+    for (const auto& run : gdi::clipPolyline(points, clip)) {
         // Points that fall on one print unit are drawn once.
         std::vector<PPrintPoint> units;
         for (const DevicePoint& p : run) {
@@ -250,14 +114,7 @@ void PrintDC::filledPolygon(const std::vector<DevicePoint>& points, gdi::COLORRE
     setLineWidth(1);
     setLineStyle(0);
     fill(color);
-    std::vector<std::vector<DevicePoint>> pieces;
-    if (unclipped(points, clip))
-        pieces.push_back(points);
-    else
-        for (const gdi::RECT& r : clip->rects())
-            pieces.push_back(clipPolygon(points, boxOf(r)));
-    for (const auto& piece : pieces) {
-        if (piece.size() < 3) continue;
+    for (const auto& piece : gdi::clipPolygon(points, clip)) {
         std::vector<PPrintPoint> units;
         for (const DevicePoint& p : piece)
             units.push_back(toUnits(p));
@@ -266,17 +123,19 @@ void PrintDC::filledPolygon(const std::vector<DevicePoint>& points, gdi::COLORRE
 }
 
 bool PrintDC::circle(const std::vector<DevicePoint>& points, const gdi::DevicePaint& paint) {
-    const Box b = boundsOf(points);
-    const double w = b.right - b.left, h = b.bottom - b.top;
-    if (!paint.fill || std::fabs(w - h) > 1 || !unclipped(points, paint.clip)) return false;
+    DevicePoint centre;
+    double radius = 0;
+    if (!paint.fill || !gdi::asCircle(points, centre, radius) ||
+        !gdi::unclipped(points, paint.clip))
+        return false;
     if (paint.stroke)
         stroke(paint);
     else
         setLineColor(paint.brushColor);
     fill(paint.brushColor);
-    const PPrintPoint centre = toUnits({(b.left + b.right) / 2, (b.top + b.bottom) / 2});
-    const int radius = std::max(1, static_cast<int>(std::lround((w + h) / 4 * unitsPerPixel_)));
-    writer_->DrawCircle(centre.x, centre.y, radius);
+    const PPrintPoint at = toUnits(centre);
+    writer_->DrawCircle(at.x, at.y,
+                        std::max(1, static_cast<int>(std::lround(radius * unitsPerPixel_))));
     return true;
 }
 
@@ -286,8 +145,8 @@ void PrintDC::paintShape(const std::vector<DevicePoint>& given, bool closed,
     ellipse_ = false;
     if (given.empty() || (!paint.stroke && !paint.fill)) return;
     if (ellipse && circle(given, paint)) return;
-    const std::vector<DevicePoint> points = ellipse ? thinned(given, kOutlinePoints) : given;
-    if (paint.fill && paint.stroke && unclipped(points, paint.clip) && points.size() >= 3) {
+    const std::vector<DevicePoint> points = ellipse ? gdi::thinned(given, kOutlinePoints) : given;
+    if (paint.fill && paint.stroke && gdi::unclipped(points, paint.clip) && points.size() >= 3) {
         stroke(paint);
         fill(paint.brushColor);
         std::vector<PPrintPoint> units;
@@ -320,12 +179,7 @@ void PrintDC::paintText(const gdi::DeviceText& t) {
     };
     const std::vector<DevicePoint> cell = {at(0, -t.descent), at(t.width, -t.descent),
                                            at(t.width, t.ascent), at(0, t.ascent)};
-    if (t.clip) {
-        const Box bounds = boundsOf(cell);
-        if (std::none_of(t.clip->rects().begin(), t.clip->rects().end(),
-                         [&](const gdi::RECT& r) { return meets(boxOf(r), bounds); }))
-            return;
-    }
+    if (!gdi::meetsClip(cell, t.clip)) return;
     const long flags = t.face->ftFace()->style_flags;
     const int style = ((flags & FT_STYLE_FLAG_BOLD) ? PPRINT_FONT_BOLD : 0) |
                       ((flags & FT_STYLE_FLAG_ITALIC) ? PPRINT_FONT_ITALIC : 0);
