@@ -30,7 +30,7 @@ test: deps check-format
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
 
 bench: release
-	@cmake --build $(RELEASE) -j $(JOBS) --target velkora-bench
+	@cmake --build $(RELEASE) -j $(JOBS) --target velkora-bench velkora-cli
 	VELKORA_DATA=$(CURDIR)/data scripts/bench-table $(RELEASE)/velkora-bench
 
 # The fuzz targets built with clang and libFuzzer, each run FUZZ_SECONDS.

@@ -13,7 +13,8 @@
 //   request.flow = 100; // l/s
 //   velkora::diagrams::DrawDeviceDiagram(hdc, {0, 0, 1800, 1200}, hTech, request);
 //
-// The plot leaves room on the right for the labels at the curves' ends.
+// The plot takes the room its texts leave: none covers another or leaves
+// the picture.
 #include "velkora/Export.h"
 #include "velkora/GdiTypes.h"
 
@@ -23,6 +24,10 @@
 namespace velkora::diagrams {
 
 enum class DeviceDiagramKind { PressureDropSound, Throw };
+
+// The catalogue's text attribute holding the unit of a device's damper
+// positions and throw-curve keys ("mm", a degree sign), written after them.
+constexpr int DEVICE_POSITION_UNIT_ATTRIBUTE = 504;
 
 // Result codes of DrawDeviceDiagram.
 constexpr int DEVICE_DIAGRAM_NO_PRODUCT = -1; // a code is not in the catalogue
@@ -54,6 +59,8 @@ struct VELKORA_API DeviceDiagramRequest {
     // Unit of the flow axis labels: 0 l/s, 1 l/h, 2 m3/s, 3 m3/h, 4 cfm
     // (devices rated by velocity keep m/s).
     int flow_unit = 0;
+    // Decimal separator of the axis labels.
+    char decimal_separator = '.';
 };
 
 // Draws the requested diagram of devices of the open technical database

@@ -93,6 +93,8 @@ public:
     // Width and height of the text in the font, in logical units; {0, 0}
     // for a handle that is not a font.
     virtual velkora::gdi::SIZE GetTextExtent(int font, const char* text) = 0;
+    // The decimal separator of the grid labels ('.' unless set).
+    virtual void SetDecimalSeparator(char separator) = 0;
 
     // The frame and every grid with its lines and labels: other grids in
     // the order added, then the primary X grid, then the primary Y grid.

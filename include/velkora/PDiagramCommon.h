@@ -68,6 +68,14 @@ public:
     // 0 l/s, 1 l/h, 2 m3/s, 3 m3/h, 4 cfm; other values are ignored.
     void Set_xunit(int unit);
     int Get_xunit() const { return x_unit; }
+    // The unit written after damper positions and throw-curve keys ("mm",
+    // a degree sign, ...; 8-bit text of the diagram fonts' character set).
+    void SetPositionUnit(const char* unit) { position_unit = unit ? unit : ""; }
+    // A damper position or curve key with the position unit: "5 mm", "45\xB0".
+    std::string PositionText(const std::string& value) const;
+    // Lays the plot out around its texts when drawn (FitDrawArea) instead
+    // of keeping the canvas's plot area.
+    void SetFitPlotToTexts(bool on) { fit_plot = on; }
     const char* GetTitle() const { return title; }
 
     // Direction of the line from (x1, y1) to (x2, y2) in degrees, [0, 360).
@@ -92,6 +100,8 @@ public:
     virtual std::string GetDefaultHeaderText() const;
     virtual void DrawHeaderText(PDiagram* canvas);
     virtual void DrawAirFlowAxisHeaderText(PDiagram* canvas);
+    // The flow axis caption: the style's text or the one of its marker.
+    std::string FlowCaption() const;
 
 protected:
     // Sets up a logarithmic value axis on the left from `minVal` to
@@ -100,10 +110,17 @@ protected:
     void InitValueAxes(MAINAXIS& main, SUBAXIS& minor, float minVal, float maxVal) const;
     // Factor from the records' flow unit to the axis unit.
     virtual float kx_unit() const;
-    // Adds the grid with "__DEFAULT" steps replaced by `defaultSteps` and
-    // the label factor `factor`, restoring both afterwards.
-    static void AddGridWithDefaults(PDiagram* canvas, PLogGrid& grid, const char* defaultSteps,
-                                    float factor, const PLogPen& pen, const PLogFont* font);
+    // The grid as drawn: "__DEFAULT" steps replaced by `defaultSteps`, the
+    // label factor multiplied by `factor` (the unit of the labels), with
+    // `roundInUnit` lines at round values of that unit.
+    static PLogGrid PreparedGrid(const PLogGrid& grid, const char* defaultSteps, float factor,
+                                 bool roundInUnit);
+    // Adds the prepared grid with its pen and (when given) its font.
+    static void AddGridWithDefaults(PDiagram* canvas, const PLogGrid& grid,
+                                    const char* defaultSteps, float factor, const PLogPen& pen,
+                                    const PLogFont* font, bool roundInUnit = false);
+    // The labels of a prepared grid over [lo, hi].
+    static std::vector<std::string> GridLabels(const PLogGrid& prepared, float lo, float hi);
     // Runs `drawRecord` once per record with that record first in the
     // list (the list rotated afterwards), restoring `family_style` before
     // every record after the first when several families are shown.
@@ -111,12 +128,53 @@ protected:
         const bool restyle = !family_style.empty() && GetNumberOfFamilies() > 1;
         for (size_t i = 0; i < flow_data.size(); ++i) {
             if (i > 0 && restyle) Load(family_style.c_str());
+            record_index = static_cast<int>(i);
             drawRecord(static_cast<int>(i));
             std::rotate(flow_data.begin(), flow_data.begin() + 1, flow_data.end());
         }
     }
     // Called for every record kept, before it joins the list.
     virtual void OnAdded(PFlowData&) {}
+
+    // The labelled value axis of the concrete diagram (pressure, throw) and
+    // the labels it shows.
+    virtual const MAINAXIS& ValueAxis() const = 0;
+    virtual std::vector<std::string> ValueAxisLabels() const = 0;
+    // How far the labels at the curves' ends and the level tags reach right
+    // of the plot, logical units.
+    virtual int RightLabelsWidth(PDiagram* canvas) = 0;
+    // The caption of the level tags ("LpA10, dB(A)"; empty when the diagram
+    // shows no levels), and where it is to stand.
+    virtual std::string LevelCaption() const { return ""; }
+    virtual const PLogFont& LevelCaptionFont() const { return main_axis.header_font; }
+    virtual void PlaceLevelCaption(int /*x*/, int /*y*/, unsigned /*align*/) {}
+    // Sets the plot area so that every text fits on the canvas beside the
+    // others: the title and a row of end labels above the plot; the value
+    // caption and labels left of it; below it the flow labels (hung below
+    // the lowest value label), the flow caption with the level caption at
+    // its right (or in a row of its own) and the legend; the end labels and
+    // level tags right of it.
+    void FitDrawArea(PDiagram* canvas);
+    // A record's curve pen: the style's pen, and with several records a
+    // colour of its own for each (the legend tells which).
+    PLogPen RecordPen(const PLogPen& pen) const;
+    // With several records, each one's key text after a stretch of its pen,
+    // in rows below the flow caption.
+    void DrawLegend(PDiagram* canvas, const PLogPen& pen);
+    // Where the text drawn at (x, y) with `align` lies; top is the larger y.
+    static velkora::gdi::RECT TextBox(PDiagram* canvas, int font, int x, int y, unsigned align,
+                                      const char* text);
+    // Whether the box covers a label placed before it in this drawing.
+    bool CoversTakenLabel(const velkora::gdi::RECT& box) const;
+    // Draws a label at (x, y), or moved on by (dx, dy) as often as it takes
+    // to clear the labels placed before it, and takes its place.
+    void DrawClearText(PDiagram* canvas, int font, int x, int y, unsigned align,
+                       const std::string& text, int dx, int dy);
+    // Height of a text's cell in the font style on the canvas.
+    static int CellHeight(PDiagram* canvas, const PLogFont& font);
+    // The flow range over all records.
+    void FlowRange(float& qmin, float& qmax) const;
+
     PFlowData& first() const { return *flow_data.front(); }
     bool firstIsVelocity() const;
 
@@ -128,8 +186,20 @@ protected:
     SUBAXIS minor_axis;
     std::string family_style;
     int16_t x_unit = 0;
+    std::string position_unit;
+    bool fit_plot = false;
+    int record_index = 0; // the record being drawn, in the list's order
+    int legend_top = 0;   // of the legend rows (FitDrawArea)
+    int caption_top = 0;  // of the flow caption (FitDrawArea)
+    // Labels placed so far in the drawing (end labels and level tags).
+    std::vector<velkora::gdi::RECT> taken_label_boxes;
 
 private:
+    struct LegendEntry {
+        int x, row;
+        std::string text;
+    };
+    std::vector<LegendEntry> LegendLayout(PDiagram* canvas, int& rows) const;
     PFlowData* Keep(std::unique_ptr<PFlowData> data, int family, const char* recordTitle);
 };
 

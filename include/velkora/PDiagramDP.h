@@ -96,9 +96,25 @@ public:
         return device >= 0 && device < DIAGRAM_MAX_DEVICES ? device_points[device] : none;
     }
 
+protected:
+    const MAINAXIS& ValueAxis() const override { return dp_main_axis; }
+    std::vector<std::string> ValueAxisLabels() const override;
+    int RightLabelsWidth(PDiagram* canvas) override;
+    std::string LevelCaption() const override;
+    const PLogFont& LevelCaptionFont() const override { return sound_header_font; }
+    void PlaceLevelCaption(int x, int y, unsigned align) override;
+
 private:
     // Records of the older header are in kPa: the axis follows.
     void OnAdded(PFlowData& data) override;
+    // The label of damper position `index` of a record, empty for none.
+    std::string DamperLabel(const PFlowData& data, int index) const;
+    // The text of a level label; the first carries the caption, unless the
+    // caption stands at the tag position, where it is drawn now.
+    std::string LevelText(PDiagram* canvas, bool& first, float level);
+    // The caption at the tag position, once in a drawing however many
+    // records show levels.
+    void DrawLevelCaptionOnce(PDiagram* canvas);
     void DrawConstantK(PDiagram* canvas);
     void DrawFloating(PDiagram* canvas);
     void DrawDamperLines(PDiagram* canvas);
@@ -118,9 +134,8 @@ private:
     void DrawLpATag(PDiagram* canvas, bool& firstTag, float k, float q, float dp, float level,
                     int xOffset, int labelDistance, bool align,
                     const std::vector<float>* curve = nullptr);
-    // Where the text drawn at (x, y) with `align` lies; top is the larger y.
-    static velkora::gdi::RECT TextBox(PDiagram* canvas, int font, int x, int y, unsigned align,
-                                      const char* text);
+    // A tag's box lies in the plot, clear of the flow labels and of the
+    // labels taken before it.
     bool TagIsFree(PDiagram* canvas, const velkora::gdi::RECT& box) const;
     void DrawLpALabelAlongCurve(PDiagram* canvas, float k, float q, float dp, int distance);
     void DrawSizeLabel(PDiagram* canvas, const DiagramDevicePoints& device);
@@ -156,7 +171,6 @@ private:
     int tag_y = 0;
     unsigned tag_align = 6;
     DiagramDevicePoints device_points[DIAGRAM_MAX_DEVICES] = {};
-    // Damper position labels and placed level tags of the diagram being drawn.
-    std::vector<velkora::gdi::RECT> taken_label_boxes;
     int device_index = 0;
+    bool level_caption_drawn = false;
 };

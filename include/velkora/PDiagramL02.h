@@ -30,6 +30,8 @@ public:
     // The throw axis range over all records (the flow grids must be on the
     // canvas): 0, or -1 when a record has no throw data.
     int GetL02Limits(PDiagram* canvas, float& lo, float& hi) const;
+    // The same over the flow axis from xMin to xMax.
+    int GetL02Limits(float xMin, float xMax, float& lo, float& hi) const;
 
     using PDiagramCommon::Draw;
     int Draw(PDiagram* canvas) override;
@@ -45,7 +47,16 @@ public:
     const char* Xlabel() const;
     const char* Ylabel() const { return "L02 [m]"; }
 
+protected:
+    const MAINAXIS& ValueAxis() const override { return l02_main_axis; }
+    std::vector<std::string> ValueAxisLabels() const override;
+    int RightLabelsWidth(PDiagram* canvas) override;
+
 private:
+    // The labels of the first record's curves, in drawing order (empty
+    // texts for curves without one).
+    std::vector<std::string> CurveLabels() const;
+
     MAINAXIS l02_main_axis;
     SUBAXIS l02_minor_axis;
     PLogPen l02_curve_pen;

@@ -47,4 +47,8 @@ public:
     uint32_t text_align;
     uint32_t label_shift;
     int32_t reserved_flag; // carried through the text form only
+    // Not part of the text form: the steps are label values (value ·
+    // label_factor), so that an axis labelled in another unit is lined at
+    // round values of that unit.
+    bool label_steps = false;
 };

@@ -640,6 +640,7 @@ bool DeviceContext::textOut(int32_t x, int32_t y, std::u32string_view text) {
     t.emPixels = l.em;
     t.angle = angle;
     t.origin = {ref.x + along.x * shift + up.x * rise, ref.y + along.y * shift + up.y * rise};
+    t.characters = text;
     t.glyphs = l.glyphs;
     t.offsets = l.offsets;
     t.width = l.width;

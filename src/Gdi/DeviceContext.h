@@ -124,9 +124,10 @@ struct DevicePaint {
 // A run of text laid out on the device.
 struct DeviceText {
     const FontFace* face = nullptr;
-    double emPixels = 0; // font size
-    double angle = 0;    // radians, counter-clockwise as seen on the device
-    DevicePoint origin;  // start of the baseline
+    double emPixels = 0;       // font size
+    double angle = 0;          // radians, counter-clockwise as seen on the device
+    DevicePoint origin;        // start of the baseline
+    std::u32string characters; // the text, one character per glyph
     std::vector<unsigned> glyphs;
     std::vector<double> offsets; // of each glyph along the baseline, pixels
     double width = 0;            // advance of the whole run

@@ -69,6 +69,9 @@ int DrawDeviceDiagram(gdi::HDC hdc, const gdi::RECT& rect, int hTech,
             return VK_FAIL(DEVICE_DIAGRAM_NO_PRODUCT, "PDiagrams/DeviceDiagrams",
                            "DrawDeviceDiagram() : no product %s", code.c_str());
         }
+        if (family == 0)
+            diagram->SetPositionUnit(
+                Tech_GetStringAtt(hTech, DEVICE_POSITION_UNIT_ATTRIBUTE, record.get(), nullptr));
         const short db = Tech_GetDbHandle(hTech);
         PFlowData* added = diagram->AddFlowData(db, record.get(), family++);
         Tech_ReleaseDbHandle(hTech);
@@ -89,11 +92,9 @@ int DrawDeviceDiagram(gdi::HDC hdc, const gdi::RECT& rect, int hTech,
     if (!canvas)
         return VK_FAIL(DEVICE_DIAGRAM_NO_CANVAS, "PDiagrams/DeviceDiagrams",
                        "DrawDeviceDiagram() : nothing to draw on");
-    // Room for the pressure labels on the left and the end labels on the
-    // right (logical units, y up).
-    const gdi::SIZE size = canvas->GetSize();
-    canvas->SetDrawArea(
-        {size.cx * 10 / 100, size.cy * 88 / 100, size.cx * 80 / 100, size.cy * 13 / 100});
+    canvas->SetDecimalSeparator(request.decimal_separator);
+    // The plot takes the room its texts leave.
+    diagram->SetFitPlotToTexts(true);
     diagram->Draw(canvas.get());
     if (throwDiagram) out.throw_length = throwDiagram->GetOperationPointThrow();
     return 0;

@@ -202,10 +202,7 @@ void PDiagramDP::DrawSoundCurves_LpCurvesFloating(PDiagram* canvas) {
         if (q <= 0 || !InsidePlot(canvas, q, dp)) continue;
         CheckPstConversion(q, dp);
         canvas->DrawCircleVal(pen, brush, q, dp, radius);
-        const std::string text = firstLabel
-                                     ? PDebug::FormatOutputString("%.0f %s", level, lpa_label)
-                                     : PDebug::FormatOutputString("%.0f", level);
-        firstLabel = false;
+        const std::string text = LevelText(canvas, firstLabel, level);
         canvas->DrawText(font, canvas->XValToLog(q) + 5 + radius, canvas->YValToLog(dp), 0,
                          text.c_str());
     }
@@ -275,13 +272,25 @@ void PDiagramDP::DrawSoundCurves_LpCurvesConstQv(PDiagram* canvas) {
         canvas->DrawCurveVal(pen, points.data(), n, 100);
         const float q = points[2 * n - 2], dp = points[2 * n - 1];
         if (!(dp > canvas->GetYMinVal() && dp < canvas->GetYMaxVal())) continue;
-        const std::string text = firstLabel
-                                     ? PDebug::FormatOutputString("%.0f %s", level, lpa_label)
-                                     : PDebug::FormatOutputString("%.0f", level);
-        firstLabel = false;
+        const std::string text = LevelText(canvas, firstLabel, level);
         canvas->DrawText(font, canvas->XValToLog(q) + width / 200, canvas->YValToLog(dp), 0,
                          text.c_str());
     }
+}
+
+std::string PDiagramDP::LevelText(PDiagram* canvas, bool& first, float level) {
+    const std::string text = PDebug::FormatOutputString("%.0f", level);
+    if (!first || !lpa_label[0]) return text;
+    first = false;
+    if (tag_along_curve || tag_x < 1 || tag_y < 1) return text + " " + lpa_label;
+    DrawLevelCaptionOnce(canvas);
+    return text;
+}
+
+void PDiagramDP::DrawLevelCaptionOnce(PDiagram* canvas) {
+    if (level_caption_drawn) return;
+    level_caption_drawn = true;
+    canvas->DrawText(canvas->CreateFont(&sound_header_font), tag_x, tag_y, tag_align, lpa_label);
 }
 
 int PDiagramDP::TurnedFont(PDiagram* canvas, const PLogFont& font, int x1, int y1, int x2, int y2) {
@@ -336,15 +345,28 @@ void PDiagramDP::DrawLpATag(PDiagram* canvas, bool& firstTag, float k, float q, 
         else if (tag_along_curve)
             DrawLpALabelAlongCurve(canvas, k, q, dp, labelDistance);
         else
-            canvas->DrawText(canvas->CreateFont(&sound_header_font), tag_x, tag_y, tag_align,
-                             lpa_label);
+            DrawLevelCaptionOnce(canvas);
     }
     const int font = canvas->CreateFont(&sound_values_font);
-    const unsigned textAlign = align ? TA_BOTTOM | TA_RIGHT : TA_TOP | TA_LEFT;
+    unsigned textAlign = align ? TA_BOTTOM | TA_RIGHT : TA_TOP | TA_LEFT;
     int x = canvas->XValToLog(q), y = canvas->YValToLog(dp);
     auto freeAt = [&](int px, int py) {
         return TagIsFree(canvas, TextBox(canvas, font, px + xOffset, py, textAlign, text.c_str()));
     };
+    if (!curve && !freeAt(x, y)) {
+        // The mark's other sides: above right, below left, above left.
+        const int side = std::abs(xOffset);
+        const std::pair<unsigned, int> others[] = {
+            {TA_BOTTOM | TA_LEFT, side}, {TA_TOP | TA_RIGHT, -side}, {TA_BOTTOM | TA_RIGHT, -side}};
+        for (const auto& [otherAlign, otherOffset] : others) {
+            if (TagIsFree(canvas,
+                          TextBox(canvas, font, x + otherOffset, y, otherAlign, text.c_str()))) {
+                textAlign = otherAlign;
+                xOffset = otherOffset;
+                break;
+            }
+        }
+    }
     if (curve && !freeAt(x, y)) {
         // Back along the curve in steps of a quarter text height.
         const int step = std::max(1, canvas->GetTextExtent(font, text.c_str()).cy / 4);
@@ -364,23 +386,7 @@ void PDiagramDP::DrawLpATag(PDiagram* canvas, bool& firstTag, float k, float q, 
         }
     }
     canvas->DrawText(font, x + xOffset, y, textAlign, text.c_str());
-    if (curve)
-        taken_label_boxes.push_back(TextBox(canvas, font, x + xOffset, y, textAlign, text.c_str()));
-}
-
-RECT PDiagramDP::TextBox(PDiagram* canvas, int font, int x, int y, unsigned align,
-                         const char* text) {
-    const SIZE size = canvas->GetTextExtent(font, text);
-    RECT box{x, y, x + size.cx, y - size.cy};
-    if ((align & TA_CENTER) == TA_CENTER)
-        box.left = x - size.cx / 2, box.right = box.left + size.cx;
-    else if (align & TA_RIGHT)
-        box.left = x - size.cx, box.right = x;
-    if ((align & TA_BASELINE) == TA_BASELINE) // about a quarter of a line below the baseline
-        box.bottom = y - size.cy / 4, box.top = box.bottom + size.cy;
-    else if (align & TA_BOTTOM)
-        box.bottom = y, box.top = y + size.cy;
-    return box;
+    taken_label_boxes.push_back(TextBox(canvas, font, x + xOffset, y, textAlign, text.c_str()));
 }
 
 bool PDiagramDP::TagIsFree(PDiagram* canvas, const RECT& box) const {
@@ -392,10 +398,7 @@ bool PDiagramDP::TagIsFree(PDiagram* canvas, const RECT& box) const {
         labelsTop =
             std::max(labelsTop, labelsTop - axis.label_offset - static_cast<int>(axis.label_shift) +
                                     canvas->PointsToLogical(main_axis.grid_font.lfHeight) / 2);
-    if (box.bottom < labelsTop) return false;
-    for (const RECT& taken : taken_label_boxes)
-        if (box.left < taken.right && taken.left < box.right && box.bottom < taken.top &&
-            taken.bottom < box.top)
-            return false;
-    return true;
+    const RECT area = canvas->GetDrawArea();
+    if (box.bottom < labelsTop || box.left < area.left || box.top > area.top) return false;
+    return !CoversTakenLabel(box);
 }

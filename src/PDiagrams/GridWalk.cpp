@@ -72,6 +72,18 @@ std::string gridLabel(double value, int decimals, float factor) {
 }
 
 GridWalk walkGrid(const PLogGrid& g, double lo, double hi) {
+    if (g.label_steps && g.label_factor > 0) {
+        const double f = g.label_factor;
+        PLogGrid inLabels = g;
+        inLabels.label_steps = false;
+        inLabels.label_factor = 1;
+        inLabels.min_val = static_cast<float>(g.min_val * f);
+        inLabels.max_val = static_cast<float>(g.max_val * f);
+        GridWalk walk = walkGrid(inLabels, lo * f, hi * f);
+        for (GridMark& mark : walk.marks)
+            mark.value /= f;
+        return walk;
+    }
     GridWalk walk;
     const std::string& text = g.steps_override.empty() ? g.steps : g.steps_override;
     if (text.empty() || !(lo <= hi)) return walk;

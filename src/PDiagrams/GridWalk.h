@@ -30,7 +30,9 @@ struct GridWalk {
 };
 
 // The marks of grid g within [lo, hi] (the grid's range cut to its axis)
-// that also lie within the grid's own range.
+// that also lie within the grid's own range. With `label_steps` the walk
+// runs over label values and each mark's value is its label value divided
+// by the label factor.
 GridWalk walkGrid(const PLogGrid& g, double lo, double hi);
 
 // "%.*f" of value · factor in the C locale (never "-0"); a factor below 1 gives no

@@ -1,8 +1,10 @@
 #include "velkora/PDiagramCommon.h"
 
+#include "PDiagrams/GridWalk.h"
 #include "PLib/Report.h"
 #include "ServiceLib/QBase.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -127,6 +129,13 @@ PFlowData* PDiagramCommon::Keep(std::unique_ptr<PFlowData> data, int family,
     return flow_data.back().get();
 }
 
+std::string PDiagramCommon::PositionText(const std::string& value) const {
+    if (position_unit.empty()) return value;
+    // Units that are words stand apart; signs such as the degree follow on.
+    const bool word = std::isalpha(static_cast<unsigned char>(position_unit[0])) != 0;
+    return value + (word ? " " : "") + position_unit;
+}
+
 int PDiagramCommon::GetNumberOfFamilies() const {
     std::set<int> families;
     for (const auto& data : flow_data)
@@ -160,6 +169,8 @@ const char* PDiagramCommon::GetDefaultAirFlowSubAxisExtensionsSteps() {
 }
 
 int PDiagramCommon::Draw(PDiagram* canvas) {
+    taken_label_boxes.clear();
+    if (fit_plot) FitDrawArea(canvas);
     DrawHeaderText(canvas);
     DrawAirFlowAxisHeaderText(canvas);
     return 0;
@@ -174,32 +185,49 @@ int PDiagramCommon::Draw(HDC hdc, const RECT& rect, const RECT* area, bool flag)
     return 0;
 }
 
-void PDiagramCommon::AddGridWithDefaults(PDiagram* canvas, PLogGrid& grid, const char* defaultSteps,
-                                         float factor, const PLogPen& pen, const PLogFont* font) {
-    const std::string steps = grid.steps;
-    const float labelFactor = grid.label_factor;
-    if (steps == DIAGRAM_DEFAULT) grid.steps = defaultSteps;
-    grid.label_factor = labelFactor * factor;
-    canvas->AddGrid(&grid, canvas->CreatePen(&pen), font ? canvas->CreateFont(font) : 0);
-    grid.steps = steps;
-    grid.label_factor = labelFactor;
+PLogGrid PDiagramCommon::PreparedGrid(const PLogGrid& grid, const char* defaultSteps, float factor,
+                                      bool roundInUnit) {
+    PLogGrid prepared = grid;
+    if (prepared.steps == DIAGRAM_DEFAULT) prepared.steps = defaultSteps;
+    prepared.label_factor = grid.label_factor * factor;
+    // Lines at round values of the labels' unit, unless the steps hold
+    // too few of them in its range.
+    if (roundInUnit && factor != 1) {
+        prepared.label_steps = true;
+        if (velkora::diagrams::walkGrid(prepared, prepared.min_val, prepared.max_val).marks.size() <
+            2)
+            prepared.label_steps = false;
+    }
+    return prepared;
+}
+
+void PDiagramCommon::AddGridWithDefaults(PDiagram* canvas, const PLogGrid& grid,
+                                         const char* defaultSteps, float factor, const PLogPen& pen,
+                                         const PLogFont* font, bool roundInUnit) {
+    const PLogGrid prepared = PreparedGrid(grid, defaultSteps, factor, roundInUnit);
+    canvas->AddGrid(&prepared, canvas->CreatePen(&pen), font ? canvas->CreateFont(font) : 0);
+}
+
+std::vector<std::string> PDiagramCommon::GridLabels(const PLogGrid& prepared, float lo, float hi) {
+    std::vector<std::string> labels;
+    for (const velkora::diagrams::GridMark& mark :
+         velkora::diagrams::walkGrid(prepared, lo, hi).marks)
+        labels.push_back(mark.label);
+    return labels;
 }
 
 void PDiagramCommon::AddGrids(PDiagram* canvas) {
-    float qmin = flow_data.front()->header.qmin, qmax = flow_data.front()->header.qmax;
-    for (const auto& data : flow_data) {
-        qmin = std::min(qmin, data->header.qmin);
-        qmax = std::max(qmax, data->header.qmax);
-    }
+    float qmin = 0, qmax = 0;
+    FlowRange(qmin, qmax);
     for (PLogGrid* grid : {&main_axis.grid, &minor_axis.grid}) {
         grid->min_val = qmin;
         grid->max_val = qmax;
     }
     // The records hold l/s: the labels show the axis unit.
     AddGridWithDefaults(canvas, main_axis.grid, GetDefaultAirFlowMainAxisExtensionsSteps(),
-                        kx_unit(), main_axis.grid_pen, &main_axis.grid_font);
-    AddGridWithDefaults(canvas, minor_axis.grid, GetDefaultAirFlowSubAxisExtensionsSteps(), 1,
-                        minor_axis.grid_pen, nullptr);
+                        kx_unit(), main_axis.grid_pen, &main_axis.grid_font, true);
+    AddGridWithDefaults(canvas, minor_axis.grid, GetDefaultAirFlowSubAxisExtensionsSteps(),
+                        kx_unit(), minor_axis.grid_pen, nullptr, true);
 }
 
 void PDiagramCommon::DrawDiagramFrame(PDiagram* canvas) {
@@ -242,16 +270,20 @@ float PDiagramCommon::kx_unit() const {
     return firstIsVelocity() ? 1 : factors[x_unit];
 }
 
-void PDiagramCommon::DrawAirFlowAxisHeaderText(PDiagram* canvas) {
+std::string PDiagramCommon::FlowCaption() const {
     static const char* const units[] = {"l/s", "l/h", "m3/s", "m3/h", "cfm"};
     const bool velocity = firstIsVelocity();
-    std::string text = main_axis.header_text.Text();
+    const std::string text = main_axis.header_text.Text();
     if (text == DIAGRAM_DEFAULT)
-        text = velocity ? "v [m/s]" : std::string("qv [") + units[x_unit] + "]";
-    else if (text == "__FLAKTDEFAULT")
-        text = velocity ? "q, m/s" : std::string("q, ") + units[x_unit];
+        return velocity ? "v [m/s]" : std::string("qv [") + units[x_unit] + "]";
+    if (text == "__FLAKTDEFAULT") return velocity ? "q, m/s" : std::string("q, ") + units[x_unit];
+    return text;
+}
+
+void PDiagramCommon::DrawAirFlowAxisHeaderText(PDiagram* canvas) {
     const RECT area = canvas->GetDrawArea();
     const int fontHeight = canvas->PointsToLogical(main_axis.grid_font.lfHeight);
-    canvas->DrawText(canvas->CreateFont(&main_axis.header_font), (area.left + area.right) / 2,
-                     area.bottom - fontHeight * 3 / 2, TA_TOP | TA_CENTER, text.c_str());
+    const int y = fit_plot ? caption_top : area.bottom - fontHeight * 3 / 2;
+    canvas->DrawText(canvas->CreateFont(&main_axis.header_font), (area.left + area.right) / 2, y,
+                     TA_TOP | TA_CENTER, FlowCaption().c_str());
 }

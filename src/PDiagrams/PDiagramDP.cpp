@@ -1,6 +1,7 @@
 #include "velkora/PDiagramDP.h"
 #include "velkora/PDebug.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -149,7 +150,7 @@ int PDiagramDP::Draw(PDiagram* canvas) {
     lp_step = static_cast<int16_t>(std::atoi(steps.c_str()));
 
     std::memset(device_points, 0, sizeof device_points);
-    taken_label_boxes.clear();
+    level_caption_drawn = false;
     ForEachRecordFirst([&](int index) {
         device_index = index;
         DrawDPCurves(canvas);
@@ -159,7 +160,61 @@ int PDiagramDP::Draw(PDiagram* canvas) {
     });
     if (flow_data.size() > 1 && GetNumberOfFamilies() == 1) DrawLwPointsForManyDevices(canvas);
     DrawOperatingPoint(canvas);
+    DrawLegend(canvas, dp_curves_pen);
     return 0;
+}
+
+std::vector<std::string> PDiagramDP::ValueAxisLabels() const {
+    float lo = first().header.dptot_min, hi = first().header.dptot_max;
+    for (const auto& data : flow_data) {
+        lo = std::min(lo, data->header.dptot_min);
+        hi = std::max(hi, data->header.dptot_max);
+    }
+    PLogGrid grid = dp_main_axis.grid;
+    grid.min_val = lo;
+    grid.max_val = hi;
+    return GridLabels(PreparedGrid(grid, GetDefaultDpMainAxisExtensionsSteps(), ky_unit(), false),
+                      lo, hi);
+}
+
+std::string PDiagramDP::DamperLabel(const PFlowData& data, int index) const {
+    const float position = data.damper_points[index].position;
+    const bool whole = std::fabs(position - std::round(position)) < 0.001f;
+    if (index > 0 && !whole) return "";
+    std::string label = PositionText(PDebug::FormatOutputString("%.0f", position));
+    // The first position carries the damper label, when there is one.
+    if (index == 0 && std::strspn(damper_label, " ") < std::strlen(damper_label))
+        label = std::string(damper_label) + " " + label;
+    return label;
+}
+
+int PDiagramDP::RightLabelsWidth(PDiagram* canvas) {
+    const int width = canvas->GetSize().cx;
+    // Level tags stand right of their marks, damper position labels right
+    // of the lines' ends.
+    int reach =
+        width / 100 + 10 + canvas->GetTextExtent(canvas->CreateFont(&sound_values_font), "00").cx;
+    const int font = canvas->CreateFont(&damper_position_font);
+    for (const auto& data : flow_data)
+        for (int i = 0; i < std::min<int>(data->damper_count, FLOW_MAX_DAMPER); ++i)
+            reach = std::max(
+                reach,
+                width / 200 + static_cast<int>(
+                                  canvas->GetTextExtent(font, DamperLabel(*data, i).c_str()).cx));
+    return reach;
+}
+
+std::string PDiagramDP::LevelCaption() const {
+    const bool sound = std::any_of(flow_data.begin(), flow_data.end(),
+                                   [](const auto& data) { return data->sound_count > 0; });
+    return sound ? lpa_label : "";
+}
+
+void PDiagramDP::PlaceLevelCaption(int x, int y, unsigned align) {
+    tag_along_curve = false;
+    tag_x = x;
+    tag_y = y;
+    tag_align = align;
 }
 
 void PDiagramDP::AddGrids(PDiagram* canvas) {
@@ -245,11 +300,12 @@ void PDiagramDP::DrawConstantK(PDiagram* canvas) {
     device_points[device_index].k = k;
     const float yMin = canvas->GetYMinVal(), yMax = canvas->GetYMaxVal();
     const float q1 = std::sqrt(yMin / k), q2 = std::sqrt(yMax / k);
+    const PLogPen curvePen = RecordPen(dp_curves_pen);
     if (q1 > canvas->GetXMaxVal() || q2 < canvas->GetXMinVal()) return;
     float dp1 = yMin, dp2 = yMax;
     CheckPstConversion(q1, dp1);
     CheckPstConversion(q2, dp2);
-    canvas->DrawLineVal(canvas->CreatePen(&dp_curves_pen), q1, dp1, q2, dp2);
+    canvas->DrawLineVal(canvas->CreatePen(&curvePen), q1, dp1, q2, dp2);
 }
 
 void PDiagramDP::DrawFloating(PDiagram* canvas) {
@@ -262,6 +318,7 @@ void PDiagramDP::DrawFloating(PDiagram* canvas) {
         if (p.flow < 1e-5f || p.dp < 1e-5f) return;
     }
     const float xMin = canvas->GetXMinVal(), xMax = canvas->GetXMaxVal();
+    const PLogPen curvePen = RecordPen(dp_curves_pen);
     auto add = [&](float q, float dp) {
         d.ParamDpCorr(q, dp);
         CheckPstConversion(q, dp);
@@ -274,14 +331,15 @@ void PDiagramDP::DrawFloating(PDiagram* canvas) {
     for (int i = 0; i < n; ++i)
         add(d.floating_points[i].flow, d.floating_points[i].dp);
     if (pn.flow < xMax) add(xMax, pn.dp / (pn.flow * pn.flow) * xMax * xMax);
-    canvas->DrawPolylineVal(canvas->CreatePen(&dp_curves_pen), points.data(),
+    canvas->DrawPolylineVal(canvas->CreatePen(&curvePen), points.data(),
                             static_cast<int>(points.size() / 2));
 }
 
 void PDiagramDP::DrawDamperLines(PDiagram* canvas) {
     const PFlowData& d = first();
     const int n = std::min<int>(d.damper_count, FLOW_MAX_DAMPER);
-    const int pen = canvas->CreatePen(&dp_curves_pen);
+    const PLogPen curvePen = RecordPen(dp_curves_pen);
+    const int pen = canvas->CreatePen(&curvePen);
     const int font = canvas->CreateFont(&damper_position_font);
     const float xMin = canvas->GetXMinVal(), xMax = canvas->GetXMaxVal();
     const float yMin = canvas->GetYMinVal(), yMax = canvas->GetYMaxVal();
@@ -300,21 +358,20 @@ void PDiagramDP::DrawDamperLines(PDiagram* canvas) {
         canvas->DrawLineVal(pen, q1, dp1, q2, dp2);
         // Only lines that cross the plot carry a label.
         if (q1 > xMax || dp1 > yMax || dp2 < yMin) continue;
-        const bool whole = std::fabs(p.position - std::round(p.position)) < 0.001f;
-        std::string label;
-        if (i == 0)
-            label = PDebug::FormatOutputString("%s %.0f", damper_label, p.position);
-        else if (whole)
-            label = PDebug::FormatOutputString("%.0f", p.position);
+        const std::string label = DamperLabel(d, i);
         if (label.empty()) continue;
         int x = canvas->XValToLog(q2), y = canvas->YValToLog(dp2);
         unsigned align = TA_BASELINE | TA_CENTER;
-        if (q2 >= 0.98f * xMax)
+        const bool rightEdge = q2 >= 0.98f * xMax;
+        if (rightEdge)
             x += width / 200, y -= width / 50, align = TA_BASELINE | TA_LEFT;
         else
             y += width / 250;
-        canvas->DrawText(font, x, y, align, label.c_str());
-        taken_label_boxes.push_back(TextBox(canvas, font, x, y, align, label.c_str()));
+        // Labels of lines that leave close together step down the right
+        // edge or along the upper one until clear of the labels before.
+        const int step = width / 200;
+        DrawClearText(canvas, font, x, y, align, label, rightEdge ? 0 : step,
+                      rightEdge ? -step : 0);
     }
 }
 

@@ -95,6 +95,7 @@ public:
     int DrawCurve(int pen, const int* points, int n, int smoothing) override;
     int DrawText(int font, int x, int y, unsigned align, const char* text) override;
     SIZE GetTextExtent(int font, const char* text) override;
+    void SetDecimalSeparator(char separator) override { decimal_ = separator; }
     void DrawGrids() override;
     int CallDrawCallback() override { return callback_ ? callback_(this) : 0; }
 
@@ -122,6 +123,7 @@ private:
     HRGN clip_ = 0;
     COLORREF background_ = RGB(255, 255, 255);
     int userValue_ = 0;
+    char decimal_ = '.';
     PDiagramCallback callback_ = nullptr;
     std::vector<Resource> resources_;
     std::vector<Grid> grids_;
@@ -581,7 +583,11 @@ void PDiagramDraw::drawGrid(const Grid& grid) {
             lx = x2 + out * shift;
         }
         DrawLine(grid.pen, x1, y1, x2, y2);
-        if (font) DrawText(grid.font, lx, ly, g.text_align, mark.label.c_str());
+        if (!font) continue;
+        std::string label = mark.label;
+        if (const size_t point = label.find('.'); point != std::string::npos)
+            label[point] = decimal_;
+        DrawText(grid.font, lx, ly, g.text_align, label.c_str());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "velkora/PDiagramL02.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -70,9 +71,12 @@ const char* PDiagramL02::Xlabel() const {
 }
 
 int PDiagramL02::GetL02Limits(PDiagram* canvas, float& lo, float& hi) const {
+    return GetL02Limits(canvas->GetXMinVal(), canvas->GetXMaxVal(), lo, hi);
+}
+
+int PDiagramL02::GetL02Limits(float xMin, float xMax, float& lo, float& hi) const {
     lo = 1000000;
     hi = 0;
-    const float xMin = canvas->GetXMinVal(), xMax = canvas->GetXMaxVal();
     for (const auto& d : flow_data) {
         float low, high;
         if (d->l2_range[0] > 0 && d->l2_range[1] > 0 && d->l2_range[1] > d->l2_range[0]) {
@@ -99,6 +103,47 @@ int PDiagramL02::GetL02Limits(PDiagram* canvas, float& lo, float& hi) const {
         hi = std::max(hi, high);
     }
     return 0;
+}
+
+std::vector<std::string> PDiagramL02::ValueAxisLabels() const {
+    float qmin = 0, qmax = 0, lo = 0, hi = 0;
+    FlowRange(qmin, qmax);
+    if (GetL02Limits(qmin, qmax, lo, hi) != 0 || !(lo < hi)) return {};
+    PLogGrid grid = l02_main_axis.grid;
+    grid.min_val = lo;
+    grid.max_val = hi;
+    return GridLabels(PreparedGrid(grid, GetDefaultL02MainAxisExtensionsSteps(), 1, false), lo, hi);
+}
+
+std::vector<std::string> PDiagramL02::CurveLabels() const {
+    const PFlowData& d = first();
+    std::vector<std::string> labels;
+    const int keyed = std::min<int>(d.l2_keyed_count, FLOW_MAX_L2_KEYED);
+    for (int row = 0; row < keyed; ++row) {
+        const std::string key = rowKey(d.l2_keyed_points[row]);
+        if (row > 0 && key == rowKey(d.l2_keyed_points[row - 1])) continue; // one curve's rows
+        labels.push_back(PositionText(keyLabel(key)));
+    }
+    if (keyed > 0) return labels;
+    if (flow_data.size() > 1) {
+        const char* dash = std::strchr(d.key_text, '-');
+        return {dash ? dash + 1 : d.key_text};
+    }
+    return {""};
+}
+
+int PDiagramL02::RightLabelsWidth(PDiagram* canvas) {
+    const int width = canvas->GetSize().cx;
+    const int font = canvas->CreateFont(&l02_curve_font);
+    int reach = 0;
+    for (size_t i = 0; i < flow_data.size(); ++i) {
+        for (const std::string& label : CurveLabels())
+            reach = std::max(reach,
+                             width / 200 +
+                                 static_cast<int>(canvas->GetTextExtent(font, label.c_str()).cx));
+        std::rotate(flow_data.begin(), flow_data.begin() + 1, flow_data.end());
+    }
+    return reach;
 }
 
 void PDiagramL02::AddGrids(PDiagram* canvas) {
@@ -149,33 +194,29 @@ int PDiagramL02::Draw(PDiagram* canvas) {
     if (throw_max <= 0) return 0; // no throw data: frame and flow axis only
     ForEachRecordFirst([&](int) { DrawL02Curves(canvas); });
     DrawOperatingPoint(canvas);
+    DrawLegend(canvas, l02_curve_pen);
     return 0;
 }
 
 void PDiagramL02::DrawL02Curves(PDiagram* canvas) {
     const PFlowData& d = first();
+    const std::vector<std::string> labels = CurveLabels();
     const int keyed = std::min<int>(d.l2_keyed_count, FLOW_MAX_L2_KEYED);
     if (keyed > 0) {
-        std::string previous;
+        size_t curve = 0;
         for (int row = 0; row < keyed; ++row) {
             const std::string key = rowKey(d.l2_keyed_points[row]);
-            if (row > 0 && key == previous) continue; // the rows of one curve
-            previous = key;
+            if (row > 0 && key == rowKey(d.l2_keyed_points[row - 1])) continue; // one curve's rows
             qvl02pointstype points[2];
             const int n = d.L2FindCurve(points, key.c_str());
             if (n < 1) return;
-            DrawL02Curves_CurveConstant(canvas, points, n, keyLabel(key));
+            DrawL02Curves_CurveConstant(canvas, points, n, labels[curve++]);
         }
         return;
     }
     const int n = std::min<int>(d.l2_count, FLOW_MAX_L2);
     if (n < 1) return;
-    std::string label;
-    if (flow_data.size() > 1) {
-        const char* dash = std::strchr(d.key_text, '-');
-        label = dash ? dash + 1 : d.key_text;
-    }
-    DrawL02Curves_CurveConstant(canvas, d.l2_points, std::min(n, 2), label);
+    DrawL02Curves_CurveConstant(canvas, d.l2_points, std::min(n, 2), labels.front());
 }
 
 bool PDiagramL02::DrawL02Curves_CurveConstant(PDiagram* canvas, const qvl02pointstype* points,
@@ -204,16 +245,21 @@ bool PDiagramL02::DrawL02Curves_CurveConstant(PDiagram* canvas, const qvl02point
     }
     d.ParamL2Corr(l1);
     d.ParamL2Corr(l2);
-    canvas->DrawLineVal(canvas->CreatePen(&l02_curve_pen), xMin, l1, q2, l2);
+    const PLogPen pen = RecordPen(l02_curve_pen);
+    canvas->DrawLineVal(canvas->CreatePen(&pen), xMin, l1, q2, l2);
     if (label.empty()) return true;
     const int width = canvas->GetSize().cx;
     const int x = canvas->XValToLog(q2) + width / 200;
     const int font = canvas->CreateFont(&l02_curve_font);
+    // Labels of lines that end close together step along the upper edge
+    // or down the right one until clear of the labels before.
+    const int step = width / 200;
     if (cut)
-        canvas->DrawText(font, x, canvas->YValToLog(l2), TA_BOTTOM | TA_CENTER, label.c_str());
+        DrawClearText(canvas, font, x, canvas->YValToLog(l2), TA_BOTTOM | TA_CENTER, label, step,
+                      0);
     else
-        canvas->DrawText(font, x, canvas->YValToLog(l2) - width / 50, TA_BOTTOM | TA_LEFT,
-                         label.c_str());
+        DrawClearText(canvas, font, x, canvas->YValToLog(l2) - width / 50, TA_BOTTOM | TA_LEFT,
+                      label, 0, -step);
     return true;
 }
 

@@ -28,6 +28,7 @@ void PLogGrid::Reset() {
     text_align = 6;
     label_shift = 100;
     reserved_flag = 0;
+    label_steps = false;
 }
 
 std::string PLogGrid::ToString() const {

@@ -1,6 +1,7 @@
 #pragma once
 // The product drawing of the drawing engine's samples: an air terminal unit
-// with a round inlet dimensioned in three views on an A3 sheet.
+// with a round inlet and a rectangular outlet, dimensioned in three views on
+// an A3 sheet (ProductDrawing.h).
 #include "Gdi/DeviceContext.h"
 
 namespace velkora::draw {

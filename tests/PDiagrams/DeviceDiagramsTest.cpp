@@ -2,6 +2,7 @@
 // metafile (as a report embeds it), with what it reads at the flow, and its
 // refusals.
 #include "velkora/DeviceDiagrams.h"
+#include "DrawnTexts.h"
 #include "Gdi/Metafile.h"
 #include "Gdi/MetafileDC.h"
 #include "Gdi/RasterDC.h"
@@ -16,6 +17,9 @@
 
 using namespace velkora::diagrams;
 using namespace velkora::gdi;
+using velkora::test::DrawnText;
+using velkora::test::drawnTexts;
+using velkora::test::overlap;
 
 namespace {
 
@@ -48,7 +52,9 @@ TEST_F(DeviceDiagrams, DrawsEitherDiagramOnARecordingContext) {
     EXPECT_NEAR(info.dp, 24.5, 0.05);
     const std::string journal = dc.journalText();
     EXPECT_NE(journal.find("\"VKQ 600x600 / 250\""), std::string::npos);
-    EXPECT_NE(journal.find("\"25 LpA10, dB(A)\""), std::string::npos);
+    // The level tags carry numbers, their caption stands below the plot.
+    EXPECT_NE(journal.find("\"25\""), std::string::npos);
+    EXPECT_NE(journal.find("\"LpA10, dB(A)\""), std::string::npos);
     EXPECT_NE(journal.find("\"dpt [Pa]\""), std::string::npos);
     // Five level marks (25 ... 45 dB(A)) and the three rings of the operating point.
     EXPECT_EQ(count(journal, "Ellipse("), 5u + 3u);
@@ -58,7 +64,9 @@ TEST_F(DeviceDiagrams, DrawsEitherDiagramOnARecordingContext) {
     RecordingDC m3h({1800, 1200, 254, 254, 24, DT_RASDISPLAY});
     ASSERT_EQ(DrawDeviceDiagram(&m3h, {0, 0, 1800, 1200}, h, inM3h), 0);
     EXPECT_NE(m3h.journalText().find("\"qv [m3/h]\""), std::string::npos);
-    EXPECT_NE(m3h.journalText().find("\"360\""), std::string::npos); // 100 l/s
+    // Lines at round values of m3/h, not at converted l/s values.
+    EXPECT_NE(m3h.journalText().find("\"300\""), std::string::npos);
+    EXPECT_EQ(m3h.journalText().find("\"360\""), std::string::npos); // 100 l/s
 
     RecordingDC throwDc({1800, 1200, 254, 254, 24, DT_RASDISPLAY});
     ASSERT_EQ(DrawDeviceDiagram(&throwDc, {0, 0, 1800, 1200}, h,
@@ -66,7 +74,7 @@ TEST_F(DeviceDiagrams, DrawsEitherDiagramOnARecordingContext) {
               0);
     EXPECT_NEAR(info.throw_length, 3.94, 0.005);
     EXPECT_NE(throwDc.journalText().find("\"L02 [m]\""), std::string::npos);
-    EXPECT_NE(throwDc.journalText().find("\"45\""), std::string::npos);
+    EXPECT_NE(throwDc.journalText().find("\"45\\xb0\""), std::string::npos); // degrees
 }
 
 TEST_F(DeviceDiagrams, MetafileOfTheDiagramPlaysBackAsDrawn) {
@@ -119,90 +127,72 @@ TEST_F(DeviceDiagrams, RefusalsNameTheDevice) {
     EXPECT_TRUE(dc.journal().empty());
 }
 
-// A text of the journal with where it lies on the page (top is the larger y).
-struct DrawnText {
-    std::string text;
-    bool red;
-    RECT box;
-};
-
-// Every level text of the journal and every other text, each measured in its
-// font on the context (in the diagram's mapping) from its alignment.
-std::vector<DrawnText> drawnTexts(RecordingDC& dc) {
-    std::vector<DrawnText> texts;
-    long height = 0, escapement = 0, weight = 0, italic = 0, charSet = 0;
-    char face[64] = "";
-    unsigned align = 0;
-    bool red = false;
-    const std::vector<std::string> journal = dc.journal();
-    dc.SetMapMode(MM_HIMETRIC);
-    for (const std::string& line : journal) {
-        int x = 0, y = 0, n = 0;
-        char text[128] = "";
-        if (std::sscanf(line.c_str(), "SelectObject(font %ld %ld %ld %ld %ld \"%63[^\"]\")",
-                        &height, &escapement, &weight, &italic, &charSet, face) == 6)
-            continue;
-        if (std::sscanf(line.c_str(), "SetTextAlign(%u)", &align) == 1) continue;
-        if (line.rfind("SetTextColor(", 0) == 0) {
-            red = line == "SetTextColor(#ff0000)";
-            continue;
-        }
-        if (std::sscanf(line.c_str(), "TextOutA(%d, %d, \"%127[^\"]\"%n", &x, &y, text, &n) < 3 ||
-            escapement != 0)
-            continue;
-        const HFONT font =
-            CreateFontA(height, 0, 0, 0, weight, italic, 0, 0, charSet, 0, 0, 0, 0, face);
-        const HGDIOBJ old = dc.SelectObject(font);
-        SIZE size{};
-        TEXTMETRICA metrics{};
-        EXPECT_TRUE(dc.GetTextExtentPoint32A(text, static_cast<int>(std::strlen(text)), &size));
-        EXPECT_TRUE(dc.GetTextMetricsA(&metrics));
-        dc.SelectObject(old);
-        DeleteObject(font);
-        RECT box{x, y, x + size.cx, y - size.cy};
-        if ((align & TA_CENTER) == TA_CENTER)
-            box.left = x - size.cx / 2, box.right = box.left + size.cx;
-        else if (align & TA_RIGHT)
-            box.left = x - size.cx, box.right = x;
-        if ((align & TA_BASELINE) == TA_BASELINE)
-            box.top = y + metrics.tmAscent, box.bottom = y - metrics.tmDescent;
-        else if (align & TA_BOTTOM)
-            box.bottom = y, box.top = y + size.cy;
-        texts.push_back({text, red, box});
-    }
-    return texts;
-}
-
-bool overlap(const RECT& a, const RECT& b) {
-    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
-}
-
-// The level tags of a damper sit at the ends of their curves, where the
-// position labels and the flow axis labels are: none may cover another text.
-TEST_F(DeviceDiagrams, DamperLevelTagsCoverNoOtherText) {
+// Every text of every diagram stands clear of the others and inside its
+// picture: each sample device, alone and with others, in both diagrams, at
+// the report's size and the pictures', with the flow axis in l/s and cfm
+// and the decimal point or comma of the report's languages (en, ja; de, pl,
+// ru, el).
+TEST_F(DeviceDiagrams, EveryTextStandsClearOfTheOthersAndInsideThePicture) {
     const int h = openAir();
-    struct Page {
-        int width, height, dpi;
-        float flow;
+    struct Devices {
+        std::vector<std::string> codes;
+        float flow, dp;
+        bool throwData;
     };
-    for (const Page page : {Page{1063, 708, 150, 150}, Page{850, 566, 120, 200}}) {
-        RecordingDC dc({page.width, page.height, page.dpi, page.dpi, 24, DT_RASDISPLAY});
-        ASSERT_EQ(DrawDeviceDiagram(&dc, {0, 0, page.width, page.height}, h,
-                                    request({"VDM-200-B"}, page.flow)),
-                  0);
-        const std::vector<DrawnText> texts = drawnTexts(dc);
-        int tags = 0;
-        for (const DrawnText& tag : texts) {
-            if (!tag.red) continue;
-            ++tags;
-            for (const DrawnText& other : texts) {
-                if (&other == &tag) continue;
-                EXPECT_FALSE(overlap(tag.box, other.box))
-                    << page.dpi << " dpi: \"" << tag.text << "\" covers \"" << other.text << "\"";
-            }
-        }
-        EXPECT_GE(tags, 5); // 35 ... 55 dB(A)
-    }
+    const Devices devices[] = {
+        {{"VKQ-600-250"}, 100, 0, true},
+        {{"VKW-400-200"}, 80, 0, true},
+        {{"VGR-425-125"}, 120, 0, true},
+        {{"VEV-125"}, 20, 60, false},
+        {{"VEV-125"}, 30, 200, false},
+        {{"VDM-200-B"}, 150, 40, false},
+        {{"VDM-200-B"}, 60, 500, false},
+        {{"VFC-160"}, 90, 150, false},
+        {{"VJN-160"}, 8, 0, true},
+        {{"VLD-1200"}, 60, 50, true},
+        {{"VKQ-600-250", "VGR-425-125"}, 100, 0, true},
+        {{"VKQ-600-250", "VGR-425-125", "VKW-400-200", "VLD-1200"}, 80, 0, true},
+    };
+    struct Picture {
+        int width, height, dpi;
+    };
+    int drawn = 0;
+    for (const Picture picture : {Picture{1200, 800, 254}, Picture{945, 630, 200}})
+        for (const Devices& d : devices)
+            for (const DeviceDiagramKind kind :
+                 {DeviceDiagramKind::PressureDropSound, DeviceDiagramKind::Throw})
+                for (const int unit : {0, 4})
+                    for (const char separator : {'.', ','}) {
+                        if (kind == DeviceDiagramKind::Throw && !d.throwData) continue;
+                        DeviceDiagramRequest r = request(d.codes, d.flow, kind);
+                        r.dp = d.dp;
+                        r.flow_unit = unit;
+                        r.decimal_separator = separator;
+                        RecordingDC dc({picture.width, picture.height, picture.dpi, picture.dpi, 24,
+                                        DT_RASDISPLAY});
+                        ASSERT_EQ(
+                            DrawDeviceDiagram(&dc, {0, 0, picture.width, picture.height}, h, r), 0);
+                        ++drawn;
+                        const SIZE size{picture.width * 2540 / picture.dpi,
+                                        picture.height * 2540 / picture.dpi};
+                        const std::vector<DrawnText> texts = drawnTexts(dc);
+                        const std::string where =
+                            d.codes.front() + (d.codes.size() > 1 ? "+" : "") +
+                            (kind == DeviceDiagramKind::Throw ? " throw" : "") + " unit " +
+                            std::to_string(unit) + " '" + separator + "' " +
+                            std::to_string(picture.dpi) + " dpi: \"";
+                        for (size_t i = 0; i < texts.size(); ++i) {
+                            const RECT& b = texts[i].box;
+                            EXPECT_TRUE(b.left >= 0 && b.bottom >= 0 && b.right <= size.cx &&
+                                        b.top <= size.cy)
+                                << where << texts[i].text << "\" leaves the picture";
+                            for (size_t j = i + 1; j < texts.size(); ++j)
+                                EXPECT_FALSE(overlap(b, texts[j].box))
+                                    << where << texts[i].text << "\" covers \"" << texts[j].text
+                                    << "\"";
+                        }
+                    }
+    EXPECT_EQ(drawn, 2 * (12 + 7) * 2 * 2);
 }
 
 } // namespace

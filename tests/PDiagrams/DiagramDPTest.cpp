@@ -25,13 +25,6 @@ PFlowData constantK(float qmin = 10, float qmax = 500, float dpMin = 5, float dp
     return d;
 }
 
-std::vector<std::string> textsOf(const FakeCanvas& canvas) {
-    std::vector<std::string> texts;
-    for (const FakeText& t : canvas.texts)
-        texts.push_back(t.text);
-    return texts;
-}
-
 bool has(const FakeCanvas& canvas, const std::string& text) {
     return canvas.findText(text) != nullptr;
 }
@@ -256,12 +249,11 @@ TEST(DiagramDP, DamperSoundCurvesJoinThePositions) {
     ASSERT_FALSE(canvas.curves.empty());
     for (const auto& curve : canvas.curves)
         EXPECT_EQ(curve.size(), 4u); // one point on each of the two positions
-    const std::vector<std::string> texts = textsOf(canvas);
-    for (const std::string& t : texts)
-        if (std::isdigit(static_cast<unsigned char>(t[0]))) {
-            const int level = std::stoi(t);
-            EXPECT_GE(level, 25) << t;
-            EXPECT_LE(level, 60) << t;
+    for (const FakeText& t : canvas.texts)
+        if (canvas.fontOf(t).text_color == 0xFF) { // the red level tags
+            const int level = std::stoi(t.text);
+            EXPECT_GE(level, 25) << t.text;
+            EXPECT_LE(level, 60) << t.text;
         }
 }
 

@@ -98,6 +98,7 @@ public:
     gdi::SIZE GetTextExtent(int, const char* text) override {
         return {static_cast<int>(std::strlen(text)) * 100, 200};
     }
+    void SetDecimalSeparator(char) override {}
     void DrawGrids() override {}
     int CallDrawCallback() override { return 0; }
 

@@ -14,9 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <regex>
 
 namespace {
 
@@ -25,68 +30,200 @@ using velkora::test::runTool;
 using velkora::test::TempDir;
 
 // Attributes the demo stores on its parts.
-constexpr int kCode = 501, kFlow = 401, kDp = 410, kLwA = 411, kLpA = 412;
+constexpr int kCode = 501, kFlow = 401, kDp = 410, kLwA = 411, kLpA = 412, kThrow = 413,
+              kPosition = 414;
+
+// One demo run into a temporary folder, shared by the tests of a language.
+struct DemoOutput {
+    explicit DemoOutput(std::vector<std::string> options) {
+        std::vector<std::string> args{"demo", "--out", dir.path()};
+        args.insert(args.end(), options.begin(), options.end());
+        result = runCli(args);
+    }
+    std::string pdf() const { return dir.file("selection-report.pdf"); }
+    TempDir dir;
+    velkora::test::CliResult result;
+};
 
 class DemoRun : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = new TempDir;
-        result_ = new velkora::test::CliResult(runCli({"demo", "--out", dir_->path(), "--rtf"}));
-    }
+    static void SetUpTestSuite() { run_ = new DemoOutput({"--rtf"}); }
     static void TearDownTestSuite() {
-        delete result_;
-        delete dir_;
+        delete run_;
+        run_ = nullptr;
     }
-    static TempDir* dir_;
-    static velkora::test::CliResult* result_;
+    static DemoOutput* run_;
 };
-TempDir* DemoRun::dir_ = nullptr;
-velkora::test::CliResult* DemoRun::result_ = nullptr;
+DemoOutput* DemoRun::run_ = nullptr;
+
+std::string squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c)) || (!out.empty() && out.back() != ' '))
+            out += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+    return out;
+}
+
+std::string number(double value, int decimals, char separator = '.') {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    if (char* point = std::strchr(text, '.')) *point = separator;
+    return text;
+}
+
+// Words of a PDF whose boxes (pdftotext -bbox) cover each other: two words
+// on one line that share more than half a point, one line on the other.
+std::vector<std::string> overlappingWords(const std::string& pdf) {
+    const std::string html = runTool("pdftotext -bbox '" + pdf + "' -");
+    const std::regex word("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                          "yMax=\"([0-9.]+)\">([^<]*)</word>");
+    struct Box {
+        double x0, y0, x1, y1;
+        std::string text;
+    };
+    std::vector<Box> page;
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word);
+         it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        if (!m[1].matched) {
+            page.clear();
+            continue;
+        }
+        const Box b{std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]};
+        for (const Box& o : page) {
+            const double across = std::min(b.x1, o.x1) - std::max(b.x0, o.x0);
+            const double down = std::min(b.y1, o.y1) - std::max(b.y0, o.y0);
+            if (across > 0.5 && down > 0.5 * std::min(b.y1 - b.y0, o.y1 - o.y0))
+                found.push_back(o.text + " / " + b.text);
+        }
+        page.push_back(b);
+    }
+    if (page.empty()) found.push_back("no words on the last page");
+    return found;
+}
 
 TEST_F(DemoRun, PrintsEveryStepAndTheFilesWritten) {
-    ASSERT_EQ(result_->status, 0) << result_->err;
+    const auto& r = run_->result;
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, ""); // a short run shows no progress
     for (const char* step : {"texts: ", "catalogue: built", "project: created 3 rooms with 8",
                              "closed and opened again: 3 rooms with 8 devices",
                              "select: Office 1.01, supply VKQ-600-250: 100.0 l/s, 24.5 Pa",
-                             "project: results stored and saved", "diagrams: 12 pictures",
-                             "report: ", "files written:"})
-        EXPECT_NE(result_->out.find(step), std::string::npos) << step;
+                             "project: results stored and saved", "report: ", "files written:"})
+        EXPECT_NE(r.out.find(step), std::string::npos) << step;
+    const std::string list = r.out.substr(r.out.find("files written:\n"));
+    for (const char* file : {"texts.vkr", "air_devices.tdb", "project.vpr", "selection-report.pdf",
+                             "selection-report.rtf"}) {
+        EXPECT_NE(list.find("  " + run_->dir.file(file) + "\n"), std::string::npos) << file;
+        EXPECT_TRUE(std::filesystem::exists(run_->dir.file(file))) << file;
+    }
 }
 
-TEST_F(DemoRun, ReportPassesQpdfAndHoldsEveryPartAndResult) {
-    ASSERT_EQ(result_->status, 0) << result_->err;
-    const std::string pdf = dir_->file("selection-report.pdf");
+// Every value of the room tables as the project stores it, the summary's
+// totals, a hand-checked octave-band row, the room attenuation once, and
+// the diagrams' texts as text, with no raster picture in the file.
+TEST_F(DemoRun, ReportHoldsEveryTableValueAndTheDiagramTextsAsVectors) {
+    ASSERT_EQ(run_->result.status, 0) << run_->result.err;
     int status = -1;
-    runTool("qpdf --check '" + pdf + "' > /dev/null 2>&1", &status);
+    runTool("qpdf --check '" + run_->pdf() + "' > /dev/null 2>&1", &status);
     EXPECT_EQ(status, 0);
-    const std::string text = runTool("pdftotext -layout '" + pdf + "' -");
-    for (const char* expected :
-         {"Product selection", "Office 1.01", "Meeting room 1.02", "Corridor 1.03", "VKQ-600-250",
-          "VEV-125", "VKW-400-200", "VGR-425-125", "VDM-200-B", "VFC-160", "24.5", "33.4", "29.4",
-          "19.8", "Page 2 of"})
-        EXPECT_NE(text.find(expected), std::string::npos) << expected;
-    const std::string images = runTool("pdfimages -list '" + pdf + "' | tail -n +3 | wc -l");
-    EXPECT_EQ(std::stoi(images), 12);
+    const std::string text = squeezed(runTool("pdftotext -layout '" + run_->pdf() + "' -"));
+    std::vector<std::string> expected = {
+        "Product selection", "Office 1.01", "Meeting room 1.02", "Corridor 1.03",
+        // Summary: devices and flows per room, totals.
+        "Office 1.01 2 1 190.0 20.0", "Total 5 3 480.0 195.0",
+        // VKQ-600-250 at 100 l/s: the measured bands of its 100 l/s point.
+        "Lw 40 38 34 31 28 24 18 12 33.4 29.4", "room attenuation of 4.0 dB",
+        // Diagram texts: title, captions, labels with units, level caption.
+        "VKQ 600x600 / 250", "qv [l/s]", "dpt [Pa]", "dpt [kPa]", "L02 [m]", "LpA10, dB(A)",
+        "60\u00b0", "45\u00b0", "25 mm", "VFC 160"};
+    velkora::test::LogCapture log;
+    int h = 0;
+    ASSERT_EQ(Proj_CreateDb(&h, velkora::test::dataFile("project.ddq").c_str(), 0), 0);
+    ASSERT_EQ(Proj_OpenFile(h, run_->dir.file("project.vpr").c_str(), PROJ_MODE_READ), 0);
+    Pvector<int, 32> pages, parts;
+    Proj_GetPages(h, &pages);
+    for (int p = 0; p < pages.count(); ++p) {
+        Proj_GetParts(h, &parts, pages[p]);
+        for (int i = 0; i < parts.count(); ++i) {
+            const int part = parts[i];
+            std::string row = std::string(Proj_GetStringAtt(h, part, kCode, "")) + " " +
+                              number(Proj_GetFloatAtt(h, part, kFlow, 0), 1) + " " +
+                              number(Proj_GetFloatAtt(h, part, kDp, 0), 1) + " " +
+                              number(Proj_GetFloatAtt(h, part, kLwA, 0), 1) + " " +
+                              number(Proj_GetFloatAtt(h, part, kLpA, 0), 1);
+            if (const double t = Proj_GetFloatAtt(h, part, kThrow, 0); t > 0)
+                row += " " + number(t, 2);
+            if (const double position = Proj_GetFloatAtt(h, part, kPosition, -1); position >= 0)
+                row += " " + number(position, 1);
+            expected.push_back(row);
+        }
+    }
+    Proj_ReleaseDb(h);
+    for (const std::string& e : expected)
+        EXPECT_NE(text.find(e), std::string::npos) << e;
+    EXPECT_EQ(text.find("room attenuation"), text.rfind("room attenuation")); // once
+    EXPECT_EQ(std::stoi(runTool("pdfimages -list '" + run_->pdf() + "' | tail -n +3 | wc -l")), 0);
+    EXPECT_EQ(overlappingWords(run_->pdf()), std::vector<std::string>{});
 }
 
 // The same report as RTF, read by unrtf: every part and result, and the
-// diagrams as the PNG files they are.
+// diagrams as metafiles whose texts libwmf reads.
 TEST_F(DemoRun, RtfReportBesideThePdfHoldsEveryPartAndDiagram) {
-    ASSERT_EQ(result_->status, 0) << result_->err;
-    const std::string rtf = dir_->file("selection-report.rtf");
-    EXPECT_NE(result_->out.find("report: " + rtf + "\n"), std::string::npos);
+    ASSERT_EQ(run_->result.status, 0) << run_->result.err;
+    const std::string rtf = run_->dir.file("selection-report.rtf");
     EXPECT_EQ(velkora::test::rtfStructureErrors(velkora::test::readFile(rtf)), "");
     TempDir pictures;
-    const std::string text = velkora::test::unrtfText(rtf, pictures.path());
+    const std::string text = squeezed(velkora::test::unrtfText(rtf, pictures.path()));
     for (const char* expected :
          {"Product selection", "Office 1.01", "Meeting room 1.02", "Corridor 1.03", "VKQ-600-250",
           "VEV-125", "VKW-400-200", "VGR-425-125", "VDM-200-B", "VFC-160", "24.5", "33.4", "29.4",
-          "19.8"})
+          "19.8", "Total", "480.0"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
-    const auto extracted = velkora::test::unrtfPictures(pictures.path());
-    EXPECT_EQ(std::count_if(extracted.begin(), extracted.end(),
-                            [](const auto& p) { return p.extension == ".png"; }),
-              12);
+    int diagrams = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures.path()))
+        if (entry.path().extension() == ".wmf" &&
+            runTool("wmf2svg '" + entry.path().string() + "' 2>/dev/null").find("qv [l/s]") !=
+                std::string::npos)
+            ++diagrams;
+    EXPECT_EQ(diagrams, 12); // a pressure-drop diagram per device, 4 throw diagrams
+}
+
+// German: decimal commas, headings that fit; the diagrams as pictures too,
+// and nothing on standard output with --quiet.
+TEST(DemoCommand, GermanReportWritesDecimalCommasAndHeadingsThatFit) {
+    const DemoOutput run({"--language", "de", "--png", "--quiet"});
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    const std::string text = squeezed(runTool("pdftotext -layout '" + run.pdf() + "' -"));
+    for (const char* expected : {"Produktauswahl", "Luftvolumenstrom", "Klappenstellung",
+                                 "VKQ-600-250 100,0 24,5 33,4 29,4 2,44", "Summe 5 3 480,0 195,0",
+                                 "Raumdämpfung von 4,0 dB", "10,5 mm"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(text.find("24.5"), std::string::npos);
+    EXPECT_EQ(overlappingWords(run.pdf()), std::vector<std::string>{});
+    EXPECT_EQ(run.result.out, "");
+    EXPECT_EQ(run.result.err, "");
+    const std::string png =
+        velkora::test::readFile(run.dir.file("diagrams/6-VDM-200-B-pressure-sound.png"));
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+// A generated project of 21 rooms: progress on standard error in plain
+// lines (no terminal), at most one a tenth of the rooms.
+TEST(DemoCommand, GeneratedRoomsShowTheirProgress) {
+    const DemoOutput run({"--rooms", "21"});
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_NE(run.result.out.find("project: created 21 rooms with 56 devices"), std::string::npos);
+    const std::string& err = run.result.err;
+    EXPECT_EQ(err.find('\r'), std::string::npos);
+    EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 11);
+    EXPECT_TRUE(std::regex_search(err, std::regex("^report: room 3 of 21, [0-9]+ pages\n"))) << err;
+    EXPECT_TRUE(std::regex_search(err, std::regex("report: room 21 of 21, [0-9]+ pages\n$")))
+        << err;
+    const std::string text = squeezed(runTool("pdftotext -layout '" + run.pdf() + "' -"));
+    for (const char* expected : {"Rooms 21", "Devices 56", "Office 1.04", "Corridor 2.01"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
 
 // Static pressure from the k-point (100 l/s, 22 Pa) grows with the square of
@@ -108,11 +245,11 @@ double ceilingDiffuserLwA() {
 }
 
 TEST_F(DemoRun, ProjectReopensWithEveryPartAndHandCheckedResults) {
-    ASSERT_EQ(result_->status, 0) << result_->err;
+    ASSERT_EQ(run_->result.status, 0) << run_->result.err;
     velkora::test::LogCapture log;
     int h = 0;
     ASSERT_EQ(Proj_CreateDb(&h, velkora::test::dataFile("project.ddq").c_str(), 0), 0);
-    ASSERT_EQ(Proj_OpenFile(h, dir_->file("project.vpr").c_str(), PROJ_MODE_READ), 0);
+    ASSERT_EQ(Proj_OpenFile(h, run_->dir.file("project.vpr").c_str(), PROJ_MODE_READ), 0);
     Pvector<int, 32> pages, parts;
     ASSERT_EQ(Proj_GetPages(h, &pages), 3);
     int total = 0;
@@ -158,7 +295,7 @@ TEST(DemoCommand, JapaneseReportReadsBackInJapanese) {
     const std::string text = runTool("pdftotext -layout " + pdf + " -");
     for (const char* expected :
          {"製品選定", "部屋: Office 1.01", "給気", "排気", "製品コード", "風量", "圧力損失",
-          "到達距離", "ダンパー開度", "2 / 4 ページ", "VKQ-600-250", "24.5"})
+          "到達距離", "ダンパー開度", "2 / 6 ページ", "VKQ-600-250", "24.5"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     const std::string fonts = runTool("pdffonts " + pdf);
     EXPECT_NE(fonts.find("CID TrueType"), std::string::npos) << fonts;
@@ -208,6 +345,22 @@ TEST(DemoCommand, BadInputIsRefusedWithOneLine) {
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
         EXPECT_EQ(result.err.find_first_of("\x1b\x07"), std::string::npos) << result.err;
     }
+}
+
+// Fonts that cannot be found, or a language the program does not know:
+// refused before anything is written.
+TEST(DemoCommand, MissingFontsOrAnUnknownLanguageWriteNothing) {
+    TempDir dir;
+    velkora::test::writeFile(dir.file("fonts.conf"),
+                             "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    ::setenv("FONTCONFIG_FILE", dir.file("fonts.conf").c_str(), 1); // no font folder
+    const auto noFonts = runCli({"demo", "--out", dir.file("out")});
+    ::unsetenv("FONTCONFIG_FILE");
+    EXPECT_EQ(noFonts.status, 1);
+    EXPECT_EQ(noFonts.err, "velkora: the report's font Arial cannot be found for code page 1252\n");
+    const auto unknown = runCli({"demo", "--out", dir.file("out"), "--language", "xx"});
+    EXPECT_NE(unknown.status, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
 }
 
 } // namespace

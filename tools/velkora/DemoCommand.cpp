@@ -1,12 +1,17 @@
 // velkora demo: the library's typical request end to end on the sample data.
-// A project of rooms and air devices is created, saved, closed and opened
-// again; each device is looked up in the catalogue and its operating point
-// computed; its diagrams are drawn; a selection report is printed as PDF in
-// the chosen language, and with --rtf also as RTF. One line a step, then
-// the files written.
+// A project of rooms and air devices is created (or one of --rooms rooms
+// made from it), saved, closed and opened again; each device is looked up in
+// the catalogue and its operating point computed; a selection report with
+// each device's diagrams as vector drawings is printed as PDF in the chosen
+// language, with --rtf also as RTF, with --png the diagrams also as
+// pictures. One line a step, then the files written; long runs show their
+// progress on standard error. A language the report cannot print is
+// refused before anything is written.
 #include "Catalogue.h"
 #include "DataDirectory.h"
 #include "DemoDiagrams.h"
+#include "DemoLanguage.h"
+#include "DemoProgress.h"
 #include "DemoProject.h"
 #include "DemoReport.h"
 #include "DemoSelection.h"
@@ -37,8 +42,14 @@ struct DemoOptions {
     std::string language = "en";
     std::string project;
     std::string catalogue;
+    int rooms = 0; // 0: the project source as it is
     bool rtf = false;
+    bool png = false;
+    bool quiet = false;
 };
+
+// Runs of this many rooms or more show their progress.
+constexpr size_t kProgressRooms = 20;
 
 // A project database that is released when it goes.
 class ProjectHandle {
@@ -56,18 +67,40 @@ private:
     int handle_ = 0;
 };
 
+// A text table that is closed when it goes.
+class TextTable {
+public:
+    TextTable(const std::string& table, const std::string& ddq)
+        : handle_(TextAPI_Init(table.c_str(), ddq.c_str())) {
+        if (handle_ == 0) fail(withLibraryReason("cannot open the text table " + table));
+    }
+    ~TextTable() { TextAPI_Close(handle_); }
+    TextTable(const TextTable&) = delete;
+    TextTable& operator=(const TextTable&) = delete;
+    int get() const { return handle_; }
+
+private:
+    int handle_ = 0;
+};
+
+// What the demo tells on standard output; nothing with --quiet.
+std::ostream& say(const DemoOptions& o) {
+    static std::ostream silent(nullptr);
+    return o.quiet ? silent : std::cout;
+}
+
 std::string buildTexts(const std::string& data, const std::string& out) {
     const std::string table = out + "/texts.vkr";
     buildSampleTexts(data, table);
     return table;
 }
 
-std::string buildCatalogue(const std::string& data, const std::string& out) {
+std::string buildCatalogue(const DemoOptions& o, const std::string& data) {
     std::string error;
     const std::string source = data + "/catalogues/air_devices.tcs";
-    const std::string catalogue = out + "/air_devices.tdb";
+    const std::string catalogue = o.out + "/air_devices.tdb";
     if (!tech::buildCatalogueFile(source, catalogue, error)) fail(error);
-    std::cout << "catalogue: built " << catalogue << " from " << source << "\n";
+    say(o) << "catalogue: built " << catalogue << " from " << source << "\n";
     return catalogue;
 }
 
@@ -78,16 +111,15 @@ std::string today() {
     return date;
 }
 
-void printSelection(const DeviceSelection& s) {
+void printSelection(std::ostream& out, const DeviceSelection& s) {
     const FlowOperatingPoint& p = s.point;
-    std::cout << "select: " << s.room << ", " << (s.device.supply ? "supply " : "exhaust ")
-              << s.device.code << ": " << fixed(s.device.flow, 1) << " l/s, " << fixed(p.dp, 1)
-              << " Pa";
+    out << "select: " << s.room << ", " << (s.device.supply ? "supply " : "exhaust ")
+        << s.device.code << ": " << fixed(s.device.flow, 1) << " l/s, " << fixed(p.dp, 1) << " Pa";
     if (p.lw_result == 0)
-        std::cout << ", LwA " << fixed(p.lwa, 1) << " dB(A), LpA " << fixed(p.lpa, 1) << " dB(A)";
-    if (p.throw_length > 0) std::cout << ", throw " << fixed(p.throw_length, 2) << " m";
-    if (p.has_position) std::cout << ", damper position " << fixed(p.position, 1);
-    std::cout << "\n";
+        out << ", LwA " << fixed(p.lwa, 1) << " dB(A), LpA " << fixed(p.lpa, 1) << " dB(A)";
+    if (p.throw_length > 0) out << ", throw " << fixed(p.throw_length, 2) << " m";
+    if (p.has_position) out << ", damper position " << fixed(p.position, 1);
+    out << "\n";
 }
 
 // Saves the project under `file`, closes the file and opens it again.
@@ -97,12 +129,43 @@ void saveAndReopen(int hPrj, const std::string& file) {
         fail(withLibraryReason("cannot save and reopen the project " + file));
 }
 
+// The project source, or the project of --rooms rooms made from it.
+DemoProject projectSource(const DemoOptions& o, const std::string& path) {
+    DemoProject source;
+    std::string error;
+    if (!readDemoProject(path, source, error)) fail(error);
+    return o.rooms > 0 ? repeatRooms(source, o.rooms) : source;
+}
+
+void writeReport(const DemoOptions& o, ReportInput& input, bool rtf,
+                 std::vector<std::string>& written) {
+    const std::string path = o.out + (rtf ? "/selection-report.rtf" : "/selection-report.pdf");
+    Progress progress(!o.quiet && input.rooms.size() >= kProgressRooms);
+    const char* step = rtf ? "rtf" : "report";
+    input.roomDone = [&](size_t done, size_t total, int pages) {
+        progress.update(done, total,
+                        std::string(step) + ": room " + std::to_string(done) + " of " +
+                            std::to_string(total) + ", " + std::to_string(pages) + " pages");
+    };
+    std::string error;
+    const int pages = writeSelectionReport(path, input, rtf, error);
+    if (pages < 0) fail(error);
+    written.push_back(path);
+    say(o) << "report: " << path << ", " << pages << " pages\n";
+}
+
 void runDemo(const DemoOptions& o) {
     PDebug::SetLogMode(0, PDBG_TO_FILE | PDBG_TO_MSGBOX | PDBG_WITH_TIME | PDBG_WITH_FILELINE, 0,
                        0);
     const std::string data = dataDirectory(o.data);
-    const int16_t language = sampleLanguages().at(o.language);
-    const int codePage = TextAPI_GetCodePage(language);
+    const int16_t languageId = sampleLanguages().at(o.language);
+    const int codePage = TextAPI_GetCodePage(languageId);
+    // A language the report cannot print stops the demo before it writes anything.
+    std::string error;
+    if (!reportCanPrint(codePage, o.rtf, error)) fail(error);
+    const std::string projectPath = o.project.empty() ? data + "/demo-project.txt" : o.project;
+    DemoProject source = projectSource(o, projectPath);
+
     std::error_code ec;
     fs::create_directories(o.out, ec);
     if (ec) fail("cannot create the folder " + o.out + ": " + ec.message());
@@ -110,67 +173,56 @@ void runDemo(const DemoOptions& o) {
 
     written.push_back(buildTexts(data, o.out));
     TextTable texts(written.back(), data + "/texts.ddq");
-    TextAPI_SetLng(texts.get(), language);
-    std::cout << "texts: " << written.back() << ", language " << o.language << " (code page "
-              << codePage << ")\n";
+    TextAPI_SetLng(texts.get(), languageId);
+    say(o) << "texts: " << written.back() << ", language " << o.language << " (code page "
+           << codePage << ")\n";
 
-    const std::string catalogueFile =
-        o.catalogue.empty() ? buildCatalogue(data, o.out) : o.catalogue;
+    const std::string catalogueFile = o.catalogue.empty() ? buildCatalogue(o, data) : o.catalogue;
     if (o.catalogue.empty()) written.push_back(catalogueFile);
     OpenCatalogue catalogue(catalogueFile, o.catalogue.empty() ? data + "/catalogue.ddq" : "",
                             true);
     const std::string index = fs::path(catalogueFile).replace_extension("ndx").string();
     if (o.catalogue.empty() && isRegularFile(index)) written.push_back(index);
 
-    DemoProject source;
-    std::string error;
-    const std::string projectSource = o.project.empty() ? data + "/demo-project.txt" : o.project;
-    if (!readDemoProject(projectSource, source, error)) fail(error);
     const std::string projectFile = o.out + "/project.vpr";
     ProjectHandle project(data + "/project.ddq");
     if (createDemoProject(project.get(), source) != 0)
         fail(withLibraryReason("cannot create the project"));
-    std::cout << "project: created " << source.rooms.size() << " rooms with "
-              << source.deviceCount() << " devices from " << projectSource << "\n";
+    say(o) << "project: created " << source.rooms.size() << " rooms with " << source.deviceCount()
+           << " devices from " << projectPath << "\n";
 
     saveAndReopen(project.get(), projectFile);
     written.push_back(projectFile);
     const DemoProject reopened = readDemoProjectBack(project.get());
-    std::cout << "project: saved " << projectFile
-              << ", closed and opened again: " << reopened.rooms.size() << " rooms with "
-              << reopened.deviceCount() << " devices\n";
+    say(o) << "project: saved " << projectFile
+           << ", closed and opened again: " << reopened.rooms.size() << " rooms with "
+           << reopened.deviceCount() << " devices\n";
 
     std::vector<DeviceSelection> selections;
     if (!selectDevices(catalogue.handle(), reopened, selections, error)) fail(error);
     for (const DeviceSelection& s : selections)
-        printSelection(s);
+        printSelection(say(o), s);
     if (storeSelectionResults(project.get(), selections) != 0 ||
         Proj_CloseFile(project.get(), true) != 0)
         fail(withLibraryReason("cannot store the results in " + projectFile));
-    std::cout << "project: results stored and saved\n";
+    say(o) << "project: results stored and saved\n";
 
-    ReportInput report{reopened.name, today(), texts.get(), codePage, selections, {}};
-    const DiagramFiles diagrams =
-        drawDeviceDiagrams(catalogue.handle(), selections, o.out + "/diagrams");
-    for (const std::string& file : diagrams.files)
-        written.push_back(file);
-    report.diagrams = diagrams.perRow;
-    std::cout << "diagrams: " << diagrams.files.size() << " pictures in " << o.out << "/diagrams\n";
-
-    const std::string pdf = o.out + "/selection-report.pdf";
-    const int pages = writeSelectionReport(pdf, report, false, error);
-    if (pages < 0) fail(error);
-    written.push_back(pdf);
-    std::cout << "report: " << pdf << ", " << pages << " pages\n";
-    if (o.rtf) {
-        const std::string rtf = o.out + "/selection-report.rtf";
-        if (writeSelectionReport(rtf, report, true, error) < 0) fail(error);
-        written.push_back(rtf);
-        std::cout << "report: " << rtf << "\n";
+    if (o.png) {
+        const std::vector<std::string> pictures =
+            drawDiagramPictures(catalogue.handle(), selections, o.out + "/diagrams");
+        written.insert(written.end(), pictures.begin(), pictures.end());
+        say(o) << "diagrams: " << pictures.size() << " pictures in " << o.out << "/diagrams\n";
     }
-    std::cout << "files written:\n";
+
+    const ReportLanguage language(texts.get(), codePage);
+    ReportInput report{reopened.name, today(), &language, {}, catalogue.handle(), &selections, {}};
+    for (const DemoRoom& room : reopened.rooms)
+        report.rooms.push_back(room.name);
+    writeReport(o, report, false, written);
+    if (o.rtf) writeReport(o, report, true, written);
+    say(o) << "files written:\n";
     for (const std::string& file : written)
-        std::cout << "  " << file << "\n";
+        say(o) << "  " << file << "\n";
 }
 
 const CommandRegistration registration([](CLI::App& app) {
@@ -186,7 +238,13 @@ const CommandRegistration registration([](CLI::App& app) {
                     "Project source (default: demo-project.txt of the data folder)");
     cmd->add_option("--catalogue", options->catalogue,
                     "Catalogue file to use instead of the one built from the sample source");
+    cmd->add_option("--rooms", options->rooms,
+                    "Make a project of N rooms from the project source's rooms in turn")
+        ->check(CLI::Range(1, 998));
     cmd->add_flag("--rtf", options->rtf, "Also write the report as RTF beside the PDF");
+    cmd->add_flag("--png", options->png,
+                  "Also draw each device's diagrams as PNG pictures in OUT/diagrams");
+    cmd->add_flag("--quiet", options->quiet, "Print nothing but errors");
     cmd->callback([options] { runDemo(*options); });
 });
 

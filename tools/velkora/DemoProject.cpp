@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -121,6 +122,21 @@ bool readDemoProject(const std::string& path, DemoProject& project, std::string&
         return false;
     }
     return true;
+}
+
+DemoProject repeatRooms(const DemoProject& sample, int count) {
+    DemoProject project{sample.name, {}};
+    for (int i = 0; i < count && !sample.rooms.empty(); ++i) {
+        DemoRoom room = sample.rooms[static_cast<size_t>(i) % sample.rooms.size()];
+        // The sample's kind of room ("Meeting room") with a number of its own.
+        const size_t blank = room.name.rfind(' ');
+        char number[16];
+        std::snprintf(number, sizeof number, "%d.%02d", i / 20 + 1, i % 20 + 1);
+        room.name =
+            (blank == std::string::npos ? room.name : room.name.substr(0, blank)) + " " + number;
+        project.rooms.push_back(std::move(room));
+    }
+    return project;
 }
 
 int createDemoProject(int hPrj, DemoProject& project) {

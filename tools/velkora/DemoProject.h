@@ -44,6 +44,11 @@ struct DemoProject {
 // Reads a project source; false with a message naming the line on error.
 bool readDemoProject(const std::string& path, DemoProject& project, std::string& error);
 
+// A project of `count` rooms made from the sample's rooms in turn, with
+// their devices; rooms are numbered floor by floor, twenty to a floor
+// ("Office 1.01", "Meeting room 1.02", ..., "Corridor 2.01").
+DemoProject repeatRooms(const DemoProject& sample, int count);
+
 // Builds the project into the empty project database hPrj and stores the
 // page and part handles; a negative project code on failure (reported).
 int createDemoProject(int hPrj, DemoProject& project);

@@ -1,6 +1,7 @@
 #include "DemoReport.h"
 
-#include "NumberFormat.h"
+#include "DemoDrawings.h"
+#include "DemoTable.h"
 #include "ReportRule.h"
 
 #include "velkora/PPrint.h"
@@ -8,36 +9,16 @@
 #include "velkora/TextAPI.h"
 #include "velkora/version.h"
 
-#include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace velkora::cli {
 namespace {
 
-// Text numbers of the sample text table.
-enum TextNo {
-    kTitle = 201,
-    kProject = 202,
-    kDate = 205,
-    kRoom = 206,
-    kSupply = 207,
-    kExhaust = 208,
-    kProductCode = 209,
-    kAirFlow = 212,
-    kPressureDrop = 213,
-    kSoundPower = 214,
-    kSoundPressure = 215,
-    kThrow = 216,
-    kDamperPosition = 218,
-    kPageOf = 223,
-    kUnitFlow = 301,
-    kUnitPressure = 303,
-    kUnitLevel = 304,
-};
-
 constexpr uint32_t kDarkBlue = 0x7F3F00; // 0x00BBGGRR
 constexpr uint32_t kGrey = 0x808080;
-constexpr int kDiagramHeight = 550; // 0.1 mm; pictures are 3:2
+constexpr const char* kFace = "Arial";
+constexpr int kBandHz[FLOW_BANDS] = {63, 125, 250, 500, 1000, 2000, 4000, 8000};
 
 struct Fonts {
     int title = 0;
@@ -48,23 +29,49 @@ struct Fonts {
     int smallBold = 0;
 };
 
-// What the header and footer producers print; they take no context of
-// their own, so the report being written is kept here.
-struct ReportState {
+// The report's fonts in the code page; false with a message when the
+// writer refuses the code page or a font cannot be found.
+bool createFonts(PPrint* p, int codePage, Fonts& f, std::string& error) {
+    if (p->SetCodePage(codePage) < 0) {
+        error = "the report cannot print texts of code page " + std::to_string(codePage);
+        return false;
+    }
+    f.title = p->CreatePFont(kFace, 24, PPRINT_FONT_BOLD);
+    f.heading = p->CreatePFont(kFace, 14, PPRINT_FONT_BOLD);
+    f.body = p->CreatePFont(kFace, 9, 0);
+    f.bold = p->CreatePFont(kFace, 9, PPRINT_FONT_BOLD);
+    f.small = p->CreatePFont(kFace, 7, 0);
+    f.smallBold = p->CreatePFont(kFace, 8, PPRINT_FONT_BOLD);
+    if (f.title > 0 && f.heading > 0 && f.body > 0 && f.bold > 0 && f.small > 0 && f.smallBold > 0)
+        return true;
+    error = std::string("the report's font ") + kFace + " cannot be found for code page " +
+            std::to_string(codePage);
+    return false;
+}
+
+// The report being written, with its fonts and tables: the header and
+// footer producers take no context of their own.
+struct Report {
     const ReportInput* input = nullptr;
     Fonts fonts;
+    std::optional<ReportTable> devices; // one layout for every room's table
+    std::optional<ReportTable> bands;   // one for every octave-band table
+    pprint::PrintFontTable drawingFonts;
 };
-ReportState state;
+Report report;
+
+const ReportLanguage& language() {
+    return *report.input->language;
+}
 
 std::string text(int number) {
-    const char* t = TextAPI_Str(state.input->hText, number);
-    return t ? t : "";
+    return language().text(number);
 }
 
 // "Page %d of %d" with the writer's page-number placeholders in place of
 // the two numbers.
 std::string pageOfPages() {
-    std::string t = text(kPageOf);
+    std::string t = text(kTextPageOf);
     for (const char* placeholder : {"PP_CURRENT_PAGE_NUMBER", "PP_TOTAL_PAGES"})
         if (const size_t at = t.find("%d"); at != std::string::npos) t.replace(at, 2, placeholder);
     return t;
@@ -72,9 +79,9 @@ std::string pageOfPages() {
 
 int header(PPrint* p) {
     PPrintSettingsHolder keep(p);
-    p->SetFont(state.fonts.small);
+    p->SetFont(report.fonts.small);
     p->SetTextColor(kDarkBlue);
-    p->PrintText(0, 0, "%s - %s", text(kTitle).c_str(), state.input->projectName.c_str());
+    p->PrintText(0, 0, "%s - %s", text(kTextTitle).c_str(), report.input->projectName.c_str());
     p->PrintText(p->GetTabCount(), PPRINT_TEXT_RIGHT, "%s", pageOfPages().c_str());
     p->NewLine(1);
     printRule(p, kDarkBlue, 3);
@@ -83,158 +90,237 @@ int header(PPrint* p) {
 
 int footer(PPrint* p) {
     PPrintSettingsHolder keep(p);
-    p->SetFont(state.fonts.small);
+    p->SetFont(report.fonts.small);
     p->SetTextColor(kGrey);
     printRule(p, kGrey, 2);
     p->PrintText(0, 0, "Velkora %s", VELKORA_VERSION);
-    p->PrintText(p->GetTabCount(), PPRINT_TEXT_RIGHT, "%s", state.input->date.c_str());
+    p->PrintText(p->GetTabCount(), PPRINT_TEXT_RIGHT, "%s", report.input->date.c_str());
     p->NewLine(1);
     return p->GetLineHeight() + 20;
 }
 
-void titlePage(PPrint* p) {
-    const ReportInput& in = *state.input;
-    p->NewLine(8);
-    p->SetFont(state.fonts.title);
+void singleTab(PPrint* p) {
+    const int tabs[] = {0};
+    p->SetTabTable(tabs, 1);
+}
+
+void heading(PPrint* p, const std::string& title) {
+    p->SetFont(report.fonts.heading);
     p->SetTextColor(kDarkBlue);
-    p->PrintText(0, 0, "%s", text(kTitle).c_str());
+    singleTab(p);
+    p->PrintText(0, 0, "%s", title.c_str());
+    p->SetTextColor(0);
+    p->NewLine(2);
+}
+
+// ---- rows of the tables ----
+
+const std::vector<DeviceSelection>& rows() {
+    return *report.input->rows;
+}
+
+std::string positionText(const DeviceSelection& row) {
+    if (!row.point.has_position) return "";
+    const std::string unit = language().fromCatalogue(row.positionUnit);
+    const bool word = !unit.empty() && std::isalpha(static_cast<unsigned char>(unit[0]));
+    return language().number(row.point.position, 1) + (word ? " " : "") + unit;
+}
+
+std::vector<std::string> deviceRow(const DeviceSelection& row) {
+    const ReportLanguage& l = language();
+    const FlowOperatingPoint& p = row.point;
+    const bool sound = p.lw_result == 0;
+    return {text(row.device.supply ? kTextSupply : kTextExhaust),
+            row.device.code,
+            l.number(row.device.flow, 1),
+            l.number(p.dp, 1),
+            sound ? l.number(p.lwa, 1) : "",
+            sound ? l.number(p.lpa, 1) : "",
+            p.throw_length > 0 ? l.number(p.throw_length, 2) : "",
+            positionText(row)};
+}
+
+ReportTable deviceTable(PPrint* p) {
+    const std::string level = text(kTextUnitLevelA);
+    std::vector<std::vector<std::string>> all;
+    for (const DeviceSelection& row : rows())
+        all.push_back(deviceRow(row));
+    return ReportTable(p,
+                       {{"", "", false},
+                        {text(kTextProductCode), "", false},
+                        {text(kTextAirFlow), text(kTextUnitFlow)},
+                        {text(kTextPressureDrop), text(kTextUnitPressure)},
+                        {"LwA", level},
+                        {"LpA", level},
+                        {text(kTextThrow), text(kTextUnitLength)},
+                        {text(kTextDamperPosition), ""}},
+                       {report.fonts.smallBold, report.fonts.small, report.fonts.body}, all);
+}
+
+std::vector<std::string> bandRow(const DeviceSelection& row) {
+    std::vector<std::string> cells{"Lw"};
+    for (float lw : row.point.lw)
+        cells.push_back(language().number(lw, 0));
+    cells.push_back(language().number(row.point.lwa, 1));
+    cells.push_back(language().number(row.point.lpa, 1));
+    return cells;
+}
+
+ReportTable bandTable(PPrint* p) {
+    std::vector<ReportColumn> columns{
+        {text(kTextOctaveBand) + " [" + text(kTextUnitFrequency) + "]", "", false}};
+    for (int hz : kBandHz)
+        columns.push_back({std::to_string(hz), text(kTextUnitLevel)});
+    columns.push_back({"LwA", text(kTextUnitLevelA)});
+    columns.push_back({"LpA", text(kTextUnitLevelA)});
+    std::vector<std::vector<std::string>> all;
+    for (const DeviceSelection& row : rows())
+        if (row.point.lw_result == 0) all.push_back(bandRow(row));
+    return ReportTable(p, columns, {report.fonts.smallBold, report.fonts.small, report.fonts.body},
+                       all);
+}
+
+// ---- the title page and the summary ----
+
+struct RoomSummary {
+    std::string name;
+    int supplies = 0, exhausts = 0;
+    double supplyFlow = 0, exhaustFlow = 0;
+};
+
+std::vector<RoomSummary> roomSummaries() {
+    std::vector<RoomSummary> rooms;
+    for (const std::string& name : report.input->rooms)
+        rooms.push_back({name});
+    for (const DeviceSelection& row : rows()) {
+        if (row.roomIndex >= rooms.size()) continue;
+        RoomSummary& room = rooms[row.roomIndex];
+        (row.device.supply ? room.supplies : room.exhausts) += 1;
+        (row.device.supply ? room.supplyFlow : room.exhaustFlow) += row.device.flow;
+    }
+    return rooms;
+}
+
+void titleBlock(PPrint* p, size_t roomCount) {
+    const ReportInput& in = *report.input;
+    p->NewLine(4);
+    p->SetFont(report.fonts.title);
+    p->SetTextColor(kDarkBlue);
+    singleTab(p);
+    p->PrintText(0, 0, "%s", text(kTextTitle).c_str());
     p->NewLine(2);
     p->SetTextColor(0);
-    p->SetFont(state.fonts.body);
     const int tabs[] = {0, 450};
     p->SetTabTable(tabs, 2);
     const std::pair<int, std::string> lines[] = {
-        {kProject, in.projectName},
-        {kDate, in.date},
+        {kTextProject, in.projectName},
+        {kTextDate, in.date},
+        {kTextRooms, std::to_string(roomCount)},
+        {kTextDevices, std::to_string(rows().size())},
     };
     for (const auto& [label, value] : lines) {
-        p->SetFont(state.fonts.bold);
+        p->SetFont(report.fonts.bold);
         p->PrintText(0, 0, "%s", text(label).c_str());
-        p->SetFont(state.fonts.body);
+        p->SetFont(report.fonts.body);
         p->PrintText(1, 0, "%s", value.c_str());
         p->NewLine(1);
     }
+    p->NewLine(2);
 }
 
-// Column tabs of a room's table: side, product code, then right-aligned
-// flow, pressure drop, LwA, LpA, throw and damper position.
-constexpr int kTableTabs[] = {0, 190, 600, 830, 980, 1130, 1400, 1700};
-
-// A column heading over two lines, split at the blank nearest its middle;
-// a single word stands on the second line, next to the unit below it.
-std::pair<std::string, std::string> splitHeading(const std::string& heading) {
-    size_t best = std::string::npos;
-    for (size_t at = heading.find(' '); at != std::string::npos; at = heading.find(' ', at + 1))
-        if (best == std::string::npos || std::abs(2 * long(at) - long(heading.size())) <
-                                             std::abs(2 * long(best) - long(heading.size())))
-            best = at;
-    if (best == std::string::npos) return {"", heading};
-    return {heading.substr(0, best), heading.substr(best + 1)};
-}
-
-void tableHeading(PPrint* p) {
-    p->SetTabTable(kTableTabs, 8);
-    p->SetFont(state.fonts.smallBold);
-    const std::pair<int, std::string> columns[] = {
-        {2, text(kAirFlow)}, {3, text(kPressureDrop)}, {4, "LwA"},
-        {5, "LpA"},          {6, text(kThrow)},        {7, text(kDamperPosition)},
+void summary(PPrint* p) {
+    const std::vector<RoomSummary> rooms = roomSummaries();
+    titleBlock(p, rooms.size());
+    heading(p, text(kTextSummary));
+    const ReportLanguage& l = language();
+    RoomSummary total{text(kTextTotal)};
+    std::vector<std::vector<std::string>> table;
+    const auto cells = [&](const RoomSummary& r) {
+        return std::vector<std::string>{r.name, std::to_string(r.supplies),
+                                        std::to_string(r.exhausts), l.number(r.supplyFlow, 1),
+                                        l.number(r.exhaustFlow, 1)};
     };
-    for (int line = 0; line < 2; ++line) {
-        if (line == 1) p->PrintText(1, 0, "%s", text(kProductCode).c_str());
-        for (const auto& [tab, name] : columns) {
-            const auto parts = splitHeading(name);
-            const std::string& part = line == 0 ? parts.first : parts.second;
-            if (!part.empty()) p->PrintText(tab, PPRINT_TEXT_RIGHT, "%s", part.c_str());
-        }
+    for (const RoomSummary& r : rooms) {
+        table.push_back(cells(r));
+        total.supplies += r.supplies;
+        total.exhausts += r.exhausts;
+        total.supplyFlow += r.supplyFlow;
+        total.exhaustFlow += r.exhaustFlow;
+    }
+    const std::string flow = text(kTextUnitFlow);
+    const ReportTable summaryTable(p,
+                                   {{text(kTextRoom), "", false},
+                                    {text(kTextSupplyDevices), ""},
+                                    {text(kTextExhaustDevices), ""},
+                                    {text(kTextSupplyFlow), flow},
+                                    {text(kTextExhaustFlow), flow}},
+                                   {report.fonts.smallBold, report.fonts.small, report.fonts.body},
+                                   table);
+    summaryTable.printHeading(p);
+    for (const auto& row : table)
+        summaryTable.printRow(p, row);
+    printRule(p, 0, 2);
+    summaryTable.printRow(p, cells(total));
+    p->NewLine(1);
+    // What holds for every page: the symbols and the room attenuation.
+    p->SetFont(report.fonts.small);
+    p->SetTextColor(kGrey);
+    singleTab(p);
+    const std::string damp = l.number(rows().empty() ? 0 : rows().front().data.GetRoomDamp(), 1);
+    std::string attenuation = text(kTextRoomAttenuation);
+    if (const size_t at = attenuation.find("%s"); at != std::string::npos)
+        attenuation.replace(at, 2, damp);
+    for (const std::string& note : {text(kTextLwA), attenuation, text(kTextLwPerBand)}) {
+        p->PrintText(0, 0, "%s", note.c_str());
         p->NewLine(1);
     }
-    p->SetFont(state.fonts.small);
-    const std::pair<int, std::string> units[] = {
-        {2, text(kUnitFlow)},
-        {3, text(kUnitPressure)},
-        {4, text(kUnitLevel)},
-        {5, text(kUnitLevel)},
-        {6, "m"},
-    };
-    for (const auto& [tab, unit] : units)
-        p->PrintText(tab, PPRINT_TEXT_RIGHT, "%s", unit.c_str());
-    p->NewLine(1);
-    printRule(p, 0, 2);
+    p->SetTextColor(0);
 }
 
-void tableRow(PPrint* p, const DeviceSelection& row) {
-    const FlowOperatingPoint& point = row.point;
-    p->SetFont(state.fonts.body);
-    p->PrintText(0, 0, "%s", text(row.device.supply ? kSupply : kExhaust).c_str());
-    p->PrintText(1, 0, "%s", row.device.code.c_str());
-    p->PrintText(2, PPRINT_TEXT_RIGHT, "%s", fixed(row.device.flow, 1).c_str());
-    p->PrintText(3, PPRINT_TEXT_RIGHT, "%s", fixed(point.dp, 1).c_str());
-    if (point.lw_result == 0) {
-        p->PrintText(4, PPRINT_TEXT_RIGHT, "%s", fixed(point.lwa, 1).c_str());
-        p->PrintText(5, PPRINT_TEXT_RIGHT, "%s", fixed(point.lpa, 1).c_str());
+// ---- a room ----
+
+// A device's caption, octave-band table and diagrams, kept together on a
+// page.
+bool deviceSection(PPrint* p, const DeviceSelection& row, std::string& error) {
+    p->SetFont(report.fonts.body);
+    const int line = p->GetLineHeight();
+    if (p->GetLinesLeft() * line < kDiagramRowHeight + 7 * line) p->NewPage();
+    p->NewLine(1);
+    singleTab(p);
+    p->SetFont(report.fonts.bold);
+    p->PrintText(0, 0, "%s  %s", row.device.code.c_str(),
+                 language().fromCatalogue(row.description).c_str());
+    p->NewLine(1);
+    if (row.point.lw_result == 0) {
+        report.bands->printHeading(p);
+        report.bands->printRow(p, bandRow(row));
     }
-    if (point.throw_length > 0)
-        p->PrintText(6, PPRINT_TEXT_RIGHT, "%s", fixed(point.throw_length, 2).c_str());
-    if (point.has_position)
-        p->PrintText(7, PPRINT_TEXT_RIGHT, "%s", fixed(point.position, 1).c_str());
     p->NewLine(1);
+    return printDiagrams(p, report.drawingFonts, report.input->hTech, row, language(), error);
 }
 
-void legend(PPrint* p) {
-    p->SetFont(state.fonts.small);
-    p->SetTextColor(kGrey);
-    p->PrintText(0, 0, "LwA: %s, LpA: %s", text(kSoundPower).c_str(), text(kSoundPressure).c_str());
-    p->SetTextColor(0);
-    p->NewLine(2);
-}
-
-// A device's caption and its pictures side by side, kept together on a page.
-void diagrams(PPrint* p, const DeviceSelection& row, const std::vector<std::string>& files) {
-    if (p->GetLinesLeft() * p->GetLineHeight() < kDiagramHeight + 3 * p->GetLineHeight())
-        p->NewPage();
-    const int half = p->GetPrintableWidth() / 2;
-    const int tabs[] = {0, half + 20};
-    p->SetTabTable(tabs, 2);
-    p->SetFont(state.fonts.bold);
-    p->PrintText(0, 0, "%s  %s", row.device.code.c_str(), row.description.c_str());
-    p->NewLine(1);
-    for (size_t i = 0; i < files.size() && i < 2; ++i)
-        p->PrintImage(static_cast<int>(i), files[i].c_str(), half - 20, kDiagramHeight, 0);
-    p->NewLine(2);
-}
-
-void roomSection(PPrint* p, const std::string& room, size_t first, size_t end) {
+bool roomSection(PPrint* p, const std::string& room, size_t first, size_t end, std::string& error) {
     p->NewPage();
-    p->SetFont(state.fonts.heading);
-    p->SetTextColor(kDarkBlue);
-    const int tabs[] = {0};
-    p->SetTabTable(tabs, 1);
-    p->PrintText(0, 0, "%s: %s", text(kRoom).c_str(), room.c_str());
-    p->SetTextColor(0);
-    p->NewLine(2);
-    tableHeading(p);
+    heading(p, text(kTextRoom) + ": " + room);
+    report.devices->printHeading(p);
     for (size_t i = first; i < end; ++i)
-        tableRow(p, state.input->rows[i]);
+        report.devices->printRow(p, deviceRow(rows()[i]));
     printRule(p, 0, 2);
-    legend(p);
-    for (size_t i = first; i < end && i < state.input->diagrams.size(); ++i)
-        diagrams(p, state.input->rows[i], state.input->diagrams[i]);
-}
-
-bool createFonts(PPrint* p, int codePage) {
-    if (p->SetCodePage(codePage) < 0) return false;
-    Fonts& f = state.fonts;
-    f.title = p->CreatePFont("Arial", 24, PPRINT_FONT_BOLD);
-    f.heading = p->CreatePFont("Arial", 14, PPRINT_FONT_BOLD);
-    f.body = p->CreatePFont("Arial", 9, 0);
-    f.bold = p->CreatePFont("Arial", 9, PPRINT_FONT_BOLD);
-    f.small = p->CreatePFont("Arial", 7, 0);
-    f.smallBold = p->CreatePFont("Arial", 8, PPRINT_FONT_BOLD);
-    return f.title >= 0 && f.heading >= 0 && f.body >= 0 && f.bold >= 0 && f.small >= 0 &&
-           f.smallBold >= 0;
+    for (size_t i = first; i < end; ++i)
+        if (!deviceSection(p, rows()[i], error)) return false;
+    return true;
 }
 
 } // namespace
+
+bool reportCanPrint(int codePage, bool rtf, std::string& error) {
+    std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
+    std::unique_ptr<PPrint> p(out ? PPrint::Get(PPRINTER_PDF, out.get()) : nullptr);
+    std::unique_ptr<PPrint> r(out && rtf ? PPrint::Get(PPRINTER_RTF, out.get()) : nullptr);
+    Fonts fonts;
+    return p && createFonts(p.get(), codePage, fonts, error) &&
+           (!rtf || (r && createFonts(r.get(), codePage, fonts, error)));
+}
 
 int writeSelectionReport(const std::string& path, const ReportInput& input, bool rtf,
                          std::string& error) {
@@ -245,26 +331,27 @@ int writeSelectionReport(const std::string& path, const ReportInput& input, bool
         error = "cannot create " + path;
         return -1;
     }
-    state = {&input, {}};
+    report.input = &input;
+    report.drawingFonts = {};
     std::unique_ptr<PPrint> p(PPrint::Get(rtf ? PPRINTER_RTF : PPRINTER_PDF, out.get()));
     p->SetPaper(4, 1);
     p->SetMargins(200, 200, 150, 150);
-    if (!createFonts(p.get(), input.codePage)) {
-        error = "the report cannot print texts of code page " + std::to_string(input.codePage) +
-                " (its fonts cannot be made)";
-        return -1;
-    }
-    const int tabs[] = {0};
-    p->SetTabTable(tabs, 1);
+    if (!createFonts(p.get(), input.language->codePage(), report.fonts, error)) return -1;
+    report.devices.emplace(deviceTable(p.get()));
+    report.bands.emplace(bandTable(p.get()));
+    singleTab(p.get());
     p->SetHeader(header);
     p->SetFooter(footer);
     p->NewPage();
-    titlePage(p.get());
-    for (size_t first = 0; first < input.rows.size();) {
+    summary(p.get());
+    // The rows come in room order.
+    size_t first = 0;
+    for (size_t room = 0; room < input.rooms.size(); ++room) {
         size_t end = first;
-        while (end < input.rows.size() && input.rows[end].room == input.rows[first].room)
+        while (end < rows().size() && rows()[end].roomIndex == room)
             ++end;
-        roomSection(p.get(), input.rows[first].room, first, end);
+        if (!roomSection(p.get(), input.rooms[room], first, end, error)) return -1;
+        if (input.roomDone) input.roomDone(room + 1, input.rooms.size(), p->GetPageNumber());
         first = end;
     }
     if (p->Print() != 0 || out->Flush() != 0) {

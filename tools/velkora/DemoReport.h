@@ -1,10 +1,14 @@
 #pragma once
-// The demo's product selection report: a title page, then one section a
-// room with the table of its devices and their results and each device's
-// diagrams, with headers, footers and page numbers, in the language of the
-// text table's current language.
+// The demo's product selection report, in the language of its text table:
+// a title page with the summary of the rooms (devices, supply and exhaust
+// flow) and the notes that hold for the whole report (what LwA, LpA and Lw
+// are, the room attenuation behind LpA); then a page for each room with the
+// table of its devices and, for each device, its octave-band table and its
+// diagrams as vector drawings; headers, footers and page numbers.
+#include "DemoLanguage.h"
 #include "DemoSelection.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,12 +16,18 @@ namespace velkora::cli {
 
 struct ReportInput {
     std::string projectName;
-    std::string date;                               // printed on the title page
-    int hText = 0;                                  // open text table, language set
-    int codePage = 1252;                            // of that language
-    std::vector<DeviceSelection> rows;              // in room order
-    std::vector<std::vector<std::string>> diagrams; // picture files of each row
+    std::string date; // printed on the title page
+    const ReportLanguage* language = nullptr;
+    std::vector<std::string> rooms;                     // names in the project's order
+    int hTech = 0;                                      // the open catalogue the devices come from
+    const std::vector<DeviceSelection>* rows = nullptr; // in room order
+    // Told after each room: rooms done, rooms in all, pages begun.
+    std::function<void(size_t, size_t, int)> roomDone;
 };
+
+// Whether the report can be written in the code page: the writer takes it
+// and finds its fonts. False with a message; nothing is written.
+bool reportCanPrint(int codePage, bool rtf, std::string& error);
 
 // Writes the report to `path` as PDF or, with `rtf`, as RTF; the page
 // count (for RTF the pages the report begins itself; the reader may break

@@ -3,6 +3,7 @@
 #include "DeviceFlowData.h"
 #include "NumberFormat.h"
 
+#include "velkora/DeviceDiagrams.h"
 #include "velkora/PTech.h"
 #include "velkora/ProjectAttributes.h"
 
@@ -24,6 +25,9 @@ bool selectDevice(int hTech, const std::string& room, const DemoDevice& device,
     if (const char* text = Tech_GetStringAtt(hTech, device.cls.c_str(), device.code.c_str(),
                                              kCatalogueDescription, nullptr))
         selection.description = text;
+    if (const char* text = Tech_GetStringAtt(hTech, device.cls.c_str(), device.code.c_str(),
+                                             diagrams::DEVICE_POSITION_UNIT_ATTRIBUTE, nullptr))
+        selection.positionUnit = text;
     selection.point = FlowOperatingPointAt(selection.data, static_cast<float>(device.flow),
                                            static_cast<float>(device.pressure), nullptr);
     return true;
@@ -33,9 +37,11 @@ bool selectDevice(int hTech, const std::string& room, const DemoDevice& device,
 
 bool selectDevices(int hTech, const DemoProject& project, std::vector<DeviceSelection>& result,
                    std::string& error) {
-    for (const DemoRoom& room : project.rooms) {
+    for (size_t r = 0; r < project.rooms.size(); ++r) {
+        const DemoRoom& room = project.rooms[r];
         for (const DemoDevice& device : room.devices) {
             DeviceSelection selection;
+            selection.roomIndex = r;
             if (!selectDevice(hTech, room.name, device, selection, error)) {
                 error = room.name + ": " + error;
                 return false;

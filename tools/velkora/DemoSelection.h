@@ -11,12 +11,15 @@
 
 namespace velkora::cli {
 
-constexpr int kCatalogueDescription = 501; // text attribute of catalogue records
+// Text attributes of catalogue records (code page 1252).
+constexpr int kCatalogueDescription = 501;
 
 struct DeviceSelection {
+    size_t roomIndex = 0; // in the project's room order
     std::string room;
     DemoDevice device;
     std::string description;
+    std::string positionUnit;
     PFlowData data;
     FlowOperatingPoint point;
 };

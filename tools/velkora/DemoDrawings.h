@@ -1,0 +1,33 @@
+#pragma once
+// The drawings of a device in the demo's report, drawn through PrintDC so
+// that they land as vectors with real text: its pressure-drop and sound
+// diagram and, with throw data, its throw diagram, side by side.
+#include "DemoLanguage.h"
+#include "DemoSelection.h"
+
+#include "PPrint/PrintDC.h"
+#include "velkora/DeviceDiagrams.h"
+
+#include <string>
+#include <vector>
+
+namespace velkora::cli {
+
+// The diagrams a selection has: pressure drop and sound, and throw when it
+// has throw data.
+std::vector<diagrams::DeviceDiagramKind> diagramKinds(const DeviceSelection& s);
+
+// The request that draws one of them at the selection's operating point.
+diagrams::DeviceDiagramRequest diagramRequest(const DeviceSelection& s,
+                                              diagrams::DeviceDiagramKind kind,
+                                              char decimalSeparator = '.');
+
+// Height of a row of diagrams in the report, 0.1 mm.
+constexpr int kDiagramRowHeight = 560;
+
+// Draws the device's diagrams side by side on the report's current line
+// (the line then ends); false with a message when one cannot be drawn.
+bool printDiagrams(PPrint* p, pprint::PrintFontTable& fonts, int hTech, const DeviceSelection& s,
+                   const ReportLanguage& language, std::string& error);
+
+} // namespace velkora::cli

@@ -1,0 +1,66 @@
+#pragma once
+// The language of the demo's report: its texts from the text table, its
+// code page, and numbers written in its convention (the decimal separator
+// is a text of the table, so each language keeps its own).
+#include <string>
+
+namespace velkora::cli {
+
+// Text numbers of the sample text table that the report prints.
+enum ReportText {
+    kTextTitle = 201,
+    kTextProject = 202,
+    kTextDate = 205,
+    kTextRoom = 206,
+    kTextSupply = 207,
+    kTextExhaust = 208,
+    kTextProductCode = 209,
+    kTextAirFlow = 212,
+    kTextPressureDrop = 213,
+    kTextThrow = 216,
+    kTextDamperPosition = 218,
+    kTextTotal = 221,
+    kTextPageOf = 223,
+    kTextSummary = 224,
+    kTextSupplyDevices = 225,
+    kTextExhaustDevices = 226,
+    kTextSupplyFlow = 227,
+    kTextExhaustFlow = 228,
+    kTextOctaveBand = 229,
+    kTextRoomAttenuation = 230,
+    kTextDecimalSeparator = 231,
+    kTextProductDrawing = 232,
+    kTextLwPerBand = 233,
+    kTextLwA = 234,
+    kTextRooms = 235,
+    kTextDevices = 236,
+    kTextUnitFlow = 301,
+    kTextUnitPressure = 303,
+    kTextUnitLevelA = 304,
+    kTextUnitLevel = 307,
+    kTextUnitLength = 308,
+    kTextUnitFrequency = 309,
+};
+
+class ReportLanguage {
+public:
+    // `hText`: an open text table with the language set; `codePage`: the
+    // language's.
+    ReportLanguage(int hText, int codePage);
+
+    int codePage() const { return codePage_; }
+    char decimalSeparator() const { return decimal_; }
+    // The text in the language's code page ("" when the table has none).
+    std::string text(int number) const;
+    // A number with `decimals` decimals and the language's separator.
+    std::string number(double value, int decimals) const;
+    // A catalogue text (code page 1252) in the language's code page.
+    std::string fromCatalogue(const std::string& text) const;
+
+private:
+    int hText_;
+    int codePage_;
+    char decimal_ = '.';
+};
+
+} // namespace velkora::cli
