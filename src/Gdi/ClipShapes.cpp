@@ -158,12 +158,17 @@ bool meetsClip(const std::vector<DevicePoint>& points, const Region* clip) {
                        [&](const RECT& r) { return meets(boxOf(r), bounds); });
 }
 
-bool asCircle(const std::vector<DevicePoint>& points, DevicePoint& centre, double& radius) {
-    if (points.empty()) return false;
-    const Box b = boundsOf(points);
-    const double w = b.right - b.left, h = b.bottom - b.top;
-    if (std::fabs(w - h) > 1) return false;
-    centre = {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+bool circleOnDevice(const DeviceContext& dc, const GdiRecord& ellipse, DevicePoint& centre,
+                    double& radius) {
+    if (ellipse.args.size() < 4) return false;
+    POINT corners[2] = {{ellipse.args[0], ellipse.args[1]}, {ellipse.args[2], ellipse.args[3]}};
+    dc.LPtoDP(corners, 2);
+    // As the context draws it: right and bottom edges one pixel in.
+    const double w = std::abs(corners[1].x - corners[0].x) - 1.0;
+    const double h = std::abs(corners[1].y - corners[0].y) - 1.0;
+    if (std::fabs(w - h) >= 1) return false;
+    centre = {std::min(corners[0].x, corners[1].x) + w / 2,
+              std::min(corners[0].y, corners[1].y) + h / 2};
     radius = (w + h) / 4;
     return true;
 }

@@ -24,9 +24,10 @@ std::vector<std::vector<DevicePoint>> clipPolygon(const std::vector<DevicePoint>
 // Whether a box of device points meets the region (always without one).
 bool meetsClip(const std::vector<DevicePoint>& points, const Region* clip);
 
-// The centre and radius of points that go round a circle (their box
-// square within a pixel); false for other shapes.
-bool asCircle(const std::vector<DevicePoint>& points, DevicePoint& centre, double& radius);
+// The circle an Ellipse record of the context draws, in device space;
+// false for an ellipse that is not round (radii a pixel apart or more).
+bool circleOnDevice(const DeviceContext& dc, const GdiRecord& ellipse, DevicePoint& centre,
+                    double& radius);
 
 // Every k-th point, so that at most `limit` remain.
 std::vector<DevicePoint> thinned(const std::vector<DevicePoint>& points, size_t limit);

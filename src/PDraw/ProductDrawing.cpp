@@ -48,15 +48,15 @@ struct Unit {
 };
 
 // The largest usual scale (1:n) at which the three views with their
-// dimensions fit their places on the sheet.
+// dimensions fit their places on the sheet: along the unit 190 mm of paper
+// (the front view and the view from above, clear of the title block), its
+// height 80 mm (the front view and its dimension lines below it), across it
+// 80 mm (the view from the left, and the view from above between the front
+// view's title and its own).
 double scaleFor(const Unit& u) {
     const double across = std::max(u.width(), u.outlet() ? u.shape.outlet[1] : 0.0);
-    for (double n : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0}) {
-        const double along = (u.end() - u.start()) / n, high = u.height() / n;
-        if (along + 20 <= 233 && high + 35 <= 126 && across / n + 25 <= 153 &&
-            across / n + 25 <= 147)
-            return n;
-    }
+    for (double n : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0})
+        if ((u.end() - u.start()) / n <= 190 && u.height() / n <= 80 && across / n <= 80) return n;
     return 100;
 }
 

@@ -58,6 +58,7 @@ PrintDC::~PrintDC() {
 
 void PrintDC::onRecord(const gdi::GdiRecord& record) {
     ellipse_ = record.op == gdi::GdiOp::Ellipse;
+    circle_ = ellipse_ && gdi::circleOnDevice(*this, record, centre_, radius_);
 }
 
 PPrintPoint PrintDC::toUnits(const DevicePoint& p) const {
@@ -123,19 +124,15 @@ void PrintDC::filledPolygon(const std::vector<DevicePoint>& points, gdi::COLORRE
 }
 
 bool PrintDC::circle(const std::vector<DevicePoint>& points, const gdi::DevicePaint& paint) {
-    DevicePoint centre;
-    double radius = 0;
-    if (!paint.fill || !gdi::asCircle(points, centre, radius) ||
-        !gdi::unclipped(points, paint.clip))
-        return false;
+    if (!paint.fill || !circle_ || !gdi::unclipped(points, paint.clip)) return false;
     if (paint.stroke)
         stroke(paint);
     else
         setLineColor(paint.brushColor);
     fill(paint.brushColor);
-    const PPrintPoint at = toUnits(centre);
+    const PPrintPoint at = toUnits(centre_);
     writer_->DrawCircle(at.x, at.y,
-                        std::max(1, static_cast<int>(std::lround(radius * unitsPerPixel_))));
+                        std::max(1, static_cast<int>(std::lround(radius_ * unitsPerPixel_))));
     return true;
 }
 

@@ -74,7 +74,10 @@ private:
     double unitsPerPixel_;
     int codePage_;
     PrintFontTable& fonts_;
-    bool ellipse_ = false; // the next shape is an ellipse
+    // The next shape is an ellipse; round, with this centre and radius.
+    bool ellipse_ = false, circle_ = false;
+    gdi::DevicePoint centre_;
+    double radius_ = 0;
     // What this context last set on the writer.
     std::optional<int> font_;
     std::optional<uint32_t> textColor_, lineColor_, fillColor_;

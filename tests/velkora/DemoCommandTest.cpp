@@ -47,7 +47,7 @@ struct DemoOutput {
 
 class DemoRun : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { run_ = new DemoOutput({"--rtf"}); }
+    static void SetUpTestSuite() { run_ = new DemoOutput({"--rtf", "--dxf"}); }
     static void TearDownTestSuite() {
         delete run_;
         run_ = nullptr;
@@ -113,8 +113,9 @@ TEST_F(DemoRun, PrintsEveryStepAndTheFilesWritten) {
                              "project: results stored and saved", "report: ", "files written:"})
         EXPECT_NE(r.out.find(step), std::string::npos) << step;
     const std::string list = r.out.substr(r.out.find("files written:\n"));
-    for (const char* file : {"texts.vkr", "air_devices.tdb", "project.vpr", "selection-report.pdf",
-                             "selection-report.rtf"}) {
+    for (const char* file :
+         {"texts.vkr", "air_devices.tdb", "project.vpr", "selection-report.pdf",
+          "selection-report.rtf", "drawings/VKQ-600-250.dxf", "drawings/VFC-160.dxf"}) {
         EXPECT_NE(list.find("  " + run_->dir.file(file) + "\n"), std::string::npos) << file;
         EXPECT_TRUE(std::filesystem::exists(run_->dir.file(file))) << file;
     }
@@ -188,6 +189,31 @@ TEST_F(DemoRun, RtfReportBesideThePdfHoldsEveryPartAndDiagram) {
                 std::string::npos)
             ++diagrams;
     EXPECT_EQ(diagrams, 12); // a pressure-drop diagram per device, 4 throw diagrams
+}
+
+// Each product's drawing: a report page that every device of the product
+// refers to, and a DXF file of the A3 sheet in millimetres that ezdxf reads
+// without an error.
+TEST_F(DemoRun, ProductDrawingsOnTheirPagesAndAsDxf) {
+    ASSERT_EQ(run_->result.status, 0) << run_->result.err;
+    EXPECT_NE(run_->result.out.find("drawings: 6 product drawings"), std::string::npos);
+    const std::string page2 =
+        squeezed(runTool("pdftotext -f 2 -l 2 -layout '" + run_->pdf() + "' -"));
+    EXPECT_NE(page2.find("VKQ-600-250 Square ceiling diffuser"), std::string::npos) << page2;
+    EXPECT_NE(page2.find("Product drawing, dimensions in mm"), std::string::npos);
+    const std::string text = squeezed(runTool("pdftotext -layout '" + run_->pdf() + "' -"));
+    EXPECT_NE(text.find("Product drawing: page 2"), std::string::npos);
+    const std::string read =
+        runTool("/usr/bin/python3 -c 'import sys\nfrom ezdxf import recover\n"
+                "doc, auditor = recover.readfile(sys.argv[1])\n"
+                "print(len(auditor.errors) + len(doc.audit().errors), len(doc.modelspace()), "
+                "doc.header[\"$EXTMAX\"])' '" +
+                run_->dir.file("drawings/VKQ-600-250.dxf") + "' 2>&1");
+    int errors = -1, entities = 0;
+    ASSERT_EQ(std::sscanf(read.c_str(), "%d %d", &errors, &entities), 2) << read;
+    EXPECT_EQ(errors, 0);
+    EXPECT_GT(entities, 300); // views, dimensions, frame, title block
+    EXPECT_NE(read.find("(420.0, 297.0"), std::string::npos) << read;
 }
 
 // German: decimal commas, headings that fit; the diagrams as pictures too,
@@ -295,7 +321,7 @@ TEST(DemoCommand, JapaneseReportReadsBackInJapanese) {
     const std::string text = runTool("pdftotext -layout " + pdf + " -");
     for (const char* expected :
          {"製品選定", "部屋: Office 1.01", "給気", "排気", "製品コード", "風量", "圧力損失",
-          "到達距離", "ダンパー開度", "2 / 6 ページ", "VKQ-600-250", "24.5"})
+          "到達距離", "ダンパー開度", "2 / 12 ページ", "VKQ-600-250", "24.5"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     const std::string fonts = runTool("pdffonts " + pdf);
     EXPECT_NE(fonts.find("CID TrueType"), std::string::npos) << fonts;

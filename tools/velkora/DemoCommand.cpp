@@ -3,14 +3,16 @@
 // made from it), saved, closed and opened again; each device is looked up in
 // the catalogue and its operating point computed; a selection report with
 // each device's diagrams as vector drawings is printed as PDF in the chosen
-// language, with --rtf also as RTF, with --png the diagrams also as
-// pictures. One line a step, then the files written; long runs show their
+// language with each product's dimensioned drawing, with --rtf also as
+// RTF, with --dxf the product drawings also as DXF files, with --png the
+// diagrams also as pictures. One line a step, then the files written; long runs show their
 // progress on standard error. A language the report cannot print is
 // refused before anything is written.
 #include "Catalogue.h"
 #include "DataDirectory.h"
 #include "DemoDiagrams.h"
 #include "DemoLanguage.h"
+#include "DemoProductDrawing.h"
 #include "DemoProgress.h"
 #include "DemoProject.h"
 #include "DemoReport.h"
@@ -45,6 +47,7 @@ struct DemoOptions {
     int rooms = 0; // 0: the project source as it is
     bool rtf = false;
     bool png = false;
+    bool dxf = false;
     bool quiet = false;
 };
 
@@ -154,6 +157,22 @@ void writeReport(const DemoOptions& o, ReportInput& input, bool rtf,
     say(o) << "report: " << path << ", " << pages << " pages\n";
 }
 
+// Each product's drawing as a DXF file in OUT/drawings.
+void writeDrawings(const DemoOptions& o, const std::vector<ProductSheet>& products,
+                   std::vector<std::string>& written) {
+    const std::string folder = o.out + "/drawings";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) fail("cannot create the folder " + folder + ": " + ec.message());
+    std::string error;
+    for (const ProductSheet& sheet : products) {
+        const std::string path = folder + "/" + sheet.code + ".dxf";
+        if (!writeProductDxf(path, sheet.shape, error)) fail(error);
+        written.push_back(path);
+    }
+    say(o) << "drawings: " << products.size() << " product drawings in " << folder << "\n";
+}
+
 void runDemo(const DemoOptions& o) {
     PDebug::SetLogMode(0, PDBG_TO_FILE | PDBG_TO_MSGBOX | PDBG_WITH_TIME | PDBG_WITH_FILELINE, 0,
                        0);
@@ -215,11 +234,16 @@ void runDemo(const DemoOptions& o) {
     }
 
     const ReportLanguage language(texts.get(), codePage);
-    ReportInput report{reopened.name, today(), &language, {}, catalogue.handle(), &selections, {}};
+    // The drawing engine finds its dictionary in the data folder.
+    searchDataFirst(data);
+    const std::vector<ProductSheet> products = productSheets(catalogue.handle(), selections);
+    ReportInput report{reopened.name,      today(),     &language, {},
+                       catalogue.handle(), &selections, &products, {}};
     for (const DemoRoom& room : reopened.rooms)
         report.rooms.push_back(room.name);
     writeReport(o, report, false, written);
     if (o.rtf) writeReport(o, report, true, written);
+    if (o.dxf) writeDrawings(o, products, written);
     say(o) << "files written:\n";
     for (const std::string& file : written)
         say(o) << "  " << file << "\n";
@@ -244,6 +268,8 @@ const CommandRegistration registration([](CLI::App& app) {
     cmd->add_flag("--rtf", options->rtf, "Also write the report as RTF beside the PDF");
     cmd->add_flag("--png", options->png,
                   "Also draw each device's diagrams as PNG pictures in OUT/diagrams");
+    cmd->add_flag("--dxf", options->dxf,
+                  "Also write each product's drawing as a DXF file in OUT/drawings");
     cmd->add_flag("--quiet", options->quiet, "Print nothing but errors");
     cmd->callback([options] { runDemo(*options); });
 });

@@ -34,6 +34,7 @@ enum ReportText {
     kTextLwA = 234,
     kTextRooms = 235,
     kTextDevices = 236,
+    kTextProductDrawingPage = 237,
     kTextUnitFlow = 301,
     kTextUnitPressure = 303,
     kTextUnitLevelA = 304,

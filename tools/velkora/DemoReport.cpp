@@ -9,6 +9,8 @@
 #include "velkora/TextAPI.h"
 #include "velkora/version.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -57,6 +59,7 @@ struct Report {
     std::optional<ReportTable> devices; // one layout for every room's table
     std::optional<ReportTable> bands;   // one for every octave-band table
     pprint::PrintFontTable drawingFonts;
+    std::map<std::string, int> drawingPages; // of each product code
 };
 Report report;
 
@@ -277,6 +280,29 @@ void summary(PPrint* p) {
     p->SetTextColor(0);
 }
 
+// ---- product drawings ----
+
+bool productDrawings(PPrint* p, std::string& error) {
+    for (const ProductSheet& sheet : *report.input->products) {
+        p->NewPage();
+        report.drawingPages[sheet.code] = p->GetPageNumber();
+        const auto row = std::find_if(rows().begin(), rows().end(), [&](const DeviceSelection& r) {
+            return r.device.code == sheet.code;
+        });
+        heading(p, sheet.code + "  " + language().fromCatalogue(row->description));
+        p->SetFont(report.fonts.small);
+        p->SetTextColor(kGrey);
+        p->PrintText(0, 0, "%s", text(kTextProductDrawing).c_str());
+        p->SetTextColor(0);
+        p->NewLine(2);
+        if (!printProductDrawing(p, report.drawingFonts, language().codePage(), sheet.shape)) {
+            error = "cannot draw the product drawing of " + sheet.code;
+            return false;
+        }
+    }
+    return true;
+}
+
 // ---- a room ----
 
 // A device's caption, octave-band table and diagrams, kept together on a
@@ -284,13 +310,24 @@ void summary(PPrint* p) {
 bool deviceSection(PPrint* p, const DeviceSelection& row, std::string& error) {
     p->SetFont(report.fonts.body);
     const int line = p->GetLineHeight();
-    if (p->GetLinesLeft() * line < kDiagramRowHeight + 7 * line) p->NewPage();
+    if (p->GetLinesLeft() * line < kDiagramRowHeight + 8 * line) p->NewPage();
     p->NewLine(1);
     singleTab(p);
     p->SetFont(report.fonts.bold);
     p->PrintText(0, 0, "%s  %s", row.device.code.c_str(),
                  language().fromCatalogue(row.description).c_str());
     p->NewLine(1);
+    if (const auto page = report.drawingPages.find(row.device.code);
+        page != report.drawingPages.end()) {
+        std::string reference = text(kTextProductDrawingPage);
+        if (const size_t at = reference.find("%s"); at != std::string::npos)
+            reference.replace(at, 2, std::to_string(page->second));
+        p->SetFont(report.fonts.small);
+        p->SetTextColor(kGrey);
+        p->PrintText(0, 0, "%s", reference.c_str());
+        p->SetTextColor(0);
+        p->NewLine(1);
+    }
     if (row.point.lw_result == 0) {
         report.bands->printHeading(p);
         report.bands->printRow(p, bandRow(row));
@@ -344,6 +381,8 @@ int writeSelectionReport(const std::string& path, const ReportInput& input, bool
     p->SetFooter(footer);
     p->NewPage();
     summary(p.get());
+    report.drawingPages.clear();
+    if (!productDrawings(p.get(), error)) return -1;
     // The rows come in room order.
     size_t first = 0;
     for (size_t room = 0; room < input.rooms.size(); ++room) {

@@ -2,10 +2,13 @@
 // The demo's product selection report, in the language of its text table:
 // a title page with the summary of the rooms (devices, supply and exhaust
 // flow) and the notes that hold for the whole report (what LwA, LpA and Lw
-// are, the room attenuation behind LpA); then a page for each room with the
-// table of its devices and, for each device, its octave-band table and its
-// diagrams as vector drawings; headers, footers and page numbers.
+// are, the room attenuation behind LpA); a page with each product's
+// dimensioned drawing; then a page for each room with the table of its
+// devices and, for each device, the page of its product drawing, its
+// octave-band table and its diagrams as vector drawings; headers, footers
+// and page numbers.
 #include "DemoLanguage.h"
+#include "DemoProductDrawing.h"
 #include "DemoSelection.h"
 
 #include <functional>
@@ -18,9 +21,10 @@ struct ReportInput {
     std::string projectName;
     std::string date; // printed on the title page
     const ReportLanguage* language = nullptr;
-    std::vector<std::string> rooms;                     // names in the project's order
-    int hTech = 0;                                      // the open catalogue the devices come from
-    const std::vector<DeviceSelection>* rows = nullptr; // in room order
+    std::vector<std::string> rooms;                      // names in the project's order
+    int hTech = 0;                                       // the open catalogue the devices come from
+    const std::vector<DeviceSelection>* rows = nullptr;  // in room order
+    const std::vector<ProductSheet>* products = nullptr; // the products' drawings
     // Told after each room: rooms done, rooms in all, pages begun.
     std::function<void(size_t, size_t, int)> roomDone;
 };
