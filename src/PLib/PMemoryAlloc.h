@@ -7,12 +7,23 @@
 // non-zero status; otherwise it returns null.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace velkora {
 
 void* plainAlloc(std::size_t size);
 void* plainRealloc(void* block, std::size_t size);
-void plainFree(void* block);
+inline void plainFree(void* block) {
+    std::free(block);
+}
+
+// plainAlloc for hot paths: the system's allocation inline, and plainAlloc
+// (with its report) only when that fails.
+inline bool outOfMemorySimulated = false; // set by simulateOutOfMemory
+inline void* plainAllocFast(std::size_t size) {
+    void* block = outOfMemorySimulated ? nullptr : std::malloc(size);
+    return block ? block : plainAlloc(size);
+}
 
 // Tests: while on, every plain and global-heap allocation fails as if the
 // system had no memory left.
