@@ -29,6 +29,10 @@ constexpr const char* kCacheSize = "PRAGMA cache_size = -65536";
 // Files are replaced by renaming a new one over them, never cut short in
 // place, so the map always covers what SQLite reads.
 constexpr const char* kMapSize = "PRAGMA mmap_size = 268435456";
+// New files are made of 16 KiB pages: records of a few hundred bytes with
+// attachments of a few KiB fill fewer, shallower pages than at SQLite's
+// default of 4 KiB, so a file is written and walked with less work.
+constexpr int kPageSize = 16384;
 
 int codeOf(int sqliteCode) {
     const int primary = sqliteCode & 0xFF;
@@ -196,7 +200,8 @@ int RecordFile::create(const std::string& path, std::shared_ptr<const Dictionary
         return QB_E_FILE;
     }
     const std::string schema =
-        "PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; PRAGMA locking_mode = EXCLUSIVE;"
+        "PRAGMA page_size = " + std::to_string(kPageSize) +
+        "; PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; PRAGMA locking_mode = EXCLUSIVE;"
         "PRAGMA application_id = " +
         std::to_string(kApplicationId) +
         "; PRAGMA user_version = " + std::to_string(kFormatVersion) +

@@ -3,6 +3,7 @@
 // shell. Layout (format version 1):
 //
 //   PRAGMA application_id = 0x564B5244 ("VKRD"); PRAGMA user_version = 1;
+//   PRAGMA page_size = 16384 for new files (files of any page size open);
 //   TABLE dictionary(name TEXT, source TEXT)  -- one row: the dictionary
 //                                              -- the file was made with
 //   TABLE records(id, class TEXT, attributes BLOB, attachment BLOB,
