@@ -341,6 +341,20 @@ int RecordFile::seek(const Seek& seek, StoredRecord& out) {
     return 0;
 }
 
+int RecordFile::walk(const Visitor& visit) {
+    // One statement from the first record to the last, without the checks
+    // that let a walk by single steps go on where it left off.
+    endStream();
+    Statement& statement = seekStatement(true, FromEdge, false);
+    if (!statement.ok()) return fail(QB_E_FORMAT, "cannot read records");
+    StoredRecord record;
+    int rc = 0;
+    while ((rc = step(statement, record, 0)) == 0)
+        visit(record.key, record.attributes, record.attachment);
+    statement.reset();
+    return rc == QB_E_NOTFOUND ? 0 : rc;
+}
+
 RecordFile::Statement& RecordFile::getStatement() {
     return prepared(get_, std::string(kColumns) + " WHERE id = ?1 AND class = ?2");
 }

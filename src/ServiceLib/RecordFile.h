@@ -62,6 +62,7 @@ public:
     int put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment,
             bool uniqueId) override;
     int erase(const RecordKey& key) override;
+    int walk(const Visitor& visit) override;
     int begin(bool update) override;
     int commit() override;
     int close(bool keep) override;
