@@ -9,12 +9,29 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace velkora {
 
+<<<<<<< HEAD:include/velkora/PMemoryAlloc.h
 VELKORA_API void* plainAlloc(std::size_t size);
 VELKORA_API void* plainRealloc(void* block, std::size_t size);
 VELKORA_API void plainFree(void* block);
+=======
+void* plainAlloc(std::size_t size);
+void* plainRealloc(void* block, std::size_t size);
+inline void plainFree(void* block) {
+    std::free(block);
+}
+
+// plainAlloc for hot paths: the system's allocation inline, and plainAlloc
+// (with its report) only when that fails.
+inline bool outOfMemorySimulated = false; // set by simulateOutOfMemory
+inline void* plainAllocFast(std::size_t size) {
+    void* block = outOfMemorySimulated ? nullptr : std::malloc(size);
+    return block ? block : plainAlloc(size);
+}
+>>>>>>> issue-29:src/PLib/PMemoryAlloc.h
 
 // Tests: while on, every plain and global-heap allocation fails as if the
 // system had no memory left.

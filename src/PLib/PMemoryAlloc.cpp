@@ -12,8 +12,7 @@ namespace velkora {
 namespace {
 
 bool& outOfMemory() {
-    static bool simulated = false;
-    return simulated;
+    return outOfMemorySimulated;
 }
 
 void* systemAlloc(std::size_t size) {
@@ -57,10 +56,6 @@ void* plainRealloc(void* block, std::size_t size) {
     void* grown = systemRealloc(block, size);
     if (!grown) memwarn();
     return grown;
-}
-
-void plainFree(void* block) {
-    std::free(block);
 }
 
 void simulateOutOfMemory(bool on) {

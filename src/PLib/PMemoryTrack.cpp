@@ -88,6 +88,15 @@ public:
         const Name* cached = slot.load(std::memory_order_acquire);
         if (cached && cached->source == file && sameName(cached->text, file))
             return cached->text.c_str();
+        return remember(file, slot);
+    }
+
+private:
+    struct Name;
+
+    // A name the cache does not hold: copied (once for each pointer and
+    // text) and put into the cache. Kept out of line, off the hot path.
+    [[gnu::noinline]] const char* remember(const char* file, std::atomic<const Name*>& slot) {
         std::lock_guard lock(lock_);
         std::string text(file, std::min(std::strlen(file), kFileNameLimit));
         std::unique_ptr<Name>& name = names_[{file, text}];
@@ -96,12 +105,14 @@ public:
         return name->text.c_str();
     }
 
-private:
     // Whether `file` reads as the recorded `text`, which is `file` cut to the
-    // limit: equal to the text, or equal on the whole limit.
+    // limit: equal up to the text's terminator, or on the whole limit. Names
+    // are short; a plain loop starts faster than the library's comparison.
     static bool sameName(const std::string& text, const char* file) {
-        return text.size() < kFileNameLimit ? std::strcmp(text.c_str(), file) == 0
-                                            : std::strncmp(text.c_str(), file, kFileNameLimit) == 0;
+        const size_t compared = std::min(text.size() + 1, kFileNameLimit);
+        for (size_t i = 0; i < compared; ++i)
+            if (text[i] != file[i]) return false;
+        return true;
     }
 
     struct Name {
@@ -222,7 +233,7 @@ enum class Release { Tracked, Untracked, Unknown };
 // its guards: through its header when it was tracked; with tracking off and
 // no record, only the leading guard can be tested. Unknown when tracking is
 // on and the block is not tracked.
-Release release(PMemoryTrack& track, void* caller) {
+[[gnu::always_inline]] inline Release release(PMemoryTrack& track, void* caller) {
     if (track.remove(caller)) {
         if (!guardsIntact(caller)) reportCorrupted({caller, headerOf(caller), true});
         return Release::Tracked;
@@ -238,7 +249,8 @@ Release release(PMemoryTrack& track, void* caller) {
 // Fills in the header and trailing guard of a new or resized block and,
 // while tracking is on, records it. The rest of the header reads as guard
 // bytes.
-void* finishBlock(unsigned char* block, unsigned size, const char* file, int line) {
+[[gnu::always_inline]] inline void* finishBlock(unsigned char* block, unsigned size,
+                                                const char* file, int line) {
     void* caller = callerOf(block);
     std::memset(block + sizeof(BlockHeader), kGuardByte, kHeaderSize - sizeof(BlockHeader));
     std::memset(callerOf(block) + size, kGuardByte, kGuardSize);
@@ -255,7 +267,7 @@ void* MT_Alloc(unsigned size, const char* file, int line) {
         reportOversize(size, file, line);
         return nullptr;
     }
-    auto* block = static_cast<unsigned char*>(velkora::plainAlloc(blockSize(size)));
+    auto* block = static_cast<unsigned char*>(velkora::plainAllocFast(blockSize(size)));
     if (!block) {
         velkora::exitIfRequested(VK_REPORT(velkora::Severity::Fatal, kSource,
                                            "PMemoryTrack: Couldn't allocate %u bytes %s#%d ", size,

@@ -44,9 +44,11 @@ void* getByKey(TechDatabase& db, const char* classId, const char* key, int attId
     const char* cls = classId ? classId : "";
     const char* resolved = key;
     if (!db.index.empty()) {
-        if (const IndexReference* ref = db.indexSearch.find(db.index, db.syntax, attId, cls, key)) {
+        const char* pattern = nullptr;
+        if (const IndexReference* ref =
+                db.indexSearch.find(db.index, db.syntax, attId, cls, key, &pattern)) {
             cls = ref->classId.data();
-            resolved = db.index.pattern(*ref);
+            resolved = pattern;
         }
     }
     if (db.objIdScope == 1 && db.index.empty() && !*cls) {

@@ -50,39 +50,52 @@ const IndexSearch::EntryTable& IndexSearch::table(const AttributeIndex& index,
             size_t at = hash & (size - 1);
             while (slot->literal[at].ref != 0)
                 at = (at + 1) & (size - 1);
-            slot->literal[at] = {hash, i + 1, index.refs[i]};
+            LiteralSlot& literal = slot->literal[at];
+            literal = {hash, i + 1, index.refs[i], {}};
+            if (const size_t length = std::strlen(pattern); length < kInlinePattern)
+                std::memcpy(literal.pattern.data(), pattern, length + 1);
         }
     }
     return *slot;
 }
 
 const IndexReference* IndexSearch::find(const AttributeIndex& index, const PcodeSyntax& syntax,
-                                        int32_t attId, const char* classId, const char* code) {
+                                        int32_t attId, const char* classId, const char* code,
+                                        const char** pattern) {
     const IndexEntry* entry = index.find(attId);
     if (!entry || !code || !*code) return nullptr;
     const EntryTable& candidates = table(index, syntax, entry - index.entries.data());
 
     const bool anyClass = !classId || !*classId;
-    auto accepts = [&](const IndexReference& ref) {
+    auto accepts = [&](const IndexReference& ref, const char* text) {
         return (anyClass || std::strcmp(ref.classId.data(), classId) == 0) &&
-               matchPcode(syntax, code, index.pattern(ref));
+               matchPcode(syntax, code, text);
     };
 
     const LiteralSlot* best = nullptr;
+    const char* bestPattern = nullptr;
     const uint32_t hash = separatorFreeHash(syntax, code);
     const size_t mask = candidates.literal.size() - 1;
     for (size_t at = hash & mask; candidates.literal[at].ref != 0; at = (at + 1) & mask) {
         const LiteralSlot& slot = candidates.literal[at];
-        if (slot.hash == hash && accepts(slot.reference)) {
+        if (slot.hash != hash) continue;
+        const char* text = slot.pattern[0] ? slot.pattern.data() : index.pattern(slot.reference);
+        if (accepts(slot.reference, text)) {
             best = &slot;
+            bestPattern = text;
             break;
         }
     }
     const uint32_t bestRef = best ? best->ref - 1 : std::numeric_limits<uint32_t>::max();
     for (uint32_t i : candidates.wild) {
         if (i >= bestRef) break;
-        if (accepts(index.refs[i])) return &index.refs[i];
+        const char* text = index.pattern(index.refs[i]);
+        if (accepts(index.refs[i], text)) {
+            if (pattern) *pattern = text;
+            return &index.refs[i];
+        }
     }
+    if (best && pattern) *pattern = bestPattern;
     return best ? &best->reference : nullptr;
 }
 

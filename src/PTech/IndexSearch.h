@@ -7,6 +7,7 @@
 #include "PTech/AttributeIndex.h"
 #include "PTech/PcodeSyntax.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,16 +22,23 @@ public:
     // The winning reference (in the index, or a copy held here that stays
     // valid until the next call), or null. `classId` null or empty accepts
     // every class; otherwise only references of that class are considered.
+    // `pattern`, when given, receives the reference's pattern (valid as
+    // long as the reference).
     const IndexReference* find(const AttributeIndex& index, const PcodeSyntax& syntax,
-                               int32_t attId, const char* classId, const char* code);
+                               int32_t attId, const char* classId, const char* code,
+                               const char** pattern = nullptr);
 
 private:
     // Open addressing with linear probing; references of one form follow
     // each other in ascending order along their probe run.
+    // A short pattern is copied into its slot too, so that a hit reads no
+    // other memory than the slot.
+    static constexpr size_t kInlinePattern = 16;
     struct LiteralSlot {
-        uint32_t hash = 0;        // of the separator-free form
-        uint32_t ref = 0;         // reference index + 1; 0 marks an empty slot
-        IndexReference reference; // a copy, so that a hit reads no other table
+        uint32_t hash = 0;                          // of the separator-free form
+        uint32_t ref = 0;                           // reference index + 1; 0 marks an empty slot
+        IndexReference reference;                   // a copy, so that a hit reads no other table
+        std::array<char, kInlinePattern> pattern{}; // "" when the pattern is longer
     };
     struct EntryTable {
         std::vector<LiteralSlot> literal; // size a power of two, at least half empty

@@ -52,23 +52,30 @@ public:
         ++count_;
     }
 
+    // An element with its key's hash, ready to be added (taken while the
+    // element is at hand, so that adding it later reads no element).
+    struct Slot {
+        size_t hash = 0;
+        const char* id = nullptr; // the element's ID bytes, which never move
+        Iterator element{};
+    };
+    static Slot slotOf(Iterator element) {
+        return {hashKey(element->first.view()), element->first.id.data(), element};
+    }
+
     // Adds many elements whose keys are not indexed yet. They are placed in
     // the order of their home slots, so the table is written front to back
     // (a counting sort by the slots' region of the table).
-    void addAll(const std::vector<Iterator>& elements) {
+    void addAll(const std::vector<Slot>& added) {
         size_t size = std::max<size_t>(16, slots_.size());
-        while (2 * (count_ + elements.size()) > size)
+        while (2 * (count_ + added.size()) > size)
             size *= 2;
         if (size != slots_.size()) rehash(size);
         constexpr size_t kRegionSlots = 256;
         const size_t regions = (slots_.size() + kRegionSlots - 1) / kRegionSlots;
-        std::vector<Slot> added;
-        added.reserve(elements.size());
         std::vector<size_t> starts(regions + 1, 0);
-        for (const Iterator& element : elements) {
-            added.push_back(slotOf(element));
-            ++starts[(added.back().hash & mask()) / kRegionSlots + 1];
-        }
+        for (const Slot& slot : added)
+            ++starts[(slot.hash & mask()) / kRegionSlots + 1];
         for (size_t r = 1; r <= regions; ++r)
             starts[r] += starts[r - 1];
         std::vector<Slot> ordered(added.size());
@@ -76,7 +83,7 @@ public:
             ordered[starts[(slot.hash & mask()) / kRegionSlots]++] = slot;
         for (const Slot& slot : ordered)
             place(slot);
-        count_ += elements.size();
+        count_ += added.size();
     }
 
     // Removes an indexed element.
@@ -105,12 +112,6 @@ public:
     size_t size() const { return count_; }
 
 private:
-    struct Slot {
-        size_t hash = 0;
-        const char* id = nullptr; // the element's ID bytes, which never move
-        Iterator element{};
-    };
-
     size_t mask() const { return slots_.size() - 1; }
     size_t next(size_t at) const { return (at + 1) & mask(); }
 
@@ -119,10 +120,6 @@ private:
         while (slots_[at].hash != 0)
             at = next(at);
         slots_[at] = slot;
-    }
-
-    static Slot slotOf(Iterator element) {
-        return {hashKey(element->first.view()), element->first.id.data(), element};
     }
 
     // Doubles the table (at least 16 slots), keeping it at most half full.

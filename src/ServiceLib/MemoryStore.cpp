@@ -56,7 +56,7 @@ int MemoryStore::getAttributes(const KeyView& key, Bytes& out) {
 void MemoryStore::insert(Map::iterator hint, const RecordKey& key, Entry entry) {
     const auto it = records_.emplace_hint(hint, key, std::move(entry));
     if (hint == records_.end())
-        unindexed_.push_back(it);
+        unindexed_.push_back(index_.slotOf(it));
     else
         index_.add(it);
 }

@@ -47,8 +47,8 @@ private:
 
     Map records_;
     KeyIndex<Map::iterator> index_;
-    std::vector<Map::iterator> unindexed_; // appended records not in index_ yet
-    Map::iterator last_ = records_.end();  // the record the last step returned
+    std::vector<KeyIndex<Map::iterator>::Slot> unindexed_; // appended, not in index_ yet
+    Map::iterator last_ = records_.end();                  // the record the last step returned
 };
 
 } // namespace velkora::qbase

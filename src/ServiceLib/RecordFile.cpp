@@ -29,6 +29,10 @@ constexpr const char* kCacheSize = "PRAGMA cache_size = -65536";
 // Files are replaced by renaming a new one over them, never cut short in
 // place, so the map always covers what SQLite reads.
 constexpr const char* kMapSize = "PRAGMA mmap_size = 268435456";
+// New files are made of 16 KiB pages: records of a few hundred bytes with
+// attachments of a few KiB fill fewer, shallower pages than at SQLite's
+// default of 4 KiB, so a file is written and walked with less work.
+constexpr int kPageSize = 16384;
 
 int codeOf(int sqliteCode) {
     const int primary = sqliteCode & 0xFF;
@@ -172,7 +176,8 @@ int RecordFile::create(const std::string& path, std::shared_ptr<const Dictionary
         return QB_E_FILE;
     }
     const std::string schema =
-        "PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; PRAGMA locking_mode = EXCLUSIVE;"
+        "PRAGMA page_size = " + std::to_string(kPageSize) +
+        "; PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; PRAGMA locking_mode = EXCLUSIVE;"
         "PRAGMA application_id = " +
         std::to_string(kApplicationId) +
         "; PRAGMA user_version = " + std::to_string(kFormatVersion) +
@@ -310,6 +315,20 @@ int RecordFile::seek(const Seek& seek, StoredRecord& out) {
     }
     streamLast_ = out.key;
     return 0;
+}
+
+int RecordFile::walk(const Visitor& visit) {
+    // One statement from the first record to the last, without the checks
+    // that let a walk by single steps go on where it left off.
+    endStream();
+    Statement& statement = seekStatement(true, FromEdge, false);
+    if (!statement.ok()) return fail(QB_E_FORMAT, "cannot read records");
+    StoredRecord record;
+    int rc = 0;
+    while ((rc = step(statement, record, 0)) == 0)
+        visit(record.key, record.attributes, record.attachment);
+    statement.reset();
+    return rc == QB_E_NOTFOUND ? 0 : rc;
 }
 
 RecordFile::Statement& RecordFile::getStatement() {

@@ -3,6 +3,7 @@
 // shell. Layout (format version 1):
 //
 //   PRAGMA application_id = 0x564B5244 ("VKRD"); PRAGMA user_version = 1;
+//   PRAGMA page_size = 16384 for new files (files of any page size open);
 //   TABLE dictionary(name TEXT, source TEXT)  -- one row: the dictionary
 //                                              -- the file was made with
 //   TABLE records(id, class TEXT, attributes BLOB, attachment BLOB,
@@ -62,6 +63,7 @@ public:
     int put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment,
             bool uniqueId) override;
     int erase(const RecordKey& key) override;
+    int walk(const Visitor& visit) override;
     int begin(bool update) override;
     int commit() override;
     int close(bool keep) override;

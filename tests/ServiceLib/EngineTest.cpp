@@ -256,6 +256,36 @@ TEST_P(Engine, QuickBracketsNest) {
     EXPECT_EQ(walkForward().size(), 7u);
 }
 
+TEST_P(Engine, ACopyStoresEveryRecordAsSavesWould) {
+    int32_t id = 3;
+    QBREC rec = qbfindrec(h, "PPG", &id, QB_EQUAL);
+    ASSERT_EQ(qbsaverecwithahm(h, rec, "block", 5), 0);
+    qbreleaserec(rec);
+    EngineDatabase target("project.ddq", Storage::Memory);
+    ASSERT_EQ(target.add("PPG", 5), 0); // replaced by PUN 5: IDs are unique in scope 0
+    ASSERT_EQ(target.add("PPG", 7), 0); // kept
+
+    EXPECT_EQ(qbcopyrecords(h, target.handle), 0);
+    std::vector<std::string> copied;
+    for (QBREC r = qbfirstrec(target.handle); r; r = qbnextrec(target.handle, nullptr))
+        copied.push_back(target.take(r));
+    EXPECT_EQ(copied, (std::vector<std::string>{"PPA:-2", "PPG:3", "PUN:5", "PPG:7", "PPG:1000000",
+                                                "PPA:1000001"}));
+    rec = qbfindrec(target.handle, "PPG", &id, QB_EQUAL);
+    int32_t length = 0;
+    void* block = qbgetahm(target.handle, rec, &length);
+    EXPECT_EQ(std::string(static_cast<char*>(block), size_t(length)), "block");
+    qbreleaseahm(block);
+    qbreleaserec(rec);
+    id = 1000001;
+    EXPECT_EQ(target.take(qbfindrec(target.handle, "PPA", &id, QB_EQUAL)), "PPA:1000001");
+    EXPECT_EQ(db.take(qbnextrec(h, nullptr)), ""); // the cursor is on the last record
+
+    LogCapture log;
+    EXPECT_EQ(qbcopyrecords(h, 12345), QB_E_HANDLE);
+    EXPECT_EQ(qbcopyrecords(12345, target.handle), QB_E_HANDLE);
+}
+
 TEST_P(Engine, BadArgumentsAreReportedAndRefused) {
     LogCapture log;
     const int32_t id = 5;
