@@ -13,13 +13,8 @@
 
 namespace velkora {
 
-<<<<<<< HEAD:include/velkora/PMemoryAlloc.h
 VELKORA_API void* plainAlloc(std::size_t size);
 VELKORA_API void* plainRealloc(void* block, std::size_t size);
-VELKORA_API void plainFree(void* block);
-=======
-void* plainAlloc(std::size_t size);
-void* plainRealloc(void* block, std::size_t size);
 inline void plainFree(void* block) {
     std::free(block);
 }
@@ -31,7 +26,6 @@ inline void* plainAllocFast(std::size_t size) {
     void* block = outOfMemorySimulated ? nullptr : std::malloc(size);
     return block ? block : plainAlloc(size);
 }
->>>>>>> issue-29:src/PLib/PMemoryAlloc.h
 
 // Tests: while on, every plain and global-heap allocation fails as if the
 // system had no memory left.
