@@ -56,8 +56,7 @@ struct Unit {
 double scaleFor(const Unit& u) {
     const double across = std::max(u.width(), u.outlet() ? u.shape.outlet[1] : 0.0);
     for (double n : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0})
-        if ((u.end() - u.start()) / n <= 190 && u.height() / n <= 80 && across / n <= 80)
-            return n;
+        if ((u.end() - u.start()) / n <= 190 && u.height() / n <= 80 && across / n <= 80) return n;
     return 100;
 }
 
