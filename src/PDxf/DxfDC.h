@@ -6,7 +6,8 @@
 // pixel, y turned at the device's height). Clip regions cut lines and
 // shapes; a text is left out when it lies wholly outside. Pens take the
 // nearest colour of the DXF palette and, when styled, a standard linetype
-// (DASHED, DOT, DASHDOT, DIVIDE); fills and bitmaps are not carried.
+// (DASHED, DOT, DASHDOT, DIVIDE); fills, single pixels and bitmaps are not
+// carried.
 //
 //   std::unique_ptr<PDxf> dxf(PDxf::Get());
 //   velkora::dxf::DxfDC dc(*dxf, {1680, 1188, 102, 102, 24, DT_RASPRINTER}, 0.25);
