@@ -11,9 +11,6 @@ using namespace velkora::test;
 
 namespace {
 
-const int FLOW_ATTRIBUTES[] = {1302, 1514, 1649, 1650, 1651, 1652, 1653, 1654,
-                               1655, 1657, 1659, 1660, 1661, 1662, 1670, 1671};
-
 Bytes header(int16_t code, int16_t size1, int16_t size2, float qmin, float qmax, float dpmin,
              float dpmax) {
     return ByteBuilder().i16(code).i16(size1).i16(size2).f32(qmin).f32(qmax).f32(dpmin).f32(dpmax);

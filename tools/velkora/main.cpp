@@ -106,14 +106,16 @@ void failUsage(const std::string& message) {
 }
 
 void fail(const std::string& message) {
-    // A refusal that points to the log repeats the library's reason instead.
+    // A refusal that points to the log gives the library's reason instead,
+    // or at least the log's path.
     std::string text = message;
     const std::string seeLog = "(see the log)";
+    const std::string logFile = PDebug::LogFileName;
     if (const size_t at = text.find(seeLog); at != std::string::npos)
         text.replace(at, seeLog.size(),
-                     lastLibraryReport().empty()
-                         ? "(see the log " + std::string(PDebug::LogFileName) + ")"
-                         : "(" + lastLibraryReport() + ")");
+                     !lastLibraryReport().empty() ? "(" + lastLibraryReport() + ")"
+                     : logFile.empty()            ? seeLog
+                                                  : "(see the log " + logFile + ")");
     std::cerr << "velkora: " << printable(text) << "\n";
     throw CLI::RuntimeError(1);
 }
