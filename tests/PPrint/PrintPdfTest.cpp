@@ -294,7 +294,7 @@ TEST(PrintPdfTest, WhatIsPrintedBeforeTheFirstPageStartsIt) {
     doc->NewPage();
     doc->PrintText(0, 0, "Second page");
     ASSERT_EQ(doc.print(), 0);
-    EXPECT_TRUE(doc.checks());
+    EXPECT_EQ(doc.complaints(), "");
     EXPECT_NE(doc.bytes().find("/Count 2\n"), std::string::npos);
     EXPECT_NE(doc.text(1).find("Before any page"), std::string::npos) << doc.text(1);
     EXPECT_NE(doc.text(2).find("Second page"), std::string::npos) << doc.text(2);
