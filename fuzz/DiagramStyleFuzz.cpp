@@ -1,8 +1,8 @@
 // Diagram style texts: "<PDiagramDP>" and "<PDiagramL02>" sections of style
 // lines, read by both diagrams, written out and read back.
 #include "FuzzSupport.h"
-#include "PDiagrams/PDiagramL02.h"
 #include "velkora/PDiagramDP.h"
+#include "velkora/PDiagramL02.h"
 
 #include <string>
 

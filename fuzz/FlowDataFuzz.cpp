@@ -4,10 +4,10 @@
 // both diagrams drawn into a recording device context.
 #include "FuzzSupport.h"
 #include "Gdi/RecordingDC.h"
-#include "PDiagrams/PDiagramL02.h"
 #include "PTech/CatalogueBuild.h"
 #include "velkora/FlowOperatingPoint.h"
 #include "velkora/PDiagramDP.h"
+#include "velkora/PDiagramL02.h"
 
 #include <sstream>
 

@@ -4,7 +4,6 @@
 #include "FlowFixtures.h"
 
 #include "Gdi/RecordingDC.h"
-#include "PDiagrams/PDiagramL02.h"
 #include "support/Golden.h"
 #include "velkora/PDiagramDP.h"
 #include "velkora/PDiagramL02.h"
