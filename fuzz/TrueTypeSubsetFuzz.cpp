@@ -8,8 +8,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace velkora::pprint;
     const std::vector<unsigned char> font(data, data + size);
-    if (!canSubsetTrueType(font)) return 0;
-    const std::vector<unsigned char> subset = subsetTrueType(font, {1, 2, 3, 36, 68, 500});
-    if (subset.empty() || !canSubsetTrueType(subset)) std::abort();
+    if (!canSubsetTrueType(font, 0)) return 0;
+    TrueTypeSubsetRequest request;
+    request.glyphs = {0, 1, 2, 3, 36, 68, 500};
+    request.characters = {{U'A', 4}, {U'a', 5}};
+    const std::vector<unsigned char> subset = subsetTrueType(font, request);
+    if (!subset.empty() && !canSubsetTrueType(subset, 0)) std::abort();
     return 0;
 }

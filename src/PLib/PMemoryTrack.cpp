@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -86,7 +87,7 @@ public:
         std::atomic<const Name*>& slot =
             cache_[(reinterpret_cast<uintptr_t>(file) >> 3) % kCacheSlots];
         const Name* cached = slot.load(std::memory_order_acquire);
-        if (cached && cached->source == file && sameName(cached->text, file))
+        if (cached && cached->source == file && sameName(*cached, file))
             return cached->text.c_str();
         return remember(file, slot);
     }
@@ -100,24 +101,53 @@ private:
         std::lock_guard lock(lock_);
         std::string text(file, std::min(std::strlen(file), kFileNameLimit));
         std::unique_ptr<Name>& name = names_[{file, text}];
-        if (!name) name = std::make_unique<Name>(Name{file, std::move(text)});
+        if (!name) name = std::make_unique<Name>(file, std::move(text));
         slot.store(name.get(), std::memory_order_release);
         return name->text.c_str();
     }
 
-    // Whether `file` reads as the recorded `text`, which is `file` cut to the
-    // limit: equal up to the text's terminator, or on the whole limit. Names
-    // are short; a plain loop starts faster than the library's comparison.
-    static bool sameName(const std::string& text, const char* file) {
-        const size_t compared = std::min(text.size() + 1, kFileNameLimit);
-        for (size_t i = 0; i < compared; ++i)
-            if (text[i] != file[i]) return false;
+    // Whether `file` reads as the recorded name: its first `compared`
+    // characters (the name's and its terminator, or the whole limit) are the
+    // same. Compared eight bytes at a time: a word of `file` may reach past
+    // its terminator when it is the shorter text, but never into another page
+    // than the one holding the characters before it, and the difference at
+    // the terminator decides. A word that would cross a page is read bytewise.
+    [[gnu::no_sanitize_address]] static bool sameName(const Name& name, const char* file) {
+        using Word = uint64_t;
+        using UnalignedWord [[gnu::aligned(1), gnu::may_alias]] = uint64_t;
+        static_assert(std::endian::native == std::endian::little);
+        constexpr uintptr_t kPage = 4096; // the smallest page size
+        for (size_t at = 0; at < name.compared; at += sizeof(Word)) {
+            const size_t left = name.compared - at;
+            const Word mask = left >= sizeof(Word) ? ~Word(0) : (Word(1) << (8 * left)) - 1;
+            Word ours;
+            std::memcpy(&ours, name.padded.data() + at, sizeof ours);
+            Word theirs = 0;
+            if ((reinterpret_cast<uintptr_t>(file + at) & (kPage - 1)) <= kPage - sizeof(Word)) {
+                theirs = *reinterpret_cast<const UnalignedWord*>(file + at);
+            } else {
+                for (size_t k = 0; k < std::min(left, sizeof(Word)); ++k) {
+                    theirs |= Word(static_cast<unsigned char>(file[at + k])) << (8 * k);
+                    if (!file[at + k]) break;
+                }
+            }
+            if ((ours ^ theirs) & mask) return false;
+        }
         return true;
     }
 
     struct Name {
+        Name(const char* from, std::string name)
+            : source(from), text(std::move(name)),
+              compared(std::min(text.size() + 1, kFileNameLimit)),
+              padded((compared + 7) / 8 * 8, '\0') {
+            std::memcpy(padded.data(), text.data(), std::min(compared, text.size()));
+        }
+
         const char* source;
         std::string text;
+        size_t compared;    // characters that must match: the text's and its terminator
+        std::string padded; // the first `compared` characters, padded with NULs to whole words
     };
     static constexpr size_t kCacheSlots = 64;
 

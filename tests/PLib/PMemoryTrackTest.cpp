@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -95,6 +97,53 @@ TEST(TrackedMemory, LeakListNamesEachBlockAndTheTotal) {
     EXPECT_EQ(unfreedTotal(), before + 128);
     MT_Free(b, "f", 3);
     MT_Free(a, "f", 4);
+    EXPECT_EQ(unfreedTotal(), before);
+}
+
+TEST(TrackedMemory, ABufferReusedForAnotherFileNameIsReadAgain) {
+    char name[32] = "first.cpp";
+    void* a = MT_Alloc(8, name, 1);
+    std::snprintf(name, sizeof name, "second.cpp");
+    void* b = MT_Alloc(8, name, 2);
+    std::snprintf(name, sizeof name, "first.cp");
+    void* c = MT_Alloc(8, name, 3);
+    {
+        LogCapture log;
+        MT_DumpUnfreed(true);
+        EXPECT_TRUE(log.contains("Memory block unfreed. first.cpp#1\t"));
+        EXPECT_TRUE(log.contains("Memory block unfreed. second.cpp#2\t"));
+        EXPECT_TRUE(log.contains("Memory block unfreed. first.cp#3\t"));
+    }
+    for (void* p : {a, b, c})
+        MT_Free(p, "f", 4);
+}
+
+TEST(TrackedMemory, ThreadsAllocatingAndFreeingTogetherLoseNoRecord) {
+    const double before = unfreedTotal();
+    std::vector<void*> handedOver(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t, &handedOver] {
+            std::vector<void*> held;
+            for (int i = 0; i < 2000; ++i) {
+                held.push_back(MT_Alloc(16 + i % 64, "thread.cpp", t));
+                if (i % 3 == 0) {
+                    MT_Free(held.back(), "thread.cpp", t);
+                    held.pop_back();
+                }
+            }
+            handedOver[size_t(t)] = held.back(); // freed by another thread
+            held.pop_back();
+            for (void* p : held)
+                MT_Free(p, "thread.cpp", t);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(unfreedTotal(), before + 4 * (16 + 1999 % 64));
+    for (void* p : handedOver) {
+        EXPECT_FALSE(MT_CheckCorrupted(p, "f", 1));
+        MT_Free(p, "f", 2);
+    }
     EXPECT_EQ(unfreedTotal(), before);
 }
 
