@@ -104,11 +104,18 @@ double emptyValue(char type) {
     }
 }
 
+// A range limit as a whole number; an open limit (beyond 64 bits) as the
+// nearest one that is.
+long long wholeLimit(double limit) {
+    constexpr double kLargest = 9.2e18;
+    return static_cast<long long>(std::clamp(limit, -kLargest, kLargest));
+}
+
 std::string rangeMessage(const Field& f) {
     if (f.type == 'f' || f.type == 'F' || f.type == 'd' || f.type == 'O')
         return fixed(f.minimum, 6) + " ... " + fixed(f.maximum, 6) + " !";
-    return std::to_string(static_cast<long long>(f.minimum)) + " ... " +
-           std::to_string(static_cast<long long>(f.maximum)) + " !";
+    return std::to_string(wholeLimit(f.minimum)) + " ... " + std::to_string(wholeLimit(f.maximum)) +
+           " !";
 }
 
 template <typename T>

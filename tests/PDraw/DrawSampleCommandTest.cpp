@@ -51,7 +51,7 @@ TEST(DrawSampleCommand, StandardOutputAndRefusals) {
         {{"draw-sample"}, true},
         {{"draw-sample", "--png", "-", "--svg", "-"}, true},
         {{"draw-sample", "--png", "x.png", "--width", "10"}, true},
-        {{"draw-sample", "--png", "/nonexistent/dir/x.png"}, false},
+        {{"draw-sample", "--png", "/proc/velkora/x.png"}, false},
         {{"draw-sample", "--png", "x.png", "--hidden", "--product"}, true},
         {{"draw-sample", "--png", "x.png", "--product", "--data", "/nonexistent"}, false},
     };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using namespace velkora::draw;
@@ -83,8 +85,11 @@ TEST(ProjectObjects, LocalAndProjectHandlesAreKeptApart) {
 
 TEST(ProjectObjects, UnopenableDatabaseGivesNegativeCodes) {
     LogCapture log;
+    // PDraw.ddq is not on the search path here: the data folder is an empty one.
+    TempDir empty;
+    const std::string data = std::getenv("VELKORA_DATA") ? std::getenv("VELKORA_DATA") : "";
+    setenv("VELKORA_DATA", empty.path().c_str(), 1);
     PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
-    // PDraw.ddq is not on the search path here.
     Pvector<int, 32> list;
     EXPECT_EQ(createProjObj(draw), -1000);
     EXPECT_EQ(deleteProjObj(draw, 1000001), -1000);
@@ -96,6 +101,7 @@ TEST(ProjectObjects, UnopenableDatabaseGivesNegativeCodes) {
     EXPECT_EQ(draw.GetStringAtt(1000001, 1501), nullptr);
     EXPECT_TRUE(log.contains("PDraw: CheckOrInit_PProj : hPrj = 0"));
     EXPECT_EQ(stateOf(draw).hPrj, 0);
+    setenv("VELKORA_DATA", data.c_str(), 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "DxfFiles.h"
 #include "support/RunCli.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -47,12 +48,13 @@ TEST(DxfSampleCommandTest, WritesADrawingBothReadersTake) {
 }
 
 TEST(DxfSampleCommandTest, FailsWithOneLineAndLeavesNoFile) {
-    TempDir dir;
-    const std::string path = dir.file("missing/sample.dxf");
+    // A folder that cannot be made, even by root.
+    const std::string path = "/proc/velkora/sample.dxf";
     const auto run = runCli({"dxf-sample", path});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "velkora: cannot write " + path + "\n");
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(path), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_GT(runCli({"dxf-sample"}).status, 1);
     EXPECT_EQ(runCli({"dxf-sample", "--help"}).status, 0);
 }

@@ -104,8 +104,10 @@ TEST_F(DbCommand, CheckRefusesTwoRecordsUnderOneId) {
 TEST_F(DbCommand, DamagedFilesGetOneLineAndTheDetailsOnRequest) {
     const int root = std::stoi(runTool(
         "sqlite3 '" + path + "' \"SELECT rootpage FROM sqlite_master WHERE name = 'records'\""));
+    const size_t pageSize =
+        size_t(std::stoi(runTool("sqlite3 '" + path + "' \"PRAGMA page_size\"")));
     std::string bytes = readFile(path);
-    const size_t page = size_t(root - 1) * 4096;
+    const size_t page = size_t(root - 1) * pageSize;
     ASSERT_LT(page + 3, bytes.size());
     bytes[page + 1] = '\x0f', bytes[page + 2] = '\xf0'; // a free block far out of the page
     writeFile(path, bytes);

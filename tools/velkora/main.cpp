@@ -131,7 +131,11 @@ std::string unknownCommand(CLI::App& app, int argc, char** argv) {
     CLI::App* current = &app;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
-        if (word.starts_with("-") || current->get_subcommands({}).empty()) return "";
+        // Only a command that needs one of its subcommands names them; other
+        // words are its arguments.
+        if (word.starts_with("-") || current->get_subcommands({}).empty() ||
+            current->get_require_subcommand_min() == 0)
+            return "";
         CLI::App* next = nullptr;
         for (CLI::App* command : current->get_subcommands({}))
             if (command->check_name(word)) next = command;
