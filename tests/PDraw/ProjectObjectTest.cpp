@@ -12,6 +12,7 @@ namespace {
 
 using namespace velkora::draw;
 using velkora::test::LogCapture;
+using velkora::test::TempDir;
 using velkora::test::stateOf;
 
 TEST(ProjectObjects, SurviveASaveAndReopenOfThePrivateDatabase) {
