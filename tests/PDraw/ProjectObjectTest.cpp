@@ -12,8 +12,8 @@ namespace {
 
 using namespace velkora::draw;
 using velkora::test::LogCapture;
-using velkora::test::TempDir;
 using velkora::test::stateOf;
+using velkora::test::TempDir;
 
 TEST(ProjectObjects, SurviveASaveAndReopenOfThePrivateDatabase) {
     velkora::test::DataOnSearchPath path;
