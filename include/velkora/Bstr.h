@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_BSTR_H
+#define VELKORA_BSTR_H
 // An emulated BSTR: a length-prefixed 16-bit string. The 32-bit byte length
 // sits just before the first character, and a 16-bit zero follows the last
 // one; the characters are UTF-16 (little-endian, as in memory here).
@@ -18,3 +19,5 @@ VELKORA_API void SysFreeString(BSTR text);
 // Characters and bytes of a BSTR (0 for null).
 VELKORA_API unsigned SysStringLen(BSTR text);
 VELKORA_API unsigned SysStringByteLen(BSTR text);
+
+#endif // VELKORA_BSTR_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_CONTROL_TEXTS_H
+#define VELKORA_CONTROL_TEXTS_H
 // Menus, dialogs and tooltips filled with the texts of the current language
 // of a text table. A table of entries says which menu command, submenu,
 // dialog control or dialog caption gets which text.
@@ -55,3 +56,5 @@ VELKORA_API void ToolTip_HandleMsg(HWND dialog, unsigned message, WPARAM wParam,
                                    int hText, const TEXTTABLE* table);
 VELKORA_API void ToolTip_HandleMsgW(HWND dialog, unsigned message, WPARAM wParam, LPARAM lParam,
                                     int hText, const TEXTTABLEW* table);
+
+#endif // VELKORA_CONTROL_TEXTS_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_DATES_H
+#define VELKORA_DATES_H
 // Dates. Two groups of functions:
 //
 // - Calendar dates and day numbers (`Date_*`): day 0 is 15 October 1582 in
@@ -111,3 +112,5 @@ VELKORA_API int gwstrtodate(const char* text, gwdate* date);
 VELKORA_API void btdatetogwdate(const btdate* from, gwdate* to);
 // Returns the year.
 VELKORA_API int gwdatetobtdate(const gwdate* from, btdate* to);
+
+#endif // VELKORA_DATES_H

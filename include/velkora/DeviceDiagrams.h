@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_DEVICE_DIAGRAMS_H
+#define VELKORA_DEVICE_DIAGRAMS_H
 // One call that draws the product diagrams of catalogue devices into any
 // device context (raster, SVG, metafile or recording), as a report or a
 // selection screen shows them: the pressure-drop and sound diagram
@@ -71,3 +72,5 @@ VELKORA_API int DrawDeviceDiagram(gdi::HDC hdc, const gdi::RECT& rect, int hTech
                                   DeviceDiagramInfo* info = nullptr);
 
 } // namespace velkora::diagrams
+
+#endif // VELKORA_DEVICE_DIAGRAMS_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_DIALOG_FIELDS_H
+#define VELKORA_DIALOG_FIELDS_H
 // Data-entry dialog fields (gwdlg_*): the edit fields, radio buttons and
 // check boxes of a host's dialog bound to variables in the host's memory.
 // The host describes a dialog once (a descriptor with one field record per
@@ -191,3 +192,5 @@ VELKORA_API bool gwdlg_center_of_owner(HWND dialog);
 
 // 'E', 'F' or 'S': the language of the date and week messages ('F' at start).
 VELKORA_API void gwsetdlglanguage(char code);
+
+#endif // VELKORA_DIALOG_FIELDS_H

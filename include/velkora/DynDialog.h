@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_DYN_DIALOG_H
+#define VELKORA_DYN_DIALOG_H
 // Dialog templates built in memory item by item, dialogs shown with the
 // user's dialog font, and controls kept anchored to the edges of a resizable
 // dialog. Templates are the standard in-memory format (DLGTEMPLATE followed
@@ -119,3 +120,5 @@ constexpr int DLGCTLANCHOR_MAX = 100;
 // a record 0 among them nothing moves (reported). Returns 0.
 VELKORA_API int DlgCtl_Anchor(HWND dialog, unsigned message, WPARAM wParam, LPARAM lParam,
                               DLGCTLANCHOR* records);
+
+#endif // VELKORA_DYN_DIALOG_H

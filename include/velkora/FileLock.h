@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_FILE_LOCK_H
+#define VELKORA_FILE_LOCK_H
 // Lock files (gwflock_*): several running copies of a host application, on
 // one machine or on several sharing a directory, agree on who works with a
 // file. The copy that holds the lock keeps the lock file open and locked, its
@@ -44,3 +45,5 @@ VELKORA_API int gwflock_lock(HWND owner, gwflock* lock, const char* path, const 
 // Releases a held lock: deletes the lock file and closes it. A record that
 // holds none is left alone.
 VELKORA_API void gwflock_unlock(gwflock* lock);
+
+#endif // VELKORA_FILE_LOCK_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_FLOW_ELEMENTS_H
+#define VELKORA_FLOW_ELEMENTS_H
 // The elements of an air device's flow data as they sit in the arrays of a
 // PFlowData, and the attribute numbers and capacities under which a catalogue
 // record stores them. The stored byte layouts (little-endian, packed) are
@@ -139,3 +140,5 @@ struct FlowParamBlock {
     int16_t row_count;
     ParamRow rows[FLOW_MAX_PARAM_ROWS];
 };
+
+#endif // VELKORA_FLOW_ELEMENTS_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_FLOW_OPERATING_POINT_H
+#define VELKORA_FLOW_OPERATING_POINT_H
 // The values a designer reads for one device at one flow: pressure drop,
 // damper position, sound power per band, attenuation, A-weighted levels and
 // throw. One call on a loaded PFlowData; nothing is reported.
@@ -28,3 +29,5 @@ struct FlowOperatingPoint {
 // device's own connection duct; `throwKey` names a keyed throw curve (null for the first).
 VELKORA_API FlowOperatingPoint FlowOperatingPointAt(const PFlowData& data, float q, float dp,
                                                     const char* throwKey);
+
+#endif // VELKORA_FLOW_OPERATING_POINT_H

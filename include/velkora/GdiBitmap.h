@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_GDI_BITMAP_H
+#define VELKORA_GDI_BITMAP_H
 // A device-independent bitmap: 24-bit colour, rows top to bottom, three
 // bytes per pixel (red, green, blue) without padding. Device contexts draw
 // it with StretchDIBits; the raster context hands its pixels out as one.
@@ -27,3 +28,5 @@ struct VELKORA_API Bitmap {
 };
 
 } // namespace velkora::gdi
+
+#endif // VELKORA_GDI_BITMAP_H

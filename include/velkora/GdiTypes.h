@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_GDI_TYPES_H
+#define VELKORA_GDI_TYPES_H
 // Plain types and constants of the device-context layer: points, rectangles,
 // colours, the logical pen, brush and font records, and the numeric values of
 // styles, mapping modes, alignment flags, character sets and stock objects.
@@ -245,3 +246,5 @@ class DeviceContext;
 using HDC = DeviceContext*;
 
 } // namespace velkora::gdi
+
+#endif // VELKORA_GDI_TYPES_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_GEOMETRY_TYPES_H
+#define VELKORA_GEOMETRY_TYPES_H
 // Points, vectors and coordinate systems of the drawing interface.
 //
 // A point or vector is three doubles x, y, z; `Cgm_point` converts to a
@@ -22,3 +23,5 @@ struct Cgm_point {
 using Cgm_vector = Cgm_point;
 
 using Cgm_coordsystem = double[4][4];
+
+#endif // VELKORA_GEOMETRY_TYPES_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_IMG_CONVERT_H
+#define VELKORA_IMG_CONVERT_H
 // Image conversion: loads an image from a byte stream or a named file,
 // answers its size, colour layout and resolution, resizes it, turns it grey,
 // hands it out as a bitmap, offers a drawing surface whose content becomes
@@ -58,3 +59,5 @@ protected:
     IImgConvert(const IImgConvert&) = default;
     IImgConvert& operator=(const IImgConvert&) = default;
 };
+
+#endif // VELKORA_IMG_CONVERT_H

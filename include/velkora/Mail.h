@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_MAIL_H
+#define VELKORA_MAIL_H
 // Mail hand-off (PMail): a host prepares a message (sender, recipients,
 // subject, body, attached files) and hands it to the user's mail program,
 // which shows it to the user for sending; nothing is sent silently. The
@@ -51,3 +52,5 @@ protected:
     PMail(const PMail&) = delete;
     PMail& operator=(const PMail&) = delete;
 };
+
+#endif // VELKORA_MAIL_H

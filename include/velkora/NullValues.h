@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_NULL_VALUES_H
+#define VELKORA_NULL_VALUES_H
 // The values that mean "no value" in records, dialog fields and diagram
 // queries.
 #include <cstdint>
@@ -8,3 +9,5 @@ constexpr int16_t NULLSHORT = -32768;
 constexpr int32_t NULLLONG = 134217728;
 constexpr float NULLFLOAT = -3.4E38f;
 constexpr double NULLDOUBLE = -1.7E38;
+
+#endif // VELKORA_NULL_VALUES_H

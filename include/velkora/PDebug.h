@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PDEBUG_H
+#define VELKORA_PDEBUG_H
 // Diagnostics: the one channel through which the library reports fatal
 // errors, errors, warnings and messages to the log file pdbg_log.txt, the
 // standard output stream and message boxes.
@@ -101,3 +102,5 @@ private:
     static void Out(const char* message, const char* kind, const char* file, int line,
                     const char* function, uint32_t mode);
 };
+
+#endif // VELKORA_PDEBUG_H

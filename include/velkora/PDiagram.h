@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PDIAGRAM_H
+#define VELKORA_PDIAGRAM_H
 // The diagram canvas: the surface the flow diagrams draw on. It draws onto
 // a device context inside a target rectangle, in logical units of 0.01 mm
 // with x to the right and y upwards from the rectangle's lower-left corner
@@ -102,3 +103,5 @@ public:
     // The draw callback's result, 0 when none is set.
     virtual int CallDrawCallback() = 0;
 };
+
+#endif // VELKORA_PDIAGRAM_H

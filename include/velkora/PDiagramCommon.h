@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PDIAGRAM_COMMON_H
+#define VELKORA_PDIAGRAM_COMMON_H
 // PDiagramCommon: the base of the flow diagrams (pressure drop and sound,
 // PDiagramDP.h; throw, PDiagramL02.h). It owns the device records shown,
 // the title, the header and flow-axis styles and the flow unit, and draws
@@ -208,3 +209,5 @@ namespace velkora::diagrams {
 // A font style of the given height in points, face Arial, default character set.
 VELKORA_API PLogFont defaultFont(int points);
 } // namespace velkora::diagrams
+
+#endif // VELKORA_PDIAGRAM_COMMON_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PDIAGRAM_DP_H
+#define VELKORA_PDIAGRAM_DP_H
 // PDiagramDP: the product diagram of air devices. Total (or static)
 // pressure drop over flow rate on logarithmic axes with each device's
 // pressure-drop curves (a k-line, a floating curve, or one line per damper
@@ -174,3 +175,5 @@ private:
     int device_index = 0;
     bool level_caption_drawn = false;
 };
+
+#endif // VELKORA_PDIAGRAM_DP_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PDIAGRAM_L02_H
+#define VELKORA_PDIAGRAM_L02_H
 // PDiagramL02: the throw diagram of air devices. The isothermal throw
 // L0.2 (the distance at which the jet has slowed to 0.2 m/s) over flow
 // rate on logarithmic axes: one straight line per throw curve (a power law
@@ -69,3 +70,5 @@ private:
     float throw_max = 0;     // the throw axis maximum while drawing
     bool throw_read = false; // the operating throw is read while drawing
 };
+
+#endif // VELKORA_PDIAGRAM_L02_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PDIAGRAM_SERIALIZE_H
+#define VELKORA_PDIAGRAM_SERIALIZE_H
 // A named table of style objects that is written as one tagged entry per
 // object and read back:
 //
@@ -44,3 +45,5 @@ private:
     std::map<std::string, PLogObject*> objects_;
     std::vector<std::unique_ptr<PLogData>> data_;
 };
+
+#endif // VELKORA_PDIAGRAM_SERIALIZE_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PDRAW_H
+#define VELKORA_PDRAW_H
 // PDraw, the drawing engine: a drawing state that keeps drawing objects with
 // typed attributes, a view (eye, device rectangle and scale) with a stack of
 // coordinate systems, and the extents of its objects.
@@ -573,3 +574,5 @@ VELKORA_API velkora::gdi::HFONT Dr_DefCreateFont(PDraw& draw, int font);
 // blue, 6 blue dotted, 7 dark grey, others light grey; as colours of lit
 // materials.
 VELKORA_API int Dr_DefCreateGLPen(PDraw& draw, int pen);
+
+#endif // VELKORA_PDRAW_H

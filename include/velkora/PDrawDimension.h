@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PDRAW_DIMENSION_H
+#define VELKORA_PDRAW_DIMENSION_H
 // Automatic dimensioning of the drawing engine: what a dimension request
 // names, the settings of a run, and the working records of the level
 // placement (see PDraw's Dim* members).
@@ -152,3 +153,5 @@ struct DR_DIMLEVELSET {
     DR_DIMLEVEL levels[DR_DIMLEVEL_MAX];
     int n = 0;
 };
+
+#endif // VELKORA_PDRAW_DIMENSION_H

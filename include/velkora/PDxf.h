@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PDXF_H
+#define VELKORA_PDXF_H
 // DXF export. A host builds a drawing in memory (layers, linetypes, text
 // styles, blocks, entities, extended data) through the PDxf interface and
 // writes it as an ASCII DXF file of drawing-database version AC1006 to a byte
@@ -140,3 +141,5 @@ public:
     virtual void XDataAdd(int groupCode, const char* value) = 0;
     virtual void XDataEnd() = 0;
 };
+
+#endif // VELKORA_PDXF_H

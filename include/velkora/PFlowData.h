@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PFLOW_DATA_H
+#define VELKORA_PFLOW_DATA_H
 // PFlowData: the measured flow, pressure-drop, sound and throw data of one
 // air device (one catalogue record) with its two optional product
 // parameters, and the calculations a designer asks of them at an operating
@@ -152,3 +153,5 @@ private:
     short LwConstQV(float q, float dp, float lw[FLOW_BANDS], const ewaductsizetype* duct) const;
     short LwCorrections(float lw[FLOW_BANDS], const ewaductsizetype* duct) const;
 };
+
+#endif // VELKORA_PFLOW_DATA_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PGW_CURVE_H
+#define VELKORA_PGW_CURVE_H
 // Smooth curves through given points by recursive geometric subdivision,
 // optionally in logarithmic coordinates (so that a curve drawn on log axes
 // is smooth as drawn). The points are handed out one by one:
@@ -29,3 +30,5 @@ public:
     // The next point of the curve (1), or 0 after the last given point.
     virtual int Next(float* x, float* y) = 0;
 };
+
+#endif // VELKORA_PGW_CURVE_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PLOG_GRID_H
+#define VELKORA_PLOG_GRID_H
 // An axis grid of a diagram: which axis and edge it labels, its scale, its
 // value range, the steps of its lines and the look of ticks and labels (how
 // they are drawn is the canvas's business, PDiagram.h).
@@ -52,3 +53,5 @@ public:
     // round values of that unit.
     bool label_steps = false;
 };
+
+#endif // VELKORA_PLOG_GRID_H

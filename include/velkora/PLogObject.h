@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PLOG_OBJECT_H
+#define VELKORA_PLOG_OBJECT_H
 // Style objects of the diagrams: pens, brushes, fonts, texts, axis grids and
 // opaque blocks of caller data. Each turns itself into one line of text
 // (fields separated by "!", numbers in the C locale) and back, so that a
@@ -92,3 +93,5 @@ private:
     uint8_t* data_ = nullptr;
     size_t size_ = 0;
 };
+
+#endif // VELKORA_PLOG_OBJECT_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PMEMORY_ALLOC_H
+#define VELKORA_PMEMORY_ALLOC_H
 // The plain allocator under the tracked one, and the global-heap family that
 // the utility code and the project database's vectors use.
 //
@@ -41,3 +42,5 @@ void* gwGrealloc(void* block, unsigned size, uint32_t tag);
 int gwGfree(void* block);
 // A zero-filled block; `handle` receives its handle (the block's address here).
 void* gwGmallocH(unsigned size, void** handle);
+
+#endif // VELKORA_PMEMORY_ALLOC_H

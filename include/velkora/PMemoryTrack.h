@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PMEMORY_TRACK_H
+#define VELKORA_PMEMORY_TRACK_H
 // Tracked memory. Every block of n bytes is surrounded by 4 guard bytes of
 // 0x43 on each side (the caller's bytes aligned for any type); while tracking is on, a record of
 // each live block keeps its size and the file and line that asked for it, so overwritten guards and
@@ -48,3 +49,5 @@ inline MT_Bytes MT_AllocZeroed(unsigned size) {
     if (block) std::fill_n(block.get(), size, char(0));
     return block;
 }
+
+#endif // VELKORA_PMEMORY_TRACK_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PPRINT_H
+#define VELKORA_PPRINT_H
 // The report writer interface. A caller asks PPrint::Get for a writer of an
 // output type bound to a byte stream, sets up the page, creates fonts, issues
 // text lines at tab positions, images and vector drawings, then calls Print,
@@ -117,3 +118,5 @@ public:
 private:
     PPrint* writer_;
 };
+
+#endif // VELKORA_PPRINT_H

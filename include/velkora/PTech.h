@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PTECH_H
+#define VELKORA_PTECH_H
 // The technical database: read-only product catalogues of records keyed by
 // class and product code. Open a catalogue with Tech_OpenDb, walk or look up
 // its records, and read their attributes; keys may be product-code patterns
@@ -81,3 +82,5 @@ VELKORA_API int Tech_MatchPcode(int hTech, const char* pcode, const char* patter
 // Attribute indexes.
 VELKORA_API bool Tech_IndexUpdateNeeded(int hTech);
 VELKORA_API int Tech_UseIndex(int hTech, bool rebuild, int* excludeIds, int excludeCount);
+
+#endif // VELKORA_PTECH_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PVECTOR_H
+#define VELKORA_PVECTOR_H
 // Pvector<T, N>: a growable vector whose elements never move once stored.
 // Elements live in blocks of N slots (a singly linked list, newest first);
 // the order lives in a separate array of element pointers. Growing only
@@ -163,3 +164,5 @@ private:
     Block* blocks_ = nullptr;
     int capacity_ = 0;
 };
+
+#endif // VELKORA_PVECTOR_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PROJECT_H
+#define VELKORA_PROJECT_H
 // Project databases: one HVAC project (a project record, pages and parts)
 // held in an in-memory record database that belongs to the project, read
 // from a project file when it is opened and written back whole when it is
@@ -89,3 +90,5 @@ VELKORA_API int Proj_GetFileOpenMode(int hPrj);
 VELKORA_API const char* Proj_GetFileName(int hPrj);
 // Kept for the callers' convention; always 0.
 VELKORA_API int Proj_GetUnits(int hPrj, int lengthUnit, int flowUnit);
+
+#endif // VELKORA_PROJECT_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PROJECT_ATTACHMENTS_H
+#define VELKORA_PROJECT_ATTACHMENTS_H
 // Attachments and access marks of project records. `hPart` addresses a
 // record as for attributes (Attributes.h): 0 the project record, a page, a
 // part, -1 the current page.
@@ -37,3 +38,5 @@ VELKORA_API int Proj_MarkAccess(int hPrj, int hPart, const char* mode);
 // code.
 VELKORA_API int Proj_CmpAccess(int hPrj, int hPart1, const char* mode1, int hPart2,
                                const char* mode2);
+
+#endif // VELKORA_PROJECT_ATTACHMENTS_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PROJECT_ATTRIBUTES_H
+#define VELKORA_PROJECT_ATTRIBUTES_H
 // Typed attributes of project records. Every function takes a project and a
 // record handle `hPart`: 0 the project record, a page handle a page, a part
 // handle a part, -1 the current page. A record is found by its ID alone.
@@ -81,3 +82,5 @@ VELKORA_API int Proj_GetClass(int hPrj, int hPart, char* cls);
 // elements are part handles re-based when records are copied): 0,
 // PROJ_ERR_NOPROJECT or PROJ_ERR_PARTATTREGISTERED.
 VELKORA_API int Proj_RegisterHPartAtt(int hPrj, int attribute);
+
+#endif // VELKORA_PROJECT_ATTRIBUTES_H

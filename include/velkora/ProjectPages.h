@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PROJECT_PAGES_H
+#define VELKORA_PROJECT_PAGES_H
 // Pages of a project. A page is a record of class "PPG" whose ID is its
 // handle: a multiple of 1,000,000 from 1,000,000 to 998,000,000. Its parts
 // follow it in ID order (page plus 1 to 999,999). The project keeps a
@@ -43,3 +44,5 @@ VELKORA_API int Proj_NPage(int hPrj);
 VELKORA_API int Proj_GetPageIndex(int hPrj, int hPage);
 // The page at `index`, or 0 when there is none.
 VELKORA_API int Proj_IthPage(int hPrj, int index);
+
+#endif // VELKORA_PROJECT_PAGES_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PROJECT_PARTS_H
+#define VELKORA_PROJECT_PARTS_H
 // Parts of a project page and the lists built from them. A part is a record
 // of any class but "PPR", "PPG", "PUN" and "PSP" whose ID (its handle) is
 // its page handle plus 1 to 999,999. Parts are tied together by attributes:
@@ -118,3 +119,5 @@ VELKORA_API int Proj_GetCases(int hPrj, Pvector<int, 32>* list, bool withFree, i
 // (by handle). `dir` has no effect. The count, PROJ_ERR_NOPROJECT,
 // _PAGENOTFOUND, _NULLLIST.
 VELKORA_API int Proj_GetPartsInsideCase(int hPrj, int hCase, Pvector<int, 32>* list, int32_t dir);
+
+#endif // VELKORA_PROJECT_PARTS_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PSYCHROMETRICS_H
+#define VELKORA_PSYCHROMETRICS_H
 // States of moist air at a total pressure of 1000 hPa: temperature t (degC),
 // relative humidity fii (%), humidity ratio x (kg water per kg dry air) and
 // enthalpy h (kJ per kg dry air).
@@ -22,3 +23,5 @@ VELKORA_API double ix_hfii100_t(double h);
 
 // The temperature the saturation functions give when they have no answer.
 constexpr double IX_NO_TEMPERATURE = -100.0;
+
+#endif // VELKORA_PSYCHROMETRICS_H

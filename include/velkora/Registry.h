@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_REGISTRY_H
+#define VELKORA_REGISTRY_H
 // Settings of a host application (Reg_*): a per-user key that it reads and
 // writes and a per-machine key that it only reads, both at the base path
 // "Software\<company>\<application>\<version>\" of their settings store.
@@ -90,3 +91,5 @@ VELKORA_API int Reg_SetWindowPos(HKEY key, const char* name, HWND window);
 
 // 1 when the value was deleted, else 0.
 VELKORA_API int Reg_DeleteAtt(HKEY key, const char* name);
+
+#endif // VELKORA_REGISTRY_H

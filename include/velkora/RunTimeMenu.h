@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_RUN_TIME_MENU_H
+#define VELKORA_RUN_TIME_MENU_H
 // Window menus built at run time from a flat table of records: popups nest
 // by begin and end records, item texts come from the record or from the
 // language text tables by number, items may be greyed, checked or hidden,
@@ -68,3 +69,5 @@ VELKORA_API int Menu_SetItemFlagW(HWND window, int texts, RUNTIMEMENUW* table, u
 // The most recent files shown (8 at start): `n` is taken when 1 <= n < 20;
 // returns the previous maximum.
 VELKORA_API int Menu_SetMaxNFileList(int n);
+
+#endif // VELKORA_RUN_TIME_MENU_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_STORAGE_IO_H
+#define VELKORA_STORAGE_IO_H
 // Byte streams bound to a named file. Writers of documents produce their
 // output through the abstract `StorageIO` without caring where the bytes go;
 // `StorageIO::Get` chooses one of three implementations:
@@ -133,3 +134,5 @@ private:
     int doWrite(const char* data, unsigned length) override;                                       \
     int doGetData(void* buffer, unsigned long size) override;                                      \
     const char* lineEnd() const override;
+
+#endif // VELKORA_STORAGE_IO_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_TEXT_API_H
+#define VELKORA_TEXT_API_H
 // Language texts: numbered texts in several languages, read from a text
 // table (a record file of the dictionary data/texts.ddq).
 //
@@ -127,3 +128,5 @@ VELKORA_API int TextAPI_GetQBCharset(int16_t lng);
 // lacks.
 VELKORA_API int utilToUnicode(int16_t lng, const char* mbStr, wchar_t* wStr, int wLen);
 VELKORA_API int utilFromUnicode(int16_t lng, const wchar_t* wStr, char* mbStr, int mbLen);
+
+#endif // VELKORA_TEXT_API_H

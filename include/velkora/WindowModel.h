@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_WINDOW_MODEL_H
+#define VELKORA_WINDOW_MODEL_H
 // The window system of the library: an in-memory model of windows, controls,
 // menus and dialogs, shaped after the Windows user interface so that the
 // menu, dialog and tooltip functions of the library work on it as on their
@@ -280,3 +281,5 @@ VELKORA_API const void* FindResourceData(HINSTANCE module, const char* type, con
                                          size_t* size);
 
 } // namespace velkora::win
+
+#endif // VELKORA_WINDOW_MODEL_H

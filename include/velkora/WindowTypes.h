@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_WINDOW_TYPES_H
+#define VELKORA_WINDOW_TYPES_H
 // Handles, message parameters, records and constants of the window system
 // (velkora/WindowModel.h). Names and values are those of the Windows user
 // interface, so that code written against it reads like its Windows original
@@ -251,3 +252,5 @@ template <typename Ch> struct NmTtDispInfo {
 };
 using NMTTDISPINFOA = NmTtDispInfo<char>;
 using NMTTDISPINFOW = NmTtDispInfo<wchar_t>;
+
+#endif // VELKORA_WINDOW_TYPES_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_PSTR_H
+#define VELKORA_PSTR_H
 // pstr: one text held as wide characters, converted to and from 8-bit text
 // in a Windows code page, UTF-8, BSTR and string objects. Both buffers come
 // from the tracked allocator. The 8-bit result of a conversion belongs to the
@@ -54,3 +55,5 @@ private:
     unsigned narrowCapacity_ = 0;
     int codePage_ = 0;
 };
+
+#endif // VELKORA_PSTR_H

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef VELKORA_VELKORA_H
+#define VELKORA_VELKORA_H
 // Velkora, the shared engine of HVAC design applications: every public
 // family in one include.
 #include "velkora/version.h"
@@ -50,3 +51,5 @@
 #include "velkora/WindowModel.h"
 #include "velkora/WindowTypes.h"
 #include "velkora/pstr.h"
+
+#endif // VELKORA_VELKORA_H

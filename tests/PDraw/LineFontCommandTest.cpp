@@ -10,7 +10,7 @@
 
 using namespace velkora::test;
 
-TEST(LineFontCommand, WritesTheSpecimenSheet) {
+TEST(LineFontCommand, WritesTheSheet) {
     TempDir dir;
     const std::string png = dir.file("line-font.png");
     const CliResult result = runCli({"draw-sample", "--font", "--png", png});

@@ -10,7 +10,7 @@
 #include "Gdi/RasterDC.h"
 #include "Gdi/SvgDC.h"
 #include "PDraw/DrawSample.h"
-#include "PDraw/LineFontSpecimen.h"
+#include "PDraw/LineFontSheet.h"
 #include "PDraw/ProductSample.h"
 
 #include <filesystem>
@@ -37,7 +37,7 @@ struct DrawSampleOptions {
 // The picture the options ask for, drawn on a device context.
 bool drawPicture(const DrawSampleOptions& o, gdi::HDC dc) {
     if (o.product) return draw::drawProductSample(dc, o.width, o.height);
-    if (o.font) return draw::drawLineFontSpecimen(*dc);
+    if (o.font) return draw::drawLineFontSheet(*dc);
     const DR_MODE mode = o.gl ? DR_MODE_OPENGL : o.hidden ? DR_MODE_ACTIVE2D : DR_MODE_HDC;
     return draw::drawSampleScene(dc, o.width, o.height, mode);
 }

@@ -9,6 +9,6 @@ namespace velkora::draw {
 // Draws the sheet (297 x 210 units, kept in proportion) over the whole
 // device; the context's state is restored afterwards. False when a line
 // cannot be drawn.
-bool drawLineFontSpecimen(gdi::DeviceContext& dc);
+bool drawLineFontSheet(gdi::DeviceContext& dc);
 
 } // namespace velkora::draw

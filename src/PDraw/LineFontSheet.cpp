@@ -1,6 +1,6 @@
 // The line-font specimen sheet, laid out in hundredths of a millimetre on
 // an A4 landscape page with y up.
-#include "PDraw/LineFontSpecimen.h"
+#include "PDraw/LineFontSheet.h"
 
 #include "PDraw/LineFont.h"
 
@@ -214,7 +214,7 @@ void drawSamples(Sheet& sheet) {
 
 } // namespace
 
-bool drawLineFontSpecimen(DeviceContext& dc) {
+bool drawLineFontSheet(DeviceContext& dc) {
     Sheet sheet(dc);
     drawCodeChart(sheet);
     drawAlignments(sheet);
