@@ -79,10 +79,4 @@ void writeFileWhole(const std::string& path, const void* data, size_t size) {
     outputs.commit(false);
 }
 
-void writeOutputFile(const std::string& path, const void* data, size_t size) {
-    Outputs outputs;
-    outputs.add(path, data, size);
-    outputs.commit();
-}
-
 } // namespace velkora::cli
