@@ -1,7 +1,7 @@
 #pragma once
 // Subcommands of the velkora program register themselves here: each lives in
 // its own source file and adds itself to the application at start-up. The
-// helpers below are how every subcommand refuses (Messages.cpp).
+// functions below are how every subcommand refuses (Messages.cpp).
 #include <CLI/CLI.hpp>
 
 #include <string>
