@@ -41,7 +41,7 @@ constexpr LPARAM MAKELPARAM(uint16_t low, uint16_t high) {
 inline const char* MAKEINTRESOURCEA(uint16_t id) {
     return reinterpret_cast<const char*>(static_cast<uintptr_t>(id));
 }
-constexpr bool IS_INTRESOURCE(const void* name) {
+inline bool IS_INTRESOURCE(const void* name) {
     return reinterpret_cast<uintptr_t>(name) <= 0xFFFF;
 }
 constexpr uint16_t RT_DIALOG_ID = 5;

@@ -201,8 +201,8 @@ void drawSamples(Sheet& sheet) {
         L"The quick brown fox jumps over the lazy dog. 0123456789",
         L"Zw\u00F6lf Boxk\u00E4mpfer jagen Viktor quer \u00FCber den gro\u00DFen Sylter Deich.",
         L"Supply \u2300 250 mm, 120 l/s, dp 35 Pa, LpA 28 dB(A), t = 20 \u00B0C \u00B1 0,5 K",
-        L"\u00C5ngstr\u00F6m \u00C6r\u00F8 \u00C9t\u00E9 Na\u00EFve Se\u00F1or \u0160koda "
-        L"\u00BFQu\u00E9? \u00A1S\u00ED! \u201CQuoted\u201D \u20AC 12,50",
+        (L"\u00C5ngstr\u00F6m \u00C6r\u00F8 \u00C9t\u00E9 Na\u00EFve Se\u00F1or \u0160koda "
+         L"\u00BFQu\u00E9? \u00A1S\u00ED! \u201CQuoted\u201D \u20AC 12,50"),
     };
     sheet.pen(kInk, 0.25);
     double y = 25;

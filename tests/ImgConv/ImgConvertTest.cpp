@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <zlib.h>
 
 namespace {
 
@@ -208,8 +209,19 @@ TEST_F(ImgConvertFiles, BadInputIsRefusedWithAReport) {
     hugeBmp[0] = 'B', hugeBmp[1] = 'M', hugeBmp[14] = 40, hugeBmp[26] = 1, hugeBmp[28] = 24;
     hugeBmp[18] = hugeBmp[19] = hugeBmp[20] = char(0xFF), hugeBmp[21] = 0x7F; // width 2^31 - 1
     hugeBmp[22] = 1;
+    // Headers claiming 2000 x 2000 pixels in files of a few hundred bytes,
+    // more than deflate or LZW can expand them to.
+    std::string claimingPng = png;
+    claimingPng.replace(16, 8, std::string("\0\0\x07\xD0\0\0\x07\xD0", 8));
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(claimingPng.data() + 12), 17);
+    for (int i = 0; i < 4; ++i)
+        claimingPng[29 + i] = char(crc >> (24 - 8 * i));
+    std::string claimingGif = readFile(fixture("gif"));
+    claimingGif.replace(6, 4, std::string("\xD0\x07\xD0\x07", 4));
     const Case cases[] = {
         {"empty.png", "", "CImgConvert::load() Empty file sio->Size() <= 0"},
+        {"claiming.png", claimingPng, "gflLoadBitmap() error code = 9 Image too large"},
+        {"claiming.gif", claimingGif, "gflLoadBitmap() error code = 9 Image too large"},
         {"text.tif", "II*", "gflFormatIsReadableByName() unknown format code = 6 Unknown format"},
         {"noext", "abc", "gflFormatIsReadableByName() unknown format code = 6"},
         {"cut.png", png.substr(0, png.size() / 2), "gflLoadBitmap() error code = 5"},

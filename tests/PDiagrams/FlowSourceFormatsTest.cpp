@@ -107,8 +107,8 @@ TEST(FlowSourceFormats, BadTextIsRefusedWithItsLine) {
         "1657 @flow-points 1 nan",
         "1657 @flow-points 1 2;; 3 4",
         "1660 @keyed-throw-points ABCDEFG 1 2", // key longer than its field
-        "1657 @flow-points 1 2; 1 2; 1 2; 1 2; 1 2; 1 2; 1 2; 1 2; 1 2; 1 2; 1 2; 1 2; 1 2; 1 "
-        "2; 1 2; 1 2; 1 2; 1 2; 1 2; 1 2; 1 2", // 21 points
+        ("1657 @flow-points 1 2; 1 2; 1 2; 1 2; 1 2; 1 2; 1 2; 1 2; 1 2; 1 2; 1 2; 1 2; 1 2; 1 "
+         "2; 1 2; 1 2; 1 2; 1 2; 1 2; 1 2; 1 2"), // 21 points
     };
     for (const char* line : bad) {
         std::string error;

@@ -36,7 +36,8 @@ TEST(pstr, CopiesAreDeep) {
     pstr b(a);
     pstr c = pstr::fromwchar_t(L"old text");
     c = a;
-    c = c;
+    const pstr& same = c;
+    c = same;   // assigned to itself, it keeps its text
     a = pstr(); // an empty source empties the target
     EXPECT_STREQ(a.towchar_t(), L"");
     for (pstr* copy : {&b, &c}) {

@@ -27,6 +27,7 @@ void runGallery(const GalleryOptions& o) {
     // 200 mm x 130 mm.
     const int width = o.dpi * 200 * 10 / 254, height = o.dpi * 130 * 10 / 254;
     const gdi::RECT rect{0, 0, width, height};
+    Outputs outputs;
     for (const auto& [name, scale] :
          {std::pair{"linear", diagrams::SampleScale::Linear},
           std::pair{"logarithmic", diagrams::SampleScale::Logarithmic}}) {
@@ -38,9 +39,10 @@ void runGallery(const GalleryOptions& o) {
             fail("cannot draw the " + std::string(name) + " canvas");
         const std::vector<uint8_t> png = raster->encodePng();
         const std::string document = svg->finish();
-        writeOutputFile(base + ".png", png.data(), png.size());
-        writeOutputFile(base + ".svg", document.data(), document.size());
+        outputs.add(base + ".png", png.data(), png.size());
+        outputs.add(base + ".svg", document.data(), document.size());
     }
+    outputs.commit();
 }
 
 const CommandRegistration registration([](CLI::App& app) {

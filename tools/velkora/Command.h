@@ -1,6 +1,7 @@
 #pragma once
 // Subcommands of the velkora program register themselves here: each lives in
-// its own source file and adds itself to the application at start-up.
+// its own source file and adds itself to the application at start-up. The
+// functions below are how every subcommand refuses (Messages.cpp).
 #include <CLI/CLI.hpp>
 
 #include <string>
@@ -12,6 +13,9 @@ using CommandSetup = void (*)(CLI::App& app);
 struct CommandRegistration {
     explicit CommandRegistration(CommandSetup setup);
 };
+
+// Exit status of a command line that cannot be used; other failures give 1.
+constexpr int kUsageErrorStatus = 2;
 
 // Reports a bad input on one line of standard error and fails the program.
 // Control characters and bytes that are not UTF-8 are shown escaped, so
@@ -29,9 +33,6 @@ std::string withLibraryReason(const std::string& message);
 // From here on the library's error reports are kept (as well as logged), so
 // that a refusal saying "(see the log)" can give the reason itself.
 void captureLibraryReports();
-
-// The last error the library reported, or "".
-std::string& lastLibraryReport();
 
 // "" when `path` is a regular file (links followed), else why not: "no such
 // file", "a folder, not a file", or the system's reason (a name too long, a

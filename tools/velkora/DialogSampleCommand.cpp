@@ -55,7 +55,7 @@ void runDialogSample(const DialogSampleOptions& o) {
     if (!dialog) fail("cannot make the sample dialog");
     const std::vector<uint8_t> png = drawDialog(dialog, o.scale);
     win::DestroyWindow(dialog);
-    writeOutput(o.png, png.data(), png.size());
+    writeOutputFile(o.png, png.data(), png.size());
 }
 
 const CommandRegistration registration([](CLI::App& app) {

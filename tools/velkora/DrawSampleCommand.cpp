@@ -14,7 +14,6 @@
 #include "PDraw/ProductSample.h"
 
 #include <filesystem>
-#include <iostream>
 #include <memory>
 
 namespace velkora::cli {
@@ -42,20 +41,12 @@ bool drawPicture(const DrawSampleOptions& o, gdi::HDC dc) {
     return draw::drawSampleScene(dc, o.width, o.height, mode);
 }
 
-void writeOutput(const std::string& path, const void* data, size_t size) {
-    if (path != "-") return writeOutputFile(path, data, size);
-    std::cout.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!std::cout.flush()) fail("cannot write the picture to standard output");
-}
-
 void runDrawSample(DrawSampleOptions o) {
     if (o.font) { // A4 landscape at 150 dots per inch
         o.dpi = 150;
         o.width = o.dpi * 2970 / 254;
         o.height = o.dpi * 2100 / 254;
     }
-    const int stdoutCount = (o.png == "-") + (o.svg == "-") + (o.wmf == "-");
-    if (stdoutCount > 1) throw CLI::ValidationError("only one picture can go to standard output");
     if (o.png.empty() && o.svg.empty() && o.wmf.empty())
         throw CLI::RequiredError("--png, --svg or --wmf");
     // The product drawing keeps its dimensions in the drawing engine's
@@ -69,18 +60,19 @@ void runDrawSample(DrawSampleOptions o) {
     const char* failure = o.product ? "cannot draw the product drawing"
                           : o.font  ? "cannot draw the line-font specimen"
                                     : "cannot draw the sample scene";
+    Outputs outputs;
     if (!o.png.empty()) {
         auto raster = gdi::RasterDC::create(o.width, o.height, o.dpi);
         if (!raster || !drawPicture(o, raster.get())) fail(failure);
         const std::vector<uint8_t> png = raster->encodePng();
         if (png.empty()) fail("cannot encode the picture as PNG");
-        writeOutput(o.png, png.data(), png.size());
+        outputs.add(o.png, png.data(), png.size());
     }
     if (!o.svg.empty()) {
         auto svg = gdi::SvgDC::create(o.width, o.height);
         if (!svg || !drawPicture(o, svg.get())) fail(failure);
         const std::string document = svg->finish();
-        writeOutput(o.svg, document.data(), document.size());
+        outputs.add(o.svg, document.data(), document.size());
     }
     if (!o.wmf.empty()) {
         gdi::MetafileDC metafile({o.width, o.height, o.dpi, o.dpi, 24, gdi::DT_RASDISPLAY});
@@ -88,8 +80,9 @@ void runDrawSample(DrawSampleOptions o) {
         // Placeable: 96 pixels an inch.
         const std::vector<uint8_t> bytes =
             gdi::makePlaceable(metafile.close(), gdi::RECT{0, 0, o.width, o.height}, 96);
-        writeOutput(o.wmf, bytes.data(), bytes.size());
+        outputs.add(o.wmf, bytes.data(), bytes.size());
     }
+    outputs.commit();
 }
 
 const CommandRegistration registration([](CLI::App& app) {

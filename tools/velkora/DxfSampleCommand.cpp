@@ -9,7 +9,6 @@
 #include "velkora/PDxf.h"
 #include "velkora/StorageIO.h"
 
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -186,15 +185,7 @@ void writeSample(const std::string& path) {
                       STORAGE_IO_OPEN_MODE(STORAGE_IO_OPEN_CREATE | STORAGE_IO_OPEN_CRLF)) != 0 ||
         dxf->Write(content.get()) != 0)
         fail("cannot write the drawing");
-    const auto* data = static_cast<const char*>(content->GetData());
-    const size_t size = size_t(content->Size());
-    if (path == "-") {
-        std::cout.write(data, std::streamsize(size));
-        std::cout.flush();
-        if (!std::cout) fail("cannot write to standard output");
-    } else {
-        writeOutputFile(path, data, size);
-    }
+    writeOutputFile(path, content->GetData(), size_t(content->Size()));
 }
 
 const CommandRegistration registration([](CLI::App& app) {

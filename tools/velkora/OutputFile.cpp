@@ -87,11 +87,4 @@ void writeOutputFile(const std::string& path, const void* data, size_t size) {
     outputs.commit();
 }
 
-void writeOutput(const std::string& path, const void* data, size_t size) {
-    if (path != "-") return writeOutputFile(path, data, size);
-    std::cout.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    std::cout.flush();
-    if (!std::cout) fail("cannot write to standard output");
-}
-
 } // namespace velkora::cli

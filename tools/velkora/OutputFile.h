@@ -54,11 +54,8 @@ private:
 // One output written whole; fails the program when it cannot.
 void writeFileWhole(const std::string& path, const void* data, size_t size);
 
-// The same, then prints "wrote PATH (N bytes)" (unless it went to standard
-// output).
+// The same, then prints "wrote PATH (N bytes)"; "-" writes the bytes alone
+// to standard output.
 void writeOutputFile(const std::string& path, const void* data, size_t size);
-
-// As writeOutputFile, but "-" writes the bytes alone to standard output.
-void writeOutput(const std::string& path, const void* data, size_t size);
 
 } // namespace velkora::cli
