@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 using velkora::proj::cannotSaveRecord;
-using velkora::proj::saveWithAttachment;
 
 namespace {
 
@@ -63,30 +62,6 @@ int FileUnMarkInUse(const PProj& project) {
     return 0;
 }
 
-// Copies every record with its attachment block, in key order. A record
-// that cannot be saved is passed over; the result counts them. An ID names
-// one record of a project, so records of one ID under two classes (only a
-// file altered by hand has them) are not copied: `duplicate` receives the
-// first such ID.
-int copyRecords(QBHANDLE from, QBHANDLE to, std::optional<int32_t>& duplicate) {
-    int failed = 0;
-    std::optional<int32_t> previous;
-    for (velkora::qbase::OwnedRecord record(qbfirstrec(from)); record;
-         record.reset(qbnextrec(from, record.get()))) {
-        int32_t id = 0;
-        qbgetID(from, record.get(), nullptr, &id);
-        if (previous == id) {
-            duplicate = id;
-            return failed;
-        }
-        previous = id;
-        if (saveWithAttachment(to, record.get(),
-                               velkora::qbase::attachmentOf(from, record.get())) != 0)
-            ++failed;
-    }
-    return failed;
-}
-
 // The full path of a file to create: an absolute path as given, a relative
 // one in the current directory.
 std::string pathToCreate(const char* fileName) {
@@ -131,9 +106,11 @@ int Proj_OpenFile(int hPrj, const char* fileName, int mode) {
         qbbeginquickupdate(file);
     else
         qbbeginquickread(file);
-    std::optional<int32_t> duplicate;
-    const int failed = copyRecords(file, project->memoryDb, duplicate);
-    const bool damaged = qberror(file) != 0 || duplicate;
+    // An ID names one record of a project: a file holding two records under
+    // one ID (only one altered by hand can) is refused by the copy.
+    const int copied = qbcopyrecords(file, project->memoryDb);
+    const bool duplicate = copied == QB_E_FORMAT;
+    const bool damaged = qberror(file) != 0 || copied < 0;
     int marked = 0;
     if (!damaged && mode == PROJ_MODE_RDWR) marked = writeInUse(file, 1);
     qbendquick(file);
@@ -145,11 +122,11 @@ int Proj_OpenFile(int hPrj, const char* fileName, int mode) {
         if (duplicate)
             VK_FAIL(0, kSource,
                     "PProj: Two records with one ID in the file. Proj_OpenFile() : "
-                    "filename = \"%s\" : ID = %i",
-                    found->c_str(), *duplicate);
+                    "filename = \"%s\"",
+                    found->c_str());
         return fileNotFound("Proj_OpenFile()", *found);
     }
-    if (failed || marked) return cannotSaveRecord(kSource, "Proj_OpenFile()");
+    if (copied > 0 || marked) return cannotSaveRecord(kSource, "Proj_OpenFile()");
     return 0;
 }
 

@@ -158,7 +158,10 @@ int qbsaverecwithahm(QBHANDLE db, QBREC rec, const void* block, int32_t length);
 // A record that cannot be stored is passed over; a walk ends early at a
 // record that cannot be read (qberror of `from`). Returns the number of
 // records passed over, or a negative code when either handle is unusable.
-// `from`'s cursor ends on the last record copied.
+// When `to` keeps one record an ID (object-ID scope 0), a `from` holding two
+// records under one ID is refused with QB_E_FORMAT (and qberror of `from`)
+// after the records before them were copied. `from`'s cursor ends on the
+// last record copied.
 int qbcopyrecords(QBHANDLE from, QBHANDLE to);
 // Deletes the stored record (class null or empty: the first under the ID).
 int qbdeleterec(QBHANDLE db, const char* cls, const void* id);

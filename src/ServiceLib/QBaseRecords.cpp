@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 using namespace velkora;
 using namespace velkora::qbase;
@@ -183,10 +184,21 @@ int qbcopyrecords(QBHANDLE from, QBHANDLE to) {
                                       "be stored in \"%s\"",
                                       source->dictionary->name().c_str(),
                                       target->dictionary->name().c_str()));
+    // Where IDs are unique, a second record under one ID would silently
+    // replace the first: such a source (only a damaged file has one) is
+    // refused. Keys come in ID order, so the two are neighbours.
     const bool uniqueId = target->dictionary->scope() == 0;
     int passedOver = 0;
+    std::optional<std::string> previousId;
+    std::optional<std::string> duplicateId;
     track(*source, source->store->walk([&](const RecordKey& key, const Bytes& attributes,
                                            const Bytes& attachment) {
+        if (duplicateId) return;
+        if (uniqueId && previousId == key.id) {
+            duplicateId = key.id;
+            return;
+        }
+        previousId = key.id;
         if (track(*target,
                   target->store->put(key, attributes, attachment.empty() ? nullptr : &attachment,
                                      uniqueId)) != 0)
@@ -194,6 +206,13 @@ int qbcopyrecords(QBHANDLE from, QBHANDLE to) {
         source->cursor = key;
     }));
     target->store->settle();
+    if (duplicateId)
+        return track(*source,
+                     VK_FAIL(QB_E_FORMAT, kEngineSource,
+                             "QBase: qbcopyrecords() two records under one ID in a database of "
+                             "\"%s\" : ID = %s",
+                             source->dictionary->name().c_str(),
+                             idText(*source->dictionary, *duplicateId).c_str()));
     return passedOver;
 }
 

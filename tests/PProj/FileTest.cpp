@@ -179,9 +179,11 @@ TEST_F(ProjectFile, TwoRecordsUnderOneIdAreRefused) {
                     .c_str());
     LogCapture log;
     EXPECT_EQ(Proj_OpenFile(project.handle, path.c_str(), PROJ_MODE_RDWR), PROJ_ERR_FILENOTFOUND);
+    EXPECT_TRUE(log.contains("qbcopyrecords() two records under one ID"));
+    EXPECT_TRUE(log.contains(" : ID = 1000003"));
     EXPECT_TRUE(log.contains("PProj: Two records with one ID in the file. Proj_OpenFile() : "
                              "filename = \"" +
-                             path + "\" : ID = 1000003"));
+                             path + "\""));
     EXPECT_TRUE(project.stamps().empty());
     EXPECT_STREQ(Proj_GetFileName(project.handle), "");
     EXPECT_EQ(inUse(path), 0);
