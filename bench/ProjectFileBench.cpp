@@ -1,6 +1,7 @@
 // Opening and saving a project of 100,000 records (ten attributes each, one
 // in ten with a 1 KB attachment), against the same reads and writes made on
 // the SQLite file directly: the limit of the record file container.
+#include "ServiceLib/QBase.h"
 #include "velkora/Project.h"
 
 #include <benchmark/benchmark.h>

@@ -286,7 +286,6 @@ std::vector<uint8_t> MetafileDC::close() {
     }
     const uint32_t total = static_cast<uint32_t>(kHeaderBytes / 2 + words_.size());
     std::vector<uint8_t> out;
-    out.reserve(total * 2);
     putLittleEndian(out, 1, 2);      // in memory
     putLittleEndian(out, 9, 2);      // header words
     putLittleEndian(out, 0x0300, 2); // version
@@ -294,8 +293,12 @@ std::vector<uint8_t> MetafileDC::close() {
     putLittleEndian(out, static_cast<uint32_t>(slots_.size()), 2);
     putLittleEndian(out, maxRecord_, 4);
     putLittleEndian(out, 0, 2);
-    for (uint16_t w : words_)
-        putLittleEndian(out, w, 2);
+    const size_t header = out.size();
+    out.resize(header + words_.size() * 2);
+    for (size_t i = 0; i < words_.size(); ++i) {
+        out[header + 2 * i] = static_cast<uint8_t>(words_[i]);
+        out[header + 2 * i + 1] = static_cast<uint8_t>(words_[i] >> 8);
+    }
     words_.clear();
     return out;
 }

@@ -1,5 +1,6 @@
 #include "Gdi/RasterDC.h"
 
+#include <array>
 #include <cstring>
 #include <zlib.h>
 
@@ -72,18 +73,20 @@ std::vector<uint8_t> RasterDC::encodePng() {
     // after the header chunk, where readers look for it.
     constexpr size_t kHeaderEnd = 8 + 4 + 4 + 13 + 4; // signature, IHDR chunk
     if (out.size() < kHeaderEnd) return {};
-    std::vector<uint8_t> chunk;
-    const auto put32 = [&](uint32_t value) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            chunk.push_back(static_cast<uint8_t>(value >> shift));
+    // Length, type, two resolutions and the unit, then the CRC of all but
+    // the length.
+    std::array<uint8_t, 4 + 4 + 9 + 4> chunk{};
+    const auto put32 = [&](size_t at, uint32_t value) {
+        for (size_t i = 0; i < 4; ++i)
+            chunk[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
     };
     const auto perMetre = [](int32_t dpi) { return static_cast<uint32_t>(dpi / 0.0254 + 0.5); };
-    put32(9);
-    chunk.insert(chunk.end(), {'p', 'H', 'Y', 's'});
-    put32(perMetre(caps().dpiX));
-    put32(perMetre(caps().dpiY));
-    chunk.push_back(1); // the unit is the metre
-    put32(static_cast<uint32_t>(crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4))));
+    put32(0, 9);
+    std::memcpy(&chunk[4], "pHYs", 4);
+    put32(8, perMetre(caps().dpiX));
+    put32(12, perMetre(caps().dpiY));
+    chunk[16] = 1; // the unit is the metre
+    put32(17, static_cast<uint32_t>(crc32(0, &chunk[4], 13)));
     out.insert(out.begin() + kHeaderEnd, chunk.begin(), chunk.end());
     return out;
 }
