@@ -390,3 +390,23 @@ TEST(DemoCommand, MissingFontsOrAnUnknownLanguageWriteNothing) {
 }
 
 } // namespace
+
+// The files of a run appear together: when the last cannot be put in place,
+// none of the others does, an older file stays as it was and no staging
+// folder is left behind.
+TEST(DemoCommand, AFileThatCannotBePutInPlaceKeepsEveryOtherOut) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("out"));
+    velkora::test::writeFile(dir.file("out/drawings"), "a file where the drawings go\n");
+    velkora::test::writeFile(dir.file("out/project.vpr"), "an older project\n");
+    const auto result = runCli({"demo", "--out", dir.file("out"), "--dxf", "--quiet"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "velkora: cannot put " + dir.file("out/drawings") +
+                              " in place: a file is in the way\n");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("out")))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"drawings", "project.vpr"}));
+    EXPECT_EQ(velkora::test::readFile(dir.file("out/project.vpr")), "an older project\n");
+}

@@ -19,6 +19,7 @@
 #include "DemoSelection.h"
 #include "NumberFormat.h"
 #include "SampleTexts.h"
+#include "StagedFolder.h"
 
 #include "PTech/CatalogueBuild.h"
 #include "PText/TextSource.h"
@@ -92,18 +93,14 @@ std::ostream& say(const DemoOptions& o) {
     return o.quiet ? silent : std::cout;
 }
 
-std::string buildTexts(const std::string& data, const std::string& out) {
-    const std::string table = out + "/texts.vkr";
-    buildSampleTexts(data, table);
-    return table;
-}
-
-std::string buildCatalogue(const DemoOptions& o, const std::string& data) {
+// Builds the sample catalogue as OUT/air_devices.tdb; its staged path.
+std::string buildCatalogue(const DemoOptions& o, const std::string& data,
+                           const StagedFolder& out) {
     std::string error;
     const std::string source = data + "/catalogues/air_devices.tcs";
-    const std::string catalogue = o.out + "/air_devices.tdb";
+    const std::string catalogue = out.staged("air_devices.tdb");
     if (!tech::buildCatalogueFile(source, catalogue, error)) fail(error);
-    say(o) << "catalogue: built " << catalogue << " from " << source << "\n";
+    say(o) << "catalogue: built " << out.final("air_devices.tdb") << " from " << source << "\n";
     return catalogue;
 }
 
@@ -126,10 +123,10 @@ void printSelection(std::ostream& out, const DeviceSelection& s) {
 }
 
 // Saves the project under `file`, closes the file and opens it again.
-void saveAndReopen(int hPrj, const std::string& file) {
+void saveAndReopen(int hPrj, const std::string& file, const std::string& shown) {
     if (Proj_SaveAsFile(hPrj, file.c_str()) != 0 || Proj_CloseFile(hPrj, false) != 0 ||
         Proj_OpenFile(hPrj, file.c_str(), PROJ_MODE_RDWR) != 0)
-        fail(withLibraryReason("cannot save and reopen the project " + file));
+        fail(withLibraryReason("cannot save and reopen the project " + shown));
 }
 
 // The project source, or the project of --rooms rooms made from it.
@@ -140,9 +137,9 @@ DemoProject projectSource(const DemoOptions& o, const std::string& path) {
     return o.rooms > 0 ? repeatRooms(source, o.rooms) : source;
 }
 
-void writeReport(const DemoOptions& o, ReportInput& input, bool rtf,
+void writeReport(const DemoOptions& o, ReportInput& input, bool rtf, const StagedFolder& out,
                  std::vector<std::string>& written) {
-    const std::string path = o.out + (rtf ? "/selection-report.rtf" : "/selection-report.pdf");
+    const std::string name = rtf ? "selection-report.rtf" : "selection-report.pdf";
     Progress progress(!o.quiet && input.rooms.size() >= kProgressRooms);
     const char* step = rtf ? "rtf" : "report";
     input.roomDone = [&](size_t done, size_t total, int pages) {
@@ -151,26 +148,26 @@ void writeReport(const DemoOptions& o, ReportInput& input, bool rtf,
                             std::to_string(total) + ", " + std::to_string(pages) + " pages");
     };
     std::string error;
-    const int pages = writeSelectionReport(path, input, rtf, error);
+    const int pages = writeSelectionReport(out.staged(name), input, rtf, error);
     if (pages < 0) fail(error);
-    written.push_back(path);
-    say(o) << "report: " << path << ", " << pages << " pages\n";
+    written.push_back(name);
+    say(o) << "report: " << out.final(name) << ", " << pages << " pages\n";
 }
 
 // Each product's drawing as a DXF file in OUT/drawings.
 void writeDrawings(const DemoOptions& o, const std::vector<ProductSheet>& products,
-                   std::vector<std::string>& written) {
-    const std::string folder = o.out + "/drawings";
+                   const StagedFolder& out, std::vector<std::string>& written) {
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) fail("cannot create the folder " + folder + ": " + ec.message());
+    fs::create_directories(out.staged("drawings"), ec);
+    if (ec) fail("cannot create the folder " + out.final("drawings") + ": " + ec.message());
     std::string error;
     for (const ProductSheet& sheet : products) {
-        const std::string path = folder + "/" + sheet.code + ".dxf";
-        if (!writeProductDxf(path, sheet.shape, error)) fail(error);
-        written.push_back(path);
+        const std::string name = "drawings/" + sheet.code + ".dxf";
+        if (!writeProductDxf(out.staged(name), sheet.shape, error)) fail(error);
+        written.push_back(name);
     }
-    say(o) << "drawings: " << products.size() << " product drawings in " << folder << "\n";
+    say(o) << "drawings: " << products.size() << " product drawings in "
+           << out.final("drawings") << "\n";
 }
 
 void runDemo(const DemoOptions& o) {
@@ -185,33 +182,33 @@ void runDemo(const DemoOptions& o) {
     const std::string projectPath = o.project.empty() ? data + "/demo-project.txt" : o.project;
     DemoProject source = projectSource(o, projectPath);
 
-    std::error_code ec;
-    fs::create_directories(o.out, ec);
-    if (ec) fail("cannot create the folder " + o.out + ": " + ec.message());
-    std::vector<std::string> written; // listed at the end
+    // Every file appears when the last is written, or none does.
+    StagedFolder out(o.out);
+    std::vector<std::string> written; // in OUT, listed at the end
 
-    written.push_back(buildTexts(data, o.out));
-    TextTable texts(written.back(), data + "/texts.ddq");
+    buildSampleTexts(data, out.staged("texts.vkr"));
+    written.push_back("texts.vkr");
+    TextTable texts(out.staged("texts.vkr"), data + "/texts.ddq");
     TextAPI_SetLng(texts.get(), languageId);
-    say(o) << "texts: " << written.back() << ", language " << o.language << " (code page "
-           << codePage << ")\n";
+    say(o) << "texts: " << out.final("texts.vkr") << ", language " << o.language
+           << " (code page " << codePage << ")\n";
 
-    const std::string catalogueFile = o.catalogue.empty() ? buildCatalogue(o, data) : o.catalogue;
-    if (o.catalogue.empty()) written.push_back(catalogueFile);
-    OpenCatalogue catalogue(catalogueFile, o.catalogue.empty() ? data + "/catalogue.ddq" : "",
-                            true);
-    const std::string index = fs::path(catalogueFile).replace_extension("ndx").string();
-    if (o.catalogue.empty() && isRegularFile(index)) written.push_back(index);
+    const bool ownCatalogue = o.catalogue.empty();
+    const std::string catalogueFile = ownCatalogue ? buildCatalogue(o, data, out) : o.catalogue;
+    if (ownCatalogue) written.push_back("air_devices.tdb");
+    OpenCatalogue catalogue(catalogueFile, ownCatalogue ? data + "/catalogue.ddq" : "", true);
+    if (ownCatalogue && isRegularFile(out.staged("air_devices.ndx")))
+        written.push_back("air_devices.ndx");
 
-    const std::string projectFile = o.out + "/project.vpr";
+    const std::string projectFile = out.final("project.vpr");
     ProjectHandle project(data + "/project.ddq");
     if (createDemoProject(project.get(), source) != 0)
         fail(withLibraryReason("cannot create the project"));
     say(o) << "project: created " << source.rooms.size() << " rooms with " << source.deviceCount()
            << " devices from " << projectPath << "\n";
 
-    saveAndReopen(project.get(), projectFile);
-    written.push_back(projectFile);
+    saveAndReopen(project.get(), out.staged("project.vpr"), projectFile);
+    written.push_back("project.vpr");
     const DemoProject reopened = readDemoProjectBack(project.get());
     say(o) << "project: saved " << projectFile
            << ", closed and opened again: " << reopened.rooms.size() << " rooms with "
@@ -228,9 +225,11 @@ void runDemo(const DemoOptions& o) {
 
     if (o.png) {
         const std::vector<std::string> pictures =
-            drawDiagramPictures(catalogue.handle(), selections, o.out + "/diagrams");
-        written.insert(written.end(), pictures.begin(), pictures.end());
-        say(o) << "diagrams: " << pictures.size() << " pictures in " << o.out << "/diagrams\n";
+            drawDiagramPictures(catalogue.handle(), selections, out.staged("diagrams"));
+        for (const std::string& picture : pictures)
+            written.push_back("diagrams/" + fs::path(picture).filename().string());
+        say(o) << "diagrams: " << pictures.size() << " pictures in " << out.final("diagrams")
+               << "\n";
     }
 
     const ReportLanguage language(texts.get(), codePage);
@@ -241,12 +240,13 @@ void runDemo(const DemoOptions& o) {
                        catalogue.handle(), &selections, &products, {}};
     for (const DemoRoom& room : reopened.rooms)
         report.rooms.push_back(room.name);
-    writeReport(o, report, false, written);
-    if (o.rtf) writeReport(o, report, true, written);
-    if (o.dxf) writeDrawings(o, products, written);
+    writeReport(o, report, false, out, written);
+    if (o.rtf) writeReport(o, report, true, out, written);
+    if (o.dxf) writeDrawings(o, products, out, written);
+    out.commit();
     say(o) << "files written:\n";
     for (const std::string& file : written)
-        say(o) << "  " << file << "\n";
+        say(o) << "  " << out.final(file) << "\n";
 }
 
 const CommandRegistration registration([](CLI::App& app) {

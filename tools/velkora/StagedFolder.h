@@ -1,0 +1,33 @@
+#pragma once
+// An output folder whose files appear together: a command writes them into
+// a hidden folder inside it, and commit moves them into place, so when one
+// of them cannot be written none appears and nothing that was there before
+// is touched. For commands whose files the library writes itself.
+#include <string>
+
+namespace velkora::cli {
+
+class StagedFolder {
+public:
+    // Makes `folder` (and its parents) and the hidden stage inside it; fails
+    // the program when it cannot.
+    explicit StagedFolder(std::string folder);
+    // Removes the stage with whatever commit did not move.
+    ~StagedFolder();
+    StagedFolder(const StagedFolder&) = delete;
+    StagedFolder& operator=(const StagedFolder&) = delete;
+
+    // Where the file that becomes FOLDER/relative is written meanwhile.
+    std::string staged(const std::string& relative) const;
+    // The name the file has once in place.
+    std::string final(const std::string& relative) const;
+    // Moves every staged file to its place, making subfolders as needed;
+    // fails the program when one cannot be moved.
+    void commit();
+
+private:
+    std::string folder_;
+    std::string stage_;
+};
+
+} // namespace velkora::cli
