@@ -94,8 +94,7 @@ std::ostream& say(const DemoOptions& o) {
 }
 
 // Builds the sample catalogue as OUT/air_devices.tdb; its staged path.
-std::string buildCatalogue(const DemoOptions& o, const std::string& data,
-                           const StagedFolder& out) {
+std::string buildCatalogue(const DemoOptions& o, const std::string& data, const StagedFolder& out) {
     std::string error;
     const std::string source = data + "/catalogues/air_devices.tcs";
     const std::string catalogue = out.staged("air_devices.tdb");
@@ -166,8 +165,8 @@ void writeDrawings(const DemoOptions& o, const std::vector<ProductSheet>& produc
         if (!writeProductDxf(out.staged(name), sheet.shape, error)) fail(error);
         written.push_back(name);
     }
-    say(o) << "drawings: " << products.size() << " product drawings in "
-           << out.final("drawings") << "\n";
+    say(o) << "drawings: " << products.size() << " product drawings in " << out.final("drawings")
+           << "\n";
 }
 
 void runDemo(const DemoOptions& o) {
@@ -190,8 +189,8 @@ void runDemo(const DemoOptions& o) {
     written.push_back("texts.vkr");
     TextTable texts(out.staged("texts.vkr"), data + "/texts.ddq");
     TextAPI_SetLng(texts.get(), languageId);
-    say(o) << "texts: " << out.final("texts.vkr") << ", language " << o.language
-           << " (code page " << codePage << ")\n";
+    say(o) << "texts: " << out.final("texts.vkr") << ", language " << o.language << " (code page "
+           << codePage << ")\n";
 
     const bool ownCatalogue = o.catalogue.empty();
     const std::string catalogueFile = ownCatalogue ? buildCatalogue(o, data, out) : o.catalogue;
