@@ -71,22 +71,6 @@ private:
     int handle_ = 0;
 };
 
-// A text table that is closed when it goes.
-class TextTable {
-public:
-    TextTable(const std::string& table, const std::string& ddq)
-        : handle_(TextAPI_Init(table.c_str(), ddq.c_str())) {
-        if (handle_ == 0) fail(withLibraryReason("cannot open the text table " + table));
-    }
-    ~TextTable() { TextAPI_Close(handle_); }
-    TextTable(const TextTable&) = delete;
-    TextTable& operator=(const TextTable&) = delete;
-    int get() const { return handle_; }
-
-private:
-    int handle_ = 0;
-};
-
 // What the demo tells on standard output; nothing with --quiet.
 std::ostream& say(const DemoOptions& o) {
     static std::ostream silent(nullptr);
