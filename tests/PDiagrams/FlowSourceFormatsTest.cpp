@@ -1,5 +1,6 @@
 #include "PDiagrams/FlowElementCodec.h"
 #include "PTech/CatalogueSource.h"
+#include "support/SourceFormats.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // Test fixture: the sample catalogues of data/catalogues built into a fresh
 // folder, and a helper that opens them.
 #include "PTech/CatalogueBuild.h"
+#include "support/SourceFormats.h"
 #include "support/TempDir.h"
 #include "velkora/PTech.h"
 
