@@ -1,9 +1,13 @@
 // Catalogue sources (the form of data/catalogues/*.tcs) with the flow-data
 // forms, read and every value written back in its source form.
 #include "FuzzSupport.h"
+#include "PDiagrams/FlowSourceFormats.h"
 #include "PTech/CatalogueSource.h"
 
 #include <sstream>
+
+// The flow-data forms of catalogue sources, registered as a host does.
+[[maybe_unused]] static const bool kSourceFormats = velkora::flow::registerSourceFormats();
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

@@ -4,12 +4,16 @@
 // both diagrams drawn into a recording device context.
 #include "FuzzSupport.h"
 #include "Gdi/RecordingDC.h"
+#include "PDiagrams/FlowSourceFormats.h"
 #include "PTech/CatalogueBuild.h"
 #include "velkora/FlowOperatingPoint.h"
 #include "velkora/PDiagramDP.h"
 #include "velkora/PDiagramL02.h"
 
 #include <sstream>
+
+// The flow-data forms of catalogue sources, registered as a host does.
+[[maybe_unused]] static const bool kSourceFormats = velkora::flow::registerSourceFormats();
 
 namespace {
 
