@@ -6,6 +6,8 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +60,12 @@ mode_t permissionsFor(const std::string& target) {
     return 0666 & ~mask;
 }
 
+// Takes `path` away, with its content when it is a folder.
+void removeTree(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
 void syncFolder(const std::string& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
@@ -105,6 +113,44 @@ bool TemporaryFile::replaceTarget() {
     return true;
 }
 
+TemporaryFolder::~TemporaryFolder() {
+    if (fd_ < 0) return;
+    removeTree(path_);
+    ::close(fd_);
+}
+
+bool TemporaryFolder::create(const std::string& parent) {
+    removeStaleTemporaries(parent);
+    // mkdtemp takes no suffix: the random part is drawn here, and a name
+    // that is taken is drawn again.
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = kPrefix;
+        for (size_t i = 0; i < kRandomChars; ++i)
+            name += kLetters[random() % (sizeof kLetters - 1)];
+        const std::string path = inFolder(parent, name + kSuffix);
+        if (::mkdir(path.c_str(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) {
+            const int saved = errno;
+            if (fd >= 0) ::close(fd);
+            ::rmdir(path.c_str());
+            errno = saved;
+            return false;
+        }
+        path_ = path;
+        fd_ = fd;
+        return true;
+    }
+    errno = EEXIST;
+    return false;
+}
+
 void removeStaleTemporaries(const std::string& folder) {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return;
@@ -114,9 +160,9 @@ void removeStaleTemporaries(const std::string& folder) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) continue;
         struct stat status {};
-        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && writtenBeforeStart(status) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.c_str());
+        if (::fstat(fd, &status) == 0 && (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) &&
+            writtenBeforeStart(status) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            removeTree(path);
         ::close(fd);
     }
     ::closedir(dir);

@@ -37,9 +37,31 @@ private:
     int fd_ = -1;
 };
 
+// A folder of files that are written first and put in place together: made
+// in its parent under the same kind of name and locked while it lives, so a
+// killed process's folder is recognisable and removed the same way. The
+// caller moves the files out; what is left goes with the folder.
+class TemporaryFolder {
+public:
+    TemporaryFolder() = default;
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    // Makes the folder in `parent` (which must exist), first removing stale
+    // temporaries there. False with errno set.
+    bool create(const std::string& parent);
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
 // Removes the temporaries in `folder` ("" is the current folder) left by
-// processes that ended: named as above, last written before this process
-// started and locked by nobody. Problems are passed over.
+// processes that ended: files and folders named as above, last changed
+// before this process started and locked by nobody. Problems are passed
+// over.
 void removeStaleTemporaries(const std::string& folder);
 
 } // namespace velkora::platform

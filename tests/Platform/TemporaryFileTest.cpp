@@ -26,11 +26,15 @@ void writeThrough(TemporaryFile& temporary, const std::string& content) {
     ASSERT_EQ(::write(temporary.fd(), content.data(), content.size()), ssize_t(content.size()));
 }
 
-// A file last written an hour ago, as one a killed process left.
-void writeOld(const std::string& path) {
-    writeFile(path, "left behind");
+// Last changed an hour ago, as what a killed process left.
+void makeOld(const std::string& path) {
     const timeval hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
     ::utimes(path.c_str(), hourAgo);
+}
+
+void writeOld(const std::string& path) {
+    writeFile(path, "left behind");
+    makeOld(path);
 }
 
 TEST(TemporaryFile, ReplacesTheTargetUnderTheUmaskOrWithItsPermissions) {
@@ -80,6 +84,31 @@ TEST(TemporaryFile, OnlyStaleUnlockedTemporariesAreRemoved) {
     for (const char* kept : {".velkora-bbbbbb.tmp", ".velkora-cccccc.tmp", "velkora-dddddd.tmp",
                              ".velkora-eeeeee.tmpx"})
         EXPECT_TRUE(std::filesystem::exists(dir.file(kept))) << kept;
+}
+
+// Folders of files put in place together: named and locked as the files
+// are, taken away with their content when they go or when a killed process
+// left them.
+TEST(TemporaryFolder, LivesLockedAndGoesWithItsContent) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file(".velkora-ffffff.tmp"));
+    writeFile(dir.file(".velkora-ffffff.tmp/staged.pdf"), "left behind");
+    makeOld(dir.file(".velkora-ffffff.tmp"));
+    std::string path;
+    {
+        velkora::platform::TemporaryFolder folder;
+        ASSERT_TRUE(folder.create(dir.path()));
+        path = folder.path();
+        EXPECT_FALSE(std::filesystem::exists(dir.file(".velkora-ffffff.tmp"))); // stale
+        const std::string name = std::filesystem::path(path).filename().string();
+        EXPECT_TRUE(name.starts_with(".velkora-") && name.ends_with(".tmp")) << name;
+        writeFile(path + "/a.pdf", "staged");
+        makeOld(path);
+        velkora::platform::removeStaleTemporaries(dir.path()); // locked: kept
+        EXPECT_TRUE(std::filesystem::exists(path + "/a.pdf"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(velkora::platform::TemporaryFolder().create(dir.file("missing")));
 }
 
 } // namespace

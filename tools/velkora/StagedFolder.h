@@ -3,6 +3,8 @@
 // a hidden folder inside it, and commit moves them into place, so when one
 // of them cannot be written none appears and nothing that was there before
 // is touched. For commands whose files the library writes itself.
+#include "Platform/TemporaryFile.h"
+
 #include <string>
 
 namespace velkora::cli {
@@ -27,7 +29,7 @@ public:
 
 private:
     std::string folder_;
-    std::string stage_;
+    platform::TemporaryFolder stage_;
 };
 
 } // namespace velkora::cli
