@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace velkora::cli {
@@ -37,16 +38,19 @@ void StagedFolder::commit() {
          !error && entry != fs::recursive_directory_iterator(); entry.increment(error))
         staged.push_back(entry->path());
     if (error) fail("cannot read the folder " + stage_.path() + ": " + error.message());
+    const auto placeOf = [&](const fs::path& path) {
+        return fs::path(folder_) / path.lexically_relative(stage_.path());
+    };
     // A place taken by something of the other kind (a folder where a file
     // goes, or the reverse) is found before anything moves.
     for (const fs::path& path : staged) {
-        const fs::path target = fs::path(folder_) / path.lexically_relative(stage_.path());
+        const fs::path target = placeOf(path);
         if (fs::exists(target, error) && fs::is_directory(path) != fs::is_directory(target))
             fail("cannot put " + target.string() + " in place: " +
                  (fs::is_directory(target) ? "a folder" : "a file") + " is in the way");
     }
     for (const fs::path& path : staged) {
-        const fs::path target = fs::path(folder_) / path.lexically_relative(stage_.path());
+        const fs::path target = placeOf(path);
         if (fs::is_directory(path, error))
             fs::create_directories(target, error);
         else if (!error)
