@@ -6,10 +6,11 @@ namespace velkora::hidden {
 
 void ScreenGrid::build(const std::vector<Box2>& boxes) {
     boxes_ = boxes.size();
-    starts_.assign(2, 0);
-    items_.clear();
     columns_ = rows_ = 1;
-    if (boxes.empty()) return;
+    if (boxes.empty()) {
+        cells_.build(1, 0, [](size_t, auto) {});
+        return;
+    }
     bounds_ = boxes[0];
     double widths = 0, heights = 0;
     for (const Box2& b : boxes) {
@@ -31,22 +32,14 @@ void ScreenGrid::build(const std::vector<Box2>& boxes) {
     cellHeight_ = height / rows_;
 
     const size_t cells = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
-    starts_.assign(cells + 1, 0);
-    auto span = [&](const Box2& b, auto action) {
+    cells_.build(cells, boxes.size(), [&](size_t item, auto action) {
+        const Box2& b = boxes[item];
         const int c0 = column(b.x0), c1 = column(b.x1);
         for (int r = row(b.y0), r1 = row(b.y1); r <= r1; ++r)
             for (int c = c0; c <= c1; ++c)
                 action(static_cast<size_t>(r) * static_cast<size_t>(columns_) +
                        static_cast<size_t>(c));
-    };
-    for (const Box2& b : boxes)
-        span(b, [&](size_t i) { ++starts_[i + 1]; });
-    for (size_t i = 0; i < cells; ++i)
-        starts_[i + 1] += starts_[i];
-    items_.resize(starts_[cells]);
-    std::vector<uint32_t> fill(starts_.begin(), starts_.end() - 1);
-    for (size_t item = 0; item < boxes.size(); ++item)
-        span(boxes[item], [&](size_t i) { items_[fill[i]++] = static_cast<uint32_t>(item); });
+    });
 }
 
 } // namespace velkora::hidden

@@ -3,6 +3,8 @@
 // by their bounding boxes, so that what may overlap a box or a segment is
 // found without looking at everything. Each cell lists its items in the
 // order they were given.
+#include "ServiceLib/HiddenLineCells.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -71,7 +73,7 @@ private:
     std::span<const uint32_t> cell(int r, int c) const {
         const size_t i =
             static_cast<size_t>(r) * static_cast<size_t>(columns_) + static_cast<size_t>(c);
-        return {items_.data() + starts_[i], items_.data() + starts_[i + 1]};
+        return cells_.items(i);
     }
 
     Box2 bounds_;
@@ -80,8 +82,7 @@ private:
     int columns_ = 1;
     int rows_ = 1;
     size_t boxes_ = 0;
-    std::vector<uint32_t> starts_; // per cell, then the end
-    std::vector<uint32_t> items_;
+    CellLists cells_;
 };
 
 } // namespace velkora::hidden

@@ -2,6 +2,7 @@
 // another, the stretch of their common line that lies inside both becomes
 // an edge. Faces that only touch (one lies wholly on one side of the
 // other's plane) draw nothing: their meeting line is an edge already.
+#include "ServiceLib/HiddenLineCells.h"
 #include "ServiceLib/HiddenLineScene.h"
 
 #include <algorithm>
@@ -103,23 +104,13 @@ public:
             count_[a] =
                 std::clamp(static_cast<int>(std::ceil(coordinate(extent, a) / cell)), 1, 1024);
         const size_t cells = static_cast<size_t>(count_[0]) * count_[1] * count_[2];
-        starts_.assign(cells + 1, 0);
-        for (const Bounds3& b : boxes)
-            span(b, [&](size_t i) { ++starts_[i + 1]; });
-        for (size_t i = 0; i < cells; ++i)
-            starts_[i + 1] += starts_[i];
-        items_.resize(starts_[cells]);
-        std::vector<uint32_t> fill(starts_.begin(), starts_.end() - 1);
-        for (size_t item = 0; item < boxes.size(); ++item)
-            span(boxes[item], [&](size_t i) { items_[fill[i]++] = static_cast<uint32_t>(item); });
+        cells_.build(cells, boxes.size(),
+                     [&](size_t item, auto action) { span(boxes[item], action); });
     }
 
     template <class Visit> void forEachCell(const Bounds3& b, Visit visit) const {
-        if (starts_.empty()) return;
-        span(b, [&](size_t i) {
-            visit(std::span<const uint32_t>(items_.data() + starts_[i],
-                                            items_.data() + starts_[i + 1]));
-        });
+        if (cells_.empty()) return;
+        span(b, [&](size_t i) { visit(cells_.items(i)); });
     }
 
 private:
@@ -148,8 +139,7 @@ private:
     Vec3 origin_;
     double cell_ = 1;
     int count_[3] = {1, 1, 1};
-    std::vector<uint32_t> starts_;
-    std::vector<uint32_t> items_;
+    CellLists cells_;
 };
 
 } // namespace
