@@ -5,6 +5,7 @@
 #include "PDraw/DimRecord.h"
 #include "PDraw/DimReferencePoint.h"
 #include "PDraw/DimState.h"
+#include "PDraw/MinMaxBox.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
 
@@ -26,14 +27,6 @@ bool isDimensionLineOrMarker(PDraw& draw, long h) {
            draw.GetAtt(h, DRATT_REFOBJ, nullptr) != nullptr;
 }
 
-void addPoint(DR_MINMAXPOINT& box, const double p[3]) {
-    for (int k = 0; k < 3; ++k) {
-        if (!box.fIsValid || p[k] < box.min[k]) box.min[k] = p[k];
-        if (!box.fIsValid || p[k] > box.max[k]) box.max[k] = p[k];
-    }
-    box.fIsValid = true;
-}
-
 } // namespace
 
 bool drawingExtentsWCS(PDraw& draw, DR_MINMAXPOINT& box) {
@@ -47,8 +40,8 @@ bool drawingExtentsWCS(PDraw& draw, DR_MINMAXPOINT& box) {
         DR_MINMAXPOINTS mm;
         std::memcpy(&mm, data, sizeof mm);
         if (!mm.WCS.fIsValid) continue;
-        addPoint(box, mm.WCS.min);
-        addPoint(box, mm.WCS.max);
+        addToBox(box, mm.WCS.min);
+        addToBox(box, mm.WCS.max);
     }
     return box.fIsValid;
 }
@@ -57,14 +50,7 @@ bool drawingExtentsInPlane(PDraw& draw, DR_FACE face, DR_MINMAXPOINT& box) {
     DR_MINMAXPOINT wcs;
     box = DR_MINMAXPOINT{};
     if (!drawingExtentsWCS(draw, wcs)) return false;
-    for (int corner = 0; corner < 8; ++corner) {
-        const double p[3] = {(corner & 1) ? wcs.max[0] : wcs.min[0],
-                             (corner & 2) ? wcs.max[1] : wcs.min[1],
-                             (corner & 4) ? wcs.max[2] : wcs.min[2]};
-        double q[3];
-        projectToPlane(face, p, q);
-        addPoint(box, q);
-    }
+    box = mappedCorners(wcs, [&](const double p[3], double q[3]) { projectToPlane(face, p, q); });
     return true;
 }
 

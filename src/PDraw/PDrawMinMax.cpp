@@ -1,11 +1,14 @@
 // Extents: the boxes of the objects at the ECS, WCS, VPCS and DCS levels.
+#include "PDraw/MinMaxBox.h"
 #include "PDraw/ObjectFrames.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
 
 #include <cstring>
 
+using velkora::draw::addToBox;
 using velkora::draw::AttRecord;
+using velkora::draw::mappedCorners;
 using velkora::draw::ObjectRecord;
 
 namespace {
@@ -13,32 +16,10 @@ namespace {
 constexpr const char* kSource = "PDraw/PDrawMinMax";
 constexpr long kDimStyleMarginAtt = 1422;
 
-void add(DR_MINMAXPOINT& box, const double p[3]) {
-    for (int k = 0; k < 3; ++k) {
-        if (!box.fIsValid || p[k] < box.min[k]) box.min[k] = p[k];
-        if (!box.fIsValid || p[k] > box.max[k]) box.max[k] = p[k];
-    }
-    box.fIsValid = true;
-}
-
 void addBox(DR_MINMAXPOINT* total, const DR_MINMAXPOINT& box) {
     if (!total || !box.fIsValid) return;
-    add(*total, box.min);
-    add(*total, box.max);
-}
-
-// The box of the 8 corners of `box` mapped by cs.
-DR_MINMAXPOINT mapCorners(const DR_MINMAXPOINT& box, const Cgm_coordsystem cs) {
-    DR_MINMAXPOINT result;
-    for (int corner = 0; corner < 8; ++corner) {
-        const double p[3] = {(corner & 1) ? box.max[0] : box.min[0],
-                             (corner & 2) ? box.max[1] : box.min[1],
-                             (corner & 4) ? box.max[2] : box.min[2]};
-        double q[3];
-        gm_point_trans_from_cs(p, cs, q);
-        add(result, q);
-    }
-    return result;
+    addToBox(*total, box.min);
+    addToBox(*total, box.max);
 }
 
 // The extents record of an object in use, where it is stored (unaligned).
@@ -93,7 +74,7 @@ int PDraw::MinMaxPoint(DR_MINMAXPOINT* mmp, const double p[3]) {
     if (!mmp || !p)
         return VK_FAIL(-1, kSource, "PDraw::MinMaxPoint mmp == %p || p == %p",
                        static_cast<void*>(mmp), static_cast<const void*>(p));
-    add(*mmp, p);
+    addToBox(*mmp, p);
     return 0;
 }
 
@@ -105,8 +86,8 @@ int PDraw::MinMaxSetECSCube(long hobj, const double dim[3]) {
     DR_MINMAXPOINTS mm;
     const double low[3] = {-dim[0] / 2, -dim[1] / 2, -dim[2] / 2};
     const double high[3] = {dim[0] / 2, dim[1] / 2, dim[2] / 2};
-    add(mm.ECS, low);
-    add(mm.ECS, high);
+    addToBox(mm.ECS, low);
+    addToBox(mm.ECS, high);
     return SetAtt(hobj, DRATT_MINMAX, &mm, sizeof mm);
 }
 
@@ -115,8 +96,8 @@ int PDraw::MinMaxSetECSTube(long hobj, double length, double radius) {
     DR_MINMAXPOINTS mm;
     const double low[3] = {-length / 2, -radius, -radius};
     const double high[3] = {length / 2, radius, radius};
-    add(mm.ECS, low);
-    add(mm.ECS, high);
+    addToBox(mm.ECS, low);
+    addToBox(mm.ECS, high);
     return SetAtt(hobj, DRATT_MINMAX, &mm, sizeof mm);
 }
 
@@ -131,7 +112,7 @@ int PDraw::MinMaxSetECSPolygon(long hobj) {
     for (int i = 0; points && i + 16 <= size; i += 16) {
         double p[3] = {0, 0, 0};
         std::memcpy(p, points + i, 2 * sizeof(double));
-        add(mm.ECS, p);
+        addToBox(mm.ECS, p);
     }
     return SetAtt(hobj, DRATT_MINMAX, &mm, sizeof mm);
 }
@@ -145,8 +126,8 @@ int PDraw::MinMaxSetECSDimLine_v2(long hobj) {
     const double margin =
         style > DR_LOCAL_OBJID_MAX ? 10 * GetDoubleAtt(style, kDimStyleMarginAtt) : 0;
     DR_MINMAXPOINTS mm;
-    add(mm.ECS, p1);
-    add(mm.ECS, p2);
+    addToBox(mm.ECS, p1);
+    addToBox(mm.ECS, p2);
     for (int k = 0; k < 3; ++k) {
         mm.ECS.min[k] -= margin;
         mm.ECS.max[k] += margin;
@@ -159,7 +140,8 @@ int PDraw::MinMaxECStoWCS(DR_MINMAXPOINTS* mmps, const double cs[4][4]) {
     if (!mmps->ECS.fIsValid)
         return VK_FAIL(-19002, kSource, "PDraw::MinMaxECStoWCS ! mmp->ECS.fIsValid");
     if (!cs) return VK_FAIL(-19003, kSource, "PDraw::MinMaxECStoWCS pos == NULL");
-    mmps->WCS = mapCorners(mmps->ECS, cs);
+    mmps->WCS = mappedCorners(
+        mmps->ECS, [&](const double p[3], double q[3]) { gm_point_trans_from_cs(p, cs, q); });
     mmps->VPCS = mmps->DCS = DR_MINMAXPOINT{};
     return 0;
 }
@@ -170,7 +152,9 @@ int PDraw::MinMaxWCStoVPCS(DR_MINMAXPOINTS* mmps) {
         return VK_FAIL(-19102, kSource, "PDraw::MinMaxECStoWCS ! mmps->WCS.fIsValid");
     if (!d_->view.fVpGiven)
         return VK_FAIL(-19103, kSource, "PDraw::MinMaxECStoWCS ! this->View.fVpGiven");
-    mmps->VPCS = mapCorners(mmps->WCS, d_->view.wcsToVpcs);
+    mmps->VPCS = mappedCorners(mmps->WCS, [&](const double p[3], double q[3]) {
+        gm_point_trans_from_cs(p, d_->view.wcsToVpcs, q);
+    });
     mmps->DCS = DR_MINMAXPOINT{};
     return 0;
 }
@@ -185,9 +169,9 @@ int PDraw::MinMaxVPCStoDCS(DR_MINMAXPOINTS* mmps) {
     DR_MINMAXPOINT box;
     double q[3];
     gm_point_trans_from_cs(mmps->VPCS.min, d_->view.vpcsToDcs, q);
-    add(box, q);
+    addToBox(box, q);
     gm_point_trans_from_cs(mmps->VPCS.max, d_->view.vpcsToDcs, q);
-    add(box, q);
+    addToBox(box, q);
     mmps->DCS = box;
     return 0;
 }
