@@ -62,6 +62,14 @@ struct FrontView : Recording {
         lookFrom(front, up);
         style = draw.DimCreateDimStyle(0, 8, 8, 2, 1, 5);
     }
+    // Two parts 300 long side by side, each with its length dimensioned.
+    void twoPartsWithLengths() {
+        const double left[3] = {-150, 0, 100}, right[3] = {150, 0, 100}, size[3] = {300, 400, 200};
+        partBox(draw, 1, left, size);
+        partBox(draw, 2, right, size);
+        draw.DimInsertBoxLengthDimensions(1, DR_FACE_NONE, DR_DIMGROUP_PART, style);
+        draw.DimInsertBoxLengthDimensions(2, DR_FACE_NONE, DR_DIMGROUP_PART, style);
+    }
     DataOnSearchPath path;
     long style = 0;
 };
@@ -94,11 +102,7 @@ TEST(Dimensioning, TheBoxOfAPartIsDimensionedBelowAndBeside) {
 
 TEST(Dimensioning, PartsAndTheirTotalLieOnLevelsAHundredApart) {
     FrontView v;
-    const double left[3] = {-150, 0, 100}, right[3] = {150, 0, 100}, size[3] = {300, 400, 200};
-    partBox(v.draw, 1, left, size);
-    partBox(v.draw, 2, right, size);
-    v.draw.DimInsertBoxLengthDimensions(1, DR_FACE_NONE, DR_DIMGROUP_PART, v.style);
-    v.draw.DimInsertBoxLengthDimensions(2, DR_FACE_NONE, DR_DIMGROUP_PART, v.style);
+    v.twoPartsWithLengths();
     v.draw.DimInsertTotalDimensions(DR_FACE_NONE, DR_DIMGROUP_TOTAL, v.style);
     CDimensionsSettings settings;
     settings.extensionLines = 1;
@@ -128,11 +132,7 @@ TEST(Dimensioning, PartsAndTheirTotalLieOnLevelsAHundredApart) {
 
 TEST(Dimensioning, InReferencePointModeEveryLineMeasuresFromThePoint) {
     FrontView v;
-    const double left[3] = {-150, 0, 100}, right[3] = {150, 0, 100}, size[3] = {300, 400, 200};
-    partBox(v.draw, 1, left, size);
-    partBox(v.draw, 2, right, size);
-    v.draw.DimInsertBoxLengthDimensions(1, DR_FACE_NONE, DR_DIMGROUP_PART, v.style);
-    v.draw.DimInsertBoxLengthDimensions(2, DR_FACE_NONE, DR_DIMGROUP_PART, v.style);
+    v.twoPartsWithLengths();
     v.draw.DimInsertBoxHeightDimensions(2, DR_FACE_NONE, DR_DIMGROUP_PART, v.style);
     v.draw.DimInsertTotalDimensions(DR_FACE_NONE, DR_DIMGROUP_TOTAL, v.style);
     CDimensionsSettings settings;
