@@ -1,5 +1,6 @@
 # Set-up commands: `make demo` builds and runs the main job, `make test` runs
-# the suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+# the suite under AddressSanitizer and UndefinedBehaviorSanitizer, with the
+# optimised build beside it that the consumer test installs.
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 RELEASE := build/release
@@ -8,13 +9,13 @@ FUZZ := build/fuzz
 FUZZ_SECONDS ?= 60
 SOURCES = $(shell find include src tests tools bench examples fuzz -name '*.cpp' -o -name '*.h')
 
-.PHONY: deps release build demo test bench fuzz format check-format clean
+.PHONY: deps release build demo test check-headers check-install bench fuzz format check-format clean
 
 deps:
 	@scripts/install-deps
 
 release: deps
-	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 
 # Everything, optimised.
 build: release
@@ -24,10 +25,24 @@ demo: release
 	@cmake --build $(RELEASE) -j $(JOBS) --target velkora-cli
 	$(RELEASE)/velkora demo
 
-test: deps check-format
-	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVELKORA_SANITIZE=ON -DVELKORA_BUILD_BENCH=OFF > /dev/null
+# The release tree is built too: it must compile with the optimiser's
+# warnings as errors, and the consumer test installs it.
+test: deps check-format release
+	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKORA_SANITIZE=ON \
+		-DVELKORA_BUILD_BENCH=OFF -DVELKORA_RELEASE_DIR=$(CURDIR)/$(RELEASE) > /dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
+	@scripts/check-headers $(ASAN) --changed
+	@cmake --build $(RELEASE) -j $(JOBS) --target velkora velkora-cli velkora-bench
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
+
+# Every header compiled alone (`make test` checks only the changed ones).
+check-headers: deps
+	scripts/check-headers $(ASAN)
+
+# A host that builds Velkora from its source tree (add_subdirectory, static
+# library): a whole build of its own, so not part of `make test`.
+check-install: deps
+	scripts/test-consumers --subdirectory . build/subdirectory
 
 bench: release
 	@cmake --build $(RELEASE) -j $(JOBS) --target velkora-bench velkora-cli

@@ -6,6 +6,12 @@ find_package(GTest REQUIRED)
 set(VELKORA_TEST_ENVIRONMENT
   "VELKORA_DATA=${PROJECT_SOURCE_DIR}/data;VELKORA_CLI=$<TARGET_FILE:velkora-cli>;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
 
+# Each program compiles its sources in batches of a few files (a unity
+# build: the headers they share are read once a batch) with GoogleTest and
+# the standard headers precompiled once for all of them. Test files keep
+# their helpers in anonymous namespaces, which g++ flags as "subobject
+# linkage" once a file is included into a batch: that warning is off here.
+set(VELKORA_TEST_PCH_FROM)
 file(GLOB VELKORA_TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*)
 foreach(dir ${VELKORA_TEST_DIRS})
   if(IS_DIRECTORY ${dir})
@@ -13,9 +19,16 @@ foreach(dir ${VELKORA_TEST_DIRS})
     file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
     if(test_sources)
       add_executable(test_${name} ${test_sources})
-      target_compile_options(test_${name} PRIVATE ${VELKORA_WARNINGS})
+      target_compile_options(test_${name} PRIVATE ${VELKORA_WARNINGS} -Wno-subobject-linkage)
       target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
       target_link_libraries(test_${name} PRIVATE velkora_internal GTest::gtest GTest::gtest_main GTest::gmock)
+      set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+      if(VELKORA_TEST_PCH_FROM)
+        velkora_precompile(test_${name} REUSE_FROM ${VELKORA_TEST_PCH_FROM})
+      else()
+        velkora_precompile(test_${name} <gtest/gtest.h> <gmock/gmock.h>)
+        set(VELKORA_TEST_PCH_FROM test_${name})
+      endif()
       add_test(NAME ${name} COMMAND test_${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
       set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VELKORA_TEST_ENVIRONMENT}")
     endif()

@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 #include "ImgConv/Codecs.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKORA_FUZZ_TARGET(Bmp, data, size) {
     velkora::img::Raster image;
     velkora::img::Bytes out;
     if (velkora::img::decodeBmp(data, size, image) == velkora::img::kImgOk &&

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKORA_FUZZ_TARGET(ByteStream, data, size) {
     velkora::fuzz::InputReader input(data, size);
     uint8_t script[16];
     for (uint8_t& step : script)

@@ -9,7 +9,7 @@
 // The flow-data forms of catalogue sources, registered as a host does.
 [[maybe_unused]] static const bool kSourceFormats = velkora::flow::registerSourceFormats();
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKORA_FUZZ_TARGET(CatalogueSource, data, size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     velkora::tech::CatalogueSource source;
     std::string error;

@@ -17,7 +17,7 @@ void roundTrip(PDiagramCommon& diagram, const std::string& text) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKORA_FUZZ_TARGET(DiagramStyle, data, size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     PDiagramDP pressure;
     roundTrip(pressure, text);

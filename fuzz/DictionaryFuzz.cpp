@@ -2,7 +2,7 @@
 #include "FuzzSupport.h"
 #include "ServiceLib/Dictionary.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKORA_FUZZ_TARGET(Dictionary, data, size) {
     std::string error;
     const auto dictionary = velkora::qbase::Dictionary::parse(
         std::string(reinterpret_cast<const char*>(data), size), error);

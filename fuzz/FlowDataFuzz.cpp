@@ -41,7 +41,7 @@ void exercise(const PFlowData& data) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+VELKORA_FUZZ_TARGET(FlowData, bytes, size) {
     std::istringstream in("dictionary catalogue.ddq\n" +
                           std::string(reinterpret_cast<const char*>(bytes), size));
     tech::CatalogueSource source;

@@ -1,7 +1,8 @@
 #pragma once
-// Shared by the fuzz targets: the library's reports kept quiet (a refused
-// input is the normal case, not worth a log line), the sample data folder,
-// and a file holding an input for readers that take a path.
+// Shared by the fuzz targets: how a target is declared, the library's
+// reports kept quiet (a refused input is the normal case, not worth a log
+// line), the sample data folder, and a file holding an input for readers that
+// take a path.
 #include "velkora/PDebug.h"
 
 #include <cstddef>
@@ -9,6 +10,29 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+
+namespace velkora::fuzz {
+
+using Target = int (*)(const uint8_t* data, size_t size);
+
+// Replay builds link every target into one program: each registers itself
+// under its name (the name of its file without "Fuzz.cpp").
+bool registerTarget(const char* name, Target target);
+
+} // namespace velkora::fuzz
+
+// Declares the target `name`, a function of the input `data` of `size` bytes:
+// libFuzzer's entry point in a fuzzing build, a registered target otherwise.
+#ifdef VELKORA_FUZZ_REPLAY
+#define VELKORA_FUZZ_TARGET(name, data, size)                                                      \
+    static int fuzz##name(const uint8_t* data, size_t size);                                       \
+    [[maybe_unused]] static const bool registered##name =                                          \
+        velkora::fuzz::registerTarget(#name, fuzz##name);                                          \
+    static int fuzz##name(const uint8_t* data, size_t size)
+#else
+#define VELKORA_FUZZ_TARGET(name, data, size)                                                      \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+#endif
 
 namespace velkora::fuzz {
 

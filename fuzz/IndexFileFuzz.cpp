@@ -3,7 +3,7 @@
 #include "PTech/IndexFile.h"
 #include "PTech/IndexSearch.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKORA_FUZZ_TARGET(IndexFile, data, size) {
     using namespace velkora::tech;
     AttributeIndex index;
     std::string problem;

@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 #include "ImgConv/Codecs.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKORA_FUZZ_TARGET(Jpeg, data, size) {
     using namespace velkora::img;
     Raster header;
     if (readJpegHeader(data, size, header) != kImgOk) return 0;

@@ -4,7 +4,7 @@
 #include "Gdi/Metafile.h"
 #include "Gdi/RecordingDC.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKORA_FUZZ_TARGET(Metafile, data, size) {
     if (velkora::metafileKind(data, size) == velkora::MetafileKind::Unknown) return 0;
     velkora::gdi::RecordingDC dc;
     velkora::PlayMetafile(dc, data, size);

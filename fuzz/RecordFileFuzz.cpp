@@ -49,7 +49,7 @@ void openAsProject(const std::string& path) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKORA_FUZZ_TARGET(RecordFile, data, size) {
     const std::string path = velkora::fuzz::inputFile(data, size, ".vkr");
     walk(path);
     openAsProject(path);

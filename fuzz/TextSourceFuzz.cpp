@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKORA_FUZZ_TARGET(TextSource, data, size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     velkora::text::TextSource source;
     std::string error;

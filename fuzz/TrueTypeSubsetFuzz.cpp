@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+VELKORA_FUZZ_TARGET(TrueTypeSubset, data, size) {
     using namespace velkora::pprint;
     const std::vector<unsigned char> font(data, data + size);
     if (!canSubsetTrueType(font, 0)) return 0;

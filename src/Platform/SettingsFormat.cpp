@@ -19,7 +19,7 @@ bool sameText(std::string_view a, std::string_view b) {
                                               [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-std::string quoted(std::string_view text) {
+std::string withQuotes(std::string_view text) {
     std::string result = "\"";
     for (const char c : text) {
         if (c == '\\' || c == '"') result += '\\';
@@ -55,7 +55,7 @@ std::string hexValue(std::string_view prefix, std::string_view data, size_t colu
 }
 
 std::string formatValue(const SettingValue& value, size_t column) {
-    if (value.type == SETTING_STRING && isQuotableText(value.data)) return quoted(value.data);
+    if (value.type == SETTING_STRING && isQuotableText(value.data)) return withQuotes(value.data);
     if (value.type == SETTING_DWORD && value.data.size() == 4) {
         uint32_t number = 0;
         for (int i = 3; i >= 0; --i)
@@ -71,7 +71,7 @@ std::string formatValue(const SettingValue& value, size_t column) {
 }
 
 std::string valueName(std::string_view name) {
-    return name.empty() ? "@" : quoted(name);
+    return name.empty() ? "@" : withQuotes(name);
 }
 
 // Reads the text lines one by one, joining hex lines continued with "\".

@@ -33,6 +33,9 @@ private:
     std::optional<std::string> saved_;
 };
 
+// The background of the pictures the tests draw.
+inline constexpr gdi::COLORREF kWhite = gdi::RGB(255, 255, 255);
+
 inline PDrawData& stateOf(PDraw& draw) {
     return PDrawAccess::of(draw);
 }

@@ -49,8 +49,6 @@ struct GlCanvas {
     PDraw draw;
 };
 
-constexpr gdi::COLORREF kWhite = RGB(255, 255, 255);
-
 } // namespace
 
 TEST(GlOutputTest, ContextsNeedADeviceOfAtLeastOnePixelAndADeviceContext) {

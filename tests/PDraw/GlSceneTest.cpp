@@ -23,8 +23,6 @@ using gdi::RGB;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-
 COLORREF sceneColour(int pen) {
     switch (pen) {
     case 11:

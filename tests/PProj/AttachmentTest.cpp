@@ -15,8 +15,6 @@ using velkora::platform::SystemTime;
 
 namespace {
 
-constexpr int kPage = 1000000;
-constexpr int kPart = 1000001;
 constexpr int kOther = 1000002;
 
 class Records : public ::testing::Test {

@@ -17,9 +17,6 @@ using namespace velkora::test;
 
 namespace {
 
-constexpr int kPage = 1000000;
-constexpr int kPart = 1000001;
-
 // A project with a page and a part record made directly in its database.
 class Attributes : public ::testing::Test {
 protected:

@@ -12,7 +12,7 @@ using namespace velkora::test;
 
 namespace {
 
-constexpr int kPage = 3000000;
+constexpr int kListPage = 3000000;
 
 std::vector<int> items(const Pvector<int, 32>& list) {
     std::vector<int> result;
@@ -23,11 +23,11 @@ std::vector<int> items(const Pvector<int, 32>& list) {
 
 class PartLists : public ::testing::Test {
 protected:
-    PartLists() { Proj_CreatePage(h, true, kPage); }
+    PartLists() { Proj_CreatePage(h, true, kListPage); }
 
     // A part with an airside block (and no block when all four are 0).
     int part(PROJ_AIRSIDE airside, int caseHandle = 0) {
-        const int handle = Proj_CreatePart(h, "SUP", kPage, 0);
+        const int handle = Proj_CreatePart(h, "SUP", kListPage, 0);
         if (airside.supUnit || airside.supIndex || airside.exhUnit || airside.exhIndex)
             Proj_SetAtt(h, handle, PROJ_ATT_AIRSIDE, 1, &airside);
         if (caseHandle) Proj_SetIntAtt(h, handle, PROJ_ATT_CASE, caseHandle);
@@ -42,7 +42,7 @@ protected:
     }
     std::vector<int> exhaust(int16_t unit) {
         Pvector<int, 32> list;
-        const int count = Proj_GetExhParts(h, unit, &list, kPage);
+        const int count = Proj_GetExhParts(h, unit, &list, kListPage);
         EXPECT_EQ(count, list.count());
         return items(list);
     }
@@ -53,25 +53,25 @@ protected:
 
 TEST_F(PartLists, NumberingOnAPage) {
     LogCapture log;
-    EXPECT_EQ(Proj_CreatePart(h, "ABC", kPage, 0), 3000001);
-    EXPECT_EQ(Proj_CreatePart(h, "ABC", kPage, 0), 3000002);
+    EXPECT_EQ(Proj_CreatePart(h, "ABC", kListPage, 0), 3000001);
+    EXPECT_EQ(Proj_CreatePart(h, "ABC", kListPage, 0), 3000002);
     EXPECT_EQ(Proj_DeletePart(h, 3000002, false), 0);
     EXPECT_EQ(Proj_CreatePart(h, "ABC", -1, 0), 3000002);
     EXPECT_EQ(Proj_DeletePart(h, 3000001, false), 0);
-    EXPECT_EQ(Proj_CreatePart(h, "ABC", kPage, 0), 3000003);
+    EXPECT_EQ(Proj_CreatePart(h, "ABC", kListPage, 0), 3000003);
     EXPECT_EQ(Proj_NPart(h, -1), 2);
     int array[2];
-    EXPECT_EQ(Proj_GetPartsInt(h, array, 1, kPage), 0);
-    EXPECT_EQ(Proj_GetPartsInt(h, array, 2, kPage), 2);
+    EXPECT_EQ(Proj_GetPartsInt(h, array, 1, kListPage), 0);
+    EXPECT_EQ(Proj_GetPartsInt(h, array, 2, kListPage), 2);
     EXPECT_EQ(array[1], 3000003);
     EXPECT_TRUE(log.reports.empty());
 
-    EXPECT_EQ(Proj_CreatePart(h, "ABC", kPage, 3999999), 3999999);
-    EXPECT_EQ(Proj_CreatePart(h, "ABC", kPage, 0), PROJ_ERR_CREATERECORD);
+    EXPECT_EQ(Proj_CreatePart(h, "ABC", kListPage, 3999999), 3999999);
+    EXPECT_EQ(Proj_CreatePart(h, "ABC", kListPage, 0), PROJ_ERR_CREATERECORD);
     EXPECT_TRUE(log.contains("PProj: Too many parts in a page. hpart = 4000000"));
     Pvector<int, 32> list;
     EXPECT_EQ(Proj_GetParts(h, &list, 2000000), PROJ_ERR_PAGENOTFOUND);
-    EXPECT_EQ(Proj_GetParts(h, nullptr, kPage), PROJ_ERR_NULLLIST);
+    EXPECT_EQ(Proj_GetParts(h, nullptr, kListPage), PROJ_ERR_NULLLIST);
     Proj_SetCurrentPage(h, -1);
     EXPECT_EQ(Proj_GetParts(h, &list, -1), PROJ_ERR_NOCURRENTPAGE);
     EXPECT_EQ(Proj_CreatePart(h, "ABC", -1, 0), PROJ_ERR_CREATERECORD);
@@ -92,7 +92,7 @@ TEST_F(PartLists, SupplyAndExhaustFollowTheAirsideIndex) {
     EXPECT_EQ(Proj_NPartExh(h, 2, -1), 3);
     EXPECT_EQ(Proj_IthSupPart(h, 1, 2, -1), s2);
     EXPECT_EQ(Proj_IthSupPart(h, 1, 3, -1), 0);
-    EXPECT_EQ(Proj_IthExhPart(h, 2, 7, kPage), s0);
+    EXPECT_EQ(Proj_IthExhPart(h, 2, 7, kListPage), s0);
 }
 
 TEST_F(PartLists, RepeatedAndWrongIndexesWarn) {
@@ -148,14 +148,14 @@ TEST_F(PartLists, AccessoriesOnEveryLevel) {
     EXPECT_EQ(items(list), (std::vector<int>{a, b, c}));
     EXPECT_EQ(Proj_GetAccessories(h, p, &list, false), 2);
     EXPECT_EQ(items(list), (std::vector<int>{a, c}));
-    for (const int handle : {kPage, p, a, b, c})
+    for (const int handle : {kListPage, p, a, b, c})
         EXPECT_EQ(Proj_GetIntAtt(h, handle, PROJ_ATT_ACCESSORIES, -1), -1);
     EXPECT_EQ(Proj_IsAccessory(h, b), 1);
     Proj_DeleteAtt(h, p, PROJ_ATT_OWNER);
     EXPECT_EQ(Proj_IsAccessory(h, p), 0);
 
     EXPECT_EQ(Proj_DeletePart(h, p, true), 0);
-    EXPECT_EQ(Proj_NPart(h, kPage), 0);
+    EXPECT_EQ(Proj_NPart(h, kListPage), 0);
 }
 
 // More accessories than one attribute array of 32,764 bytes could hold.
@@ -185,9 +185,9 @@ TEST_F(PartLists, CasesInOrderOfTheirFirstPart) {
     EXPECT_EQ(items(list), (std::vector<int>{free, caseA, caseB}));
     EXPECT_EQ(Proj_GetCases(h, &list, false, -1), 2);
     EXPECT_EQ(items(list), (std::vector<int>{caseA, caseB}));
-    EXPECT_EQ(Proj_GetSupCases(h, 1, &list, false, kPage), 1);
+    EXPECT_EQ(Proj_GetSupCases(h, 1, &list, false, kListPage), 1);
     EXPECT_EQ(items(list), std::vector<int>{caseA});
-    EXPECT_EQ(Proj_GetExhCases(h, 3, &list, true, kPage), 1);
+    EXPECT_EQ(Proj_GetExhCases(h, 3, &list, true, kListPage), 1);
     EXPECT_EQ(items(list), std::vector<int>{caseB});
     EXPECT_EQ(Proj_GetCases(h, nullptr, true, -1), PROJ_ERR_NULLLIST);
 }

@@ -13,6 +13,10 @@
 
 namespace velkora::test {
 
+// The page and the part most project tests put their records on.
+inline constexpr int kPage = 1000000;
+inline constexpr int kPart = 1000001;
+
 inline const std::string& projectDictionary() {
     static const std::string path = dataFile("project.ddq");
     return path;

@@ -1,0 +1,40 @@
+# What keeps a build from scratch short: precompiled standard headers for the
+# targets with many sources, and ccache (when present) that may reuse them.
+
+# The standard headers most sources include; a target's own precompiled
+# header adds to them what its sources share (GoogleTest for the tests).
+set(VELKORA_PRECOMPILED_HEADERS
+  <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
+  <functional> <map> <memory> <optional> <set> <sstream> <string> <string_view>
+  <unordered_map> <vector>)
+
+if(PROJECT_IS_TOP_LEVEL)
+  # Reuse compiled objects across checkouts when ccache is present; it may
+  # reuse objects built with a precompiled header only when told that the
+  # header's macros and time stamps do not change them.
+  find_program(CCACHE_PROGRAM ccache)
+  if(CCACHE_PROGRAM)
+    set(CMAKE_CXX_COMPILER_LAUNCHER
+        env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${CCACHE_PROGRAM})
+  endif()
+endif()
+
+# `target` compiles with the shared precompiled headers and `extra` ones, or
+# (REUSE_FROM other) with the precompiled header of another target. Only
+# unoptimised builds use them: g++ 12 loses the system-header mark of what
+# it reads from a precompiled header, and the optimiser's warnings about the
+# standard library's own code, which are otherwise silenced, break the build.
+function(velkora_precompile target)
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    return()
+  endif()
+  if(ARGV1 STREQUAL "REUSE_FROM")
+    target_precompile_headers(${target} REUSE_FROM ${ARGV2})
+  else()
+    target_precompile_headers(${target} PRIVATE ${VELKORA_PRECOMPILED_HEADERS} ${ARGN})
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -fpch-preprocess)
+  endif()
+endfunction()
