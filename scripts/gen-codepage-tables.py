@@ -5,7 +5,9 @@ Windows single-byte code pages 874 and 1250 to 1258.
 The rows come from ICU's converters for these code pages (`uconv`, package
 icu-devtools), which carry Windows' mappings, including the C1 control codes
 that Windows gives for otherwise unassigned bytes 0x80-0x9F and the private-use
-characters of code page 874. Bytes that ICU leaves unassigned become U+FFFD.
+characters of code page 874. Bytes that ICU leaves unassigned become U+FFFD,
+and so do the few that ICU assigns although Windows leaves them undefined
+(NOT_IN_WINDOWS).
 Run from the repository root: scripts/gen-codepage-tables.py
 """
 import subprocess
@@ -13,10 +15,14 @@ import sys
 
 CODE_PAGES = [874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258]
 UNASSIGNED = 0xFFFD
+# Bytes ICU maps that Windows, iconv and Python leave undefined.
+NOT_IN_WINDOWS = {1253: {0xAA}}
 OUTPUT = "src/Platform/CodePageTables.cpp"
 
 
 def decode_byte(code_page, byte):
+    if byte in NOT_IN_WINDOWS.get(code_page, ()):
+        return UNASSIGNED
     run = subprocess.run(
         ["uconv", "-f", f"windows-{code_page}", "-t", "UTF-32BE", "--from-callback", "stop"],
         input=bytes([byte]), capture_output=True)

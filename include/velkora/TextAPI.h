@@ -101,7 +101,8 @@ VELKORA_API int TextAPI_GetLanguages(int hText, int listAtt, char* buf, int bufS
 
 // Changes one translation in the file and in memory: 0, TEXTAPI_E_HANDLE,
 // TEXTAPI_E_WRITE or TEXTAPI_E_NOTEXT (no record with this number; no new
-// record is made). An empty or null text deletes the translation.
+// record is made). An empty text is stored as the translation (look-ups give
+// "", never the default language's text); a null text deletes it.
 VELKORA_API int TextAPI_SetStringValue(int hText, int16_t lng, int textNo, const char* text);
 // 0, TEXTAPI_E_HANDLE, TEXTAPI_E_WRITE or TEXTAPI_E_NOTEXT (no such text or
 // translation).

@@ -19,9 +19,8 @@ constexpr uint32_t MWT_IDENTITY = 1;
 
 bool selectObject(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
     const uint32_t index = p.u32(8);
-    const HGDIOBJ o = (index & kStockObjectFlag) ? GetStockObject(int(index & ~kStockObjectFlag))
-                                                 : pl.object(index);
-    if (pl.drawing() && o) pl.dc().SelectObject(o);
+    if (!(index & kStockObjectFlag)) return pl.select(index);
+    pl.selectStock(int(index & ~kStockObjectFlag));
     return true;
 }
 
@@ -32,28 +31,33 @@ bool deleteObject(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
 
 bool createPen(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
     if (p.u32(8) > kMaxObjectSlot) return false;
-    LOGPEN pen{p.u32(12), {p.i32(16), 0}, p.u32(24)};
-    pl.store(pl.drawing() ? CreatePenIndirect(&pen) : 0, p.u32(8));
+    ObjectRecipe o{OBJ_PEN};
+    o.pen = {p.u32(12), {p.i32(16), 0}, p.u32(24)};
+    pl.store(o, p.u32(8));
     return true;
 }
 
 bool extCreatePen(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
     if (p.u32(8) > kMaxObjectSlot) return false;
-    const uint32_t style = p.u32(28), width = p.u32(32), colour = p.u32(40);
-    pl.store(pl.drawing() ? CreatePen(style & PS_STYLE_MASK, int32_t(width), colour) : 0, p.u32(8));
+    const int32_t width = int32_t(p.u32(32));
+    ObjectRecipe o{OBJ_PEN};
+    o.pen = {p.u32(28) & PS_STYLE_MASK, {width < 0 ? 0 : width, 0}, p.u32(40)};
+    pl.store(o, p.u32(8));
     return true;
 }
 
 bool createBrush(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
     if (p.u32(8) > kMaxObjectSlot) return false;
-    LOGBRUSH brush{p.u32(12), p.u32(16), p.u32(20)};
-    pl.store(pl.drawing() ? CreateBrushIndirect(&brush) : 0, p.u32(8));
+    ObjectRecipe o{OBJ_BRUSH};
+    o.brush = {p.u32(12), p.u32(16), p.u32(20)};
+    pl.store(o, p.u32(8));
     return true;
 }
 
 bool createFont(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
     if (p.u32(8) > kMaxObjectSlot) return false;
-    LOGFONTA f;
+    ObjectRecipe o{OBJ_FONT};
+    LOGFONTA& f = o.font;
     f.lfHeight = p.i32(12), f.lfWidth = p.i32(16), f.lfEscapement = p.i32(20);
     f.lfOrientation = p.i32(24), f.lfWeight = p.i32(28), f.lfItalic = p.u8(32);
     f.lfUnderline = p.u8(33), f.lfStrikeOut = p.u8(34), f.lfCharSet = p.u8(35);
@@ -63,7 +67,7 @@ bool createFont(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
         const uint16_t c = p.u16(40 + 2 * i);
         f.lfFaceName[i] = c < 0x100 ? char(c) : '?';
     }
-    pl.store(pl.drawing() ? CreateFontIndirectA(&f) : 0, p.u32(8));
+    pl.store(o, p.u32(8));
     return true;
 }
 

@@ -158,9 +158,10 @@ bool play(DeviceContext& dc, const uint8_t* data, size_t size, const RECT* targe
     const int level = dc.SaveDC();
     if (target) fitToTarget(dc, picture.frame, *target);
     player.setDrawing(true);
-    run(player, picture, data);
+    // Records that passed the dry run fail now only when an object cannot be made.
+    const bool played = run(player, picture, data);
     dc.RestoreDC(level);
-    return true;
+    return played;
 }
 
 } // namespace

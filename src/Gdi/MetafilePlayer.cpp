@@ -10,32 +10,49 @@ namespace {
 constexpr int64_t kMaxBitmapPixels = int64_t(1) << 26;
 } // namespace
 
-MetafilePlayer::~MetafilePlayer() {
-    for (HGDIOBJ o : objects_)
-        if (o) DeleteObject(o);
-}
-
-void MetafilePlayer::store(HGDIOBJ object, size_t slot) {
+void MetafilePlayer::store(const ObjectRecipe& recipe, size_t slot) {
     if (!drawing_) return;
-    if (slot == SIZE_MAX)
-        slot = size_t(std::find(objects_.begin(), objects_.end(), 0) - objects_.begin());
-    if (slot >= objects_.size()) objects_.resize(slot + 1, 0);
-    if (objects_[slot]) DeleteObject(objects_[slot]);
-    objects_[slot] = object;
+    if (slot == SIZE_MAX) slot = freeSlots_.empty() ? objects_.size() : *freeSlots_.begin();
+    for (size_t skipped = objects_.size(); skipped < slot; ++skipped)
+        freeSlots_.insert(skipped);
+    if (slot >= objects_.size()) objects_.resize(slot + 1);
+    freeSlots_.erase(slot);
+    objects_[slot] = recipe;
 }
 
-HGDIOBJ MetafilePlayer::object(size_t slot) const {
-    return slot < objects_.size() ? objects_[slot] : 0;
+bool MetafilePlayer::select(size_t slot) {
+    if (!drawing_ || slot >= objects_.size()) return true;
+    const ObjectRecipe& o = objects_[slot];
+    switch (o.type) {
+    case OBJ_PEN:
+        return selectNew(CreatePenIndirect(&o.pen));
+    case OBJ_BRUSH:
+        return selectNew(CreateBrushIndirect(&o.brush));
+    case OBJ_FONT:
+        return selectNew(CreateFontIndirectA(&o.font));
+    default:
+        return true;
+    }
 }
 
-void MetafilePlayer::select(size_t slot) {
-    if (drawing_ && object(slot)) dc_.SelectObject(objects_[slot]);
+// The context keeps its own copy of what it selects, so the object is
+// deleted at once: the player never holds more than one.
+bool MetafilePlayer::selectNew(HGDIOBJ object) {
+    if (!object) return false;
+    dc_.SelectObject(object);
+    DeleteObject(object);
+    return true;
+}
+
+void MetafilePlayer::selectStock(int index) {
+    if (!drawing_) return;
+    if (const HGDIOBJ stock = GetStockObject(index)) dc_.SelectObject(stock);
 }
 
 void MetafilePlayer::remove(size_t slot) {
-    if (!drawing_ || !object(slot)) return;
-    DeleteObject(objects_[slot]);
-    objects_[slot] = 0;
+    if (!drawing_ || slot >= objects_.size() || objects_[slot].type == 0) return;
+    objects_[slot] = {};
+    freeSlots_.insert(slot);
 }
 
 void MetafilePlayer::call(GdiOp op, const int32_t* a) {

@@ -7,9 +7,11 @@
 // is one call of the context with numbers, the call and where its arguments
 // lie in the record.
 #include "Gdi/DeviceContext.h"
+#include "Gdi/GdiObjects.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,12 +48,21 @@ private:
     bool bad_ = false;
 };
 
+// A pen, brush or font as a metafile record creates it. The player keeps
+// these descriptions and makes a real object only to select it, so a
+// metafile may hold as many objects as its format allows, whatever room the
+// process's object table has left.
+struct ObjectRecipe {
+    int type = 0; // OBJ_PEN, OBJ_BRUSH or OBJ_FONT
+    LOGPEN pen{};
+    LOGBRUSH brush{};
+    LOGFONTA font{};
+};
+
 // Plays records into a device context, or in a dry run only checks them.
-// Objects the records create are deleted with the player.
 class MetafilePlayer {
 public:
     MetafilePlayer(DeviceContext& dc, bool fit) : dc_(dc), fit_(fit) {}
-    ~MetafilePlayer();
     MetafilePlayer(const MetafilePlayer&) = delete;
     MetafilePlayer& operator=(const MetafilePlayer&) = delete;
 
@@ -62,9 +73,12 @@ public:
 
     // Stores a new object in `slot`, or in the lowest free slot as Windows
     // metafiles number them.
-    void store(HGDIOBJ object, size_t slot = SIZE_MAX);
-    HGDIOBJ object(size_t slot) const;
-    void select(size_t slot);
+    void store(const ObjectRecipe& recipe, size_t slot = SIZE_MAX);
+    // Selects the object of `slot` (an empty slot selects nothing); false
+    // when the object cannot be created.
+    bool select(size_t slot);
+    // Selects a stock object; an index that names none selects nothing.
+    void selectStock(int index);
     void remove(size_t slot);
     // One call of the context with its numeric arguments (mapping, saved
     // states, colours, modes, lines, boxes, arcs, pixels). When the picture
@@ -79,11 +93,13 @@ public:
 
 private:
     void callDrawing(GdiOp op, const int32_t* a);
+    bool selectNew(HGDIOBJ object);
 
     DeviceContext& dc_;
     bool fit_ = false;
     bool drawing_ = false;
-    std::vector<HGDIOBJ> objects_;
+    std::vector<ObjectRecipe> objects_; // type 0: a free slot
+    std::set<size_t> freeSlots_;        // the free slots below objects_.size()
 };
 
 // Plays one record; false when the record asks for what cannot be played.

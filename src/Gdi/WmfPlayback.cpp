@@ -11,19 +11,22 @@ namespace {
 using namespace wmf;
 
 bool createPen(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
-    LOGPEN pen{p.u16(0), {p.i16(2), 0}, p.u32(6)};
-    pl.store(pl.drawing() ? CreatePenIndirect(&pen) : 0);
+    ObjectRecipe o{OBJ_PEN};
+    o.pen = {p.u16(0), {p.i16(2), 0}, p.u32(6)};
+    pl.store(o);
     return true;
 }
 
 bool createBrush(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
-    LOGBRUSH brush{p.u16(0), p.u32(2), p.u16(6)};
-    pl.store(pl.drawing() ? CreateBrushIndirect(&brush) : 0);
+    ObjectRecipe o{OBJ_BRUSH};
+    o.brush = {p.u16(0), p.u32(2), p.u16(6)};
+    pl.store(o);
     return true;
 }
 
 bool createFont(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
-    LOGFONTA f;
+    ObjectRecipe o{OBJ_FONT};
+    LOGFONTA& f = o.font;
     f.lfHeight = p.i16(0), f.lfWidth = p.i16(2), f.lfEscapement = p.i16(4);
     f.lfOrientation = p.i16(6), f.lfWeight = p.i16(8), f.lfItalic = p.u8(10);
     f.lfUnderline = p.u8(11), f.lfStrikeOut = p.u8(12), f.lfCharSet = p.u8(13);
@@ -31,13 +34,12 @@ bool createFont(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
     f.lfPitchAndFamily = p.u8(17);
     for (size_t i = 0; i + 1 < LF_FACESIZE && 18 + i < p.size() && p.u8(18 + i); ++i)
         f.lfFaceName[i] = char(p.u8(18 + i));
-    pl.store(pl.drawing() ? CreateFontIndirectA(&f) : 0);
+    pl.store(o);
     return true;
 }
 
 bool selectObject(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
-    pl.select(p.u16(0));
-    return true;
+    return pl.select(p.u16(0));
 }
 
 bool deleteObject(MetafilePlayer& pl, RecordBytes& p, uint32_t) {

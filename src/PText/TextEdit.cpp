@@ -32,16 +32,22 @@ private:
     bool open_;
 };
 
-// Sets (or, for an empty text, removes) translation `lng` of text `textNo`
-// in one database: 0, TEXTAPI_E_NOTEXT or TEXTAPI_E_WRITE.
+// Sets (or, for a null text, removes) translation `lng` of text `textNo` in
+// one database: 0, TEXTAPI_E_NOTEXT or TEXTAPI_E_WRITE. An empty text is a
+// translation of its own, stored as its terminator alone, so that look-ups
+// give it rather than falling back to the default language.
 int storeTranslation(QBHANDLE db, int16_t lng, int32_t textNo, const char* text) {
     const velkora::qbase::OwnedRecord rec(qbfindrec(db, kTextClass, &textNo, QB_EQUAL));
     if (!rec) return TEXTAPI_E_NOTEXT;
-    const size_t length = text ? std::strlen(text) : 0;
-    int rc = length == 0
-                 ? qbremoveatt(db, rec.get(), lng)
-                 : velkora::qbase::insertAttribute(db, rec, lng, text, static_cast<int>(length));
-    if (rc == QB_E_NOTFOUND && length == 0) rc = 0; // nothing to remove
+    int rc = 0;
+    if (!text) {
+        rc = qbremoveatt(db, rec.get(), lng);
+        if (rc == QB_E_NOTFOUND) rc = 0; // nothing to remove
+    } else {
+        const size_t length = std::strlen(text);
+        rc = velkora::qbase::insertAttribute(db, rec, lng, text,
+                                             static_cast<int>(length == 0 ? 1 : length));
+    }
     if (rc == 0) rc = qbsaverec(db, rec.get());
     return rc == 0 ? 0 : TEXTAPI_E_WRITE;
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -210,6 +211,59 @@ TEST(Metafile, UnplayableMetafilesAreRefusedBeforeDrawing) {
         EXPECT_TRUE(log.contains(c.report)) << log.reports.at(0).message;
         EXPECT_TRUE(dc.journal().empty()) << "nothing is drawn";
     }
+}
+
+// A metafile whose object table is full (more pens than the format's 65,535
+// slots, so the writer reuses them): played back, every line is drawn with
+// its own pen, whatever room the process's object table has.
+TEST(Metafile, EveryLineKeepsItsPenWhenTheObjectTableIsFull) {
+    constexpr int kLines = 70000;
+    const std::vector<uint8_t> wmf = recordMetafile([](DeviceContext& dc) {
+        for (int i = 0; i < kLines; ++i) {
+            const HPEN pen = CreatePen(PS_SOLID, 1, COLORREF(i));
+            dc.SelectObject(pen);
+            dc.MoveToEx(0, i % 1000);
+            dc.LineTo(10, i % 1000);
+            dc.SelectObject(GetStockObject(BLACK_PEN));
+            DeleteObject(pen);
+        }
+    });
+    RecordingDC dc;
+    ASSERT_TRUE(velkora::PlayMetafile(dc, wmf.data(), wmf.size()));
+    std::string pen;
+    int lines = 0;
+    for (const std::string& line : dc.journal()) {
+        if (line.starts_with("SelectObject(pen")) pen = line;
+        if (!line.starts_with("LineTo(")) continue;
+        char expected[40];
+        std::snprintf(expected, sizeof expected, "SelectObject(pen 0 1 #%02x%02x%02x)",
+                      lines & 0xFF, (lines >> 8) & 0xFF, lines >> 16);
+        ASSERT_EQ(pen, expected) << "line " << lines;
+        ++lines;
+    }
+    EXPECT_EQ(lines, kLines);
+}
+
+// When no object can be made (the process's table is full), playing fails
+// with a report instead of drawing with the wrong pen.
+TEST(Metafile, AnObjectThatCannotBeMadeFailsThePlayback) {
+    const std::vector<uint8_t> wmf = recordMetafile([](DeviceContext& dc) {
+        const HPEN pen = CreatePen(PS_DASH, 2, RGB(1, 2, 3));
+        dc.SelectObject(pen);
+        dc.LineTo(5, 5);
+        DeleteObject(pen);
+    });
+    RecordingDC dc;
+    std::vector<HGDIOBJ> filler;
+    while (const HPEN pen = CreatePen(PS_SOLID, 1, 0))
+        filler.push_back(pen);
+    LogCapture log;
+    const bool played = velkora::PlayMetafile(dc, wmf.data(), wmf.size());
+    for (const HGDIOBJ o : filler)
+        DeleteObject(o);
+    EXPECT_FALSE(played);
+    EXPECT_TRUE(log.contains("Metafile: record 0x012D")) << "the selection is reported";
+    EXPECT_EQ(dc.journalText().find("pen 1 2"), std::string::npos);
 }
 
 // Frames whose device size overflows 32 bits, and a header too short to

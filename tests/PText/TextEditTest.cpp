@@ -44,9 +44,31 @@ TEST_F(TextEdit, SetAndDeleteReachFileAndMemory) {
     EXPECT_STREQ(TextAPI_StrLngW(h, 1511, 10), L"");
     EXPECT_EQ(reopened(1511, 10), "");
     EXPECT_EQ(TextAPI_DeleteStringValue(h, 1511, 10), TEXTAPI_E_NOTEXT);
-    EXPECT_EQ(TextAPI_SetStringValue(h, 1512, 20, ""), 0); // an empty text deletes
+    EXPECT_EQ(TextAPI_SetStringValue(h, 1512, 20, nullptr), 0); // a null text deletes
     EXPECT_EQ(reopened(1512, 20), "");
     EXPECT_EQ(openDescriptors(table.path()), 0);
+}
+
+// An empty translation is a translation: with fall-back on, the look-ups give
+// the empty text the host set, not the default language's, before and after
+// the table is read again.
+TEST_F(TextEdit, AnEmptyTextIsStoredNotDeleted) {
+    EXPECT_EQ(TextAPI_SetMode(h, TEXTAPI_MODE_FALLBACK, 1), 0);
+    EXPECT_STREQ(TextAPI_StrLng(h, 1511, 20), "Room"); // no German text yet: the default
+    EXPECT_EQ(TextAPI_SetStringValue(h, 1511, 20, ""), 0);
+    EXPECT_STREQ(TextAPI_StrLng(h, 1511, 20), "");
+    EXPECT_STREQ(TextAPI_StrLngW(h, 1511, 20), L"");
+    char* owned = TextAPI_StrLngAlloc(h, 1511, 20);
+    ASSERT_NE(owned, nullptr);
+    EXPECT_STREQ(owned, "");
+    TextAPI_StrLngRelease(owned);
+
+    const int again = TextAPI_Init(table.path().c_str(), TextTable::ddq().c_str());
+    EXPECT_EQ(TextAPI_SetMode(again, TEXTAPI_MODE_FALLBACK, 1), 0);
+    EXPECT_STREQ(TextAPI_StrLng(again, 1511, 20), "");
+    EXPECT_EQ(TextAPI_DeleteStringValue(again, 1511, 20), 0);
+    EXPECT_STREQ(TextAPI_StrLng(again, 1511, 20), "Room");
+    TextAPI_Close(again);
 }
 
 TEST_F(TextEdit, NoNewTextRecordAndTheFileIsClosedOnEveryPath) {

@@ -1,6 +1,8 @@
 #include "Platform/CodePage.h"
+#include "support/RunTool.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -78,6 +80,37 @@ TEST(CodePage, UndefinedBytesBecomeReplacementCharacters) {
               L"\xFFFD"
               L"a");                                         // no lead byte in 932
     EXPECT_EQ(toWide("\xC3(\xFF", 65001), L"\xFFFD(\xFFFD"); // broken UTF-8
+}
+
+// Every upper-half byte of every single-byte code page against Python's
+// codecs, a table we did not write. Where Python leaves a byte undefined, the
+// library gives U+FFFD, or what Windows gives such bytes: the C1 control code
+// of the same value, or a private-use character in code page 874.
+TEST(CodePage, SingleByteTablesAgreeWithAnIndependentTable) {
+    const std::string table = velkora::test::runTool(
+        "/usr/bin/python3 -c '"
+        "for cp in (874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258):\n"
+        "  for b in range(128, 256):\n"
+        "    try: c = ord(bytes([b]).decode(\"cp%d\" % cp))\n"
+        "    except UnicodeDecodeError: c = -1\n"
+        "    print(cp, b, c)'");
+    std::istringstream lines(table);
+    int codePage, byte, expected, count = 0;
+    while (lines >> codePage >> byte >> expected) {
+        ++count;
+        const std::wstring wide = toWide(std::string(1, static_cast<char>(byte)), codePage);
+        ASSERT_EQ(wide.size(), 1u);
+        const long got = wide[0];
+        if (expected >= 0) {
+            EXPECT_EQ(got, expected) << "code page " << codePage << " byte " << byte;
+        } else {
+            const bool windowsUndefined = got == 0xFFFD || (got == byte && byte <= 0x9F) ||
+                                          (codePage == 874 && got >= 0xF8C1 && got <= 0xF8C8);
+            EXPECT_TRUE(windowsUndefined)
+                << "code page " << codePage << " byte " << byte << " gives U+" << std::hex << got;
+        }
+    }
+    EXPECT_EQ(count, 10 * 128);
 }
 
 TEST(CodePage, UnsupportedCodePagesGiveNothing) {
