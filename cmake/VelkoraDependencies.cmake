@@ -3,7 +3,7 @@
 # host's link).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(VELKORA_DEPS REQUIRED IMPORTED_TARGET
-  zlib freetype2 fontconfig sqlite3 cairo libpng osmesa glu)
+  zlib freetype2 fontconfig harfbuzz fribidi sqlite3 cairo libpng osmesa glu)
 find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)
 find_package(Threads REQUIRED)

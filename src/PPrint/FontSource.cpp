@@ -20,10 +20,11 @@ struct CodePageLanguage {
 };
 
 constexpr CodePageLanguage kLanguages[] = {
-    {932, "ja", U"\u3042\u30A2\u65E5\u672C\uFF71"},    // あア日本 and half-width ｱ
-    {936, "zh-cn", U"\u7684\u56FD\u8FD9\u4EEC"},       // 的国这们
-    {949, "ko", U"\uAC00\uD55C\uAD6D\uC5B4"},          // 가한국어
-    {950, "zh-tw", U"\u7684\u570B\u9019\u5011\u3105"}, // 的國這們ㄅ
+    {932, "ja", U"\u3042\u30A2\u65E5\u672C\uFF71"},              // あア日本 and half-width ｱ
+    {936, "zh-cn", U"\u7684\u56FD\u8FD9\u4EEC"},                 // 的国这们
+    {949, "ko", U"\uAC00\uD55C\uAD6D\uC5B4"},                    // 가한국어
+    {950, "zh-tw", U"\u7684\u570B\u9019\u5011\u3105"},           // 的國這們ㄅ
+    {1256, "ar", U"\u0627\u0644\u0639\u0631\u0628\u067E\u06AF"}, // العرب and Persian پگ
 };
 
 const CodePageLanguage* languageOf(int codePage) {

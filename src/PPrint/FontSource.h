@@ -25,15 +25,16 @@ struct FontFile {
 bool findTrueTypeFile(const std::string& family, bool bold, bool italic, FontFile& file,
                       std::string& error);
 
-// Characters that a face must show to print texts of a double-byte code page
-// (932, 936, 949, 950): kana, common ideographs or Hangul. Empty for any other
-// code page.
+// Characters that a face must show to print texts of a code page whose
+// script Latin faces lack: kana, common ideographs or Hangul for the
+// double-byte code pages (932, 936, 949, 950), Arabic letters for 1256.
+// Empty for any other code page.
 std::u32string_view codePageSamples(int codePage);
 
-// The TrueType face that fontconfig ranks first for the language of a
-// double-byte code page among those showing its samples: the face that shows
-// what a report's own font lacks, as the platform links fonts. False with
-// `error` set when no installed face shows them.
+// The TrueType face that fontconfig ranks first for the language of such a
+// code page among those showing its samples: the face that shows what a
+// report's own font lacks, as the platform links fonts. False with `error`
+// set when no installed face shows them.
 bool findCodePageFile(int codePage, bool bold, bool italic, FontFile& file, std::string& error);
 
 } // namespace velkora::pprint

@@ -51,6 +51,20 @@ std::string literal(std::string_view bytes) {
     return out + ")";
 }
 
+// Tj of the run's bytes; TJ with its shifts between the pieces when it has any.
+std::string shownOperator(const PdfTextRun& run) {
+    if (run.shifts.empty()) return literal(run.bytes) + "Tj\n";
+    const std::string_view bytes = run.bytes;
+    std::string out = "[";
+    size_t from = 0;
+    for (const PdfGlyphShift& shift : run.shifts) {
+        if (shift.at > from) out += literal(bytes.substr(from, shift.at - from));
+        out += pdfNumber(-shift.shift);
+        from = shift.at;
+    }
+    return out + literal(bytes.substr(from)) + "]TJ\n";
+}
+
 } // namespace
 
 std::string pdfNumber(double value, int decimals) {
@@ -120,8 +134,9 @@ void PdfContent::showText(double x, double y, double angle, uint32_t color, int 
             stroked_ = run.emboldened;
             out_.write(stroked_ ? "2 Tr\n" : "0 Tr\n");
         }
-        out_.write(literal(run.bytes));
-        out_.write("Tj\n");
+        if (run.rise != 0) out_.write(pdfNumber(run.rise * size / kMilli) + " Ts\n");
+        out_.write(shownOperator(run));
+        if (run.rise != 0) out_.write("0 Ts\n");
     }
 }
 

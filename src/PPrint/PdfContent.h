@@ -12,11 +12,22 @@
 
 namespace velkora::pprint {
 
+// A move of the glyph that begins at byte `at` of a run, in thousandths of
+// an em to the right of where the widths of the glyphs before it put it.
+struct PdfGlyphShift {
+    size_t at = 0;
+    double shift = 0;
+};
+
 // A string operand for one font: the bytes the font's encoding maps.
 struct PdfTextRun {
     int font = 0; // resource number (/F<n>)
     std::string bytes;
     bool emboldened = false; // drawn bold from a regular face: outlines stroked too
+    // Glyphs placed apart from their widths (kerning, joined forms, marks),
+    // in order of `at`; and how far the run is raised, in thousandths of an em.
+    std::vector<PdfGlyphShift> shifts{};
+    double rise = 0;
 };
 
 // `value` with at most `decimals` decimals, trailing zeros and a lone
@@ -34,7 +45,8 @@ public:
 
     // Texts: runs shown one after the other from (x, y) in points, the
     // baseline turned by `angle` radians, in the 0x00BBGGRR colour. An
-    // emboldened run is filled and stroked with a line of 1/30 of its size.
+    // emboldened run is filled and stroked with a line of 1/30 of its size;
+    // a run with shifts is one TJ array, a raised one set with a text rise.
     void showText(double x, double y, double angle, uint32_t color, int size,
                   const std::vector<PdfTextRun>& runs);
 

@@ -113,7 +113,7 @@ PdfFontSet::Program* PdfFontSet::programOf(const PPrint_Font& font, int slot) {
 void PdfFontSet::add(const PPrint_Font& font) {
     if (contains(&font)) return;
     Font entry{&font, writesAsStandardFont(font.name, font.codePage()), {}};
-    entry.faces.resize(font.doubleByte() && font.linked ? 2 : 1);
+    entry.faces.resize(font.setsGlyphs() && font.linked ? 2 : 1);
     for (size_t slot = 0; slot < entry.faces.size(); ++slot)
         entry.faces[slot].slot = static_cast<int>(slot);
     indexOf_[&font] = fonts_.size();
@@ -125,7 +125,7 @@ PdfFontSet::Face& PdfFontSet::used(Font& font, int slot) {
     Face& face = font.faces[static_cast<size_t>(slot)];
     if (face.object) return face;
     face.object = out_.newObject();
-    if (!font.standard && (embed_ || font.font->doubleByte()))
+    if (!font.standard && (embed_ || font.font->setsGlyphs()))
         face.program = programOf(*font.font, slot);
     return face;
 }
@@ -142,32 +142,55 @@ std::vector<PdfTextRun> PdfFontSet::encode(const PPrint_Font& pfont, std::string
     const auto index = indexOf_.find(&pfont);
     if (index == indexOf_.end()) return {};
     Font& font = fonts_[index->second];
-    std::vector<PdfTextRun> runs;
-    if (!pfont.doubleByte()) {
-        Face& face = used(font, 0);
-        for (unsigned char byte : text) {
-            const char32_t c = static_cast<char32_t>(pfont.characters[byte]);
-            face.shown.emplace(byte, c);
-            if (!face.program) continue;
-            const unsigned number = face.program->number(pfont.face.glyphs[byte]);
-            const char32_t key = face.program->symbolic ? 0xF000 + byte : c;
-            if (pfont.face.glyphs[byte] && key != kNoCharacter)
-                face.program->characters.emplace(key, number);
-        }
-        runs.push_back({face.object, std::string(text), pfont.emboldens(0)});
-        return runs;
+    if (pfont.setsGlyphs()) return encodeGlyphs(font, text);
+    Face& face = used(font, 0);
+    for (unsigned char byte : text) {
+        const char32_t c = static_cast<char32_t>(pfont.characters[byte]);
+        face.shown.emplace(byte, std::u32string(1, c));
+        if (!face.program) continue;
+        const unsigned number = face.program->number(pfont.face.glyphs[byte]);
+        const char32_t key = face.program->symbolic ? 0xF000 + byte : c;
+        if (pfont.face.glyphs[byte] && key != kNoCharacter)
+            face.program->characters.emplace(key, number);
     }
+    return {{face.object, std::string(text), pfont.emboldens(0)}};
+}
+
+// Two bytes per glyph number; a new run where the face or the rise changes.
+// A glyph whose place differs from where the widths (/W) of the glyphs
+// before it put it is shifted there.
+std::vector<PdfTextRun> PdfFontSet::encodeGlyphs(Font& font, std::string_view text) {
+    const PPrint_Font& pfont = *font.font;
+    std::vector<PdfTextRun> runs;
     int slot = -1;
+    double pending = 0; // thousandths of an em still to move before the next glyph
     for (const PPrint_Font::Glyph& glyph : pfont.glyphsOf(text)) {
         Face& face = used(font, glyph.face);
+        const TrueTypeFace& metrics = pfont.faceAt(glyph.face);
         const unsigned number = face.program->number(glyph.glyph);
-        face.shown.emplace(number, glyph.character);
-        if (glyph.glyph && glyph.character != kNoCharacter)
-            face.program->characters.emplace(glyph.character, number);
-        if (glyph.face != slot) runs.push_back({face.object, {}, pfont.emboldens(glyph.face)});
+        // Readers spread a code's characters over its glyph from left to right
+        // before they put the line in reading order: a glyph set right to left
+        // lists them reversed.
+        const std::u32string characters =
+            glyph.rightToLeft ? std::u32string(glyph.characters.rbegin(), glyph.characters.rend())
+                              : glyph.characters;
+        const auto [shown, added] = face.shown.emplace(number, characters);
+        if (!added && shown->second.empty()) shown->second = characters;
+        // The character map of the subset names a glyph only as its nominal one.
+        const char32_t c = glyph.characters.size() == 1 ? glyph.characters[0] : kNoCharacter;
+        if (glyph.glyph && c != kNoCharacter && metrics.glyphOf(c) == glyph.glyph)
+            face.program->characters.emplace(c, number);
+        const double em = 1000.0 / metrics.unitsPerEm;
+        const double rise = glyph.yOffset * em;
+        if (glyph.face != slot || runs.back().rise != rise)
+            runs.push_back({face.object, {}, pfont.emboldens(glyph.face), {}, rise});
         slot = glyph.face;
-        runs.back().bytes += static_cast<char>(number >> 8);
-        runs.back().bytes += static_cast<char>(number & 0xFF);
+        PdfTextRun& run = runs.back();
+        const double shift = pending + glyph.xOffset * em;
+        if (shift != 0) run.shifts.push_back({run.bytes.size(), shift});
+        pending = (glyph.advance - glyph.xOffset - metrics.advanceOf(glyph.glyph)) * em;
+        run.bytes += static_cast<char>(number >> 8);
+        run.bytes += static_cast<char>(number & 0xFF);
     }
     return runs;
 }
@@ -188,7 +211,7 @@ void PdfFontSet::write() {
             if (!face.object) continue; // never shown
             if (font.standard)
                 writeStandard(font, face);
-            else if (!font.font->doubleByte())
+            else if (!font.font->setsGlyphs())
                 writeSimple(font, face);
             else
                 writeComposite(font, face);
@@ -290,12 +313,13 @@ int PdfFontSet::writeDescriptor(const TrueTypeFace& face, const std::string& nam
 }
 
 int PdfFontSet::writeToUnicode(const Face& face, int codeBytes) {
-    std::map<unsigned, char32_t> characters;
+    std::map<unsigned, std::u32string> characters;
     // Glyph number 0 of a composite font stands for every character its
     // faces lack: it names none of them.
-    for (const auto& [code, c] : face.shown)
-        if (c != kNoCharacter && c != 0 && (codeBytes == 1 || code != 0))
-            characters.emplace(code, c);
+    for (const auto& [code, text] : face.shown)
+        if (!text.empty() && text != U"\uFFFD" && text != std::u32string(1, 0) &&
+            (codeBytes == 1 || code != 0))
+            characters.emplace(code, text);
     if (characters.empty()) return 0;
     const std::string cmap = toUnicodeCMap(characters, codeBytes);
     const int number = out_.newObject();

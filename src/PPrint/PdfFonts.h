@@ -1,9 +1,11 @@
 #pragma once
 // The fonts of a PDF file. The fourteen standard fonts are written by name
 // while their bytes mean 1252; other fonts of single-byte code pages are
-// simple TrueType fonts, fonts of double-byte code pages composite fonts
-// (Type0, Identity-H, one CIDFontType2 descendant per face a text showed,
-// widths per glyph in /W). Every TrueType font carries a ToUnicode map. Each
+// simple TrueType fonts, fonts whose texts are set glyph by glyph (double-byte
+// and shaped code pages) composite fonts (Type0, Identity-H, one CIDFontType2
+// descendant per face a text showed, widths per glyph in /W, glyphs placed
+// apart from them shifted in the text). Every TrueType font carries a
+// ToUnicode map, from each code to the characters it stands for. Each
 // face of a font file is embedded once, shared by every font made from it,
 // as a subset of the glyphs the texts showed, numbered in the order they were
 // first shown, so that composite fonts address them directly.
@@ -64,9 +66,9 @@ private:
     // One font object: a simple font, or one face of a composite font.
     struct Face {
         int object = 0;
-        int slot = 0;                       // the face of the PPrint_Font (0 own, 1 linked)
-        Program* program = nullptr;         // null when not embedded
-        std::map<unsigned, char32_t> shown; // code (byte or glyph number): character
+        int slot = 0;                             // the face of the PPrint_Font (0 own, 1 linked)
+        Program* program = nullptr;               // null when not embedded
+        std::map<unsigned, std::u32string> shown; // code (byte or glyph number): characters
     };
     struct Font {
         const PPrint_Font* font = nullptr;
@@ -75,6 +77,7 @@ private:
     };
 
     Face& used(Font& font, int slot);
+    std::vector<PdfTextRun> encodeGlyphs(Font& font, std::string_view text);
     Program* programOf(const PPrint_Font& font, int slot);
     void writeStandard(const Font& font, const Face& face);
     void writeSimple(const Font& font, const Face& face);

@@ -1,6 +1,7 @@
 #include "PPrint/PdfToUnicode.h"
 
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace velkora::pprint {
@@ -14,20 +15,24 @@ std::string hexCode(unsigned code, int codeBytes) {
     return text;
 }
 
-std::string hexCharacter(char32_t c) {
-    char text[16];
-    if (c > 0xFFFF && c <= 0x10FFFF) {
-        const char32_t v = c - 0x10000;
-        snprintf(text, sizeof text, "<%04X%04X>", 0xD800u + (v >> 10), 0xDC00u + (v & 0x3FF));
-    } else {
-        snprintf(text, sizeof text, "<%04X>", c > 0xFFFF ? 0xFFFDu : static_cast<unsigned>(c));
+std::string hexCharacters(std::u32string_view characters) {
+    std::string out = "<";
+    for (const char32_t c : characters) {
+        char text[16];
+        if (c > 0xFFFF && c <= 0x10FFFF) {
+            const char32_t v = c - 0x10000;
+            snprintf(text, sizeof text, "%04X%04X", 0xD800u + (v >> 10), 0xDC00u + (v & 0x3FF));
+        } else {
+            snprintf(text, sizeof text, "%04X", c > 0xFFFF ? 0xFFFDu : static_cast<unsigned>(c));
+        }
+        out += text;
     }
-    return text;
+    return out + ">";
 }
 
 struct Range {
     unsigned first, last;
-    char32_t character;
+    std::u32string characters; // of the first code; a range's codes show one character each
 };
 
 void writeBlocks(std::string& out, const std::vector<std::string>& entries, const char* kind) {
@@ -42,24 +47,27 @@ void writeBlocks(std::string& out, const std::vector<std::string>& entries, cons
 
 } // namespace
 
-std::string toUnicodeCMap(const std::map<unsigned, char32_t>& characters, int codeBytes) {
+std::string toUnicodeCMap(const std::map<unsigned, std::u32string>& characters, int codeBytes) {
     // A range stays within one last code byte and within the BMP.
     std::vector<Range> ranges;
-    for (const auto& [code, c] : characters) {
+    for (const auto& [code, text] : characters) {
         Range* last = ranges.empty() ? nullptr : &ranges.back();
-        if (last && code == last->last + 1 && (code & 0xFF) != 0 &&
-            c == last->character + (code - last->first) && (c & 0xFF) != 0 && c <= 0xFFFF)
+        const char32_t c = text.size() == 1 ? text[0] : 0;
+        if (last && c && last->characters.size() == 1 && code == last->last + 1 &&
+            (code & 0xFF) != 0 && c == last->characters[0] + (code - last->first) &&
+            (c & 0xFF) != 0 && c <= 0xFFFF)
             last->last = code;
         else
-            ranges.push_back({code, code, c});
+            ranges.push_back({code, code, text});
     }
     std::vector<std::string> singles, spans;
     for (const Range& r : ranges) {
         if (r.first == r.last)
-            singles.push_back(hexCode(r.first, codeBytes) + " " + hexCharacter(r.character) + "\n");
+            singles.push_back(hexCode(r.first, codeBytes) + " " + hexCharacters(r.characters) +
+                              "\n");
         else
             spans.push_back(hexCode(r.first, codeBytes) + " " + hexCode(r.last, codeBytes) + " " +
-                            hexCharacter(r.character) + "\n");
+                            hexCharacters(r.characters) + "\n");
     }
     std::string out = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                       "/CIDSystemInfo <</Registry (Adobe) /Ordering (UCS) /Supplement 0>> def\n"

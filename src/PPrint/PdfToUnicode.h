@@ -8,7 +8,8 @@ namespace velkora::pprint {
 
 // A CMap program for codes of `codeBytes` bytes (1 for simple fonts, 2 for
 // composite fonts) to their characters (UTF-16BE, surrogate pairs beyond
-// U+FFFF); runs of consecutive codes and characters become ranges.
-std::string toUnicodeCMap(const std::map<unsigned, char32_t>& characters, int codeBytes);
+// U+FFFF), several for a ligature; runs of consecutive codes and single
+// characters become ranges.
+std::string toUnicodeCMap(const std::map<unsigned, std::u32string>& characters, int codeBytes);
 
 } // namespace velkora::pprint

@@ -55,6 +55,10 @@ bool isDoubleByteCodePage(int codePage) {
     return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
 }
 
+bool isShapedCodePage(int codePage) {
+    return codePage == 1256;
+}
+
 int checkCodePage(int codePage) {
     if (isPrintableCodePage(codePage)) return 0;
     return VK_FAIL(kErrWrongCodePage, "PPrint/PrintCharsets", "PPrint: Wrong code page %d",

@@ -20,6 +20,10 @@ bool isPrintableCodePage(int codePage);
 // True for the double-byte code pages 932, 936, 949 and 950.
 bool isDoubleByteCodePage(int codePage);
 
+// True for 1256, whose script joins its letters and runs right to left: its
+// texts are shaped and ordered before they are shown.
+bool isShapedCodePage(int codePage);
+
 // 0 for a supported code page; otherwise reports "PPrint: Wrong code page %d"
 // and gives -5018.
 int checkCodePage(int codePage);

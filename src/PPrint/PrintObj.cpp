@@ -73,17 +73,22 @@ std::unique_ptr<PPrint_Font> PPrint_Font::create(const char* name, int size, int
     }
     font->characters = charactersOf(font->codePage());
     int ftError = 0;
-    if (!readTrueTypeFace(*file.data, file.index, font->characters, font->doubleByte(), font->face,
+    if (!readTrueTypeFace(*file.data, file.index, font->characters, font->setsGlyphs(), font->face,
                           error, ftError)) {
         code = ftError ? ftError : kErrFontNotCreated;
         VK_FAIL(0, kSource, "%s", error.c_str());
         return nullptr;
     }
+    if (font->setsGlyphs() && !shows(font->face, codePageSamples(font->codePage())))
+        font->linked = linkedFace(*font, bold, italic);
+    if (isShapedCodePage(font->codePage())) {
+        std::vector<const FontFile*> faces{&file};
+        if (font->linked) faces.push_back(&font->linked->file);
+        font->shaper = std::make_unique<const TextShaper>(faces);
+    }
     font->filePath = std::move(file.path);
     font->faceIndex = file.index;
     font->fileData = std::move(file.data);
-    if (font->doubleByte() && !shows(font->face, codePageSamples(font->codePage())))
-        font->linked = linkedFace(*font, bold, italic);
     code = 0;
     return font;
 }
@@ -92,19 +97,22 @@ int PPrint_Font::codePage() const {
     return codePageOfCharset(charset);
 }
 
-bool PPrint_Font::doubleByte() const {
-    return isDoubleByteCodePage(codePage());
+bool PPrint_Font::setsGlyphs() const {
+    return isDoubleByteCodePage(codePage()) || isShapedCodePage(codePage());
 }
 
 std::vector<PPrint_Font::Glyph> PPrint_Font::glyphsOf(std::string_view text) const {
-    std::vector<Glyph> glyphs;
     const std::wstring wide = velkora::platform::toWide(text, codePage());
+    if (shaper) return shaper->shape(std::u32string(wide.begin(), wide.end()));
+    std::vector<Glyph> glyphs;
     glyphs.reserve(wide.size());
     for (wchar_t w : wide) {
         const auto c = static_cast<char32_t>(w);
         const unsigned own = face.glyphOf(c);
         const unsigned other = own || !linked ? 0 : linked->face.glyphOf(c);
-        glyphs.push_back(other ? Glyph{1, other, c} : Glyph{0, own, c});
+        const int slot = other ? 1 : 0;
+        const unsigned glyph = other ? other : own;
+        glyphs.push_back({slot, glyph, std::u32string(1, c), faceAt(slot).advanceOf(glyph), 0, 0});
     }
     return glyphs;
 }
@@ -134,12 +142,10 @@ double PPrint_Font::ems(bool ascentOnly) const {
 }
 
 int PPrint_Font::textWidth(const char* text, size_t length, int unitsPerMm) const {
-    if (doubleByte()) {
+    if (setsGlyphs()) {
         double sum = 0;
-        for (const Glyph& g : glyphsOf(std::string_view(text, length))) {
-            const TrueTypeFace& f = faceAt(g.face);
-            sum += static_cast<double>(f.advanceOf(g.glyph)) / f.unitsPerEm;
-        }
+        for (const Glyph& g : glyphsOf(std::string_view(text, length)))
+            sum += static_cast<double>(g.advance) / faceAt(g.face).unitsPerEm;
         return unitsOfEms(sum, unitsPerMm);
     }
     long long sum = 0;

@@ -2,6 +2,7 @@
 // The recorded document: one command object per call that places or sets
 // something. A writer keeps three lists of them (body, header, footer).
 #include "PPrint/FontSource.h"
+#include "PPrint/TextShaper.h"
 #include "PPrint/TrueTypeFace.h"
 #include "velkora/PPrint.h"
 
@@ -69,8 +70,9 @@ struct PPrint_Linked_Face {
 
 // A font with the metrics of its TrueType file, measured for the code page
 // of its character set. Texts of a double-byte code page are decoded per
-// character; a character the font's face lacks is shown by the linked face
-// (a face for the code page's language), as the platform links fonts.
+// character, texts of 1256 also shaped and ordered right to left; a
+// character the font's face lacks is shown by the linked face (a face for
+// the code page's language), as the platform links fonts.
 struct PPrint_Font : PPrint_Command {
     // Finds, reads and measures the font; null (reported, -5004 in `code`)
     // when it cannot be read.
@@ -82,16 +84,14 @@ struct PPrint_Font : PPrint_Command {
     int ascent(int unitsPerMm) const;
     int lineHeight(int unitsPerMm) const;
     int codePage() const;
-    bool doubleByte() const;
+    // Texts are set glyph by glyph (double-byte and shaped code pages), not
+    // byte by byte.
+    bool setsGlyphs() const;
 
-    // One glyph of a text of a double-byte code page: the face showing it
-    // (0 the font's own, 1 the linked face), its index there and the
-    // character it stands for.
-    struct Glyph {
-        int face;
-        unsigned glyph;
-        char32_t character;
-    };
+    // The glyphs of a text set glyph by glyph, from left to right: the face
+    // showing each (0 the font's own, 1 the linked face), its index there and
+    // the characters it stands for.
+    using Glyph = velkora::pprint::ShapedGlyph;
     std::vector<Glyph> glyphsOf(std::string_view text) const;
     const velkora::pprint::TrueTypeFace& faceAt(int slot) const {
         return slot ? linked->face : face;
@@ -109,6 +109,7 @@ struct PPrint_Font : PPrint_Command {
     velkora::pprint::FontBytes fileData;
     std::array<wchar_t, 256> characters{}; // behind each byte value of the code page
     std::unique_ptr<const PPrint_Linked_Face> linked;
+    std::unique_ptr<const velkora::pprint::TextShaper> shaper; // texts of a shaped code page
 
 private:
     PPrint_Font() : PPrint_Command(POT_FONT) {}
