@@ -10,6 +10,9 @@
 #include "velkora/Export.h"
 #include "velkora/PVector.h"
 
+// The most pages a project holds.
+constexpr int PROJ_MAX_PAGES = 998;
+
 // Creates page `hPage`, or for 0 the page after the highest one; makes it
 // current when asked. The handle, PROJ_ERR_NOPROJECT, or PROJ_ERR_WRONGPAGE
 // after the report of what failed.

@@ -18,6 +18,7 @@
 #include "velkora/GeometryTypes.h"
 #include "velkora/ImgConvert.h"
 #include "velkora/Mail.h"
+#include "velkora/MessageBoxes.h"
 #include "velkora/NullValues.h"
 #include "velkora/PDebug.h"
 #include "velkora/PDiagram.h"

@@ -40,18 +40,6 @@ int transparentIndex(const SavedImage& image) {
     return NO_TRANSPARENT_COLOR;
 }
 
-// The row of the frame that the n-th stored row belongs to.
-int storedRowToFrameRow(int stored, int height, bool interlaced) {
-    if (!interlaced) return stored;
-    const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
-    for (int pass = 0; pass < 4; ++pass) {
-        const int rows = (height - starts[pass] + steps[pass] - 1) / steps[pass];
-        if (stored < rows) return starts[pass] + stored * steps[pass];
-        stored -= std::max(rows, 0);
-    }
-    return -1;
-}
-
 // The first frame, placed on a white canvas of the screen's size.
 int paintFirstFrame(const GifFileType& gif, Raster& out) {
     if (gif.ImageCount < 1) return kImgBadData;
@@ -64,9 +52,10 @@ int paintFirstFrame(const GifFileType& gif, Raster& out) {
     if (!allocateRaster(out, width, height, 3)) return kImgTooLarge;
     std::fill(out.pixels.begin(), out.pixels.end(), uint8_t(255));
     const int transparent = transparentIndex(frame);
-    for (int stored = 0; stored < desc.Height; ++stored) {
-        const int y = desc.Top + storedRowToFrameRow(stored, desc.Height, desc.Interlace);
-        const GifByteType* indexes = frame.RasterBits + size_t(stored) * size_t(desc.Width);
+    // giflib gives the rows of an interlaced frame in display order already.
+    for (int row = 0; row < desc.Height; ++row) {
+        const int y = desc.Top + row;
+        const GifByteType* indexes = frame.RasterBits + size_t(row) * size_t(desc.Width);
         uint8_t* target = out.row(y) + size_t(desc.Left) * 3;
         for (int x = 0; x < desc.Width; ++x, target += 3) {
             const int index = indexes[x];

@@ -34,6 +34,11 @@ bool Dxf::lineTypeReady(const Entity& entity) {
 
 Entity* Dxf::addEntity(std::unique_ptr<Entity> entity) {
     if (openXData_) return VK_FAIL(nullptr, kSource, "PDxf: XData is not closed");
+    GroupWriter numbers(nullptr);
+    entity->write(numbers);
+    if (!numbers.allFinite())
+        return VK_FAIL(nullptr, kSource, "PDxf: Object \"%s\" has a number that is not finite",
+                       entity->type);
     const EntityHeader& h = entity->header;
     if (!layers_.find(h.layer))
         return VK_FAIL(nullptr, kSource, "PDxf: Layer not exist. Object \"%s\" Layer \"%s\"",

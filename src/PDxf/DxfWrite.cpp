@@ -75,6 +75,8 @@ void Dxf::writeBlocks(GroupWriter& out) const {
 
 int Dxf::Write(StorageIO* stream) {
     if (!stream) return VK_FAIL(-1, kSource, "PDxf: Write stream == NULL");
+    // An extended-data record still open may lack its closing braces.
+    if (openXData_) return VK_FAIL(-1, kSource, "PDxf: Write: XData is not closed");
     if (!vports_.find("*ACTIVE"))
         vports_.add({"*ACTIVE", {extMax_.x / 2, extMax_.y / 2, 0}, 5000.0, 1.857142857142856});
     GroupWriter out(stream);
@@ -85,7 +87,8 @@ int Dxf::Write(StorageIO* stream) {
     writeEntities(out, entities_);
     out.text(0, "ENDSEC");
     out.text(0, "EOF");
-    if (!out.flush() || stream->GetError() != 0)
+    // The stream's own buffer is flushed too: a full disk shows only then.
+    if (!out.flush() || stream->Flush() < 0 || stream->GetError() != 0)
         return VK_FAIL(-1, kSource, "PDxf: Write error %d on \"%s\"", stream->GetError(),
                        stream->GetName());
     return 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 
 namespace velkora::dxf {
 
@@ -55,7 +56,7 @@ void appendReal(std::string& out, double value) {
 }
 
 GroupWriter::GroupWriter(StorageIO* stream) : stream_(stream) {
-    buffer_.reserve(kBlock + 4096);
+    if (stream_) buffer_.reserve(kBlock + 4096);
 }
 
 bool GroupWriter::starts(int code, bool typeMatches) {
@@ -73,14 +74,15 @@ bool GroupWriter::starts(int code, bool typeMatches) {
 }
 
 void GroupWriter::text(int code, std::string_view value) {
-    if (!starts(code, valueType(code) == ValueType::Text)) return;
+    if (!stream_ || !starts(code, valueType(code) == ValueType::Text)) return;
     buffer_.append(value);
     buffer_.append("\r\n");
     sendWhenFull();
 }
 
 void GroupWriter::real(int code, double value) {
-    if (!starts(code, valueType(code) == ValueType::Real)) return;
+    allFinite_ = allFinite_ && std::isfinite(value);
+    if (!stream_ || !starts(code, valueType(code) == ValueType::Real)) return;
     appendReal(buffer_, value);
     buffer_.append("\r\n");
     sendWhenFull();
@@ -88,6 +90,7 @@ void GroupWriter::real(int code, double value) {
 
 void GroupWriter::integer(int code, int value) {
     const ValueType type = valueType(code);
+    if (!stream_) return;
     if (!starts(code,
                 type == ValueType::Int16 || type == ValueType::Int32 || type == ValueType::Flag))
         return;
@@ -113,6 +116,7 @@ void GroupWriter::extrusion(const Point& p) {
 }
 
 void GroupWriter::raw(std::string_view bytes) {
+    if (!stream_) return;
     buffer_.append(bytes);
     sendWhenFull();
 }

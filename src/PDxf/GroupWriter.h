@@ -27,6 +27,8 @@ void appendReal(std::string& out, double value);
 
 class GroupWriter {
 public:
+    // A writer without a stream writes nothing: it only checks the numbers
+    // it is given (see allFinite).
     explicit GroupWriter(StorageIO* stream);
 
     // A group whose code does not take the value's type is reported and left
@@ -44,6 +46,8 @@ public:
     // Sends what is buffered; false when the stream ever took less than it
     // was given.
     bool flush();
+    // Whether every real given so far was a finite number.
+    bool allFinite() const { return allFinite_; }
 
 private:
     // Writes the code line unless the value does not fit the code (reported).
@@ -53,6 +57,7 @@ private:
     StorageIO* stream_;
     std::string buffer_;
     bool failed_ = false;
+    bool allFinite_ = true;
 };
 
 } // namespace velkora::dxf

@@ -15,6 +15,13 @@ template <class Number> bool isWhole(std::string_view text, Number& value) {
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
+// Binary data: pairs of hexadecimal digits, at most 127 bytes.
+bool isBinaryChunk(std::string_view text) {
+    constexpr size_t kMaxBytes = 127;
+    return text.size() % 2 == 0 && text.size() <= 2 * kMaxBytes &&
+           text.find_first_not_of("0123456789ABCDEFabcdef") == std::string_view::npos;
+}
+
 // One line of `text` from `pos`, without its CR LF or LF; false at the end.
 bool nextLine(std::string_view text, size_t& pos, std::string_view& line) {
     if (pos >= text.size()) return false;
@@ -38,6 +45,7 @@ bool isXDataValue(int code, const char* value) {
     const std::string_view text(value, strnlen(value, kMaxText + 1));
     if (text.size() > kMaxText || hasControlCharacter(text)) return false;
     if (code == 1002) return text == "{" || text == "}";
+    if (code == 1004) return isBinaryChunk(text);
     switch (valueType(code)) {
     case ValueType::Real: {
         double number = 0;

@@ -15,7 +15,8 @@ bool isXDataCode(int code);
 
 // Whether the value suits the code: under 256 characters without a control
 // character; for 1002 "{" or "}"; for the number codes a whole number in the
-// C locale (a finite real, a 16-bit or a 32-bit integer).
+// C locale (a finite real, a 16-bit or a 32-bit integer); for 1004 (binary
+// data) pairs of hexadecimal digits, at most 127 bytes.
 bool isXDataValue(int code, const char* value);
 
 // Appends the group as "%3d\r\n%s\r\n".

@@ -148,6 +148,10 @@ using platform::SettingsScope;
 
 int Reg_Init(const char* company, const char* application, const char* version) {
     Reg_Close();
+    for (const char* name : {company, application, version})
+        if (name && !platform::isStorableName(name))
+            return VK_FAIL(0, SOURCE,
+                           "PRegistry: a name of the base key holds a control character");
     RegistryState& s = state();
     const std::string base = applicationKeyPath(company, application, version) + '\\';
     if (base.size() >= BASE_PATH_MAX)
@@ -251,8 +255,14 @@ int Reg_SetIntAtt(HKEY key, const char* name, int value) {
 
 int Reg_SetFloatAtt(HKEY key, const char* name, float value) {
     char text[64]; // "%f" of the largest float takes 47 characters
-    const auto result = std::to_chars(text, text + sizeof text, static_cast<double>(value),
-                                      std::chars_format::fixed, 6);
+    auto result = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                                std::chars_format::fixed, 6);
+    // "%f" as long as it reads back as the same value and fits what the
+    // reader takes; else the shortest text that reads back exactly.
+    float back = 0;
+    std::from_chars(text, result.ptr, back);
+    if (size_t(result.ptr - text) > FLOAT_TEXT_MAX || back != value)
+        result = std::to_chars(text, text + sizeof text, value);
     return writeSetting(key, name, platform::SETTING_STRING,
                         {text, static_cast<size_t>(result.ptr - text)});
 }

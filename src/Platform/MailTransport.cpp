@@ -29,7 +29,7 @@ std::string mailtoUri(const MailMessage& message) {
     for (const MailParty& party : message.parties) {
         if (party.recipientClass != 1) continue;
         uri += uri.empty() ? "mailto:" : ",";
-        uri += percentEncoded(party.address, "@");
+        uri += percentEncoded(bareAddress(party.address), "@");
     }
     return uri;
 }
@@ -98,8 +98,10 @@ std::vector<std::string> xdgEmailArguments(const std::string& program, const Mai
     std::vector<std::string> arguments{program};
     if (allUtf8(message)) arguments.push_back("--utf8");
     for (const MailParty& party : message.parties) {
-        if (party.recipientClass == 2) arguments.insert(arguments.end(), {"--cc", party.address});
-        if (party.recipientClass == 3) arguments.insert(arguments.end(), {"--bcc", party.address});
+        if (party.recipientClass == 2)
+            arguments.insert(arguments.end(), {"--cc", bareAddress(party.address)});
+        if (party.recipientClass == 3)
+            arguments.insert(arguments.end(), {"--bcc", bareAddress(party.address)});
     }
     if (!message.subject.empty()) arguments.insert(arguments.end(), {"--subject", message.subject});
     if (!message.body.empty()) arguments.insert(arguments.end(), {"--body", message.body});

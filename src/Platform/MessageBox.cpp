@@ -4,6 +4,7 @@
 
 namespace velkora::platform {
 namespace {
+// The installed hooks (empty: the defaults).
 MessageBoxHook& installedHook() {
     static MessageBoxHook hook;
     return hook;
@@ -22,18 +23,22 @@ void showMessageBox(const std::string& caption, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
-void setMessageBoxHook(MessageBoxHook hook) {
-    installedHook() = std::move(hook);
-}
-
 bool askYesNo(const std::string& caption, const std::string& text) {
     if (questionHook()) return questionHook()(caption, text);
     std::fprintf(stderr, "%s: %s [Yes]\n", caption.c_str(), text.c_str());
     return true;
 }
 
-void setQuestionHook(QuestionHook hook) {
-    questionHook() = std::move(hook);
+} // namespace velkora::platform
+
+namespace velkora {
+
+void setMessageBoxHook(MessageBoxHook hook) {
+    platform::installedHook() = std::move(hook);
 }
 
-} // namespace velkora::platform
+void setQuestionHook(QuestionHook hook) {
+    platform::questionHook() = std::move(hook);
+}
+
+} // namespace velkora

@@ -1,24 +1,21 @@
 #pragma once
-// Message boxes and yes/no questions: hooks that a host or a test installs. Without one the box
-// text goes to standard error as "caption: text".
-#include <functional>
+// Message boxes and yes/no questions, shown through the hooks a host or a
+// test installs (velkora/MessageBoxes.h).
+#include "velkora/MessageBoxes.h"
+
 #include <string>
 
 namespace velkora::platform {
 
-using MessageBoxHook = std::function<void(const std::string& caption, const std::string& text)>;
+using velkora::MessageBoxHook;
+using velkora::QuestionHook;
+using velkora::setMessageBoxHook;
+using velkora::setQuestionHook;
 
 // Shows a box with an OK button; returns when it is closed.
 void showMessageBox(const std::string& caption, const std::string& text);
 
-// Installs the hook; an empty function restores the standard-error default.
-void setMessageBoxHook(MessageBoxHook hook);
-
-// A question with Yes and No buttons: true for Yes. Without a hook the
-// question goes to standard error and is answered with Yes, the default
-// button.
-using QuestionHook = std::function<bool(const std::string& caption, const std::string& text)>;
+// A question with Yes and No buttons: true for Yes.
 bool askYesNo(const std::string& caption, const std::string& text);
-void setQuestionHook(QuestionHook hook);
 
 } // namespace velkora::platform

@@ -61,6 +61,12 @@ bool isPlainAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
 
+// ASCII that a header may carry as it stands: readers decode what looks like
+// an encoded word ("=?...?="), so such text is encoded itself.
+bool isLiteralHeaderText(std::string_view text) {
+    return isPlainAscii(text) && text.find("=?") == std::string_view::npos;
+}
+
 // Encoded words (=?charset?B?...?=), split between characters and folded.
 std::string encodedWords(std::string_view text) {
     const char* charset = charsetOf(text);
@@ -80,7 +86,7 @@ std::string encodedWords(std::string_view text) {
 
 std::string headerText(std::string_view text) {
     const std::string line = oneLine(text);
-    return isPlainAscii(line) && line.size() < PLAIN_HEADER_MAX ? line : encodedWords(line);
+    return isLiteralHeaderText(line) && line.size() < PLAIN_HEADER_MAX ? line : encodedWords(line);
 }
 
 std::string quotedString(std::string_view text) {
@@ -92,21 +98,11 @@ std::string quotedString(std::string_view text) {
     return out + '"';
 }
 
-// Simple Messaging addresses may carry the transport prefix "SMTP:".
-std::string bareAddress(const std::string& address) {
-    const std::string prefix = address.substr(0, 5);
-    const bool smtp =
-        prefix.size() == 5 && std::equal(prefix.begin(), prefix.end(), "smtp:", [](char a, char b) {
-            return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
-        });
-    return oneLine(smtp ? address.substr(5) : address);
-}
-
 std::string mailbox(const MailParty& party) {
     const std::string address = "<" + bareAddress(party.address) + ">";
     const std::string name = oneLine(party.name);
     if (name.empty()) return address;
-    return (isPlainAscii(name) ? quotedString(name) : encodedWords(name)) + " " + address;
+    return (isLiteralHeaderText(name) ? quotedString(name) : encodedWords(name)) + " " + address;
 }
 
 std::string partyHeader(const MailMessage& message, int recipientClass, const char* field) {
@@ -162,6 +158,15 @@ std::string oneLine(std::string_view text) {
         out.begin(), out.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7F; },
         ' ');
     return out;
+}
+
+std::string bareAddress(const std::string& address) {
+    const std::string prefix = address.substr(0, 5);
+    const bool smtp =
+        prefix.size() == 5 && std::equal(prefix.begin(), prefix.end(), "smtp:", [](char a, char b) {
+            return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
+        });
+    return oneLine(smtp ? address.substr(5) : address);
 }
 
 std::string percentEncoded(std::string_view text, const char* alsoKept) {

@@ -14,6 +14,10 @@ namespace velkora::platform {
 // header may hold.
 std::string oneLine(std::string_view text);
 
+// The address without the Simple Messaging transport prefix "SMTP:" (any
+// case), on one line.
+std::string bareAddress(const std::string& address);
+
 // Every byte but letters, digits, "-._~" and those of `alsoKept` as "%XX".
 std::string percentEncoded(std::string_view text, const char* alsoKept);
 

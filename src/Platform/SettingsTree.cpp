@@ -1,6 +1,11 @@
 #include "Platform/SettingsTree.h"
 
+#include "Platform/CodePage.h"
+#include "Platform/Utf8.h"
+
 #include <algorithm>
+#include <clocale>
+#include <cwctype>
 
 namespace velkora::platform {
 namespace {
@@ -9,15 +14,25 @@ char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Names compare as the registry compares them: the letters of every script
+// fold to upper case (Unicode's simple case mapping), whatever the process's
+// locale. A name that is not UTF-8 folds its ASCII letters only.
 std::string folded(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), lower);
-    return result;
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+    if (!unicode || !isUtf8(text)) {
+        std::string result(text);
+        std::transform(result.begin(), result.end(), result.begin(),
+                       [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
+        return result;
+    }
+    std::wstring wide = toWide(text, kCodePageUtf8);
+    for (wchar_t& c : wide)
+        c = wchar_t(towupper_l(wint_t(c), unicode));
+    return fromWide(wide, kCodePageUtf8);
 }
 
 bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return lower(x) == lower(y); });
+    return folded(a) == folded(b);
 }
 
 // Orders keys so that a key comes right before the keys below it.

@@ -57,7 +57,7 @@ public:
     SettingsTree subtree(std::string_view path) const;
 
 private:
-    std::map<std::string, SettingsKey> keys_; // by normalised, lower-case path
+    std::map<std::string, SettingsKey> keys_; // by normalised, case-folded path
 };
 
 } // namespace velkora::platform

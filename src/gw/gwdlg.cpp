@@ -258,7 +258,8 @@ int gwdlg_getfielddatasize(const GWDLG* d, short control) {
 
 double gwdlg_getfieldtodob(const GWDLG* d, short control) {
     const Field* f = findField(d, control);
-    return f ? numericValue(*f, currentAddress(*f)) : 0;
+    const void* value = f ? currentAddress(*f) : nullptr;
+    return value ? numericValue(*f, value) : 0;
 }
 
 int gwdlg_setrowcounter(GWDLG* d, short control, short* counter, unsigned short stride) {

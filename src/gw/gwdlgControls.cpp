@@ -34,6 +34,7 @@ int showField(HWND dialog, const Field& f) {
     const HWND control = controlOf(dialog, f);
     if (!control) return GWDLG_NO_CONTROL;
     const void* value = currentAddress(f);
+    if (!value) return GWDLG_REJECTED;
     if (isButton(f.type)) {
         SendMessageA(control, BM_SETCHECK, *static_cast<const char*>(value) ? BST_CHECKED : 0, 0);
         return 0;
@@ -54,6 +55,7 @@ int readField(HWND dialog, GWDLG* d, Field& f) {
     const HWND control = controlOf(dialog, f);
     if (!control) return GWDLG_NO_CONTROL;
     void* value = currentAddress(f);
+    if (!value) return GWDLG_REJECTED;
     if (f.type == 'M') return 0;
     if (isButton(f.type)) {
         const char checked = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;

@@ -39,7 +39,8 @@ bool isButton(char type);
 int dataSize(const Field& field);
 // The variable of `row`.
 void* rowAddress(const Field& field, int row);
-// The variable of the row the field's counter points at.
+// The variable of the row the field's counter points at; null (reported)
+// when the counter is negative.
 void* currentAddress(const Field& field);
 
 // The text a control shows for the value at `value`.

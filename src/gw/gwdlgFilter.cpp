@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 using namespace velkora;
 using namespace velkora::gwdlg;
@@ -35,6 +36,16 @@ size_t textLength(const Field& f) {
     return std::min<size_t>(static_cast<size_t>(f.size), FILTER_VALUE_SIZE);
 }
 
+// A fixed-length text without its padding: hosts pad with blanks, the
+// dialog and the filter values with zeros.
+std::string_view unpadded(const void* value, size_t length) {
+    std::string_view text(static_cast<const char*>(value), length);
+    text = text.substr(0, text.find('\0'));
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
 template <typename T> int ordered(T a, T b) {
     return (a > b) - (a < b);
 }
@@ -55,8 +66,10 @@ int compare(const Field& f, const void* value, const unsigned char* filterValue)
     case 'C':
     case 'R':
         return ordered(bytes[0], filterValue[0]);
-    case 's':
     case 'S':
+        return ordered(unpadded(value, textLength(f)).compare(unpadded(filterValue, textLength(f))),
+                       0);
+    case 's':
     case 'z':
     case 'w':
     case 'W':
@@ -77,7 +90,9 @@ std::string lowered(std::string text) {
 }
 
 bool passes(const Field& f) {
+    if (f.filterOperator == GWDLG_FILTER_NONE) return true;
     const void* value = currentAddress(f);
+    if (!value) return false;
     if (f.filterOperator == GWDLG_FILTER_MATCH) {
         const std::string wanted(
             reinterpret_cast<const char*>(f.filterValue1),

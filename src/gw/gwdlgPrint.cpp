@@ -50,7 +50,8 @@ void gwdlg_fprintf(const GWDLG* d, FILE* stream) {
     for (const Field& f : d->fields) {
         std::string name = f.name;
         name.resize(nameWidth, '.');
-        const std::string text = listedText(f, currentAddress(f));
+        const void* value = currentAddress(f);
+        const std::string text = value ? listedText(f, value) : std::string();
         if (!isMemo(f.type)) {
             std::fprintf(stream, "%s: %s\n", name.c_str(), text.c_str());
             continue;

@@ -2,6 +2,7 @@
 // from_chars, which follow the C locale whatever the process's locale is.
 #include "gw/gwdlgField.h"
 
+#include "PLib/Report.h"
 #include "Platform/MessageBox.h"
 
 #include <algorithm>
@@ -313,7 +314,10 @@ void* rowAddress(const Field& field, int row) {
 }
 
 void* currentAddress(const Field& field) {
-    return rowAddress(field, field.rowCounter ? *field.rowCounter : 0);
+    const int row = field.rowCounter ? *field.rowCounter : 0;
+    if (row < 0)
+        return VK_FAIL(nullptr, SOURCE, "gwdlg: field %d has no row %d", field.control, row);
+    return rowAddress(field, row);
 }
 
 double numericValue(const Field& f, const void* value) {

@@ -1,5 +1,6 @@
 #include "Gdi/Metafile.h"
 #include "ImgConv/CImgConvert.h"
+#include "ImgConv/Codecs.h"
 #include "ImgConv/ImageBackend.h"
 #include "support/LogCapture.h"
 #include "support/Pnm.h"
@@ -242,6 +243,31 @@ TEST_F(ImgConvertFiles, BadInputIsRefusedWithAReport) {
 
 // A 1 x 1 32-bit bit-field bitmap (70 bytes) of the pixel 0x12345678 under
 // masks of any width, the full 32 bits included.
+// Every row a colour of its own, so that a row out of place shows.
+TEST_F(ImgConvertFiles, InterlacedGifDecodesLikeItsPlainTwin) {
+    std::string ppm = "P6\n5 37\n255\n";
+    for (int y = 0; y < 37; ++y)
+        for (int x = 0; x < 5; ++x)
+            ppm += {char(y * 7), char(255 - y * 5), char(x * 40)};
+    writeFile(dir.file("rows.ppm"), ppm);
+    velkora::img::Raster images[2];
+    const char* interlace[2] = {"none", "GIF"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string gif = dir.file(std::string("rows-") + interlace[i] + ".gif");
+        int status = 0;
+        runTool("convert '" + dir.file("rows.ppm") + "' -interlace " + interlace[i] + " '" + gif +
+                    "'",
+                &status);
+        ASSERT_EQ(status, 0);
+        const std::string bytes = readFile(gif);
+        ASSERT_EQ(velkora::img::decodeGif(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                          bytes.size(), images[i]),
+                  velkora::img::kImgOk);
+    }
+    EXPECT_EQ(images[1].pixels, images[0].pixels);
+    EXPECT_EQ(images[0].pixels, parsePnm(ppm).pixels);
+}
+
 TEST(BmpCodec, BitFieldMasksOfEveryWidthWidenToEightBits) {
     struct Case {
         uint32_t mask;

@@ -140,6 +140,12 @@ TEST_F(DiagramCommand, OutputsAreWrittenTogether) {
     EXPECT_FALSE(std::filesystem::exists(first));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 2)
         << "the folder new and the file plain, no temporary";
+    // A target that is a folder is found before anything is written.
+    result = runCli({"diagram", catalogue, "VKQ-600-250", "--flow", "100", "--png", first, "--svg",
+                     out.file("new")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("new: a folder"), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(first));
 
     // An operating point off the device's data is drawn off the chart: said so.
     result = runCli({"diagram", catalogue, "VEV-125", "--flow", "5000", "--png", "-"});

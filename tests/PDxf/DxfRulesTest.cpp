@@ -4,12 +4,15 @@
 #include "support/LogCapture.h"
 
 #include <functional>
+#include <limits>
 
 namespace {
 
 using namespace velkora::test;
 
 constexpr short kByLayer = 256;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 void line(PDxf& d, const char* layer, const char* linetype = nullptr, short color = kByLayer) {
     d.Line(layer, 0, 0, 0, 10, 0, 0, 0, 0, 1, linetype, color, 0);
@@ -120,6 +123,31 @@ TEST(DxfRulesTest, RefusedCallsAreReportedAndAddNothing) {
         {"closing brace first in the record text",
          [](PDxf& d) { d.XDataBegin("APP", "1002\r\n}\r\n1002\r\n{\r\n"); },
          "PDxf: XDataBegin Wrong Data"},
+        {"line to a point that is not a number",
+         [](PDxf& d) { d.Line("0", 0, 0, 0, kNaN, 0, 0, 0, 0, 1, nullptr, kByLayer, 0); },
+         "PDxf: Object \"LINE\" has a number that is not finite"},
+        {"circle of infinite radius",
+         [](PDxf& d) { d.Circle("0", 0, 0, 0, kInf, 0, 0, 1, nullptr, kByLayer, 0); },
+         "Object \"CIRCLE\" has a number"},
+        {"arc ending at an angle that is not a number",
+         [](PDxf& d) { d.Arc("0", 0, 0, 0, 5, 0, kNaN, 0, 0, 1, nullptr, kByLayer, 0); },
+         "Object \"ARC\" has a number"},
+        {"text of infinite height",
+         [](PDxf& d) {
+             d.Text("0", 0, 0, 0, kInf, "t", 0, 0, 0, 0, 0, 0, 0, 0, 1, nullptr, kByLayer, 0, 1, 0,
+                    0, nullptr);
+         },
+         "Object \"TEXT\" has a number"},
+        {"insert turned by an angle that is not a number",
+         [](PDxf& d) {
+             d.Insert("0", "TAG", 0, 0, 0, 0, 0, 1, 1, 1, 1, kNaN, 1, 1, 0, 0, nullptr, kByLayer);
+         },
+         "Object \"INSERT\" has a number"},
+        {"face with a corner far beyond every number",
+         [](PDxf& d) {
+             d.Face3D("0", 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, -kInf, 0, 0, nullptr, kByLayer);
+         },
+         "Object \"3DFACE\" has a number"},
     };
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.what);
@@ -171,6 +199,18 @@ TEST(DxfRulesTest, BlocksAndPolylinesNest) {
         << listing;
 }
 
+TEST(DxfRulesTest, WriteWithAnOpenExtendedDataRecordIsRefused) {
+    LogCapture log;
+    auto drawing = baseDrawing();
+    drawing->XDataBegin("APP", nullptr);
+    drawing->XDataAdd(1002, "{");
+    EXPECT_EQ(dxfText(*drawing), "");
+    EXPECT_TRUE(log.contains("PDxf: Write: XData is not closed"));
+    drawing->XDataAdd(1002, "}");
+    drawing->XDataEnd();
+    EXPECT_NE(dxfText(*drawing), "");
+}
+
 TEST(DxfRulesTest, WriteFailsOnAStreamThatTakesNothing) {
     LogCapture log;
     std::unique_ptr<PDxf> d(PDxf::Get());
@@ -178,6 +218,19 @@ TEST(DxfRulesTest, WriteFailsOnAStreamThatTakesNothing) {
     std::unique_ptr<StorageIO> closed(StorageIO::Get(STORAGE_IO_MEMORY));
     EXPECT_EQ(d->Write(closed.get()), -1);
     EXPECT_TRUE(log.contains("PDxf: Write stream == NULL"));
+    EXPECT_TRUE(log.contains("PDxf: Write error"));
+}
+
+// A small drawing fits the stream's buffer: a full disk shows only when the
+// buffer is written, and Write reports it.
+TEST(DxfRulesTest, WriteFailsWhenNothingReachesTheDisk) {
+    LogCapture log;
+    std::unique_ptr<PDxf> d(PDxf::Get());
+    for (const STORAGE_IO_TYPE type : {STORAGE_IO_FILE, STORAGE_IO_FILE_BUF}) {
+        std::unique_ptr<StorageIO> full(StorageIO::Get(type));
+        ASSERT_EQ(full->Open("/dev/full", STORAGE_IO_OPEN_RW), 0);
+        EXPECT_EQ(d->Write(full.get()), -1) << type;
+    }
     EXPECT_TRUE(log.contains("PDxf: Write error"));
 }
 

@@ -54,6 +54,7 @@ TEST(DxfXDataTest, OpenRecordAcceptsOnlyWellFormedGroups) {
     line(*d);
     d->XDataBegin("APP", nullptr);
     const std::string tooLong(256, 'x');
+    const std::string tooManyBytes(256, 'A');
     const std::pair<int, const char*> refused[] = {{999, "x"},
                                                    {1099, "x"},
                                                    {1000, "two\r\n  0\r\nLINE"},
@@ -66,6 +67,9 @@ TEST(DxfXDataTest, OpenRecordAcceptsOnlyWellFormedGroups) {
                                                    {1071, "1.5"},
                                                    {1002, "}"},
                                                    {1002, "["},
+                                                   {1004, "not hex"},
+                                                   {1004, "ABC"},
+                                                   {1004, tooManyBytes.c_str()},
                                                    {1001, "BAD:APP"}};
     for (const auto& [code, value] : refused) {
         const size_t before = log.reports.size();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -112,6 +114,36 @@ TEST_F(Registry, FloatsAreTextsInTheCLocale) {
     EXPECT_FLOAT_EQ(Reg_GetFloatAtt(nullptr, "Units\\Missing", 9), 9.0f);
     Reg_SetStringAtt(nullptr, "Units\\Long", std::string(41, '1').c_str());
     EXPECT_FLOAT_EQ(Reg_GetFloatAtt(nullptr, "Units\\Long", 9), 9.0f);
+}
+
+// Every float reads back as the very value written: "%f" where that form
+// keeps it, the shortest exact form where it does not (huge or tiny values).
+TEST_F(Registry, EveryFloatReadsBackExactly) {
+    for (const float value : {1e33f, -1e32f, 3.4028235e38f, -3.4028235e38f, 1e-7f, 1.17549435e-38f,
+                              0.1f, 2.5f, -1234.5678f, 16777217.0f}) {
+        ASSERT_EQ(Reg_SetFloatAtt(nullptr, "Units\\Value", value), 1);
+        EXPECT_EQ(Reg_GetFloatAtt(nullptr, "Units\\Value", 9), value) << value;
+    }
+    ASSERT_EQ(Reg_SetFloatAtt(nullptr, "Units\\Value", NAN), 1);
+    EXPECT_TRUE(std::isnan(Reg_GetFloatAtt(nullptr, "Units\\Value", 9)));
+}
+
+// A control character in the application's names would break the store's
+// key line: refused, and the store stays readable for every other setting.
+TEST_F(Registry, BaseKeyNamesWithControlCharactersAreRefused) {
+    ASSERT_EQ(Reg_SetIntAtt(nullptr, "Window\\Width", 640), 1);
+    LogCapture log;
+    for (const auto& names : {std::array<const char*, 3>{"Velkora\nLtd", "Designer", "1"},
+                              std::array<const char*, 3>{"Velkora", "Desi\rgner", "1"},
+                              std::array<const char*, 3>{"Velkora", "Designer", "1\t0"}}) {
+        EXPECT_EQ(Reg_Init(names[0], names[1], names[2]), 0);
+        EXPECT_EQ(Reg_GetStdHKEY(HKEY_CURRENT_USER), nullptr);
+    }
+    EXPECT_EQ(log.count("Error"), 3u);
+    EXPECT_TRUE(log.contains("a name of the base key holds a control character"));
+    Reg_Init(nullptr, nullptr, nullptr);
+    EXPECT_EQ(Reg_GetIntAtt(nullptr, "Window\\Width", 0), 640);
+    EXPECT_EQ(Reg_SetIntAtt(nullptr, "Window\\Height", 480), 1);
 }
 
 TEST_F(Registry, BinaryValuesFitTheirBuffers) {

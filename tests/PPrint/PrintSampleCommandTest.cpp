@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <regex>
 
@@ -45,6 +47,26 @@ TEST(PrintSampleCommandTest, WritesAReportThatReadersAccept) {
     // The metafile, played over a surface of 540 by 340 pixels.
     EXPECT_TRUE(std::regex_search(images, std::regex("image +540 +340 +rgb +3 +8 +image")))
         << images;
+}
+
+// The command writes the output it names and nothing else, in the working
+// folder above all: a user's file there is never touched, whatever the
+// output is and even when it cannot be written.
+TEST(PrintSampleCommandTest, WritesNothingButItsOutput) {
+    TempDir dir;
+    const std::string mine = dir.file("print-sample.pdf");
+    writeFile(mine, "mine");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"print-sample", "-"},
+                                                 {"print-sample", "report.rtf"},
+                                                 {"print-sample", "print-sample.pdf/report.pdf"}}) {
+        runCli(args, dir.path());
+        EXPECT_EQ(readFile(mine), "mine") << args[1];
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"print-sample.pdf", "report.rtf"}));
 }
 
 // The extension chooses the writer, in any case.

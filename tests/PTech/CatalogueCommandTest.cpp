@@ -107,7 +107,9 @@ TEST_F(CatalogueCommand, BadInputFailsWithOneLine) {
     EXPECT_NE(runCli(runs[0]).err.find("bad.tcs:3: '300' is not a value of attribute 10"),
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.tdb")));
-    EXPECT_EQ(runCli(runs[4]).err, "velkora: no attribute 501 for VXX-1\n");
+    EXPECT_EQ(runCli(runs[4]).err, "velkora: no product VXX-1 in " + air + "\n");
+    EXPECT_EQ(runCli({"catalogue", "get", air, "-", "VKQ-600-250", "777"}).err,
+              "velkora: no attribute 777 for VKQ-600-250\n");
 }
 
 TEST_F(CatalogueCommand, AFailedBuildKeepsThePreviousFile) {

@@ -107,6 +107,20 @@ TEST(MailTransport, LineBreaksInHeaderTextsStayInTheirHeader) {
     EXPECT_NE(read.find("Subject 1 Offer  Bcc: spy@example.com\n"), std::string::npos) << read;
 }
 
+// ASCII that looks like an encoded word reaches the reader as the host set
+// it, not decoded into another text.
+TEST(MailTransport, TextsThatLookEncodedReadAsTheyWereSet) {
+    TempDir dir;
+    MailMessage message = sampleMessage(dir);
+    message.subject = "Re: =?utf-8?B?SGFja2Vk?= offer";
+    message.parties[1].name = "=?utf-8?B?Qm9zcw==?=";
+    const MailHandOff handOff = DesktopMailTransport(dir.file("none"), dir.path()).send(message);
+    ASSERT_TRUE(handOff.handed);
+    const std::string read = readWithPython(dir, handOff.savedFile);
+    EXPECT_NE(read.find("Subject 1 Re: =?utf-8?B?SGFja2Vk?= offer\n"), std::string::npos) << read;
+    EXPECT_NE(read.find("To 1 =?utf-8?B?Qm9zcw==?=|ann@example.com;"), std::string::npos) << read;
+}
+
 // The mail program gets an argument vector: a text holding shell syntax
 // reaches it as it stands, and nothing runs.
 TEST(MailTransport, TheMailProgramGetsTheFieldsAsArguments) {
@@ -117,6 +131,8 @@ TEST(MailTransport, TheMailProgramGetsTheFieldsAsArguments) {
     ::chmod(program.c_str(), 0700);
     MailMessage message = sampleMessage(dir);
     message.subject = "$(touch " + dir.file("pwned") + ")";
+    message.parties[2].address = "smtp:bob@example.com"; // the transport prefix goes
+    message.parties[3].address = "SMTP:carl@example.com";
     const MailHandOff handOff = DesktopMailTransport(program, dir.path()).send(message);
     ASSERT_TRUE(handOff.handed);
     EXPECT_TRUE(handOff.savedFile.empty());

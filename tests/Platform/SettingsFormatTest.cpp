@@ -146,4 +146,22 @@ TEST(SettingsFormat, KeysIgnoreCaseAndKeepTheirSpelling) {
     EXPECT_TRUE(tree.keyExists("Window\\Main"));
 }
 
+// Case is ignored for the letters of every script, as the registry does.
+TEST(SettingsFormat, KeysAndValueNamesIgnoreCaseInEveryScript) {
+    SettingsTree tree;
+    tree.setValue("\u00c4pfel\\Z\u00e4hler", "\u0393\u03ac\u03bc\u03bc\u03b1", SETTING_DWORD,
+                  bytes({1, 0, 0, 0}));
+    tree.setValue("\u00e4pfel\\Z\u00c4HLER", "\u0393\u0386\u039c\u039c\u0391", SETTING_DWORD,
+                  bytes({2, 0, 0, 0}));
+    ASSERT_NE(tree.findKey("\u00c4PFEL\\z\u00e4hler"), nullptr);
+    EXPECT_EQ(tree.findKey("\u00c4PFEL\\z\u00e4hler")->path, "\u00c4pfel\\Z\u00e4hler");
+    EXPECT_EQ(tree.findKey("\u00e4pfel\\z\u00e4hler")->values.size(), 1u);
+    EXPECT_EQ(tree.findValue("\u00c4pfel\\Z\u00e4hler", "\u03b3\u03ac\u03bc\u03bc\u03b1")->data,
+              bytes({2, 0, 0, 0}));
+    // Bytes that are not UTF-8 compare as they are, their ASCII letters aside.
+    tree.setValue("Raw\xff", "A", SETTING_DWORD, bytes({3, 0, 0, 0}));
+    EXPECT_NE(tree.findValue("raw\xff", "a"), nullptr);
+    EXPECT_EQ(tree.findValue("raw\xfe", "a"), nullptr);
+}
+
 } // namespace

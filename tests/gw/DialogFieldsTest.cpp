@@ -1,10 +1,12 @@
 #include "velkora/DialogFields.h"
+#include "velkora/MessageBoxes.h"
 #include "velkora/WindowModel.h"
 
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -299,7 +301,7 @@ TEST_F(DialogFields, YearOutsideTheCenturiesIsAsked) {
     gwdlg_btdatefield(d, EDIT, &date, "Date");
     std::vector<std::string> asked;
     bool answer = false;
-    velkora::platform::setQuestionHook([&](const std::string&, const std::string& text) {
+    velkora::setQuestionHook([&](const std::string&, const std::string& text) { // as a host does
         asked.push_back(text);
         return answer;
     });
@@ -309,7 +311,7 @@ TEST_F(DialogFields, YearOutsideTheCenturiesIsAsked) {
     EXPECT_EQ(enter("1.1.1850"), 0);
     EXPECT_EQ(date.year, 1850);
     EXPECT_EQ(enter("2.3.2100"), 0); // not asked
-    velkora::platform::setQuestionHook({});
+    velkora::setQuestionHook({});
     EXPECT_EQ(asked, std::vector<std::string>(2, "Year of date ok?\r\n1.1.1850"));
 }
 
@@ -439,8 +441,12 @@ struct Line {
 static_assert(sizeof(Line) == 40);
 
 TEST_F(DialogFields, TableRowsMoveByTheStride) {
-    Line lines[4] = {
-        {1, "A1", 1.5f, {}}, {2, "B2", 2.5f, {}}, {3, "C3", 0, {}}, {4, "D4", 4.25f, {}}};
+    struct {
+        Line guard; // what lies before the host's table
+        Line lines[4];
+    } table{{9, "G9", 9.5f, {}},
+            {{1, "A1", 1.5f, {}}, {2, "B2", 2.5f, {}}, {3, "C3", 0, {}}, {4, "D4", 4.25f, {}}}};
+    Line* lines = table.lines;
     short row = 0;
     gwdlg_shofield(d, 10, 4, 0, 999, &lines[0].quantity, "Quantity");
     gwdlg_strfield(d, 11, 6, lines[0].code, "Code");
@@ -478,6 +484,27 @@ TEST_F(DialogFields, TableRowsMoveByTheStride) {
     EXPECT_EQ(gwdlg_getfields(window, d), 0);
     EXPECT_EQ(lines[3].price, 9.0f);
     EXPECT_EQ(lines[0].price, 1.5f);
+
+    // A negative row counter is refused as a negative row is: nothing before
+    // the table is read or written.
+    row = -1;
+    const size_t reportsBefore = log.reports.size();
+    const std::wstring shown = WindowText(price);
+    gwdlg_setfields(window, d);
+    EXPECT_EQ(WindowText(price), shown);
+    EXPECT_EQ(gwdlg_getfields(window, d), GWDLG_REJECTED);
+    EXPECT_EQ(gwdlg_getfieldtodob(d, 12), 0);
+    ASSERT_EQ(gwdlg_setfilter(d, 12, GWDLG_FILTER_GT, "0", nullptr), 0);
+    EXPECT_EQ(gwdlg_filterok(d), 0);
+    char listing[512] = {};
+    FILE* out = fmemopen(listing, sizeof listing - 1, "w");
+    gwdlg_fprintf(d, out);
+    std::fclose(out);
+    EXPECT_EQ(std::string(listing).find("G9"), std::string::npos) << listing;
+    EXPECT_EQ(table.guard.price, 9.5f);
+    EXPECT_EQ(std::string(table.guard.code), "G9");
+    EXPECT_GT(log.reports.size(), reportsBefore);
+    EXPECT_TRUE(log.contains("gwdlg: field 12 has no row -1"));
 }
 
 struct Record {
@@ -486,6 +513,7 @@ struct Record {
     btdate date;
     char week[6];
     double flow;
+    char code[6]; // blank-padded, as hosts keep fixed-length texts
 };
 
 TEST_F(DialogFields, FiltersPassRecordsByTheirOperators) {
@@ -495,10 +523,26 @@ TEST_F(DialogFields, FiltersPassRecordsByTheirOperators) {
     gwdlg_btdatefield(d, 3, &current.date, "Date");
     gwdlg_week6field(d, 4, current.week, "Week");
     gwdlg_dobzfield(d, 5, 8, 1, 0, 1000, &current.flow, "Flow");
+    gwdlg_ssfield(d, 6, 6, current.code, "Code");
     const std::vector<Record> records = {
-        {100, "Supply valve long name", {1, 3, 2020}, {'2', '0', '2', '0', '1', '0'}, 50},
-        {200, "Exhaust", {15, 6, 2021}, {'2', '0', '2', '1', '2', '4'}, NULLDOUBLE},
-        {315, "supply grille", {31, 12, 2022}, {'1', '9', '9', '9', '5', '2'}, 400},
+        {100,
+         "Supply valve long name",
+         {1, 3, 2020},
+         {'2', '0', '2', '0', '1', '0'},
+         50,
+         {'a', 'b', ' ', ' ', ' ', ' '}},
+        {200,
+         "Exhaust",
+         {15, 6, 2021},
+         {'2', '0', '2', '1', '2', '4'},
+         NULLDOUBLE,
+         {'a', 'b', 'c', ' ', ' ', ' '}},
+        {315,
+         "supply grille",
+         {31, 12, 2022},
+         {'1', '9', '9', '9', '5', '2'},
+         400,
+         {'b', ' ', ' ', ' ', ' ', ' '}},
     };
     struct Case {
         short control;
@@ -523,6 +567,9 @@ TEST_F(DialogFields, FiltersPassRecordsByTheirOperators) {
         {4, GWDLG_FILTER_GE, "2024", nullptr, {1}},
         {5, GWDLG_FILTER_GT, "10", nullptr, {0, 2}},
         {5, GWDLG_FILTER_EQ, "", nullptr, {1}},
+        {6, GWDLG_FILTER_EQ, "ab", nullptr, {0}},
+        {6, GWDLG_FILTER_GT, "ab", nullptr, {1, 2}},
+        {6, GWDLG_FILTER_RANGE, "ab", "abc", {0, 1}},
         {0, GWDLG_FILTER_NONE, nullptr, nullptr, {0, 1, 2}},
     };
     for (const Case& c : cases) {

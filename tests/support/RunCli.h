@@ -1,6 +1,7 @@
 #pragma once
 // Test helper: runs the velkora program (its path in VELKORA_CLI) with an
-// argument vector, no shell, and captures its exit status and both streams.
+// argument vector, no shell, in the given working folder (by default the
+// test's own), and captures its exit status and both streams.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@ struct CliResult {
     std::string err;
 };
 
-inline CliResult runCli(const std::vector<std::string>& args) {
+inline CliResult runCli(const std::vector<std::string>& args,
+                        const std::string& workingDirectory = {}) {
     CliResult result;
     const char* program = std::getenv("VELKORA_CLI");
     int outPipe[2];
@@ -37,6 +39,7 @@ inline CliResult runCli(const std::vector<std::string>& args) {
     if (pid == 0) {
         ::dup2(outPipe[1], 1);
         ::dup2(errPipe[1], 2);
+        if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) ::_exit(127);
         ::execv(program, argv.data());
         ::_exit(127);
     }

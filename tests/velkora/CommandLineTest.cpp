@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,6 +26,21 @@ TEST(CommandLine, BadCommandLinesGetOneLineAndStatusTwo) {
         {{"db", "dump"}, "FILE is required"},
         {{"texts", "build", "only-one-argument"}, "TABLE is required"},
         {{"db", "check", "x.vkr", "--bogus-option"}, "--bogus-option"},
+        // Numbers: an empty value or one that is not wholly a number.
+        {{"psychro", "--temp", "", "--rh", "50"}, "--temp: \"\" is not a number"},
+        {{"psychro", "--temp", "20", "--rh", ""}, "--rh: \"\" is not a number"},
+        {{"psychro", "--temp", "20 ", "--rh", "50"}, "--temp: \"20 \" is not a number"},
+        {{"catalogue", "get", "c.tdb", "-", "X", ""}, "ATTRIBUTE: \"\" is not a number"},
+        {{"date", "--gdn", ""}, "--gdn: \"\" is not a number"},
+        {{"date", "--gdn", "12x"}, "--gdn: \"12x\" is not a number"},
+        {{"demo", "--rooms", "abc"}, "--rooms: \"abc\" is not a number"},
+        // A mistyped option is answered with the nearest one.
+        {{"psychro", "--tmep", "20", "--rh", "50"}, "did you mean --temp?"},
+        {{"flow", "c.tdb", "X", "--flwo", "2"}, "did you mean --flow?"},
+        // An output's name does not promise another format than the one written.
+        {{"diagram", "c.tdb", "X", "--flow", "1", "--png", "out.jpg"},
+         "--png: \"out.jpg\" names another format than .png"},
+        {{"print-sample", "x.docx"}, "OUT: \"x.docx\" names another format than .pdf or .rtf"},
     };
     for (const Case& c : cases) {
         const auto result = velkora::test::runCli(c.args);
@@ -39,6 +55,24 @@ TEST(CommandLine, FailuresOfTheWorkExitWithOne) {
     const auto result = velkora::test::runCli({"db", "check", "/nonexistent/file.vkr"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "velkora: /nonexistent/file.vkr: no such file\n");
+}
+
+// A record file that is no file at all is named for what it is.
+TEST(CommandLine, RecordFilesThatAreNoFilesSayWhatTheyAre) {
+    velkora::test::TempDir dir;
+    const std::string pipe = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/zero", "a character device, not a file"},
+        {dir.path(), "a folder, not a file"},
+        {pipe, "a pipe, not a file"},
+    };
+    for (const auto& [path, what] : cases)
+        for (const char* command : {"check", "dump"}) {
+            const auto result = velkora::test::runCli({"db", command, path});
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.err, "velkora: " + path + ": " + what + "\n");
+        }
 }
 
 TEST(CommandLine, VersionAndHelpSucceed) {

@@ -48,6 +48,18 @@ TEST(DateCommand, EveryFormOfADayGivesTheSameDay) {
     EXPECT_EQ(farAway.status, 0);
     EXPECT_NE(farAway.out.find("btdate -\n"), std::string::npos);
     EXPECT_EQ(runCli({"date"}).status, 0); // today
+    // A negative year, after "--" as without it; its day number reads back
+    // as the same date.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"date", "--", "-44-03-15"}, {"date", "-44-03-15"}}) {
+        const auto caesar = runCli(args);
+        EXPECT_EQ(caesar.status, 0) << caesar.err;
+        EXPECT_NE(caesar.out.find("day_number -594098\nweekday 4 Thursday\ngregorian -044-03-15\n"),
+                  std::string::npos)
+            << caesar.out;
+    }
+    EXPECT_NE(runCli({"date", "--gdn", "-594098"}).out.find("gregorian -044-03-15\n"),
+              std::string::npos);
 }
 
 TEST(DateCommand, RefusesDaysThatDoNotExist) {

@@ -337,6 +337,12 @@ TEST(DemoCommand, BadInputIsRefusedWithOneLine) {
         std::ofstream(dir.file(name)) << "project P\nroom R\nsupply " << device << "\n";
         return dir.file(name);
     };
+    std::ofstream(dir.file("nameless.txt")) << "room R\nsupply ASD VKQ-600-250 100\n";
+    std::ofstream rooms(dir.file("rooms.txt"));
+    rooms << "project P\n";
+    for (int room = 1; room <= 999; ++room)
+        rooms << "room R" << room << "\n";
+    rooms.close();
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -348,6 +354,10 @@ TEST(DemoCommand, BadInputIsRefusedWithOneLine) {
         {{"--project", project("range.txt", "ASD VKQ-600-250 500")},
          "500.0 l/s of VKQ-600-250 lies outside its operating range 40.0 to 200.0 l/s"},
         {{"--project", dir.file("absent.txt")}, "cannot read the project source"},
+        {{"--project", dir.file("nameless.txt")},
+         "nameless.txt: the line 'project NAME' is missing: the project has no name"},
+        {{"--project", dir.file("rooms.txt")},
+         "rooms.txt:1000: cannot read 'room R999': a project holds at most 998 pages, one a room"},
         // Every field is read whole: a decimal comma, a stray letter or an
         // extra word refuse the line instead of dropping what follows.
         {{"--project", project("comma.txt", "ASD VKQ-600-250 20,5 60")},
@@ -362,11 +372,14 @@ TEST(DemoCommand, BadInputIsRefusedWithOneLine) {
         {{"--project", project("control.txt", "ASD \x1b[2J 1\x07")},
          "cannot read 'supply ASD \\x1b[2J 1\\x07': the flow '1\\x07' is not"},
     };
+    // A run that fails leaves no folder it made and tells of no file.
     for (const Case& c : cases) {
-        std::vector<std::string> args{"demo", "--out", dir.file("out")};
+        std::vector<std::string> args{"demo", "--out", dir.file("new/out")};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const auto result = runCli(args);
         EXPECT_EQ(result.status, 1) << c.message;
+        EXPECT_EQ(result.out, "") << c.message;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("new"))) << c.message;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
         EXPECT_EQ(result.err.find_first_of("\x1b\x07"), std::string::npos) << result.err;

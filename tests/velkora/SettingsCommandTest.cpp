@@ -82,21 +82,30 @@ TEST(SettingsCommand, StoresKeysAndApplications) {
 
 TEST(SettingsCommand, RefusalsNameTheirCause) {
     SettingsSandbox sandbox;
-    const std::pair<std::vector<std::string>, const char*> cases[] = {
-        {{"settings", "get", "No\\Such"}, "No\\Such: no such setting"},
-        {{"settings", "set", "A\\B", "1e3", "--type", "dword"}, "no 32-bit integer"},
-        {{"settings", "set", "A\\B", "0g", "--type", "binary"}, "hexadecimal"},
-        {{"settings", "set", "A\\B", "x", "y"}, "one text"},
-        {{"settings", "set", "A\\B", "", "--type", "list"}, "must not be empty"},
-        {{"settings", "set", std::string(300, 'n'), "x"}, "at most 259"},
-        {{"settings", "set", "A\nB\\C", "x"}, "control characters"},
-        {{"settings", "get", "--user", "--machine", "A\\B"}, "(see --help)"},
-        {{"settings"}, "(see --help)"},
+    // A setting that does not exist is a failure (1); a command line that
+    // cannot be used, a malformed value among them, a usage error (2).
+    const struct {
+        std::vector<std::string> args;
+        const char* cause;
+        int status;
+    } cases[] = {
+        {{"settings", "get", "No\\Such"}, "No\\Such: no such setting", 1},
+        {{"settings", "set", "A\\B", "1e3", "--type", "dword"}, "no 32-bit integer", 2},
+        {{"settings", "set", "A\\B", "4294967296", "--type", "dword"}, "no 32-bit integer", 2},
+        {{"settings", "set", "A\\B", "0g", "--type", "binary"}, "hexadecimal", 2},
+        {{"settings", "set", "A\\B", "abc", "--type", "binary"}, "two digits each", 2},
+        {{"settings", "set", "A\\B", "x", "--type", "text"}, "unknown value type", 2},
+        {{"settings", "set", "A\\B", "x", "y"}, "one text", 2},
+        {{"settings", "set", "A\\B", "", "--type", "list"}, "must not be empty", 2},
+        {{"settings", "set", std::string(300, 'n'), "x"}, "at most 259", 2},
+        {{"settings", "set", "A\nB\\C", "x"}, "control characters", 2},
+        {{"settings", "get", "--user", "--machine", "A\\B"}, "(see --help)", 2},
+        {{"settings"}, "(see --help)", 2},
     };
-    for (const auto& [args, cause] : cases) {
-        const auto result = runCli(args);
-        EXPECT_GT(result.status, 0) << args.back();
-        EXPECT_NE(result.err.find(cause), std::string::npos) << result.err;
+    for (const auto& c : cases) {
+        const auto result = runCli(c.args);
+        EXPECT_EQ(result.status, c.status) << c.args.back();
+        EXPECT_NE(result.err.find(c.cause), std::string::npos) << result.err;
     }
     const std::string broken = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\n";
     writeFile(sandbox.user(), broken);

@@ -45,7 +45,7 @@ void runGallery(const GalleryOptions& o) {
     outputs.commit();
 }
 
-const CommandRegistration registration([](CLI::App& app) {
+const CommandRegistration canvasGalleryCommand([](CLI::App& app) {
     auto options = std::make_shared<GalleryOptions>();
     auto* cmd = app.add_subcommand(
         "canvas-gallery", "Draw a linear and a logarithmic sample diagram as PNG and SVG files");

@@ -32,7 +32,7 @@ void runBuild(const BuildOptions& o) {
     std::cout << "built " << o.out << ": " << recordCount(o.out) << " records\n";
 }
 
-const CommandRegistration registration([](CLI::App& app) {
+const CommandRegistration catalogueBuildCommand([](CLI::App& app) {
     auto options = std::make_shared<BuildOptions>();
     auto* build = catalogueCommand(app).add_subcommand(
         "build", "Build a catalogue file from a catalogue source (.tcs)");

@@ -67,7 +67,7 @@ void runDump(const DumpOptions& o) {
     std::cout << "\n# " << records << " records\n";
 }
 
-const CommandRegistration registration([](CLI::App& app) {
+const CommandRegistration catalogueDumpCommand([](CLI::App& app) {
     auto options = std::make_shared<DumpOptions>();
     auto* dump = catalogueCommand(app).add_subcommand(
         "dump", "List every record of a catalogue with its attributes, in source form");

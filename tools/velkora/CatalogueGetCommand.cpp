@@ -31,6 +31,10 @@ void runGet(const GetOptions& o) {
         Tech_ReleaseDbHandle(catalogue.handle());
         const std::string product = (classId ? o.classId + " " : std::string()) + o.code;
         if (fault != 0) fail(o.catalogue + ": the record of " + product + " is damaged");
+        if (char* record = Tech_EqualRec(catalogue.handle(), classId, o.code.c_str()))
+            Tech_ReleaseRec(record);
+        else
+            fail("no product " + product + " in " + o.catalogue);
         fail("no attribute " + std::to_string(o.attId) + " for " + product);
     }
     const auto* bytes = static_cast<const uint8_t*>(value);
@@ -45,7 +49,7 @@ void runGet(const GetOptions& o) {
     Tech_ReleaseAtt(value);
 }
 
-const CommandRegistration registration([](CLI::App& app) {
+const CommandRegistration catalogueGetCommand([](CLI::App& app) {
     auto options = std::make_shared<GetOptions>();
     auto* get = catalogueCommand(app).add_subcommand(
         "get", "Print one attribute of a product: CLASS (or - for any) and product CODE");

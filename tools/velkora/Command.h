@@ -35,8 +35,9 @@ std::string withLibraryReason(const std::string& message);
 void captureLibraryReports();
 
 // "" when `path` is a regular file (links followed), else why not: "no such
-// file", "a folder, not a file", or the system's reason (a name too long, a
-// loop of symbolic links, ...).
+// file", what it is instead ("a folder, not a file", "a character device,
+// not a file", "a pipe, not a file", ...), or the system's reason (a name
+// too long, a loop of symbolic links, ...).
 std::string whyNotAFile(const std::string& path);
 
 inline bool isRegularFile(const std::string& path) {

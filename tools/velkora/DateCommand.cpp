@@ -136,7 +136,7 @@ void runDate(const DateOptions& o) {
     std::cout << "gwdate " << hexOf(w) << '\n';
 }
 
-const CommandRegistration registration([](CLI::App& app) {
+const CommandRegistration dateCommand([](CLI::App& app) {
     static DateOptions options;
     auto* cmd = app.add_subcommand(
         "date", "Convert a day between day number, weekday, calendar dates and date records");
@@ -145,12 +145,18 @@ const CommandRegistration registration([](CLI::App& app) {
                 "user's pattern (setting \"Control Panel\\International\\sShortDate\", see "
                 "velkora settings), the dd.mm.yyyy text and the bytes of the btdate, sqdate and "
                 "gwdate records. Without any input: today.");
-    auto* input = cmd->add_option_group("input", "The day, in one of these forms");
-    input->add_option("DATE", options.date, "YYYY-MM-DD or D.M.YYYY");
-    input->add_option("--gdn", options.gdn, "Day number");
-    input->add_option("--btdate", options.btdateBytes, "btdate bytes: day month year(2, LE)");
-    input->add_option("--sqdate", options.sqdateBytes, "sqdate bytes: year month day (2 each, LE)");
-    input->add_option("--gwdate", options.gwdateBytes, "gwdate bytes: year(2, BE) month day");
+    // The date is the command's own positional, so that "--" lets it start
+    // with a minus sign (a negative year); the other forms exclude it.
+    auto* date = cmd->add_option("DATE", options.date, "YYYY-MM-DD or D.M.YYYY");
+    auto* input = cmd->add_option_group("input", "The day, in one of these forms instead of DATE");
+    for (auto* form :
+         {input->add_option("--gdn", options.gdn, "Day number"),
+          input->add_option("--btdate", options.btdateBytes, "btdate bytes: day month year(2, LE)"),
+          input->add_option("--sqdate", options.sqdateBytes,
+                            "sqdate bytes: year month day (2 each, LE)"),
+          input->add_option("--gwdate", options.gwdateBytes,
+                            "gwdate bytes: year(2, BE) month day")})
+        date->excludes(form);
     input->require_option(0, 1);
     cmd->add_flag("--julian", options.julian, "DATE is a date of the Julian calendar");
     cmd->callback([] { runDate(options); });

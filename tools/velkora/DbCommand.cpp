@@ -30,6 +30,8 @@ struct OpenRecordFile {
 };
 
 OpenRecordFile openRecordFile(const std::string& path) {
+    if (const std::string notAFile = whyNotAFile(path); !notAFile.empty())
+        fail(path + ": " + notAFile);
     std::string name, source, why;
     if (RecordFile::readDictionary(path, name, source, why) != 0) fail(path + ": " + why);
     OpenRecordFile open;
@@ -165,7 +167,7 @@ void check(const std::string& path, bool verbose) {
               << open.dictionary->name() << '\n';
 }
 
-const CommandRegistration registration([](CLI::App& app) {
+const CommandRegistration dbCommand([](CLI::App& app) {
     auto* db = app.add_subcommand("db", "Look into record files (projects, catalogues, texts)");
     db->require_subcommand(1);
     static std::string dumpPath, checkPath;

@@ -26,6 +26,7 @@
 #include "Platform/Clock.h"
 #include "velkora/PDebug.h"
 #include "velkora/Project.h"
+#include "velkora/ProjectPages.h"
 #include "velkora/TextAPI.h"
 
 #include <cstdio>
@@ -33,6 +34,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <sstream>
 
 namespace velkora::cli {
 namespace {
@@ -72,9 +74,16 @@ private:
 };
 
 // What the demo tells on standard output; nothing with --quiet.
+// What the demo tells, kept until its files are in place, so that a run
+// that fails tells nothing of files that never appear.
+std::ostringstream& story() {
+    static std::ostringstream told;
+    return told;
+}
+
 std::ostream& say(const DemoOptions& o) {
     static std::ostream silent(nullptr);
-    return o.quiet ? silent : std::cout;
+    return o.quiet ? silent : story();
 }
 
 // Builds the sample catalogue as OUT/air_devices.tdb; its staged path.
@@ -165,6 +174,10 @@ void runDemo(const DemoOptions& o) {
     const std::string projectPath = o.project.empty() ? data + "/demo-project.txt" : o.project;
     DemoProject source = projectSource(o, projectPath);
 
+    if (!o.catalogue.empty())
+        if (const std::string why = whyNotAFile(o.catalogue); !why.empty())
+            fail(o.catalogue + ": " + why);
+
     // Every file appears when the last is written, or none does.
     StagedFolder out(o.out);
     std::vector<std::string> written; // in OUT, listed at the end
@@ -230,9 +243,10 @@ void runDemo(const DemoOptions& o) {
     say(o) << "files written:\n";
     for (const std::string& file : written)
         say(o) << "  " << out.final(file) << "\n";
+    std::cout << story().str();
 }
 
-const CommandRegistration registration([](CLI::App& app) {
+const CommandRegistration demoCommand([](CLI::App& app) {
     auto options = std::make_shared<DemoOptions>();
     auto* cmd = app.add_subcommand(
         "demo", "Run the library's main job on the sample data: a product selection report");
@@ -247,7 +261,7 @@ const CommandRegistration registration([](CLI::App& app) {
                     "Catalogue file to use instead of the one built from the sample source");
     cmd->add_option("--rooms", options->rooms,
                     "Make a project of N rooms from the project source's rooms in turn")
-        ->check(CLI::Range(1, 998));
+        ->check(CLI::Range(1, PROJ_MAX_PAGES));
     cmd->add_flag("--rtf", options->rtf, "Also write the report as RTF beside the PDF");
     cmd->add_flag("--png", options->png,
                   "Also draw each device's diagrams as PNG pictures in OUT/diagrams");

@@ -103,6 +103,9 @@ bool readDemoProject(const std::string& path, DemoProject& project, std::string&
         } else if (keyword == "room") {
             project.rooms.push_back({0, restOf(in), {}});
             if (project.rooms.back().name.empty()) problem = "the room has no name";
+            if (project.rooms.size() > size_t(PROJ_MAX_PAGES))
+                problem = "a project holds at most " + std::to_string(PROJ_MAX_PAGES) +
+                          " pages, one a room";
         } else if (keyword == "supply" || keyword == "exhaust") {
             DemoDevice device;
             problem = project.rooms.empty() ? "a device before the first room"
@@ -116,6 +119,10 @@ bool readDemoProject(const std::string& path, DemoProject& project, std::string&
                 path + ":" + std::to_string(number) + ": cannot read '" + line + "': " + problem;
             return false;
         }
+    }
+    if (project.name.empty()) {
+        error = path + ": the line 'project NAME' is missing: the project has no name";
+        return false;
     }
     if (project.rooms.empty()) {
         error = path + ": the project has no room";

@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "DeviceFlowData.h"
 #include "NumberFormat.h"
+#include "OptionChecks.h"
 #include "OutputFile.h"
 
 #include "Gdi/RasterDC.h"
@@ -126,7 +127,7 @@ void runDiagram(const DiagramOptions& o) {
     outputs.commit();
 }
 
-const CommandRegistration registration([](CLI::App& app) {
+const CommandRegistration diagramCommand([](CLI::App& app) {
     auto options = std::make_shared<DiagramOptions>();
     auto* cmd = app.add_subcommand(
         "diagram",
@@ -144,8 +145,10 @@ const CommandRegistration registration([](CLI::App& app) {
                     "Unit of the flow axis: l/s (default), l/h, m3/s, m3/h or cfm")
         ->check(
             CLI::IsMember(std::vector<std::string>(std::begin(kAxisUnits), std::end(kAxisUnits))));
-    cmd->add_option("--png", options->png, "PNG file to write (- for standard output)");
-    cmd->add_option("--svg", options->svg, "SVG file to write (- for standard output)");
+    cmd->add_option("--png", options->png, "PNG file to write (- for standard output)")
+        ->check(writesFormat({".png"}));
+    cmd->add_option("--svg", options->svg, "SVG file to write (- for standard output)")
+        ->check(writesFormat({".svg"}));
     cmd->add_flag("--throw", options->throwDiagram, "Draw the throw diagram");
     cmd->add_option("--dpi", options->dpi, "Resolution of the PNG picture")
         ->check(CLI::Range(50, 600));

@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "DataDirectory.h"
 #include "DemoProject.h"
+#include "OptionChecks.h"
 #include "OutputFile.h"
 #include "SampleDialog.h"
 #include "SampleTexts.h"
@@ -58,14 +59,16 @@ void runDialogSample(const DialogSampleOptions& o) {
     writeOutputFile(o.png, png.data(), png.size());
 }
 
-const CommandRegistration registration([](CLI::App& app) {
+const CommandRegistration dialogSampleCommand([](CLI::App& app) {
     auto options = std::make_shared<DialogSampleOptions>();
     auto* cmd = app.add_subcommand(
         "dialog-sample",
         "Draw the sample print dialog, built from a dialog template, in a language");
     cmd->add_option("--language", options->language, "Language of the texts (default: en)")
         ->check(CLI::IsMember(sampleLanguageCodes()));
-    cmd->add_option("--png", options->png, "PNG file to write (- for standard output)")->required();
+    cmd->add_option("--png", options->png, "PNG file to write (- for standard output)")
+        ->required()
+        ->check(writesFormat({".png"}));
     cmd->add_option("--scale", options->scale,
                     "Pixels of the picture per screen pixel (default: 2)")
         ->check(CLI::Range(1, 4));

@@ -4,6 +4,7 @@
 // product drawing, or the specimen sheet of the line font.
 #include "Command.h"
 #include "DataDirectory.h"
+#include "OptionChecks.h"
 #include "OutputFile.h"
 
 #include "Gdi/MetafileDC.h"
@@ -85,15 +86,17 @@ void runDrawSample(DrawSampleOptions o) {
     outputs.commit();
 }
 
-const CommandRegistration registration([](CLI::App& app) {
+const CommandRegistration drawSampleCommand([](CLI::App& app) {
     auto options = std::make_shared<DrawSampleOptions>();
     auto* cmd = app.add_subcommand(
         "draw-sample", "Draw the drawing engine's sample scene of every primitive, seen from an "
                        "oblique viewpoint (on a device context, through OpenGL or with hidden "
                        "lines removed), a dimensioned product drawing or the line font's "
                        "specimen sheet, as PNG, SVG or Windows metafile");
-    cmd->add_option("--png", options->png, "PNG picture to write (- for standard output)");
-    cmd->add_option("--svg", options->svg, "SVG document to write (- for standard output)");
+    cmd->add_option("--png", options->png, "PNG picture to write (- for standard output)")
+        ->check(writesFormat({".png"}));
+    cmd->add_option("--svg", options->svg, "SVG document to write (- for standard output)")
+        ->check(writesFormat({".svg"}));
     cmd->add_option("--wmf", options->wmf,
                     "Placeable Windows metafile to write (- for standard output)");
     auto* hidden = cmd->add_flag("--hidden", options->hidden,

@@ -188,7 +188,7 @@ void writeSample(const std::string& path) {
     writeOutputFile(path, content->GetData(), size_t(content->Size()));
 }
 
-const CommandRegistration registration([](CLI::App& app) {
+const CommandRegistration dxfSampleCommand([](CLI::App& app) {
     static std::string path;
     auto* cmd = app.add_subcommand(
         "dxf-sample", "Write a sample DXF drawing: a product with dimensions, layers, linetypes, "

@@ -135,7 +135,7 @@ void runFlow(const FlowOptions& o) {
     if (p.throw_length > 0) line("throw_L0.2", fixed(p.throw_length, 2), "m");
 }
 
-const CommandRegistration registration([](CLI::App& app) {
+const CommandRegistration flowCommand([](CLI::App& app) {
     auto options = std::make_shared<FlowOptions>();
     auto* cmd = app.add_subcommand(
         "flow", "Operating point of an air device: pressure drop, damper position, sound, throw");

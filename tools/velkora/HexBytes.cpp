@@ -12,9 +12,9 @@ std::string parseHexBytes(const std::string& text, const std::string& what) {
         if (std::isxdigit(static_cast<unsigned char>(c)))
             digits += c;
         else if (c != ' ' && c != ',')
-            fail(what + ": \"" + text + "\" is no list of hexadecimal bytes");
+            failUsage(what + ": \"" + text + "\" is no list of hexadecimal bytes");
     }
-    if (digits.size() % 2) fail(what + ": hexadecimal bytes take two digits each");
+    if (digits.size() % 2) failUsage(what + ": hexadecimal bytes take two digits each");
     std::string bytes;
     for (size_t i = 0; i < digits.size(); i += 2)
         bytes += static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16));

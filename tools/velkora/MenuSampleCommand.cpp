@@ -98,7 +98,7 @@ void runMenuSample(const MenuSampleOptions& o) {
     win::DestroyMenu(menu);
 }
 
-const CommandRegistration registration([](CLI::App& app) {
+const CommandRegistration menuSampleCommand([](CLI::App& app) {
     auto options = std::make_shared<MenuSampleOptions>();
     auto* cmd = app.add_subcommand(
         "menu-sample", "Print the sample window menu, built from a run-time menu table, as a tree");

@@ -66,8 +66,13 @@ std::string whyNotAFile(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
         return errno == ENOENT || errno == ENOTDIR ? "no such file" : std::strerror(errno);
+    if (S_ISREG(status.st_mode)) return "";
     if (S_ISDIR(status.st_mode)) return "a folder, not a file";
-    return S_ISREG(status.st_mode) ? "" : "not a regular file";
+    if (S_ISCHR(status.st_mode)) return "a character device, not a file";
+    if (S_ISBLK(status.st_mode)) return "a block device, not a file";
+    if (S_ISFIFO(status.st_mode)) return "a pipe, not a file";
+    if (S_ISSOCK(status.st_mode)) return "a socket, not a file";
+    return "not a regular file";
 }
 
 void captureLibraryReports() {

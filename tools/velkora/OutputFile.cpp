@@ -49,6 +49,13 @@ void Outputs::add(const std::string& path, const void* data, size_t size) {
         standardOutput_.assign(bytes, bytes + size);
         return;
     }
+    // Every target is checked as it is staged, so that none is written when
+    // one of them could not be replaced.
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status)) fail("cannot write " + path + ": a folder");
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        fail("cannot write " + path + ": not a regular file");
     makeOutputFolder(path);
     auto file = std::make_unique<platform::TemporaryFile>();
     if (!file->create(path) || !writeAll(file->fd(), bytes, size))

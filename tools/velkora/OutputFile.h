@@ -30,7 +30,8 @@ public:
     Outputs(const Outputs&) = delete;
     Outputs& operator=(const Outputs&) = delete;
 
-    // Stages the bytes for `path`; fails the program when it cannot. At most
+    // Stages the bytes for `path`; fails the program when it cannot, or when
+    // `path` is a folder or another file that is not a regular one. At most
     // one output may go to standard output.
     void add(const std::string& path, const void* data, size_t size);
     // Where the command's own messages go: standard error when an output

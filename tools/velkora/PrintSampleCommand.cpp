@@ -2,6 +2,7 @@
 // PDF or the RTF writer, as the file's extension says: header and footer with page numbers, a
 // tabbed table that runs over a page break, texts in several code pages, an image and a drawing.
 #include "Command.h"
+#include "OptionChecks.h"
 #include "OutputFile.h"
 #include "ReportRule.h"
 
@@ -137,10 +138,11 @@ std::string soundBarsMetafile() {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// An image source: a memory stream whose name tells its format.
+// An image source: a memory stream (never written to the disk) whose name
+// tells its format.
 std::unique_ptr<StorageIO> imageStream(const char* name, const std::string& bytes) {
     std::unique_ptr<StorageIO> image(StorageIO::Get(STORAGE_IO_MEMORY));
-    image->Open(name, STORAGE_IO_OPEN_CREATE);
+    image->Open(name, STORAGE_IO_OPEN_MODE(STORAGE_IO_OPEN_CREATE | STORAGE_IO_OPEN_CRLF));
     image->Write(bytes.data(), static_cast<unsigned>(bytes.size()));
     image->Seek(0, STORAGE_IO_SEEK_SET);
     return image;
@@ -255,7 +257,7 @@ void drawing(PPrint* p, StorageIO* image) {
     p->NewLine(1);
 }
 
-// ".rtf" in any case gives RTF; every other name PDF.
+// ".rtf" in any case gives RTF; every other name (".pdf", none) PDF.
 PPrinterType writerFor(const std::string& path) {
     const size_t dot = path.find_last_of('.');
     const bool rtf = dot != std::string::npos && strcasecmp(path.c_str() + dot, ".rtf") == 0;
@@ -264,9 +266,11 @@ PPrinterType writerFor(const std::string& path) {
 
 void writeSample(const std::string& path) {
     PDebug::SetLogMode(PDBG_SILENT, PDBG_SILENT, PDBG_SILENT, PDBG_SILENT);
-    // The report is made in memory and written whole at the end.
+    // The report is made in memory (a stream that never touches the disk)
+    // and written whole at the end.
     std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
-    if (!out || out->Open("print-sample.pdf", STORAGE_IO_OPEN_CREATE) != 0)
+    if (!out || out->Open("print-sample",
+                          STORAGE_IO_OPEN_MODE(STORAGE_IO_OPEN_CREATE | STORAGE_IO_OPEN_CRLF)) != 0)
         fail("cannot make the report in memory");
     const auto image = imageStream("fan-chart.bmp", fanChartBmp(240, 150));
     const auto metafile = imageStream("sound-bands.wmf", soundBarsMetafile());
@@ -304,14 +308,15 @@ void writeSample(const std::string& path) {
     outputs.messages() << "\n";
 }
 
-const CommandRegistration registration([](CLI::App& app) {
+const CommandRegistration printSampleCommand([](CLI::App& app) {
     static std::string path;
     auto* cmd = app.add_subcommand(
         "print-sample", "Write a sample report (tables, code pages, image, drawing) as PDF or RTF");
     cmd->add_option("OUT", path,
                     "The file to write: RTF when its name ends in .rtf, else PDF (- for standard "
                     "output, PDF)")
-        ->required();
+        ->required()
+        ->check(writesFormat({".pdf", ".rtf"}));
     cmd->callback([] { writeSample(path); });
 });
 

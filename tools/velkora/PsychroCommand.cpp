@@ -61,7 +61,7 @@ void runPsychro(const PsychroOptions& o) {
     printLine("dew_point", dewPoint == IX_NO_TEMPERATURE ? "-" : fixed(dewPoint, 2), "degC");
 }
 
-const CommandRegistration registration([](CLI::App& app) {
+const CommandRegistration psychroCommand([](CLI::App& app) {
     static PsychroOptions options;
     auto* cmd = app.add_subcommand(
         "psychro", "State of moist air at 1000 hPa: temperature, humidity, enthalpy, dew point");

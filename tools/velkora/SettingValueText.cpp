@@ -30,7 +30,7 @@ std::string dwordBytes(const std::string& text) {
     if (ec != std::errc() || ptr != end || begin == end ||
         number < std::numeric_limits<int32_t>::min() ||
         number > std::numeric_limits<uint32_t>::max())
-        fail("\"" + text + "\" is no 32-bit integer");
+        failUsage("\"" + text + "\" is no 32-bit integer");
     const auto bits = static_cast<uint32_t>(number);
     return {static_cast<char>(bits), static_cast<char>(bits >> 8), static_cast<char>(bits >> 16),
             static_cast<char>(bits >> 24)};
@@ -41,14 +41,14 @@ std::string dwordBytes(const std::string& text) {
 uint32_t settingTypeNamed(const std::string& name) {
     for (const TypeName& t : TYPE_NAMES)
         if (name == t.name) return t.type;
-    fail("unknown value type \"" + name + "\" (string, expand, dword, binary or list)");
+    failUsage("unknown value type \"" + name + "\" (string, expand, dword, binary or list)");
 }
 
 std::string settingValueBytes(uint32_t type, const std::vector<std::string>& texts) {
     if (type == platform::SETTING_STRING_LIST) {
         std::string bytes;
         for (const std::string& text : texts) {
-            if (text.empty()) fail("a text of a list must not be empty");
+            if (text.empty()) failUsage("a text of a list must not be empty");
             bytes += text + '\0';
         }
         return bytes + '\0';
@@ -59,7 +59,7 @@ std::string settingValueBytes(uint32_t type, const std::vector<std::string>& tex
             bytes += parseHexBytes(text, "binary value");
         return bytes;
     }
-    if (texts.size() != 1) fail("a value of this type is one text");
+    if (texts.size() != 1) failUsage("a value of this type is one text");
     return type == platform::SETTING_DWORD ? dwordBytes(texts[0]) : texts[0];
 }
 

@@ -37,7 +37,8 @@ std::string baseKey(const SettingsOptions& o) {
 // The name as key path and value name below the store's root.
 registry::SettingName fullName(const SettingsOptions& o) {
     const auto split = registry::parseSettingName(o.name.c_str());
-    if (!split) fail("setting names are at most " + std::to_string(REG_NAME_MAX) + " characters");
+    if (!split)
+        failUsage("setting names are at most " + std::to_string(REG_NAME_MAX) + " characters");
     return {platform::normalizeKeyPath(baseKey(o) + '\\' + split->path), split->value,
             split->hasValueName};
 }
@@ -65,7 +66,7 @@ void runGet(const SettingsOptions& o) {
 void runSet(const SettingsOptions& o) {
     const auto name = fullName(o);
     if (!platform::isStorableName(name.path) || !platform::isStorableName(name.value))
-        fail("setting names hold no control characters");
+        failUsage("setting names hold no control characters");
     const uint32_t type = settingTypeNamed(o.type);
     const std::string data = settingValueBytes(type, o.values);
     const SettingsScope scope = o.machine ? SettingsScope::Machine : SettingsScope::User;
@@ -93,7 +94,7 @@ void addKeyOptions(CLI::App* cmd, SettingsOptions& o) {
     cmd->add_flag("--root", o.root, "Names start at the store's root, not the application's key");
 }
 
-const CommandRegistration registration([](CLI::App& app) {
+const CommandRegistration settingsCommand([](CLI::App& app) {
     static SettingsOptions options;
     auto* settings = app.add_subcommand(
         "settings", "Read and change the settings that programs keep through the library");

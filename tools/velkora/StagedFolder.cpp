@@ -14,6 +14,9 @@ namespace fs = std::filesystem;
 
 StagedFolder::StagedFolder(std::string folder) : folder_(std::move(folder)) {
     std::error_code error;
+    for (fs::path missing = folder_; !missing.empty() && !fs::exists(missing, error);
+         missing = missing.parent_path())
+        made_.paths.insert(made_.paths.begin(), missing.string());
     fs::create_directories(folder_, error);
     if (error) fail("cannot make the folder " + folder_ + ": " + error.message());
     if (!stage_.create(folder_))
@@ -21,6 +24,13 @@ StagedFolder::StagedFolder(std::string folder) : folder_(std::move(folder)) {
 }
 
 StagedFolder::~StagedFolder() = default;
+
+StagedFolder::MadeFolders::~MadeFolders() {
+    std::error_code ignored;
+    if (!keep)
+        for (auto path = paths.rbegin(); path != paths.rend(); ++path)
+            fs::remove(*path, ignored); // only an empty folder goes
+}
 
 std::string StagedFolder::staged(const std::string& relative) const {
     return (fs::path(stage_.path()) / relative).string();
@@ -57,6 +67,7 @@ void StagedFolder::commit() {
             fs::rename(path, target, error);
         if (error) fail("cannot put " + target.string() + " in place: " + error.message());
     }
+    made_.keep = true;
 }
 
 } // namespace velkora::cli

@@ -2,10 +2,12 @@
 // An output folder whose files appear together: a command writes them into
 // a hidden folder inside it, and commit moves them into place, so when one
 // of them cannot be written none appears and nothing that was there before
-// is touched. For commands whose files the library writes itself.
+// is touched, and folders made for it are removed again. For commands whose
+// files the library writes itself.
 #include "Platform/TemporaryFile.h"
 
 #include <string>
+#include <vector>
 
 namespace velkora::cli {
 
@@ -14,7 +16,8 @@ public:
     // Makes `folder` (and its parents) and the hidden stage inside it; fails
     // the program when it cannot.
     explicit StagedFolder(std::string folder);
-    // Removes the stage with whatever commit did not move.
+    // Removes the stage with whatever commit did not move and, unless commit
+    // ran, the folders the constructor made.
     ~StagedFolder();
     StagedFolder(const StagedFolder&) = delete;
     StagedFolder& operator=(const StagedFolder&) = delete;
@@ -28,7 +31,19 @@ public:
     void commit();
 
 private:
+    // Folders made for the output, parents first; removed (when empty)
+    // unless kept. Declared before the stage, so they go after it.
+    struct MadeFolders {
+        MadeFolders() = default;
+        MadeFolders(const MadeFolders&) = delete;
+        MadeFolders& operator=(const MadeFolders&) = delete;
+        ~MadeFolders();
+        std::vector<std::string> paths;
+        bool keep = false;
+    };
+
     std::string folder_;
+    MadeFolders made_;
     platform::TemporaryFolder stage_;
 };
 

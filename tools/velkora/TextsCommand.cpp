@@ -61,7 +61,7 @@ void runDump(const TextsOptions& o) {
     text::writeTextSource(std::cout, source);
 }
 
-const CommandRegistration registration([](CLI::App& app) {
+const CommandRegistration textsCommand([](CLI::App& app) {
     static TextsOptions options;
     auto* texts = app.add_subcommand("texts", "Build a text table from its source, or print one");
     texts->require_subcommand(1);

@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "OptionChecks.h"
 
 #include "PDiagrams/FlowSourceFormats.h"
 #include "velkora/version.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     });
     for (auto setup : velkora::cli::registeredCommands())
         setup(app);
+    velkora::cli::requireNumbers(app);
     velkora::cli::captureLibraryReports();
     if (const std::string word = unknownCommand(app, argc, argv); !word.empty()) {
         std::cerr << "velkora: unknown command '" << velkora::cli::printable(word)
@@ -70,6 +72,12 @@ int main(int argc, char** argv) {
     } catch (const CLI::RuntimeError& e) {
         return e.get_exit_code(); // a failure, already reported on one line
     } catch (const CLI::ParseError& e) {
+        // A mistyped option is the cause of whatever else went wrong.
+        if (const std::string mistyped = velkora::cli::mistypedOption(app);
+            e.get_exit_code() != 0 && !mistyped.empty()) {
+            std::cerr << "velkora: " << velkora::cli::printable(mistyped) << " (see --help)\n";
+            return velkora::cli::kUsageErrorStatus;
+        }
         const int status = app.exit(e);
         return status == 0 ? 0 : velkora::cli::kUsageErrorStatus;
     } catch (const std::exception& e) {
