@@ -14,8 +14,10 @@ SOURCES = $(shell find include src tests tools bench examples fuzz -name '*.cpp'
 deps:
 	@scripts/install-deps
 
+# The optimised tree: library, program and benchmarks (the tests build with
+# the sanitizers).
 release: deps
-	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKORA_BUILD_TESTS=OFF > /dev/null
 
 # Everything, optimised.
 build: release
@@ -32,7 +34,7 @@ test: deps check-format release
 		-DVELKORA_BUILD_BENCH=OFF -DVELKORA_RELEASE_DIR=$(CURDIR)/$(RELEASE) > /dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
 	@scripts/check-headers $(ASAN) --changed
-	@cmake --build $(RELEASE) -j $(JOBS) --target velkora velkora-cli velkora-bench
+	@cmake --build $(RELEASE) -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
 
 # Every header compiled alone (`make test` checks only the changed ones).
