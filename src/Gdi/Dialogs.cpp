@@ -101,8 +101,7 @@ HWND makeDialog(const void* data, size_t size, HWND parent, DLGPROC procedure, L
         const HWND made = CreateWindowExW(
             item.exStyle, name.c_str(), item.text.isNumber ? L"" : item.text.text.c_str(),
             item.style | WS_CHILD, 0, 0, 0, 0, handle,
-            reinterpret_cast<HMENU>(static_cast<uintptr_t>(static_cast<uint16_t>(item.id))),
-            nullptr, nullptr);
+            reinterpret_cast<HMENU>(static_cast<uintptr_t>(item.id)), nullptr, nullptr);
         if (!made) {
             DestroyWindow(handle);
             return VK_FAIL(nullptr, kSource, "Dialogs: cannot make control %u", item.id);

@@ -119,6 +119,7 @@ private:
             } else if (r.kind & RTM_POPUP) {
                 if (depth + 1 >= kMaxMenuDepth) return fail(RTM_E_POPUP);
                 const HMENU sub = hide ? nullptr : CreatePopupMenu();
+                if (!hide && !sub) return fail(RTM_E_POPUP);
                 ++at_;
                 if (!buildLevel(sub, hide, depth + 1) ||
                     (!hide && !insert(menu, MFT_STRING, 0, 0, sub, textOf(r)))) {
@@ -154,10 +155,17 @@ template <typename Ch> HMENU create(int texts, const RunTimeMenuRecord<Ch>* tabl
 
 template <typename Ch>
 int updateWindowsMenu(HWND window, int texts, const RunTimeMenuRecord<Ch>* table) {
+    if (!IsWindow(window))
+        return VK_FAIL(0, kSource, "Menu_UpdateWindowsMenu(): no window %p",
+                       static_cast<void*>(window));
     const HMENU menu = create(texts, table);
     if (!menu) return 0;
-    DestroyMenu(GetMenu(window));
-    SetMenu(window, menu);
+    const HMENU old = GetMenu(window);
+    if (!SetMenu(window, menu)) {
+        DestroyMenu(menu);
+        return VK_FAIL(0, kSource, "Menu_UpdateWindowsMenu(): the menu cannot be set");
+    }
+    DestroyMenu(old);
     return 1;
 }
 

@@ -14,19 +14,26 @@ bool modify(HMENU menu, unsigned position, unsigned flags, UINT_PTR id, const wc
     return win::ModifyMenuW(menu, position, flags, id, text);
 }
 
-// One menu level whose popups are numbered from `base` downwards.
+// Popup numbers are 16-bit values: wrapped as such, never overflowing.
+int16_t popupNumber(int32_t value) {
+    return static_cast<int16_t>(static_cast<uint16_t>(value));
+}
+
+// One menu level whose popups are numbered from `base` downwards; the popups
+// of popup N from N times ten.
 template <typename Ch>
-void fillMenu(int hText, HMENU menu, const TextTableEntry<Ch>* table, int32_t base) {
-    int32_t counter = base;
+void fillMenu(int hText, HMENU menu, const TextTableEntry<Ch>* table, int16_t base) {
+    int16_t counter = base;
     const int count = win::GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
         const auto at = static_cast<unsigned>(position);
         if (const HMENU sub = win::GetSubMenu(menu, position)) {
-            const TextTableEntry<Ch>* entry = findEntry(table, --counter);
+            counter = popupNumber(counter - 1);
+            const TextTableEntry<Ch>* entry = findEntry(table, counter);
             if (!entry) continue;
             modify(menu, at, MF_BYPOSITION | MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(sub),
                    entryText(hText, *entry, "menu"));
-            fillMenu(hText, sub, table, counter * 10);
+            fillMenu(hText, sub, table, popupNumber(int32_t(counter) * 10));
             continue;
         }
         const unsigned id = win::GetMenuItemID(menu, position);

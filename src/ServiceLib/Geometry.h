@@ -19,6 +19,7 @@ constexpr int GM_E_FEWPOINTS = -3;  // a polygon or face with too few points
 constexpr int GM_E_NOTSTARTED = -4; // a polygon or face continued before it was started
 constexpr int GM_E_DEGENERATE = -5; // a face whose points span no plane
 constexpr int GM_E_NULLARGUMENT = -6;
+constexpr int GM_E_NOTFINITE = -7; // a number that is infinite or not a number
 
 // Lengths below this are taken as zero when a direction is needed.
 constexpr double GM_ZERO_LENGTH = 1e-12;
@@ -37,10 +38,14 @@ int gm_vector_set(double v[3], double x, double y, double z);
 int gm_vector_copy(double dst[3], const double src[3]);
 // dst = -src
 int gm_vector_negacopy(double dst[3], const double src[3]);
-// Scales v to length 1 in place; GM_E_ZEROVECTOR for a vector of no length.
+// Scales v to length 1 in place; GM_E_ZEROVECTOR for a vector of no length,
+// GM_E_NOTFINITE (v untouched) for one with a component that is not finite.
 int gm_vector_normalize(double v[3]);
+// The length, exact for every finite vector (no square overflows or
+// vanishes); not a number when a component is not.
 double gm_vector_get_len(const double v[3]);
-// Scales v to the given length; GM_E_ZEROVECTOR for a vector of no length.
+// Scales v to the given length; as gm_vector_normalize, and GM_E_NOTFINITE
+// for a length that is not finite.
 int gm_vector_set_len(double v[3], double len);
 double gm_vector_dotproduct(const double a[3], const double b[3]);
 // out = a × b
@@ -67,7 +72,9 @@ int gm_cs_get_y(const Cgm_coordsystem cs, double v[3]);
 int gm_cs_get_z(const Cgm_coordsystem cs, double v[3]);
 // out = a · b: the system that applies b first, then a.
 int gm_cs_multiply(const Cgm_coordsystem a, const Cgm_coordsystem b, Cgm_coordsystem out);
-// GM_E_SINGULAR (out untouched) when cs has no inverse.
+// GM_E_SINGULAR (out untouched) when cs has no inverse or holds a number that
+// is not finite. An affine system (last row 0 0 0 1) is judged by its axes
+// alone: its origin, however far away, does not make it singular.
 int gm_cs_inverse(const Cgm_coordsystem cs, Cgm_coordsystem out);
 // A point given in cs to the parent frame, and back.
 int gm_point_trans_from_cs(const double p[3], const Cgm_coordsystem cs, double out[3]);

@@ -17,21 +17,18 @@ int getColumn(const Cgm_coordsystem cs, int column, double v[3]) {
     return gm_point_set(v, cs[0][column], cs[1][column], cs[2][column]);
 }
 
-// Gauss-Jordan elimination with partial pivoting on [m | I]. A pivot that
-// is zero against the size of the matrix's entries means it is singular.
-bool invert(const Cgm_coordsystem cs, Cgm_coordsystem out) {
-    double a[4][4];
-    double inv[4][4];
+// Gauss-Jordan elimination with partial pivoting on [a | inv], over the
+// first n rows and columns. A pivot that is zero against the size of the
+// part's entries means it is singular.
+bool eliminate(double a[4][4], double inv[4][4], int n) {
     double scale = 0;
-    std::memcpy(a, cs, sizeof a);
-    gm_cs_identity(inv);
-    for (auto& row : a)
-        for (double x : row)
-            scale = std::fmax(scale, std::fabs(x));
-    if (!(scale > 0) || !std::isfinite(scale)) return false;
-    for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            scale = std::fmax(scale, std::fabs(a[r][c]));
+    if (!(scale > 0)) return false;
+    for (int c = 0; c < n; ++c) {
         int pivot = c;
-        for (int r = c + 1; r < 4; ++r)
+        for (int r = c + 1; r < n; ++r)
             if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
         if (std::fabs(a[pivot][c]) <= 1e-14 * scale) return false;
         std::swap(a[c], a[pivot]);
@@ -41,7 +38,7 @@ bool invert(const Cgm_coordsystem cs, Cgm_coordsystem out) {
             a[c][k] *= f;
             inv[c][k] *= f;
         }
-        for (int r = 0; r < 4; ++r) {
+        for (int r = 0; r < n; ++r) {
             if (r == c || a[r][c] == 0) continue;
             const double g = a[r][c];
             for (int k = 0; k < 4; ++k) {
@@ -50,6 +47,28 @@ bool invert(const Cgm_coordsystem cs, Cgm_coordsystem out) {
             }
         }
     }
+    return true;
+}
+
+bool allFinite(const Cgm_coordsystem cs) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (!std::isfinite(cs[r][c])) return false;
+    return true;
+}
+
+bool invert(const Cgm_coordsystem cs, Cgm_coordsystem out) {
+    if (!allFinite(cs)) return false;
+    double a[4][4];
+    double inv[4][4];
+    std::memcpy(a, cs, sizeof a);
+    gm_cs_identity(inv);
+    // An affine system is inverted by its axes; the inverse moves the origin back.
+    const bool affine = cs[3][0] == 0 && cs[3][1] == 0 && cs[3][2] == 0 && cs[3][3] == 1;
+    if (!eliminate(a, inv, affine ? 3 : 4)) return false;
+    if (affine)
+        for (int r = 0; r < 3; ++r)
+            inv[r][3] = -(inv[r][0] * cs[0][3] + inv[r][1] * cs[1][3] + inv[r][2] * cs[2][3]);
     std::memcpy(out, inv, sizeof inv);
     return true;
 }

@@ -49,11 +49,15 @@ int gm_vector_negacopy(double dst[3], const double src[3]) {
 }
 
 double gm_vector_get_len(const double v[3]) {
-    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    const double squares = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    // Where the squares overflow, vanish or are not finite, hypot scales
+    // them first (and gives not a number for a component that is not).
+    return std::isnormal(squares) ? std::sqrt(squares) : std::hypot(v[0], v[1], v[2]);
 }
 
 int gm_vector_set_len(double v[3], double len) {
     const double current = gm_vector_get_len(v);
+    if (!std::isfinite(current) || !std::isfinite(len)) return GM_E_NOTFINITE;
     if (current < GM_ZERO_LENGTH) return GM_E_ZEROVECTOR;
     const double f = len / current;
     return gm_point_set(v, v[0] * f, v[1] * f, v[2] * f);

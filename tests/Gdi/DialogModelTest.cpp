@@ -39,6 +39,7 @@ FONT 8, "Tahoma", 700, 1, 0
 BEGIN
   LTEXT "Name", -1, 7, 7, 40, 8
   CONTROL "", 3000, "msctls_trackbar32", 0x50010000, 7, 20, 100, 15, 0x200, 77
+  EDITTEXT 70000, 7, 40, 100, 12
 END
 
 DLGNAME DIALOG 0, 0, 50, 20
@@ -150,8 +151,10 @@ TEST_F(Dialogs, ExtendedTemplatesKeepWeightItalicsLongIdsAndNamedClasses) {
     ASSERT_NE(bar, nullptr);
     wchar_t cls[32];
     GetClassNameW(bar, cls, 32);
-    EXPECT_STREQ(cls, L"MSCTLS_TRACKBAR32"); // the compiler writes class names in capitals
-    EXPECT_EQ(GetDlgCtrlID(GetDlgItem(d, 0xFFFF)), 0xFFFF); // the static of ID -1
+    EXPECT_STREQ(cls, L"MSCTLS_TRACKBAR32");        // the compiler writes class names in capitals
+    EXPECT_EQ(GetDlgCtrlID(GetDlgItem(d, -1)), -1); // the static of ID -1, 32 bits here
+    EXPECT_EQ(GetDlgCtrlID(GetDlgItem(d, 70000)), 70000); // IDs beyond 16 bits stay whole
+    EXPECT_EQ(GetDlgItem(d, 70000 - 65536), nullptr);
     DestroyWindow(d);
 }
 

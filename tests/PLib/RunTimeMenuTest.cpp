@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace velkora::win;
 using velkora::test::LogCapture;
 
@@ -184,6 +186,37 @@ TEST_F(RunTimeMenu, TheWindowsMenuIsReplacedAndItsItemsFlagged) {
     EXPECT_EQ(Menu_UpdateWindowsMenuW(window, texts.handle, broken), 0);
     EXPECT_EQ(GetMenu(window), second); // the old menu stays
     DestroyWindow(window);
+
+    // No window, or one destroyed: refused with a report, no menu is made.
+    LogCapture noWindow;
+    EXPECT_EQ(Menu_UpdateWindowsMenuW(window, texts.handle, table), 0);
+    EXPECT_EQ(Menu_UpdateWindowsMenuW(nullptr, texts.handle, table), 0);
+    EXPECT_EQ(noWindow.reports.size(), 2u);
+    EXPECT_TRUE(noWindow.contains("Menu_UpdateWindowsMenu(): no window"));
+}
+
+// With no room for another menu, a popup is refused as a popup (-2),
+// whether it is empty or holds items, and no menu is left behind.
+TEST_F(RunTimeMenu, APopupWithoutRoomForItsMenuIsRefused) {
+    std::vector<HMENU> filler;
+    while (const HMENU menu = CreatePopupMenu())
+        filler.push_back(menu);
+    DestroyMenu(filler.back()); // room for the menu bar alone
+    filler.pop_back();
+    const std::vector<RUNTIMEMENUW> tables[] = {
+        {{0, 1, 0, L"a"}, {RTM_POPUP, 0, 0, L"empty"}, {RTM_ENDPOPUP}, {RTM_END}},
+        {{RTM_POPUP, 0, 0, L"full"}, {0, 2, 0, L"b"}, {RTM_SEPARATOR}, {RTM_ENDPOPUP}, {RTM_END}},
+    };
+    for (const auto& table : tables) {
+        LogCapture log;
+        EXPECT_EQ(Menu_CreateW(texts.handle, table.data()), nullptr);
+        EXPECT_TRUE(log.contains("Menu_Create(): error -2")) << log.reports.at(0).message;
+    }
+    const HMENU last = CreatePopupMenu(); // the bar's room was given back
+    EXPECT_NE(last, nullptr);
+    DestroyMenu(last);
+    for (const HMENU menu : filler)
+        DestroyMenu(menu);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace velkora::win;
 using velkora::test::TextTable;
 
@@ -84,6 +86,32 @@ TEST(MenuTexts, SubmenusAreNumberedPerLevelFromTheirParent) {
     EXPECT_EQ(TextAPI_MenuTexts(texts.handle, nullptr, nullptr), TEXTAPI_E_NOMENUTABLE);
     const TEXTTABLE empty[] = {{0, 0, nullptr}};
     EXPECT_EQ(TextAPI_MenuTexts(texts.handle, nullptr, empty), 0);
+}
+
+// Popups ten deep: the numbers go on as 16-bit values (-1, -11, -111, -1111,
+// -11111, then 19961, 3001, 30009, -27591, -13767).
+TEST(MenuTexts, DeepPopupNumbersWrapAsSixteenBitValues) {
+    TextTable texts(kTexts);
+    const HMENU bar = CreateMenu();
+    HMENU parent = bar;
+    for (int level = 0; level < 10; ++level) {
+        const HMENU sub = CreatePopupMenu();
+        AppendMenuW(parent, MF_POPUP, popup(sub), L"level");
+        parent = sub;
+    }
+    AppendMenuW(parent, MF_STRING, 100, L"open");
+    // A popup is filled, and its own popups looked at, only when it has an entry.
+    const TEXTTABLE table[] = {{-1, 10},     {-11, 10},    {-111, 10}, {-1111, 10},
+                               {-11111, 10}, {19961, 11},  {3001, 10}, {30009, 10},
+                               {-27591, 10}, {-13767, 12}, {100, 13},  {0, 0, nullptr}};
+    ASSERT_EQ(TextAPI_MenuTexts(texts.handle, bar, table), 0);
+    const std::string tree = DescribeMenu(bar);
+    EXPECT_EQ(tree.rfind("File\n  File\n", 0), 0u) << tree;
+    EXPECT_NE(tree.find("\n          Export\n"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("\n                  Edit\n                    Open  [100]\n"),
+              std::string::npos)
+        << tree;
+    DestroyMenu(bar);
 }
 
 // A dialog with an edit (ID 5), a button (ID 6) and a label (ID 7).

@@ -60,6 +60,40 @@ TEST(Geometry, InverseTimesSystemIsIdentity) {
     }
 }
 
+// Systems far from the origin, or with tiny axes far away, are invertible:
+// only their axes decide. A system holding a number that is not finite has
+// no inverse.
+TEST(Geometry, FarSystemsInvertAndNonFiniteOnesAreRefused) {
+    const struct {
+        double axis;
+        double origin;
+    } far[] = {{1, 1e14}, {1e-6, 1e9}, {1e6, -1e15}};
+    for (const auto& c : far) {
+        double cs[4][4];
+        gm_cs_identity(cs);
+        for (int i = 0; i < 3; ++i) {
+            cs[i][i] = c.axis;
+            cs[i][3] = c.origin;
+        }
+        double inv[4][4];
+        ASSERT_EQ(gm_cs_inverse(cs, inv), GM_OK) << c.axis << " " << c.origin;
+        const double p[3] = {c.origin + 3 * c.axis, c.origin, c.origin - c.axis};
+        double local[3];
+        ASSERT_EQ(gm_point_trans_to_cs(p, cs, local), GM_OK);
+        const double expected[3] = {3, 0, -1};
+        expectNear(local, expected, 1e-6);
+    }
+    const double bad[] = {std::nan(""), INFINITY, -INFINITY};
+    for (const double x : bad)
+        for (const int at : {0, 5, 3, 15}) {
+            double cs[4][4];
+            gm_cs_identity(cs);
+            cs[at / 4][at % 4] = x;
+            double out[4][4];
+            EXPECT_EQ(gm_cs_inverse(cs, out), GM_E_SINGULAR) << x << " at " << at;
+        }
+}
+
 TEST(Geometry, SingularSystemIsRefusedAndOutputKept) {
     double cs[4][4];
     gm_cs_identity(cs);
@@ -111,6 +145,21 @@ TEST(Geometry, VectorAlgebra) {
     expectNear(v, v10, 1e-15);
     double zero[3] = {0, 0, 0};
     EXPECT_EQ(gm_vector_normalize(zero), GM_E_ZEROVECTOR);
+    // Lengths whose squares overflow or vanish; components that are not finite.
+    double huge[3] = {1e200, 0, -1e200};
+    EXPECT_DOUBLE_EQ(gm_vector_get_len(huge), std::sqrt(2.0) * 1e200);
+    ASSERT_EQ(gm_vector_normalize(huge), GM_OK);
+    const double diagonal[3] = {std::sqrt(0.5), 0, -std::sqrt(0.5)};
+    expectNear(huge, diagonal, 1e-15);
+    const double tiny[3] = {3e-170, 4e-170, 0};
+    EXPECT_DOUBLE_EQ(gm_vector_get_len(tiny), 5e-170);
+    for (const double x : {std::nan(""), double(INFINITY)}) {
+        double bad[3] = {1, x, 0};
+        EXPECT_EQ(gm_vector_normalize(bad), GM_E_NOTFINITE) << x;
+        EXPECT_EQ(bad[0], 1);
+    }
+    double unit[3] = {1, 0, 0};
+    EXPECT_EQ(gm_vector_set_len(unit, std::nan("")), GM_E_NOTFINITE);
     EXPECT_EQ(gm_vector_crossproduct_normalized(a, a, c), GM_E_ZEROVECTOR);
     double p[3];
     gm_point_move_unitv(p, a, v, 0.5);
