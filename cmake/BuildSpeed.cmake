@@ -9,13 +9,15 @@ set(VELKORA_PRECOMPILED_HEADERS
   <unordered_map> <vector>)
 
 if(PROJECT_IS_TOP_LEVEL)
-  # Reuse compiled objects across checkouts when ccache is present; it may
-  # reuse objects built with a precompiled header only when told that the
-  # header's macros and time stamps do not change them.
+  # Reuse compiled objects across checkouts when ccache is present: paths
+  # inside the checkout are hashed relative to it, so another clone finds
+  # them too; objects built with a precompiled header are reused only when
+  # ccache is told that the header's macros and time stamps do not change them.
   find_program(CCACHE_PROGRAM ccache)
   if(CCACHE_PROGRAM)
     set(CMAKE_CXX_COMPILER_LAUNCHER
-        env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
         ${CCACHE_PROGRAM})
   endif()
 endif()
