@@ -17,8 +17,7 @@ endforeach()
 add_library(velkora_header_check OBJECT EXCLUDE_FROM_ALL ${header_checks})
 target_compile_features(velkora_header_check PRIVATE cxx_std_20)
 target_compile_options(velkora_header_check PRIVATE ${VELKORA_WARNINGS} ${VELKORA_HEADER_CHECK_OPTIONS})
-target_include_directories(velkora_header_check PRIVATE ${PROJECT_SOURCE_DIR}/include
-                           ${PROJECT_BINARY_DIR}/include)
+target_include_directories(velkora_header_check PRIVATE ${PROJECT_SOURCE_DIR}/include)
 
 # Every internal header compiles alone too, with the library's include paths.
 file(GLOB_RECURSE VELKORA_INTERNAL_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.h

@@ -4,8 +4,6 @@
 # program and the tests, which also reach internal parts, link the same
 # objects as a static archive.
 file(GLOB_RECURSE VELKORA_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)
-configure_file(${PROJECT_SOURCE_DIR}/cmake/version.h.in
-               ${PROJECT_BINARY_DIR}/include/velkora/version.h @ONLY)
 
 # Where the installed data lies, seen from the installed library and program.
 file(RELATIVE_PATH VELKORA_DATA_FROM_LIB /prefix/${CMAKE_INSTALL_LIBDIR}
@@ -17,7 +15,7 @@ file(RELATIVE_PATH VELKORA_DATA_FROM_BIN /prefix/${CMAKE_INSTALL_BINDIR}
 function(velkora_use_internals target scope)
   target_compile_features(${target} ${scope} cxx_std_20)
   target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR}/include
-                             ${PROJECT_BINARY_DIR}/include ${PROJECT_SOURCE_DIR}/src)
+                             ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} ${scope} ${VELKORA_DEPENDENCY_TARGETS})
 endfunction()
 
@@ -41,7 +39,6 @@ add_library(Velkora::velkora ALIAS velkora)
 target_compile_features(velkora PUBLIC cxx_std_20)
 target_include_directories(velkora PUBLIC
   $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
-  $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_link_libraries(velkora PRIVATE ${VELKORA_DEPENDENCY_TARGETS})
 set_target_properties(velkora PROPERTIES
