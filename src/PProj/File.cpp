@@ -94,7 +94,8 @@ int Proj_OpenFile(int hPrj, const char* fileName, int mode) {
     if (!found) return fileNotFound("Proj_OpenFile()", fileName ? fileName : "");
     if (found->size() >= PProj::kMaxPath)
         return fileNameTooLong("Proj_OpenFile", *found, PROJ_ERR_FILENOTFOUND);
-    const QBHANDLE file = qbopendatabase(project->ddqPath.c_str(), found->c_str(), QB_OPEN);
+    const QBHANDLE file = qbopendatabase(project->ddqPath.c_str(), found->c_str(),
+                                         mode == PROJ_MODE_RDWR ? QB_OPEN : QB_OPEN_READ);
     if (file < 0) return fileNotFound("Proj_OpenFile()", *found);
     velkora::platform::removeStaleTemporaries(std::filesystem::path(*found).parent_path());
 
@@ -207,7 +208,7 @@ int Proj_FileInUse(int hPrj, const char* fileName) {
     if (!project) return PROJ_ERR_NOPROJECT;
     const auto found = fileName ? velkora::platform::searchPath(fileName) : std::nullopt;
     if (!found) return fileNotFound("Proj_FileInUse()", fileName ? fileName : "");
-    const QBHANDLE file = qbopendatabase(project->ddqPath.c_str(), found->c_str(), QB_OPEN);
+    const QBHANDLE file = qbopendatabase(project->ddqPath.c_str(), found->c_str(), QB_OPEN_READ);
     if (file < 0) return fileNotFound("Proj_FileInUse()", *found);
     const int flag = readInUse(file);
     qbclosedatabase(file);

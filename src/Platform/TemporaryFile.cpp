@@ -1,5 +1,7 @@
 #include "Platform/TemporaryFile.h"
 
+#include "Platform/DiskCalls.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -101,12 +103,12 @@ bool TemporaryFile::create(const std::string& target) {
     return true;
 }
 
-bool TemporaryFile::replaceTarget() {
+bool TemporaryFile::replaceTarget(bool overwrite) {
     if (fd_ < 0) {
         errno = EBADF;
         return false;
     }
-    if (::fsync(fd_) != 0 || ::rename(path_.c_str(), target_.c_str()) != 0) return false;
+    if (!syncFile(fd_) || !renameFile(path_.c_str(), target_.c_str(), overwrite)) return false;
     ::close(fd_);
     fd_ = -1;
     syncFolder(folderOf(target_));

@@ -27,9 +27,11 @@ public:
     int fd() const { return fd_; }
     const std::string& path() const { return path_; }
 
-    // Puts the temporary on disk and renames it over the target. False with
-    // errno set; the temporary is then removed and the target untouched.
-    bool replaceTarget();
+    // Puts the temporary on disk and renames it over the target (with
+    // `overwrite` false only when no target exists, else EEXIST). False with
+    // errno set; the target is then untouched and the temporary stays until
+    // this object goes.
+    bool replaceTarget(bool overwrite = true);
 
 private:
     std::string target_;

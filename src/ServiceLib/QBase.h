@@ -57,6 +57,7 @@ constexpr int QB_EQUALORNEXT = 1;
 // qbopendatabase create flag; qbopenfile modes.
 constexpr int QB_OPEN = 0;
 constexpr int QB_CREATE = 1;
+constexpr int QB_OPEN_READ = 2;
 constexpr int QB_READ = 0;
 constexpr int QB_WRITE = 1;
 
@@ -92,6 +93,7 @@ int ddq_getIDinfo(QBHANDLE ddq, int16_t* idType, int16_t* scope, int16_t* classL
 //  - `dataPath` null: a new, empty database in memory (create flag ignored);
 //  - create QB_OPEN: the existing record file, for reading and writing in
 //    place when it can be written, else for reading;
+//  - create QB_OPEN_READ: the existing record file, for reading only;
 //  - create QB_CREATE: a new record file that replaces `dataPath` when the
 //    database is closed; until then the previous file stays as it was.
 // Handle, or QB_E_NOFILE, QB_E_FORMAT, QB_E_FOREIGN, QB_E_FILE,

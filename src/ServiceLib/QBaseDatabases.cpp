@@ -58,8 +58,8 @@ QBHANDLE qbopendatabase(const char* ddqPath, const char* dataPath, int create) {
     if (!db->dictionary) return QB_E_DICTIONARY;
     if (!dataPath) {
         db->store = std::make_unique<MemoryStore>();
-    } else if (const int rc =
-                   openRecordFile(*db, dataPath, create == QB_CREATE, true, "qbopendatabase");
+    } else if (const int rc = openRecordFile(*db, dataPath, create == QB_CREATE,
+                                             create != QB_OPEN_READ, "qbopendatabase");
                rc != 0) {
         return static_cast<QBHANDLE>(rc);
     }

@@ -3,15 +3,19 @@
 #include "PLib/Report.h"
 #include "ServiceLib/AttributeBlock.h"
 #include "ServiceLib/QBase.h"
+#include "ServiceLib/RecordFileReplace.h"
+#include "ServiceLib/RecordFileVfs.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace velkora::qbase {
 namespace {
@@ -24,15 +28,26 @@ constexpr int kOpenFlags = SQLITE_OPEN_NOMUTEX;
 // Pages kept in memory per open file, up to 64 MiB: look-ups in a catalogue
 // come back to the same pages, which then cost no read from the system.
 constexpr const char* kCacheSize = "PRAGMA cache_size = -65536";
-// An existing file is read through a memory map of up to 256 MiB: pages come
-// straight from the system's cache instead of being copied by read calls.
-// Files are replaced by renaming a new one over them, never cut short in
-// place, so the map always covers what SQLite reads.
-constexpr const char* kMapSize = "PRAGMA mmap_size = 268435456";
+// How long a write waits for another process's transaction on the file.
+constexpr int kBusyMilliseconds = 10000;
+// How often an open or a write starts again on finding that the file was
+// replaced by another process meanwhile.
+constexpr int kReplacedAttempts = 20;
 // New files are made of 16 KiB pages: records of a few hundred bytes with
 // attachments of a few KiB fill fewer, shallower pages than at SQLite's
 // default of 4 KiB, so a file is written and walked with less work.
 constexpr int kPageSize = 16384;
+
+// The tables of a record file, as made and as required when opened.
+struct Table {
+    const char* name;
+    const char* sql;
+};
+constexpr Table kTables[] = {
+    {"dictionary", "CREATE TABLE dictionary(name TEXT NOT NULL, source TEXT NOT NULL)"},
+    {"records", "CREATE TABLE records(id NOT NULL, class TEXT NOT NULL, attributes BLOB NOT NULL,"
+                " attachment BLOB, PRIMARY KEY(id, class)) WITHOUT ROWID"},
+};
 
 int codeOf(int sqliteCode) {
     const int primary = sqliteCode & 0xFF;
@@ -92,28 +107,108 @@ int RecordFile::open(const std::string& path, std::shared_ptr<const Dictionary> 
 int RecordFile::openFile(const std::string& path, std::shared_ptr<const Dictionary> dictionary,
                          bool write, std::unique_ptr<RecordFile>& out, std::string& why,
                          std::string& name, std::string& source) {
+    // A file replaced by another process while it is opened is opened again,
+    // so the open reads the old file or the new one, each whole.
+    for (int attempt = 1;; ++attempt) {
+        std::unique_ptr<RecordFile> file(new RecordFile(path, dictionary));
+        const int rc = file->connect(write, why, name, source);
+        if (rc == QB_E_NOFILE) return rc;
+        const bool replaced = file->db_ && file->moved();
+        if (!replaced) {
+            if (rc == 0) out = std::move(file);
+            return rc;
+        }
+        if (attempt == kReplacedAttempts) {
+            why = "the file keeps being replaced by another process";
+            return QB_E_FILE;
+        }
+    }
+}
+
+int RecordFile::connect(bool write, std::string& why, std::string& name, std::string& source) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::stat(path_.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         why = "no such file";
         return QB_E_NOFILE;
     }
-    std::unique_ptr<RecordFile> file(new RecordFile(path, dictionary));
-    file->writable_ = write && ::access(path.c_str(), W_OK) == 0;
-    const int flags = kOpenFlags | (file->writable_ ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
-    if (sqlite3_open_v2(path.c_str(), &file->db_, flags, nullptr) != SQLITE_OK) {
-        why = file->db_ ? sqlite3_errmsg(file->db_) : "cannot open";
+    writable_ = write && ::access(path_.c_str(), W_OK) == 0;
+    const int flags = kOpenFlags | (writable_ ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+    if (sqlite3_open_v2(path_.c_str(), &db_, flags, recordFileVfs()) != SQLITE_OK) {
+        why = db_ ? sqlite3_errmsg(db_) : "cannot open";
         return QB_E_FILE;
     }
-    sqlite3_busy_timeout(file->db_, 2000);
-    sqlite3_exec(file->db_, kCacheSize, nullptr, nullptr, nullptr);
-    sqlite3_exec(file->db_, kMapSize, nullptr, nullptr, nullptr);
+    configure();
+    if (const int rc = checkHeader(why); rc != 0) return rc;
+    if (const int rc = checkSchema(why); rc != 0) return rc;
 
-    // Identity and format version, then the size the header promises.
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT name, source FROM dictionary", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        name = text ? reinterpret_cast<const char*>(text) : "";
+        text = sqlite3_column_text(stmt, 1);
+        source = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(stmt);
+    if (name.empty()) {
+        why = "the file names no dictionary";
+        return QB_E_FORMAT;
+    }
+    if (dictionary_ && name != dictionary_->name()) {
+        why =
+            "the file belongs to dictionary \"" + name + "\", not \"" + dictionary_->name() + "\"";
+        return QB_E_FOREIGN;
+    }
+    return 0;
+}
+
+void RecordFile::configure() {
+    sqlite3_busy_timeout(db_, kBusyMilliseconds);
+    sqlite3_exec(db_, kCacheSize, nullptr, nullptr, nullptr);
+    // Files come from third parties: their schema runs no functions, and
+    // neither SQL nor a crafted schema can alter the file behind the engine.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
+sqlite3_file* RecordFile::sqliteFile() const {
+    sqlite3_file* file = nullptr;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    return file;
+}
+
+bool RecordFile::moved() const {
+    int moved = 0;
+    return sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
+
+int RecordFile::checkHeader(std::string& why) {
+    // Read from the file SQLite opened, which is not always the one a look
+    // at the path finds a moment earlier or later.
+    sqlite3_file* file = sqliteFile();
+    unsigned char header[100] = {};
+    sqlite3_int64 size = 0;
+    if (!file || file->pMethods->xFileSize(file, &size) != SQLITE_OK ||
+        file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK ||
+        std::memcmp(header, "SQLite format 3", 16) != 0) {
+        why = "not a record file";
+        return QB_E_FORMAT;
+    }
+    // Bytes 18 and 19 give the journal the file is written with: 1 is the
+    // rollback journal, 2 a write-ahead log, which record files never use.
+    if (header[18] != 1 || header[19] != 1) {
+        why = "the file is written with a write-ahead log, which record files never use";
+        return QB_E_FORMAT;
+    }
+    // A value can be no larger than the file that holds it.
+    sqlite3_limit(db_, SQLITE_LIMIT_LENGTH,
+                  static_cast<int>(std::min<sqlite3_int64>(size, INT32_MAX)));
+
     sqlite3_stmt* stmt = nullptr;
     int damage = SQLITE_OK;
     auto pragma = [&](const char* sql, int64_t& value) {
         value = 0;
-        int rc = sqlite3_prepare_v2(file->db_, sql, -1, &stmt, nullptr);
+        int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) value = sqlite3_column_int64(stmt, 0);
         if ((rc & 0xFF) == SQLITE_CORRUPT) damage = rc;
@@ -131,34 +226,39 @@ int RecordFile::openFile(const std::string& path, std::shared_ptr<const Dictiona
         return QB_E_FORMAT;
     }
     if (!pragma("PRAGMA page_count", pages) || !pragma("PRAGMA page_size", pageSize) ||
-        pages * pageSize > static_cast<int64_t>(status.st_size)) {
+        pages * pageSize > size) {
         why = "the file is truncated";
         return QB_E_FORMAT;
     }
+    return 0;
+}
 
-    int rc =
-        sqlite3_prepare_v2(file->db_, "SELECT name, source FROM dictionary", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(stmt, 0);
-        name = text ? reinterpret_cast<const char*>(text) : "";
-        text = sqlite3_column_text(stmt, 1);
-        source = text ? reinterpret_cast<const char*>(text) : "";
+int RecordFile::checkSchema(std::string& why) {
+    // Exactly the two tables, as this engine makes them: a view, trigger,
+    // index or altered table would run queries the engine does not expect
+    // (a recursive view never ends).
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT type, name, sql FROM sqlite_schema ORDER BY name", -1,
+                                &stmt, nullptr);
+    int matched = 0;
+    bool other = rc != SQLITE_OK;
+    while (!other && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        auto column = [&](int i) {
+            const unsigned char* text = sqlite3_column_text(stmt, i);
+            return std::string_view(text ? reinterpret_cast<const char*>(text) : "");
+        };
+        const bool expected = matched < 2 && column(0) == "table" &&
+                              column(1) == kTables[matched].name &&
+                              column(2) == kTables[matched].sql;
+        if (expected) ++matched;
+        other = !expected;
     }
     sqlite3_finalize(stmt);
-    if (name.empty()) {
-        why = "the file names no dictionary";
-        return QB_E_FORMAT;
-    }
-    if (dictionary && name != dictionary->name()) {
-        why = "the file belongs to dictionary \"" + name + "\", not \"" + dictionary->name() + "\"";
-        return QB_E_FOREIGN;
-    }
-    if (!file->getStatement().ok()) {
-        why = "the file has no record table";
-        return QB_E_FORMAT;
-    }
-    out = std::move(file);
-    return 0;
+    if (!other && rc == SQLITE_DONE && matched == 2) return 0;
+    why = (rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB
+              ? "the file is damaged or truncated"
+              : "the file holds other tables or objects than a record file";
+    return QB_E_FORMAT;
 }
 
 int RecordFile::create(const std::string& path, std::shared_ptr<const Dictionary> dictionary,
@@ -170,8 +270,8 @@ int RecordFile::create(const std::string& path, std::shared_ptr<const Dictionary
     }
     const std::string& pattern = file->temp_.path();
     file->writable_ = true;
-    if (sqlite3_open_v2(pattern.c_str(), &file->db_, kOpenFlags | SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(pattern.c_str(), &file->db_, kOpenFlags | SQLITE_OPEN_READWRITE,
+                        recordFileVfs()) != SQLITE_OK) {
         why = file->db_ ? sqlite3_errmsg(file->db_) : "cannot open";
         return QB_E_FILE;
     }
@@ -180,11 +280,8 @@ int RecordFile::create(const std::string& path, std::shared_ptr<const Dictionary
         "; PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; PRAGMA locking_mode = EXCLUSIVE;"
         "PRAGMA application_id = " +
         std::to_string(kApplicationId) +
-        "; PRAGMA user_version = " + std::to_string(kFormatVersion) +
-        "; BEGIN;"
-        "CREATE TABLE dictionary(name TEXT NOT NULL, source TEXT NOT NULL);"
-        "CREATE TABLE records(id NOT NULL, class TEXT NOT NULL, attributes BLOB NOT NULL,"
-        " attachment BLOB, PRIMARY KEY(id, class)) WITHOUT ROWID;";
+        "; PRAGMA user_version = " + std::to_string(kFormatVersion) + "; BEGIN;" + kTables[0].sql +
+        ";" + kTables[1].sql + ";";
     if (sqlite3_exec(file->db_, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         why = sqlite3_errmsg(file->db_);
         return QB_E_FILE;
@@ -359,9 +456,26 @@ int RecordFile::getAttributes(const KeyView& key, Bytes& out) {
     return rc;
 }
 
+template <class Write> int RecordFile::writeOnce(Write write) {
+    if (writingNew() || inTransaction_) return write();
+    if (const int rc = begin(true); rc != 0) return rc;
+    const int rc = write();
+    inTransaction_ = false;
+    if (rc != 0) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    }
+    return execute("COMMIT");
+}
+
 int RecordFile::put(const RecordKey& key, const Bytes& attributes, const Bytes* attachment,
                     bool uniqueId) {
     endStream();
+    return writeOnce([&] { return putRecord(key, attributes, attachment, uniqueId); });
+}
+
+int RecordFile::putRecord(const RecordKey& key, const Bytes& attributes, const Bytes* attachment,
+                          bool uniqueId) {
     // A new file written in ascending ID order holds nothing under a new
     // highest ID, so the search for another class can be left out.
     const bool beyondAll = writingNew() && key.id > highestId_;
@@ -415,6 +529,10 @@ int RecordFile::replaceOtherClasses(const RecordKey& key, Bytes* carried) {
 
 int RecordFile::erase(const RecordKey& key) {
     endStream();
+    return writeOnce([&] { return eraseRecord(key); });
+}
+
+int RecordFile::eraseRecord(const RecordKey& key) {
     Statement& statement = prepared(erase_, "DELETE FROM records WHERE id = ?1 AND class = ?2");
     if (!statement.ok()) return fail(QB_E_FILE, "cannot delete records");
     bindKey(statement, 1, key.view(), false);
@@ -427,9 +545,40 @@ int RecordFile::erase(const RecordKey& key) {
 int RecordFile::begin(bool update) {
     if (writingNew() || inTransaction_) return 0; // a new file is one transaction
     endStream();
-    const int rc = execute(update && writable_ ? "BEGIN IMMEDIATE" : "BEGIN");
+    const int rc = update && writable_ ? beginWrite() : execute("BEGIN");
     inTransaction_ = rc == 0;
     return rc;
+}
+
+int RecordFile::beginWrite() {
+    // Holding the write lock, the file stays at its path until the
+    // transaction ends, because whoever replaces it takes that lock first;
+    // so a journal this transaction leaves belongs to the file at the path.
+    for (int attempt = 1; attempt <= kReplacedAttempts; ++attempt) {
+        if (moved())
+            if (const int rc = reopen(); rc != 0) return rc;
+        if (const int rc = execute("BEGIN IMMEDIATE"); rc != 0) return rc;
+        if (!moved()) return 0;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return fail(QB_E_FILE, "the file keeps being replaced by another process");
+}
+
+int RecordFile::reopen() {
+    // Writes go to the file at the path, never to one renamed away or
+    // removed, where they would be lost.
+    std::unique_ptr<RecordFile> fresh;
+    std::string why, name, source;
+    const int rc = openFile(path_, dictionary_, writable_, fresh, why, name, source);
+    if (rc != 0 || !fresh->writable_)
+        return VK_FAIL(rc != 0 ? rc : QB_E_READONLY, kSource,
+                       "QBase: the file was replaced and cannot be opened again (%s) : "
+                       "filename = \"%s\"",
+                       rc != 0 ? why.c_str() : "it cannot be written", path_.c_str());
+    finalizeAll();
+    sqlite3_close_v2(db_);
+    db_ = std::exchange(fresh->db_, nullptr);
+    return 0;
 }
 
 int RecordFile::commit() {
@@ -450,10 +599,11 @@ int RecordFile::close(bool keep) {
     if (sqlite3_close_v2(db_) != SQLITE_OK && rc == 0) rc = fail(QB_E_FILE, "cannot close");
     db_ = nullptr;
     if (!writingNew() || rc != 0 || !keep) return rc; // the destructor drops a new file
-    if (!temp_.replaceTarget())
+    std::string why;
+    if (!replaceRecordFile(temp_, path_, why))
         return VK_FAIL(QB_E_FILE, kSource,
-                       "QBase: cannot replace the file (%s) : filename = \"%s\"",
-                       std::strerror(errno), path_.c_str());
+                       "QBase: cannot replace the file (%s) : filename = \"%s\"", why.c_str(),
+                       path_.c_str());
     return 0;
 }
 

@@ -12,10 +12,12 @@
 // `id` is an INTEGER for 32-bit IDs and a BLOB of the padded text for text
 // IDs; `attributes` is the packed attribute block (AttributeBlock.h).
 //
-// A file opened as it is takes writes in place, each bracket one SQLite
-// transaction. A file created anew is written to a temporary file beside its
-// target and renamed over it only when it is closed whole, so a failed or
-// interrupted save never touches the previous file.
+// A file opened as it is takes writes in place, each bracket (or each write
+// outside one) one SQLite transaction under the file's write lock. A file
+// created anew is written to a temporary file beside its target and renamed
+// over it only when it is closed whole, so a failed or interrupted save never
+// touches the previous file. How the two keep journals and replaced files
+// apart: RecordFileReplace.h.
 #include "Platform/TemporaryFile.h"
 #include "ServiceLib/Dictionary.h"
 #include "ServiceLib/RecordStore.h"
@@ -24,6 +26,7 @@
 #include <string>
 
 struct sqlite3;
+struct sqlite3_file;
 struct sqlite3_stmt;
 
 namespace velkora::qbase {
@@ -81,6 +84,24 @@ private:
     static int openFile(const std::string& path, std::shared_ptr<const Dictionary> dictionary,
                         bool write, std::unique_ptr<RecordFile>& out, std::string& why,
                         std::string& name, std::string& source);
+
+    // One attempt at opening the file at path_; the checks of open().
+    int connect(bool write, std::string& why, std::string& name, std::string& source);
+    void configure();
+    int checkHeader(std::string& why);
+    int checkSchema(std::string& why);
+    sqlite3_file* sqliteFile() const;
+    // Whether the opened file has been renamed away or removed since.
+    bool moved() const;
+    // A write transaction on the file now at the path (opened again when the
+    // one opened before was replaced).
+    int beginWrite();
+    int reopen();
+    // Runs `write` in the open transaction, or in one of its own.
+    template <class Write> int writeOnce(Write write);
+    int putRecord(const RecordKey& key, const Bytes& attributes, const Bytes* attachment,
+                  bool uniqueId);
+    int eraseRecord(const RecordKey& key);
 
     int fail(int code, const std::string& what);
     int execute(const char* sql);
