@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velkora::test;
 
@@ -150,6 +151,25 @@ TEST_F(RecordFile, UnsoundFilesAreRefusedWithACodeAndAReport) {
         copyWith("empty.vkr", [](const std::string& p) { std::filesystem::resize_file(p, 0); });
     const std::string plainSqlite = dir.file("plain.sqlite");
     run("sqlite3 '" + plainSqlite + "' 'CREATE TABLE t(x)'");
+    // Files made by hand whose schema would run other queries than the
+    // engine's: a recursive view never ends, a view of a huge value fills the
+    // memory.
+    auto alteredBy = [&](const std::string& name, const std::string& sql) {
+        return copyWith(name,
+                        [&](const std::string& p) { run("sqlite3 '" + p + "' \"" + sql + "\""); });
+    };
+    const std::string endlessView = alteredBy(
+        "view.vkr", "DROP TABLE records; CREATE VIEW records(id, class, attributes, attachment) AS"
+                    " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)"
+                    " SELECT i, 'PPA', x'', NULL FROM n");
+    const std::string hugeView =
+        alteredBy("huge.vkr", "DROP TABLE dictionary; CREATE VIEW dictionary(name, source) AS"
+                              " SELECT 'VelkoraProject', zeroblob(900000000)");
+    const std::string trigger =
+        alteredBy("trigger.vkr", "CREATE TRIGGER t AFTER DELETE ON records BEGIN SELECT 1; END");
+    const std::string index = alteredBy("index.vkr", "CREATE INDEX i ON records(class)");
+    const std::string extraTable = alteredBy("table.vkr", "CREATE TABLE notes(text)");
+    const std::string writeAheadLog = alteredBy("wal.vkr", "PRAGMA journal_mode = WAL");
 
     struct Case {
         std::string ddq;
@@ -162,6 +182,12 @@ TEST_F(RecordFile, UnsoundFilesAreRefusedWithACodeAndAReport) {
         {ddq, garbage, QB_E_FORMAT, "not a record file"},
         {ddq, empty, QB_E_FORMAT, "not a record file"},
         {ddq, plainSqlite, QB_E_FORMAT, "not a record file"},
+        {ddq, endlessView, QB_E_FORMAT, "holds other tables or objects"},
+        {ddq, hugeView, QB_E_FORMAT, "holds other tables or objects"},
+        {ddq, trigger, QB_E_FORMAT, "holds other tables or objects"},
+        {ddq, index, QB_E_FORMAT, "holds other tables or objects"},
+        {ddq, extraTable, QB_E_FORMAT, "holds other tables or objects"},
+        {ddq, writeAheadLog, QB_E_FORMAT, "write-ahead log"},
         {dataFile("PDraw.ddq"), path, QB_E_FOREIGN, "belongs to dictionary \"VelkoraProject\""},
     };
     for (const Case& c : cases) {
@@ -173,6 +199,24 @@ TEST_F(RecordFile, UnsoundFilesAreRefusedWithACodeAndAReport) {
     LogCapture log;
     EXPECT_EQ(qbopendatabase(ddq.c_str(), dir.file("missing.vkr").c_str(), QB_OPEN), QB_E_NOFILE);
     EXPECT_TRUE(log.reports.empty());
+}
+
+TEST_F(RecordFile, AFileCutShortInPlaceWhileItIsReadGivesAnErrorNotACrash) {
+    constexpr int kRecords = 60000;
+    ASSERT_EQ(write(path, kRecords, 6), 0);
+    LogCapture log;
+    const QBHANDLE h = qbopendatabase(ddq.c_str(), path.c_str(), QB_OPEN_READ);
+    ASSERT_GT(h, 0);
+    qbbeginquickread(h);
+    int records = 0;
+    for (QBREC rec = qbfirstrec(h); rec; rec = qbnextrec(h, nullptr), ++records) {
+        if (records == 100) ::truncate(path.c_str(), 64 * 1024);
+        qbreleaserec(rec);
+    }
+    EXPECT_LT(records, kRecords);
+    EXPECT_NE(qberror(h), 0);
+    qbendquick(h);
+    qbclosedatabase(h);
 }
 
 TEST_F(RecordFile, ADamagedRecordEndsTheWalkAndIsKeptAsTheDatabaseError) {
