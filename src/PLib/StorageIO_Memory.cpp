@@ -1,6 +1,7 @@
 #include "PLib/StorageIO_Memory.h"
 
 #include "PLib/Report.h"
+#include "Platform/DiskCalls.h"
 #include "Platform/TemporaryFile.h"
 
 #include <algorithm>
@@ -23,14 +24,7 @@ constexpr const char* kClass = "StorageIO_Memory";
 int replaceFile(const std::string& name, const char* data, size_t size) {
     velkora::platform::TemporaryFile temp;
     if (!temp.create(name)) return -3;
-    bool ok = true;
-    for (size_t done = 0; ok && done < size;) {
-        const ssize_t n = ::write(temp.fd(), data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += size_t(n);
-    }
-    if (ok && temp.replaceTarget()) return 0;
+    if (velkora::platform::writeWhole(temp.fd(), data, size) && temp.replaceTarget()) return 0;
     if (!errno) errno = EIO;
     return -2;
 }

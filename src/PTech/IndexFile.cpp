@@ -1,5 +1,6 @@
 #include "PTech/IndexFile.h"
 
+#include "Platform/DiskCalls.h"
 #include "Platform/TemporaryFile.h"
 
 #include <cerrno>
@@ -160,17 +161,6 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
     return ok;
 }
 
-bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        done += static_cast<size_t>(written);
-    }
-    return true;
-}
-
 } // namespace
 
 std::vector<uint8_t> encodeIndex(const AttributeIndex& index) {
@@ -212,7 +202,9 @@ IndexReadResult readIndexFile(const std::string& path, AttributeIndex& index,
 
 bool writeIndexFile(const std::string& path, const AttributeIndex& index, std::string& problem) {
     platform::TemporaryFile temporary;
-    if (!temporary.create(path) || !writeAll(temporary.fd(), encodeIndex(index)) ||
+    const std::vector<uint8_t> bytes = encodeIndex(index);
+    if (!temporary.create(path) ||
+        !platform::writeWhole(temporary.fd(), bytes.data(), bytes.size()) ||
         !temporary.replaceTarget()) {
         problem = std::strerror(errno);
         return false;

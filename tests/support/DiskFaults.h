@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
+#include <ostream>
 
 namespace velkora::test {
 
@@ -18,6 +20,10 @@ struct DiskFault {
     int error;       // ENOSPC or EIO
     bool persistent; // every later call fails too, as on a full disk
 };
+
+inline void PrintTo(const DiskFault& fault, std::ostream* out) {
+    *out << std::strerror(fault.error) << (fault.persistent ? ", from then on" : ", once");
+}
 
 inline const DiskFault kDiskFaults[] = {{ENOSPC, false}, {EIO, false}, {ENOSPC, true}};
 
