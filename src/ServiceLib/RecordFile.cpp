@@ -28,6 +28,7 @@ constexpr int kOpenFlags = SQLITE_OPEN_NOMUTEX;
 // Pages kept in memory per open file, up to 64 MiB: look-ups in a catalogue
 // come back to the same pages, which then cost no read from the system.
 constexpr const char* kCacheSize = "PRAGMA cache_size = -65536";
+constexpr const char* kWalkCacheSize = "PRAGMA cache_size = -2048";
 // How long a write waits for another process's transaction on the file.
 constexpr int kBusyMilliseconds = 10000;
 // How often an open or a write starts again on finding that the file was
@@ -416,15 +417,20 @@ int RecordFile::seek(const Seek& seek, StoredRecord& out) {
 
 int RecordFile::walk(const Visitor& visit) {
     // One statement from the first record to the last, without the checks
-    // that let a walk by single steps go on where it left off.
+    // that let a walk by single steps go on where it left off. It reads each
+    // page once, so a small cache that reuses its pages serves it better
+    // than the large one kept for look-ups, which would take memory for
+    // every page of the file.
     endStream();
     Statement& statement = seekStatement(true, FromEdge, false);
     if (!statement.ok()) return fail(QB_E_FORMAT, "cannot read records");
+    sqlite3_exec(db_, kWalkCacheSize, nullptr, nullptr, nullptr);
     StoredRecord record;
     int rc = 0;
     while ((rc = step(statement, record, 0)) == 0)
         visit(record.key, record.attributes, record.attachment);
     statement.reset();
+    sqlite3_exec(db_, kCacheSize, nullptr, nullptr, nullptr);
     return rc == QB_E_NOTFOUND ? 0 : rc;
 }
 
