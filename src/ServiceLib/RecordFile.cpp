@@ -110,10 +110,16 @@ int RecordFile::openFile(const std::string& path, std::shared_ptr<const Dictiona
                          std::string& name, std::string& source) {
     // A file replaced by another process while it is opened is opened again,
     // so the open reads the old file or the new one, each whole.
+    bool journalRolledBack = false;
     for (int attempt = 1;; ++attempt) {
         std::unique_ptr<RecordFile> file(new RecordFile(path, dictionary));
         const int rc = file->connect(write, why, name, source);
         if (rc == QB_E_NOFILE) return rc;
+        if (rc != 0 && file->hasLeftJournal() && !journalRolledBack) {
+            file.reset();
+            journalRolledBack = rollBackLeftJournal(path);
+            if (journalRolledBack) continue;
+        }
         const bool replaced = file->db_ && file->moved();
         if (!replaced) {
             if (rc == 0) out = std::move(file);
@@ -172,6 +178,26 @@ void RecordFile::configure() {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 }
 
+bool RecordFile::hasLeftJournal() const {
+    return db_ && sqlite3_extended_errcode(db_) == SQLITE_READONLY_ROLLBACK;
+}
+
+bool RecordFile::rollBackLeftJournal(const std::string& path) {
+    // SQLite rolls the journal back as a connection that may write takes its
+    // first lock on the file.
+    sqlite3* db = nullptr;
+    bool rolledBack = false;
+    if (::access(path.c_str(), W_OK) == 0 &&
+        sqlite3_open_v2(path.c_str(), &db, kOpenFlags | SQLITE_OPEN_READWRITE, recordFileVfs()) ==
+            SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyMilliseconds);
+        rolledBack =
+            sqlite3_exec(db, "PRAGMA user_version", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close_v2(db);
+    return rolledBack;
+}
+
 sqlite3_file* RecordFile::sqliteFile() const {
     sqlite3_file* file = nullptr;
     sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file);
@@ -219,8 +245,11 @@ int RecordFile::checkHeader(std::string& why) {
     int64_t appId = 0, version = 0, pages = 0, pageSize = 0;
     if (!pragma("PRAGMA application_id", appId) || appId != kApplicationId ||
         !pragma("PRAGMA user_version", version)) {
-        why = damage != SQLITE_OK ? "the file is damaged or truncated" : "not a record file";
-        return QB_E_FORMAT;
+        why = damage != SQLITE_OK ? "the file is damaged or truncated"
+              : hasLeftJournal()  ? "a writer that stopped left its journal, which only a "
+                                    "process that may write the file can roll back"
+                                  : "not a record file";
+        return hasLeftJournal() ? QB_E_FILE : QB_E_FORMAT;
     }
     if (version != kFormatVersion) {
         why = "record file format " + std::to_string(version) + " is not supported";

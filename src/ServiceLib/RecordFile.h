@@ -91,6 +91,10 @@ private:
     int checkHeader(std::string& why);
     int checkSchema(std::string& why);
     sqlite3_file* sqliteFile() const;
+    // Whether a read-only open failed on a journal a writer left when it
+    // stopped, and the roll-back that a connection that may write does.
+    bool hasLeftJournal() const;
+    static bool rollBackLeftJournal(const std::string& path);
     // Whether the opened file has been renamed away or removed since.
     bool moved() const;
     // A write transaction on the file now at the path (opened again when the

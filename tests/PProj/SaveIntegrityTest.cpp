@@ -89,6 +89,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, JournalLeftBehind,
                                            LeftJournal{"WithoutItsFile", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(JournalLeftBehind, IsRolledBackWhenTheFileIsOpenedForReading) {
+    TempDir dir;
+    const std::string path = dir.file("project.vkr");
+    {
+        Project previous;
+        previous.fill(kSavedParts, 1, 700);
+        ASSERT_EQ(Proj_SaveAsFile(previous.handle, path.c_str()), 0);
+    }
+    leaveJournalOfAKilledWriter(path);
+    expectWholeSave(path, 1, "opened for reading");
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+}
+
 class ProjectSaveUnderDiskFaults : public ::testing::TestWithParam<DiskFault> {};
 
 TEST_P(ProjectSaveUnderDiskFaults, EveryFailedSaveReportsAndKeepsThePreviousFile) {
