@@ -3,6 +3,7 @@
 #include "Platform/FileLock.h"
 #include "Platform/SettingsFormat.h"
 #include "Platform/TemporaryFile.h"
+#include "Platform/UserFolders.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -126,13 +127,8 @@ std::string settingsFile(SettingsScope scope) {
     const bool user = scope == SettingsScope::User;
     const char* given = std::getenv(user ? "VELKORA_USER_SETTINGS" : "VELKORA_MACHINE_SETTINGS");
     if (given && *given) return given;
-    std::string base;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')
-        base = config;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::string(home) + "/.config";
-    else
-        base = ".config";
+    std::string base = userBaseFolder("XDG_CONFIG_HOME", ".config");
+    if (base.empty()) base = ".config";
     return base + (user ? "/velkora/user.reg" : "/velkora/machine.reg");
 }
 
