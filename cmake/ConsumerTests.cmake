@@ -43,7 +43,8 @@ if(VELKORA_RELEASE_DIR)
   add_test(NAME consumers
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/test-consumers ${PROJECT_SOURCE_DIR}
             ${PROJECT_BINARY_DIR}/consumers ${VELKORA_RELEASE_DIR})
-  set_tests_properties(consumers PROPERTIES TIMEOUT 600 ENVIRONMENT "VELKORA_DATA=")
+  set_tests_properties(consumers PROPERTIES TIMEOUT 600
+    ENVIRONMENT "VELKORA_DATA=;XDG_STATE_HOME=${PROJECT_BINARY_DIR}/state")
 endif()
 
 # The shared library exports the public interface and nothing else.

@@ -2,9 +2,10 @@
 # the library's objects, internal parts included.
 find_package(GTest REQUIRED)
 
-# Tests find the sample data and the program through the environment.
+# Tests find the sample data and the program through the environment, and
+# log into the build tree rather than the user's state folder.
 set(VELKORA_TEST_ENVIRONMENT
-  "VELKORA_DATA=${PROJECT_SOURCE_DIR}/data;VELKORA_CLI=$<TARGET_FILE:velkora-cli>;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+  "VELKORA_DATA=${PROJECT_SOURCE_DIR}/data;VELKORA_CLI=$<TARGET_FILE:velkora-cli>;XDG_STATE_HOME=${PROJECT_BINARY_DIR}/state;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
 
 # Each program compiles its sources in batches of a few files (a unity
 # build: the headers they share are read once a batch) with GoogleTest and

@@ -1,8 +1,12 @@
 #ifndef VELKORA_PDEBUG_H
 #define VELKORA_PDEBUG_H
 // Diagnostics: the one channel through which the library reports fatal
-// errors, errors, warnings and messages to the log file pdbg_log.txt, the
-// standard output stream and message boxes.
+// errors, errors, warnings and messages to the log file, the standard output
+// stream and message boxes. The log file is the one the host names
+// (SetLogFile), else pdbg_log.txt in the user's state folder
+// ($XDG_STATE_HOME/velkora, by default ~/.local/state/velkora, made with mode
+// 0700 when missing). It is appended to, never through a symbolic link, made
+// with mode 0600, and starts anew once past 16 kB.
 #include "velkora/Export.h"
 
 #include <cstdint>
@@ -55,7 +59,7 @@ public:
     static PDebugSettings GlobalSettings;
     static PDebugSettings* Settings;
     static FILE* fOut;
-    static char LogFileName[260];
+    static char LogFileName[260]; // the log file's path once opened; "" when it cannot be
 
     PDebug(uint32_t fatal, uint32_t error, uint32_t warning, uint32_t message);
     ~PDebug();
@@ -95,6 +99,10 @@ public:
 
     // Closes the log file if it is open (for hosts and tests that move it).
     static int CloseLog() { return StopLog(); }
+    // Names the log file (nullptr or "" for the default in the user's state
+    // folder) and closes the open one; the next report opens the new one.
+    // 0, or -1 when the path is longer than LogFileName holds.
+    static int SetLogFile(const char* path);
 
 private:
     static int StartLog();

@@ -2,12 +2,14 @@
 
 #include "Platform/Clock.h"
 #include "Platform/MessageBox.h"
-#include "Platform/Process.h"
+#include "Platform/UserFolders.h"
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr size_t kLineSize = 4096;
@@ -38,22 +40,46 @@ void append(std::string& line, const char* format, ...) {
     line.append(buf, std::min(std::strlen(buf), kLineSize - 1 - line.size()));
 }
 
-// Sets LogFileName to the log file in `directory`; false (and the name left
-// empty) when the path does not fit, so that no cut path is ever opened.
-bool setLogFileName(const std::string& directory) {
-    const int n = std::snprintf(PDebug::LogFileName, sizeof PDebug::LogFileName, "%s%s",
-                                directory.c_str(), kLogName);
-    if (n >= 0 && static_cast<size_t>(n) < sizeof PDebug::LogFileName) return true;
-    PDebug::LogFileName[0] = '\0';
-    return false;
+// Sets LogFileName to `path`; false when the path does not fit, so that no
+// cut path is ever opened.
+bool setLogFileName(const std::string& path) {
+    if (path.size() >= sizeof PDebug::LogFileName) return false;
+    std::memcpy(PDebug::LogFileName, path.c_str(), path.size() + 1);
+    return true;
 }
 
-FILE* openLog(const std::string& directory, bool restartIfLarge) {
-    if (!setLogFileName(directory)) return nullptr;
+// The log file the host named; "" for the default.
+std::string& hostLogFile() {
+    static std::string path;
+    return path;
+}
+
+// The log file when the host names none: pdbg_log.txt in the user's state
+// folder, made private to the user when missing; "" when there is none. A
+// library writes nothing into its own folder, nor under a fixed name into a
+// folder that others share.
+std::string defaultLogFile() {
+    const std::string state = velkora::platform::userBaseFolder("XDG_STATE_HOME", ".local/state");
+    if (state.empty()) return {};
+    const std::string folder = state + "/velkora";
+    return velkora::platform::makePrivateFolder(folder) ? folder + kLogName : std::string();
+}
+
+// Opens the log for appending, never through a symbolic link, as a file that
+// only the user may read when it is made; a log grown past kLogRestartSize
+// starts anew.
+FILE* openLog(const char* path) {
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(path, kFlags, 0600);
     struct stat st {};
-    if (restartIfLarge && stat(PDebug::LogFileName, &st) == 0 && st.st_size > kLogRestartSize)
-        std::remove(PDebug::LogFileName);
-    return std::fopen(PDebug::LogFileName, "a+");
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kLogRestartSize) {
+        ::close(fd);
+        fd = ::open(path, kFlags | O_TRUNC, 0600);
+    }
+    if (fd < 0) return nullptr;
+    FILE* log = ::fdopen(fd, "a");
+    if (!log) ::close(fd);
+    return log;
 }
 } // namespace
 
@@ -201,12 +227,21 @@ void PDebug::Out(const char* message, const char* kind, const char* file, int li
 
 int PDebug::StartLog() {
     if (fOut) return 0;
-    std::string directory = velkora::platform::moduleDirectory();
-    if (directory.empty()) directory = velkora::platform::tempDirectory();
-    fOut = openLog(directory, true);
-    if (!fOut) fOut = openLog(velkora::platform::tempDirectory(), false);
-    if (!fOut) return -1;
+    const std::string path = hostLogFile().empty() ? defaultLogFile() : hostLogFile();
+    fOut = !path.empty() && setLogFileName(path) ? openLog(LogFileName) : nullptr;
+    if (!fOut) {
+        LogFileName[0] = '\0';
+        return -1;
+    }
     std::fprintf(fOut, "Start log %s\n", timeStamp().c_str());
+    return 0;
+}
+
+int PDebug::SetLogFile(const char* path) {
+    const std::string name = orEmpty(path);
+    if (name.size() >= sizeof LogFileName) return -1;
+    StopLog();
+    hostLogFile() = name;
     return 0;
 }
 

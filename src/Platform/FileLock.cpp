@@ -3,9 +3,20 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velkora::platform {
+namespace {
+
+// Whether the file open as `fd` is the one `path` names.
+bool isFileAt(int fd, const char* path) {
+    struct stat open = {}, named = {};
+    return ::fstat(fd, &open) == 0 && ::stat(path, &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+} // namespace
 
 LockResult lockFile(int fd, bool wait) {
     struct flock lock = {};
@@ -19,18 +30,33 @@ LockResult lockFile(int fd, bool wait) {
     }
 }
 
-FileLockGuard::FileLockGuard(const char* path) {
-    fd_ = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ >= 0 && lockFile(fd_, true) != LockResult::Taken) {
-        const int error = errno;
-        ::close(fd_);
-        fd_ = -1;
-        errno = error;
+FileLockGuard::FileLockGuard(const char* path) : path_(path) {
+    for (;;) {
+        fd_ = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        created_ = fd_ >= 0;
+        if (fd_ < 0 && errno == EEXIST) {
+            fd_ = ::open(path, O_RDWR | O_CLOEXEC);
+            if (fd_ < 0 && errno == ENOENT) continue; // removed between the two opens
+        }
+        if (fd_ < 0) return;
+        if (lockFile(fd_, true) != LockResult::Taken) {
+            const int error = errno;
+            ::close(fd_);
+            fd_ = -1;
+            errno = error;
+            return;
+        }
+        if (isFileAt(fd_, path)) return;
+        ::close(fd_); // locked after its holder removed it: not the lock any longer
     }
 }
 
 FileLockGuard::~FileLockGuard() {
     if (fd_ >= 0) ::close(fd_);
+}
+
+void FileLockGuard::removeIfCreated() {
+    if (fd_ >= 0 && created_) ::unlink(path_.c_str());
 }
 
 } // namespace velkora::platform

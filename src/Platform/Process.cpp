@@ -14,6 +14,15 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+// The value of a field of /proc/self/status ("Umask:", "TracerPid:"), or "".
+std::string statusField(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key)
+        if (key == field) return status >> key ? key : std::string();
+    return {};
+}
+
 std::string& moduleDirectoryOverride() {
     static std::string directory;
     return directory;
@@ -49,17 +58,17 @@ std::string tempDirectory() {
     return dir;
 }
 
+mode_t currentUmask() {
+    const std::string octal = statusField("Umask:");
+    if (octal.empty() || octal.size() > 4 ||
+        octal.find_first_not_of("01234567") != std::string::npos)
+        return 077;
+    return static_cast<mode_t>(std::stoul(octal, nullptr, 8)) & 0777;
+}
+
 bool debuggerAttached() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "TracerPid:") {
-            int pid = 0;
-            status >> pid;
-            return pid != 0;
-        }
-    }
-    return false;
+    const std::string pid = statusField("TracerPid:");
+    return !pid.empty() && pid != "0";
 }
 
 void debugBreak() {

@@ -1,7 +1,10 @@
 #include "Platform/Settings.h"
 
+#include "Platform/DiskCalls.h"
 #include "Platform/FileLock.h"
 #include "Platform/SettingsFormat.h"
+#include "Platform/TemporaryFile.h"
+#include "Platform/UserFolders.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -77,35 +80,31 @@ std::string loadStore(const std::string& path, SettingsScope scope, FileIdentity
     return error;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+// Writes `text` over `path` through a temporary file beside it that is
+// flushed to the disk and renamed over `path`: after a power loss the file is
+// the old one or the new one, whole. A new file gets `mode` less the umask.
+std::string replaceFile(const std::string& path, const std::string& text, mode_t mode) {
+    TemporaryFile file;
+    if (!file.create(path, mode) || !writeWhole(file.fd(), text.data(), text.size()) ||
+        !file.replaceTarget())
+        return systemError(path);
+    return {};
 }
 
-// Writes `text` to "<path>.tmp", flushes it to the disk and renames it over
-// `path`; the caller holds the store's lock, so the temporary name is its own.
-// After a power loss the file is the old one or the new one, whole.
-std::string replaceFile(const std::string& path, const std::string& text, mode_t mode) {
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) return systemError(temporary);
-    const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
-    const std::string error = written ? std::string() : systemError(temporary);
-    if (::close(fd) != 0 || !written) {
-        ::unlink(temporary.c_str());
-        return error.empty() ? systemError(temporary) : error;
+// The file a store's name leads to: the name itself, or the file its
+// symbolic links end at, so that a write replaces that file and the links
+// stay (as editors do). Empty with errno set for a loop of links.
+std::string linkedFile(const std::string& path) {
+    constexpr int kMaxLinks = 40; // as the kernel follows
+    std::filesystem::path file = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(file, error)) return file.string();
+        const std::filesystem::path target = std::filesystem::read_symlink(file, error);
+        if (error) return file.string();
+        file = target.is_absolute() ? target : file.parent_path() / target;
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string renameError = systemError(path);
-        ::unlink(temporary.c_str());
-        return renameError;
-    }
+    errno = ELOOP;
     return {};
 }
 
@@ -119,13 +118,8 @@ std::string settingsFile(SettingsScope scope) {
     const bool user = scope == SettingsScope::User;
     const char* given = std::getenv(user ? "VELKORA_USER_SETTINGS" : "VELKORA_MACHINE_SETTINGS");
     if (given && *given) return given;
-    std::string base;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')
-        base = config;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::string(home) + "/.config";
-    else
-        base = ".config";
+    std::string base = userBaseFolder("XDG_CONFIG_HOME", ".config");
+    if (base.empty()) base = ".config";
     return base + (user ? "/velkora/user.reg" : "/velkora/machine.reg");
 }
 
@@ -149,29 +143,32 @@ SettingsSnapshot readSettings(SettingsScope scope) {
 }
 
 std::string updateSettings(SettingsScope scope, const std::function<bool(SettingsTree&)>& change) {
-    const std::string path = settingsFile(scope);
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::string named = settingsFile(scope);
+    const std::filesystem::path parent = std::filesystem::path(named).parent_path();
     std::error_code ec;
     if (!parent.empty() && !std::filesystem::create_directories(parent, ec) && ec)
         return parent.string() + ": " + ec.message();
+    const std::string path = linkedFile(named);
+    if (path.empty()) return systemError(named);
     const std::string lockPath = path + ".lock";
     FileLockGuard lock(lockPath.c_str());
     if (!lock.held()) return systemError(lockPath);
 
     auto tree = std::make_shared<SettingsTree>();
     FileIdentity identity;
-    if (std::string error = loadStore(path, scope, identity, *tree); !error.empty()) return error;
-    if (!change(*tree)) return {};
-    struct stat st = {};
-    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777
-                        : scope == SettingsScope::User ? 0600
-                                                       : 0644;
-    if (std::string error = replaceFile(path, formatSettings(*tree, settingsRoot(scope)), mode);
-        !error.empty())
+    std::string error = loadStore(path, scope, identity, *tree);
+    const bool changed = error.empty() && change(*tree);
+    const mode_t newStoreMode = scope == SettingsScope::User ? 0600 : 0644;
+    if (changed)
+        error = replaceFile(path, formatSettings(*tree, settingsRoot(scope)), newStoreMode);
+    if (!changed || !error.empty()) {
+        lock.removeIfCreated(); // a store left as it was gets no lock file beside it
         return error;
-    if (::stat(path.c_str(), &st) == 0) {
+    }
+    struct stat st = {};
+    if (::stat(named.c_str(), &st) == 0) {
         std::lock_guard<std::mutex> guard(cacheMutex);
-        cache()[path] = {identityOf(st), tree};
+        cache()[named] = {identityOf(st), tree};
     }
     return {};
 }

@@ -3,8 +3,10 @@
 // one per machine, in the registry export text format (SettingsFormat.h).
 // Readers see a whole file: writers change a store under a lock on the file
 // "<store>.lock", read its current content, and replace it through a
-// temporary file renamed over it, so a writer that dies leaves the old
-// content or the new one, never a mixture.
+// temporary file renamed over it (TemporaryFile.h), so a writer that dies
+// leaves the old content or the new one, never a mixture. A store that is a
+// symbolic link is written through to the file the link leads to; a write
+// that leaves the store as it was leaves no lock file it made.
 #include "Platform/SettingsTree.h"
 
 #include <functional>
@@ -32,7 +34,8 @@ struct SettingsSnapshot {
 SettingsSnapshot readSettings(SettingsScope scope);
 
 // Applies `change` to the store's current content and writes it back when
-// `change` returns true. "" on success, else why nothing was written.
+// `change` returns true. "" on success, else why nothing was written. A new
+// store gets 0600 (the user's) or 0644 (the machine's) less the umask.
 std::string updateSettings(SettingsScope scope, const std::function<bool(SettingsTree&)>& change);
 
 } // namespace velkora::platform

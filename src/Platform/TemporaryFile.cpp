@@ -1,6 +1,7 @@
 #include "Platform/TemporaryFile.h"
 
 #include "Platform/DiskCalls.h"
+#include "Platform/Process.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -53,13 +54,13 @@ std::string inFolder(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-// The permissions of `target`, or those the umask leaves a new file.
-mode_t permissionsFor(const std::string& target) {
+// The permissions of `target`, or those the umask leaves a new file of
+// `newFileMode`. A setuid, setgid or sticky bit is not carried over: it
+// belongs to the file it was given to, not to whatever replaces it.
+mode_t permissionsFor(const std::string& target, mode_t newFileMode) {
     struct stat status {};
-    if (::stat(target.c_str(), &status) == 0) return status.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    if (::stat(target.c_str(), &status) == 0) return status.st_mode & 0777;
+    return newFileMode & 0777 & ~currentUmask();
 }
 
 // Takes `path` away, with its content when it is a folder.
@@ -83,14 +84,14 @@ TemporaryFile::~TemporaryFile() {
     ::close(fd_);
 }
 
-bool TemporaryFile::create(const std::string& target) {
+bool TemporaryFile::create(const std::string& target, mode_t newFileMode) {
     const std::string folder = folderOf(target);
     removeStaleTemporaries(folder);
     std::string pattern = inFolder(folder, std::string(kPrefix) + "XXXXXX" + kSuffix);
     const int fd = ::mkostemps(pattern.data(), sizeof kSuffix - 1, O_CLOEXEC);
     if (fd < 0) return false;
     // Locked from the start, so no cleaner takes it while it is written.
-    if (::flock(fd, LOCK_EX) != 0 || ::fchmod(fd, permissionsFor(target)) != 0) {
+    if (::flock(fd, LOCK_EX) != 0 || ::fchmod(fd, permissionsFor(target, newFileMode)) != 0) {
         const int saved = errno;
         ::unlink(pattern.c_str());
         ::close(fd);

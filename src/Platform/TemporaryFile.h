@@ -9,6 +9,8 @@
 // recognisable, and removeStaleTemporaries takes it away.
 #include <string>
 
+#include <sys/types.h>
+
 namespace velkora::platform {
 
 class TemporaryFile {
@@ -20,9 +22,10 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     // Creates the temporary for `target`, first removing stale temporaries of
-    // the folder. It gets the permissions of `target` when that exists, else
-    // those the umask gives a new file. False with errno set.
-    bool create(const std::string& target);
+    // the folder. It gets the permissions of `target` when that exists (never
+    // its setuid, setgid and sticky bits), else `newFileMode` less the umask.
+    // False with errno set.
+    bool create(const std::string& target, mode_t newFileMode = 0666);
 
     int fd() const { return fd_; }
     const std::string& path() const { return path_; }

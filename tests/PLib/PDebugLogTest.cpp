@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -20,8 +22,37 @@ namespace fs = std::filesystem;
 
 const char* const kStamp = "2026.03.04 05:06:07:089";
 
-// The log file kept in a scratch directory standing in for the library's
-// directory, with a clock the test controls. Modes start at the defaults.
+mode_t permissionsOf(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// An environment variable set (or, for nullptr, unset) while the object
+// lives; its previous value comes back after.
+class ScopedEnvironmentVariable {
+public:
+    ScopedEnvironmentVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) saved_ = old;
+        set(value);
+    }
+    ~ScopedEnvironmentVariable() { set(saved_ ? saved_->c_str() : nullptr); }
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
+    void set(const char* value) {
+        if (value)
+            ::setenv(name_.c_str(), value, 1);
+        else
+            ::unsetenv(name_.c_str());
+    }
+
+private:
+    std::string name_;
+    std::optional<std::string> saved_;
+};
+
+// The log file in a scratch state folder ($XDG_STATE_HOME), with a clock the
+// test controls. Scratch folders stand in for the library's folder and the
+// temporary folder, and stay empty. Modes start at the defaults.
 class LogFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -30,22 +61,20 @@ protected:
         root_ = fs::temp_directory_path() / ("velkora-log-" + std::to_string(getpid()));
         fs::create_directories(root_ / "lib");
         fs::create_directories(root_ / "tmp");
-        if (const char* tmp = std::getenv("TMPDIR")) savedTmp_ = tmp;
-        setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
+        state_.set((root_ / "state").c_str());
+        tmp_.set((root_ / "tmp").c_str());
         PDebug::CloseLog();
         velkora::platform::setModuleDirectory((root_ / "lib").string());
         velkora::platform::setClock(
             [] { return velkora::platform::SystemTime{2026, 3, 4, 5, 6, 7, 89}; });
     }
     void TearDown() override {
-        PDebug::CloseLog();
+        PDebug::SetLogFile(nullptr);
         velkora::platform::setModuleDirectory("");
         velkora::platform::setClock({});
-        if (savedTmp_.empty())
-            unsetenv("TMPDIR");
-        else
-            setenv("TMPDIR", savedTmp_.c_str(), 1);
         *PDebug::Settings = saved_;
+        EXPECT_TRUE(fs::is_empty(root_ / "lib"));
+        EXPECT_TRUE(fs::is_empty(root_ / "tmp"));
         fs::remove_all(root_);
     }
     static std::string read(const fs::path& path) {
@@ -54,38 +83,41 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    fs::path logIn(const char* folder) const { return root_ / folder / "pdbg_log.txt"; }
+    fs::path logFile() const { return root_ / "state/velkora/pdbg_log.txt"; }
 
     fs::path root_;
+    ScopedEnvironmentVariable state_{"XDG_STATE_HOME", nullptr};
+    ScopedEnvironmentVariable home_{"HOME", nullptr};
 
 private:
+    ScopedEnvironmentVariable tmp_{"TMPDIR", nullptr};
     PDebugSettings saved_{0, 0, 0, 0};
-    std::string savedTmp_;
 };
 
-TEST_F(LogFile, DefaultErrorLineInTheLibraryDirectory) {
+TEST_F(LogFile, DefaultErrorLineInTheUsersStateFolder) {
     EXPECT_EQ(PDebug::Error("x", "f", 7, "g"), 0x7182u);
-    EXPECT_EQ(std::string(PDebug::LogFileName), logIn("lib").string());
-    EXPECT_EQ(read(logIn("lib")), std::string("Start log ") + kStamp + "\n" + kStamp +
-                                      " Error  -  g(...)  -  \"x\"  -  f#7\n");
+    EXPECT_EQ(std::string(PDebug::LogFileName), logFile().string());
+    EXPECT_EQ(read(logFile()), std::string("Start log ") + kStamp + "\n" + kStamp +
+                                   " Error  -  g(...)  -  \"x\"  -  f#7\n");
+    EXPECT_EQ(permissionsOf(logFile()), 0600u);
+    EXPECT_EQ(permissionsOf(logFile().parent_path()), 0700u);
     PDebug::CloseLog();
-    EXPECT_EQ(read(logIn("lib")).substr(read(logIn("lib")).rfind("Stop")),
+    EXPECT_EQ(read(logFile()).substr(read(logFile()).rfind("Stop")),
               std::string("Stop log ") + kStamp + "\n");
 }
 
 TEST_F(LogFile, MessagesHaveNoKindAndAreNotFlushed) {
     EXPECT_EQ(PDebug::Message("m", "f", 3, "g"), 0x3181u);
-    EXPECT_EQ(read(logIn("lib")), "");
+    EXPECT_EQ(read(logFile()), "");
     PDebug::FlushLog();
-    EXPECT_EQ(read(logIn("lib")),
-              std::string("Start log ") + kStamp + "\ng(...)  -  \"m\"  -  f#3\n");
+    EXPECT_EQ(read(logFile()), std::string("Start log ") + kStamp + "\ng(...)  -  \"m\"  -  f#3\n");
 }
 
 TEST_F(LogFile, SilentModeOpensNothing) {
     PDebug::SetLogMode(0, PDBG_SILENT | PDBG_TO_FILE, 0, 0);
     PDebug::Error("x", "f", 1, "g");
     EXPECT_EQ(PDebug::fOut, nullptr);
-    EXPECT_FALSE(fs::exists(logIn("lib")));
+    EXPECT_FALSE(fs::exists(logFile()));
 }
 
 TEST_F(LogFile, LargeLogStartsAnew) {
@@ -93,26 +125,78 @@ TEST_F(LogFile, LargeLogStartsAnew) {
         std::uintmax_t size;
         bool kept;
     };
+    fs::create_directories(logFile().parent_path());
     for (const Case c : {Case{16384, true}, Case{16385, false}}) {
         SCOPED_TRACE(c.size);
         PDebug::CloseLog();
-        std::ofstream(logIn("lib"), std::ios::binary | std::ios::trunc) << std::string(c.size, 'o');
+        std::ofstream(logFile(), std::ios::binary | std::ios::trunc) << std::string(c.size, 'o');
         PDebug::Error("x", "f", 1, "g");
-        const std::string text = read(logIn("lib"));
+        const std::string text = read(logFile());
         EXPECT_EQ(text.rfind(std::string(c.size, 'o'), 0) == 0, c.kept);
         EXPECT_EQ(text.rfind("Start log ", 0) == 0, !c.kept);
     }
 }
 
-TEST_F(LogFile, FallsBackToTheTemporaryDirectory) {
-    for (const fs::path& library : {root_ / "missing", root_ / std::string(300, 'd')}) {
-        PDebug::CloseLog();
-        fs::remove(logIn("tmp"));
-        velkora::platform::setModuleDirectory(library.string());
+// The log goes to the file the host names, else to the user's state folder
+// ($XDG_STATE_HOME when it is absolute, else ~/.local/state), whose missing
+// folders are made private to the user; with neither there is no log file.
+TEST_F(LogFile, ItsPlaceFollowsTheHostAndTheEnvironment) {
+    const std::string root = root_.string(), home = root + "/home";
+    const std::string inHome = home + "/.local/state/velkora/pdbg_log.txt";
+    struct Case {
+        std::optional<std::string> state, home, named; // unset when empty
+        std::string log;                               // "" for no log file
+        std::string made; // the outermost folder made private to the user
+    };
+    const Case cases[] = {
+        {root + "/state", home, {}, root + "/state/velkora/pdbg_log.txt", root + "/state"},
+        {{}, home, {}, inHome, home + "/.local"},
+        {"relative/state", home, {}, inHome, home + "/.local"},
+        {{}, {}, {}, "", ""},
+        {root + "/state", home, root + "/host.log", root + "/host.log", ""},
+        {{}, {}, root + "/host.log", root + "/host.log", ""},
+    };
+    const auto valueOf = [](const std::optional<std::string>& v) {
+        return v ? v->c_str() : nullptr;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        fs::remove_all(root + "/state");
+        fs::remove_all(home);
+        fs::remove(root + "/host.log");
+        fs::create_directories(home);
+        state_.set(valueOf(c.state));
+        home_.set(valueOf(c.home));
+        ASSERT_EQ(PDebug::SetLogFile(valueOf(c.named)), 0);
         PDebug::Warning("w", "f", 2, "g");
-        EXPECT_EQ(std::string(PDebug::LogFileName), logIn("tmp").string());
-        EXPECT_NE(read(logIn("tmp")).find("Warning  -  g(...)  -  \"w\"  -  f#2\n"),
-                  std::string::npos);
+        EXPECT_EQ(std::string(PDebug::LogFileName), c.log);
+        EXPECT_EQ(PDebug::fOut == nullptr, c.log.empty());
+        if (c.log.empty()) continue;
+        PDebug::FlushLog();
+        EXPECT_NE(read(c.log).find("Warning  -  g(...)  -  \"w\"  -  f#2\n"), std::string::npos);
+        if (!c.made.empty())
+            for (fs::path folder = fs::path(c.log).parent_path();; folder = folder.parent_path()) {
+                EXPECT_EQ(permissionsOf(folder), 0700u) << folder;
+                if (folder == c.made) break;
+            }
+    }
+    EXPECT_EQ(PDebug::SetLogFile(std::string(300, 'n').c_str()), -1);
+}
+
+// A symbolic link where the log goes is not followed: its target stays as it
+// was and nothing is logged to a file.
+TEST_F(LogFile, ALinkWhereTheLogGoesIsNotFollowed) {
+    const fs::path victim = root_ / "victim";
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named);
+        std::ofstream(victim) << "not a log";
+        const fs::path link = named ? root_ / "host.log" : logFile();
+        fs::create_directories(link.parent_path());
+        fs::create_symlink(victim, link);
+        ASSERT_EQ(PDebug::SetLogFile(named ? link.c_str() : nullptr), 0);
+        PDebug::Error("x", "f", 1, "g");
+        EXPECT_EQ(PDebug::fOut, nullptr);
+        EXPECT_EQ(read(victim), "not a log");
     }
 }
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+#include <thread>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -36,6 +40,31 @@ TEST(FileLock, EachOpenOfAFileIsItsOwnHolder) {
         ::close(other);
     }
     EXPECT_FALSE(FileLockGuard(dir.file("missing/lock").c_str()).held());
+}
+
+// A guard that made its lock file may remove it; one that waited for that
+// lock meanwhile then holds the lock of the file at the path, made anew, not
+// that of the removed one.
+TEST(FileLock, AWaiterOfARemovedLockFileLocksTheFileAtItsPath) {
+    velkora::test::TempDir dir;
+    const std::string path = dir.file("lock");
+    auto first = std::make_unique<FileLockGuard>(path.c_str());
+    ASSERT_TRUE(first->held());
+    bool heldByWaiter = false;
+    LockResult another = LockResult::Failed;
+    std::thread waiter([&] {
+        FileLockGuard second(path.c_str());
+        heldByWaiter = second.held();
+        const int other = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        another = lockFile(other, false);
+        if (other >= 0) ::close(other);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the waiter waits
+    first->removeIfCreated();
+    first.reset();
+    waiter.join();
+    EXPECT_TRUE(heldByWaiter);
+    EXPECT_EQ(another, LockResult::Busy);
 }
 
 } // namespace

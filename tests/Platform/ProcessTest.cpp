@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -19,6 +21,15 @@ TEST(Process, ModuleDirectoryHoldsTheLibrary) {
 
 TEST(Process, ExecutableDirectoryHoldsThisProgram) {
     EXPECT_TRUE(fs::exists(fs::path(executableDirectory()) / "test_Platform"));
+}
+
+TEST(Process, UmaskIsReadAsItIs) {
+    const mode_t saved = ::umask(0);
+    for (const mode_t mask : {0, 02, 022, 027, 077, 0777}) {
+        ::umask(mask);
+        EXPECT_EQ(currentUmask(), mask) << std::oct << mask;
+    }
+    ::umask(saved);
 }
 
 TEST(Process, NoDebuggerNoBreak) {

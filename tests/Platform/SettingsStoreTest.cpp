@@ -1,6 +1,7 @@
 #include "Platform/Settings.h"
 #include "Platform/SettingsFormat.h"
 
+#include "support/DiskFaults.h"
 #include "support/SettingsSandbox.h"
 #include "support/TempDir.h"
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -23,6 +25,8 @@ using velkora::test::writeFile;
 
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string set(SettingsScope scope, const std::string& key, const std::string& name,
                 const std::string& data) {
     return updateSettings(scope, [&](SettingsTree& tree) {
@@ -34,6 +38,11 @@ std::string set(SettingsScope scope, const std::string& key, const std::string& 
 const SettingValue* find(const SettingsSnapshot& s, const std::string& key,
                          const std::string& name) {
     return s.tree->findValue(key, name);
+}
+
+mode_t permissionsOf(const std::string& path) {
+    struct stat st = {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 TEST(SettingsStore, WritesWholeFilesAndSeesChangesFromOutside) {
@@ -101,6 +110,103 @@ TEST(SettingsStore, PlacesFollowTheEnvironment) {
         ::unsetenv("XDG_CONFIG_HOME");
 }
 
+// New stores get 0600 (the user's) or 0644 (the machine's) less the umask.
+TEST(SettingsStore, NewStoresFollowTheUmask) {
+    struct Case {
+        mode_t umask, user, machine;
+    };
+    const Case cases[] = {{022, 0600, 0644}, {077, 0600, 0600}, {027, 0600, 0640}};
+    const mode_t saved = ::umask(022);
+    for (const Case& c : cases) {
+        SettingsSandbox sandbox;
+        ::umask(c.umask);
+        ASSERT_EQ(set(SettingsScope::User, "A", "b", "c"), "");
+        ASSERT_EQ(set(SettingsScope::Machine, "A", "b", "c"), "");
+        EXPECT_EQ(permissionsOf(sandbox.user()), c.user) << std::oct << c.umask;
+        EXPECT_EQ(permissionsOf(sandbox.machine()), c.machine) << std::oct << c.umask;
+    }
+    ::umask(saved);
+}
+
+// A store that is a symbolic link is written through to the file the link
+// leads to, however it is written, and stays a link.
+TEST(SettingsStore, AStoreThatIsALinkIsWrittenThrough) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const velkora::test::TempDir&)> link; // makes it; the file
+    };
+    const Case cases[] = {
+        {"absolute",
+         [](const velkora::test::TempDir& dir) {
+             fs::create_symlink(dir.file("real/user.reg"), dir.file("user.reg"));
+             return dir.file("real/user.reg");
+         }},
+        {"relative",
+         [](const velkora::test::TempDir& dir) {
+             fs::create_symlink("real/user.reg", dir.file("user.reg"));
+             return dir.file("real/user.reg");
+         }},
+        {"through another link",
+         [](const velkora::test::TempDir& dir) {
+             fs::create_symlink("real", dir.file("linked"));
+             fs::create_symlink("linked/next.reg", dir.file("user.reg"));
+             fs::create_symlink("user.reg", dir.file("real/next.reg"));
+             return dir.file("real/user.reg");
+         }},
+    };
+    for (const Case& c : cases) {
+        SettingsSandbox sandbox;
+        fs::create_directory(sandbox.dir().file("real"));
+        const std::string file = c.link(sandbox.dir());
+        for (const char* value : {"first", "second"}) { // a new file, then one replaced
+            ASSERT_EQ(set(SettingsScope::User, "A", "b", value), "") << c.what;
+            EXPECT_TRUE(fs::is_symlink(sandbox.user())) << c.what;
+            EXPECT_NE(readFile(file).find(value), std::string::npos) << c.what;
+            EXPECT_EQ(find(readSettings(SettingsScope::User), "A", "b")->data, value) << c.what;
+        }
+    }
+}
+
+// A symbolic link planted where a writer might put its temporary file is
+// never followed: the file it leads to keeps its content and permissions.
+TEST(SettingsStore, ALinkPlantedBesideTheStoreIsNotFollowed) {
+    SettingsSandbox sandbox;
+    const std::string victim = sandbox.dir().file("victim");
+    writeFile(victim, "not the store's");
+    ::chmod(victim.c_str(), 0644);
+    fs::create_symlink(victim, sandbox.user() + ".tmp");
+    ASSERT_EQ(set(SettingsScope::User, "A", "b", "c"), "");
+    EXPECT_EQ(readFile(victim), "not the store's");
+    EXPECT_EQ(permissionsOf(victim), 0644u);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(sandbox.user())));
+    EXPECT_EQ(find(readSettings(SettingsScope::User), "A", "b")->data, "c");
+}
+
+// A write that is refused leaves no lock file beside the store, unless the
+// lock file was there before.
+TEST(SettingsStore, ARefusedWriteLeavesNoLockFile) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& store)> make;
+    };
+    const Case cases[] = {
+        {"damaged", [](const std::string& store) { writeFile(store, "not a registry export\n"); }},
+        {"a folder", [](const std::string& store) { fs::create_directory(store); }},
+        {"a loop of links", [](const std::string& store) { fs::create_symlink(store, store); }},
+    };
+    for (const Case& c : cases) {
+        SettingsSandbox sandbox;
+        c.make(sandbox.user());
+        EXPECT_NE(set(SettingsScope::User, "A", "b", "c"), "") << c.what;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(sandbox.user() + ".lock"))) << c.what;
+    }
+    SettingsSandbox sandbox;
+    writeFile(sandbox.user() + ".lock", "");
+    writeFile(sandbox.user(), "not a registry export\n");
+    EXPECT_NE(set(SettingsScope::User, "A", "b", "c"), "");
+    EXPECT_TRUE(fs::exists(sandbox.user() + ".lock"));
+}
+
 // A writer killed at any moment leaves the old content or the new one,
 // whole; its lock goes with it.
 TEST(SettingsStore, AWriterKilledInMidWriteLeavesOneWholeVersion) {
@@ -151,5 +257,27 @@ TEST(SettingsStore, ConcurrentWritersKeepEveryValue) {
     const auto snapshot = readSettings(SettingsScope::User);
     EXPECT_EQ(snapshot.tree->findKey("Shared")->values.size(), 2u * PER_WRITER);
 }
+
+} // namespace
+
+namespace {
+
+class SettingsUnderDiskFaults : public ::testing::TestWithParam<velkora::test::DiskFault> {};
+
+TEST_P(SettingsUnderDiskFaults, EveryFailedWriteKeepsThePreviousStore) {
+    SettingsSandbox sandbox;
+    ASSERT_EQ(set(SettingsScope::User, "Software\\A", "Name", "previous"), "");
+    const std::string previous = readFile(sandbox.user());
+    const int failed = velkora::test::failEachDiskCall(
+        GetParam(), [] { return set(SettingsScope::User, "Software\\A", "Name", "next").empty(); },
+        [&](int nth) {
+            EXPECT_EQ(readFile(sandbox.user()), previous) << "disk call " << nth << " failed";
+        });
+    EXPECT_GE(failed, 2); // the write and the flush
+    EXPECT_EQ(find(readSettings(SettingsScope::User), "Software\\A", "Name")->data, "next");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SettingsUnderDiskFaults,
+                         ::testing::ValuesIn(velkora::test::kDiskFaults));
 
 } // namespace

@@ -8,11 +8,23 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 using namespace velkora::test;
 using velkora::platform::TemporaryFile;
+
+namespace {
+int umaskCalls = 0;
+} // namespace
+
+// Stands in for the C library's umask() in this program, counting its calls,
+// so that a test can tell that the library reads the mask without setting it.
+extern "C" mode_t umask(mode_t mask) noexcept {
+    ++umaskCalls;
+    return static_cast<mode_t>(::syscall(SYS_umask, mask));
+}
 
 namespace {
 
@@ -67,6 +79,45 @@ TEST(TemporaryFile, ReplacesTheTargetUnderTheUmaskOrWithItsPermissions) {
     EXPECT_EQ(modeOf(target), 0600u);
     ::umask(saved);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A new target gets the mode asked for less the umask, which is read without
+// being set: setting it to 0 for a moment would leave the files other
+// threads create meanwhile open to everyone.
+TEST(TemporaryFile, ANewTargetFollowsTheUmaskWhichIsNeverSet) {
+    struct Case {
+        mode_t umask, asked, mode;
+    };
+    const Case cases[] = {
+        {022, 0666, 0644}, {077, 0666, 0600}, {027, 0644, 0640}, {002, 0666, 0664}, {0, 0600, 0600},
+    };
+    const mode_t saved = ::umask(022);
+    for (const Case& c : cases) {
+        TempDir dir;
+        ::umask(c.umask);
+        const int calls = umaskCalls;
+        TemporaryFile temporary;
+        ASSERT_TRUE(temporary.create(dir.file("new"), c.asked));
+        EXPECT_EQ(umaskCalls, calls) << std::oct << c.umask;
+        ASSERT_TRUE(temporary.replaceTarget());
+        EXPECT_EQ(modeOf(dir.file("new")), c.mode) << std::oct << c.umask << " " << c.asked;
+    }
+    ::umask(saved);
+}
+
+// A replaced target keeps its permissions but never a setuid, setgid or
+// sticky bit: those belonged to the file that was replaced.
+TEST(TemporaryFile, AReplacedTargetLosesSetuidSetgidAndSticky) {
+    TempDir dir;
+    const std::string target = dir.file("target");
+    for (const mode_t mode : {0600, 0755, 04755, 02755, 06755, 01644, 07777}) {
+        writeFile(target, "old");
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+        TemporaryFile temporary;
+        ASSERT_TRUE(temporary.create(target));
+        ASSERT_TRUE(temporary.replaceTarget());
+        EXPECT_EQ(modeOf(target), mode & 0777) << std::oct << mode;
+    }
 }
 
 TEST(TemporaryFile, OnlyStaleUnlockedTemporariesAreRemoved) {

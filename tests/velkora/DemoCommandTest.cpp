@@ -22,6 +22,8 @@
 #include <fstream>
 #include <numbers>
 #include <regex>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -422,4 +424,53 @@ TEST(DemoCommand, AFileThatCannotBePutInPlaceKeepsEveryOtherOut) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"drawings", "project.vpr"}));
     EXPECT_EQ(velkora::test::readFile(dir.file("out/project.vpr")), "an older project\n");
+}
+
+// Product codes become file names that stay in the output folder whatever
+// the codes hold, and the files listed are the files written: each code of
+// the table (at most 24 characters, as the sample's dictionary holds) names
+// a copy of the sample's constant flow controller, drawn as DXF and PNG. A
+// folder two levels above the output stays empty.
+TEST(DemoCommand, HostileProductCodesNameFilesInsideTheOutputFolder) {
+    using velkora::test::readFile;
+    using velkora::test::writeFile;
+    TempDir dir;
+    const std::string codes[] = {"../../../../e/x", "..",       ".hidden", "a/b", "a\\b",
+                                 "\x1b[2J",         "\xD8-100", "100%"};
+    const std::string sample = readFile(velkora::test::dataFile("catalogues/air_devices.tcs"));
+    const std::string head = "record CAV VFC-160\n";
+    const size_t from = sample.find(head) + head.size();
+    const std::string attributes = sample.substr(from, sample.find("\n\n", from) + 1 - from);
+    std::string source = "dictionary " + velkora::test::dataFile("catalogue.ddq") + "\n";
+    std::string project = "project P\nroom R\n";
+    for (const std::string& code : codes) {
+        source += "record CAV " + code + "\n" + attributes;
+        project += "supply CAV " + code + " 90 150\n";
+    }
+    writeFile(dir.file("hostile.tcs"), source);
+    writeFile(dir.file("hostile.txt"), project);
+    const auto built =
+        runCli({"catalogue", "build", dir.file("hostile.tcs"), dir.file("hostile.tdb")});
+    ASSERT_EQ(built.status, 0) << built.err;
+    std::filesystem::create_directories(dir.file("e"));
+    std::filesystem::create_directories(dir.file("work"));
+
+    const std::string out = dir.file("work/out");
+    const auto run = runCli({"demo", "--out", out, "--catalogue", dir.file("hostile.tdb"),
+                             "--project", dir.file("hostile.txt"), "--dxf", "--png"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    std::set<std::string> listed, written;
+    std::istringstream lines(run.out.substr(run.out.find("files written:\n") + 15));
+    for (std::string line; std::getline(lines, line);)
+        listed.insert(line.substr(2));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(out))
+        if (entry.is_regular_file()) written.insert(entry.path().string());
+    EXPECT_EQ(listed, written);
+    for (const char* folder : {"drawings", "diagrams"})
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out + "/" + folder), {}),
+                  std::size(codes))
+            << folder;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("e")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("work")), {}), 1);
 }

@@ -9,6 +9,7 @@
 // progress on standard error. A language the report cannot print is
 // refused before anything is written.
 #include "Catalogue.h"
+#include "Command.h"
 #include "DataDirectory.h"
 #include "DemoDiagrams.h"
 #include "DemoLanguage.h"
@@ -24,6 +25,7 @@
 #include "PTech/CatalogueBuild.h"
 #include "PText/TextSource.h"
 #include "Platform/Clock.h"
+#include "Platform/SafeFileName.h"
 #include "velkora/PDebug.h"
 #include "velkora/Project.h"
 #include "velkora/ProjectPages.h"
@@ -105,8 +107,9 @@ std::string today() {
 
 void printSelection(std::ostream& out, const DeviceSelection& s) {
     const FlowOperatingPoint& p = s.point;
-    out << "select: " << s.room << ", " << (s.device.supply ? "supply " : "exhaust ")
-        << s.device.code << ": " << fixed(s.device.flow, 1) << " l/s, " << fixed(p.dp, 1) << " Pa";
+    out << "select: " << printable(s.room) << ", " << (s.device.supply ? "supply " : "exhaust ")
+        << printable(s.device.code) << ": " << fixed(s.device.flow, 1) << " l/s, " << fixed(p.dp, 1)
+        << " Pa";
     if (p.lw_result == 0)
         out << ", LwA " << fixed(p.lwa, 1) << " dB(A), LpA " << fixed(p.lpa, 1) << " dB(A)";
     if (p.throw_length > 0) out << ", throw " << fixed(p.throw_length, 2) << " m";
@@ -146,7 +149,7 @@ void writeReport(const DemoOptions& o, ReportInput& input, bool rtf, const Stage
     say(o) << "report: " << out.final(name) << ", " << pages << " pages\n";
 }
 
-// Each product's drawing as a DXF file in OUT/drawings.
+// Each product's drawing as a DXF file in OUT/drawings, named by its code.
 void writeDrawings(const DemoOptions& o, const std::vector<ProductSheet>& products,
                    const StagedFolder& out, std::vector<std::string>& written) {
     std::error_code ec;
@@ -154,7 +157,7 @@ void writeDrawings(const DemoOptions& o, const std::vector<ProductSheet>& produc
     if (ec) fail("cannot create the folder " + out.final("drawings") + ": " + ec.message());
     std::string error;
     for (const ProductSheet& sheet : products) {
-        const std::string name = "drawings/" + sheet.code + ".dxf";
+        const std::string name = "drawings/" + platform::safeFileName(sheet.code) + ".dxf";
         if (!writeProductDxf(out.staged(name), sheet.shape, error)) fail(error);
         written.push_back(name);
     }
@@ -223,7 +226,7 @@ void runDemo(const DemoOptions& o) {
         const std::vector<std::string> pictures =
             drawDiagramPictures(catalogue.handle(), selections, out.staged("diagrams"));
         for (const std::string& picture : pictures)
-            written.push_back("diagrams/" + fs::path(picture).filename().string());
+            written.push_back("diagrams/" + picture);
         say(o) << "diagrams: " << pictures.size() << " pictures in " << out.final("diagrams")
                << "\n";
     }

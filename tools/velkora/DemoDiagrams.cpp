@@ -5,6 +5,7 @@
 #include "OutputFile.h"
 
 #include "Gdi/RasterDC.h"
+#include "Platform/SafeFileName.h"
 #include "velkora/DeviceDiagrams.h"
 
 #include <filesystem>
@@ -18,8 +19,8 @@ constexpr int kDpi = 200;
 constexpr int kWidth = kDpi * 1200 / 254;
 constexpr int kHeight = kDpi * 800 / 254;
 
-std::string drawPicture(int hTech, const DeviceSelection& s, diagrams::DeviceDiagramKind kind,
-                        const std::string& path) {
+void drawPicture(int hTech, const DeviceSelection& s, diagrams::DeviceDiagramKind kind,
+                 const std::string& path) {
     auto raster = gdi::RasterDC::create(kWidth, kHeight, kDpi);
     if (!raster) fail("cannot make a picture for " + path);
     if (diagrams::DrawDeviceDiagram(raster.get(), {0, 0, kWidth, kHeight}, hTech,
@@ -27,7 +28,6 @@ std::string drawPicture(int hTech, const DeviceSelection& s, diagrams::DeviceDia
         fail(withLibraryReason("cannot draw the diagram of " + s.device.code));
     const std::vector<uint8_t> png = raster->encodePng();
     writeFileWhole(path, png.data(), png.size());
-    return path;
 }
 
 } // namespace
@@ -38,17 +38,19 @@ std::vector<std::string> drawDiagramPictures(int hTech,
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) fail("cannot create the folder " + folder + ": " + ec.message());
-    std::vector<std::string> files;
+    std::vector<std::string> names;
     for (size_t i = 0; i < selections.size(); ++i) {
         const DeviceSelection& s = selections[i];
-        const std::string stem = folder + "/" + std::to_string(i + 1) + "-" + s.device.code;
-        for (const diagrams::DeviceDiagramKind kind : diagramKinds(s))
-            files.push_back(drawPicture(hTech, s, kind,
-                                        stem + (kind == diagrams::DeviceDiagramKind::Throw
-                                                    ? "-throw.png"
-                                                    : "-pressure-sound.png")));
+        const std::string stem =
+            std::to_string(i + 1) + "-" + platform::safeFileName(s.device.code);
+        for (const diagrams::DeviceDiagramKind kind : diagramKinds(s)) {
+            names.push_back(stem + (kind == diagrams::DeviceDiagramKind::Throw
+                                        ? "-throw.png"
+                                        : "-pressure-sound.png"));
+            drawPicture(hTech, s, kind, folder + "/" + names.back());
+        }
     }
-    return files;
+    return names;
 }
 
 } // namespace velkora::cli

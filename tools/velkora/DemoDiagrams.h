@@ -9,8 +9,9 @@
 
 namespace velkora::cli {
 
-// Draws into `folder` (created) and returns the files written; fails the
-// program with one line on error.
+// Draws into `folder` (created) and returns the names of the files written,
+// each made from its device's number and product code; fails the program
+// with one line on error.
 std::vector<std::string> drawDiagramPictures(int hTech,
                                              const std::vector<DeviceSelection>& selections,
                                              const std::string& folder);
