@@ -27,14 +27,15 @@ demo: release
 	@cmake --build $(RELEASE) -j $(JOBS) --target velkora-cli
 	$(RELEASE)/velkora demo
 
-# The release tree is built too: it must compile with the optimiser's
-# warnings as errors, and the consumer test installs it.
+# The library and the program are built optimised too: they must compile
+# with the optimiser's warnings as errors, and the consumer test installs
+# them (the benchmarks, the rest of that tree, build in CI: `make build`).
 test: deps check-format release
 	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKORA_SANITIZE=ON \
 		-DVELKORA_BUILD_BENCH=OFF -DVELKORA_RELEASE_DIR=$(CURDIR)/$(RELEASE) > /dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
 	@scripts/check-headers $(ASAN) --changed
-	@cmake --build $(RELEASE) -j $(JOBS)
+	@cmake --build $(RELEASE) -j $(JOBS) --target velkora velkora-cli
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
 
 # Every header compiled alone (`make test` checks only the changed ones).
