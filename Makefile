@@ -2,6 +2,9 @@
 # the suite under AddressSanitizer and UndefinedBehaviorSanitizer, with the
 # optimised build beside it that the consumer test installs.
 JOBS ?= $(shell nproc)
+# Tests wait on files and child processes much of the time: twice as many
+# run at once as there are cores.
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 MAKEFLAGS += --no-print-directory
 RELEASE := build/release
 ASAN := build/asan
@@ -35,8 +38,8 @@ test: deps check-format release
 		-DVELKORA_BUILD_BENCH=OFF -DVELKORA_RELEASE_DIR=$(CURDIR)/$(RELEASE) > /dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
 	@scripts/check-headers $(ASAN) --changed
-	@cmake --build $(RELEASE) -j $(JOBS) --target velkora velkora-cli
-	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
+	@cmake --build $(RELEASE) -j $(JOBS) --target installable
+	cd $(ASAN) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # Every header compiled alone (`make test` checks only the changed ones).
 check-headers: deps

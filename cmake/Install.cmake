@@ -34,3 +34,11 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADI
 if(TARGET velkora-cli)
   install(TARGETS velkora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+
+# What the install rules need built, and no more (`make test` builds this of
+# the optimised tree for the consumer test).
+add_custom_target(installable)
+add_dependencies(installable velkora)
+if(TARGET velkora-cli)
+  add_dependencies(installable velkora-cli)
+endif()

@@ -12,6 +12,19 @@ set(VELKORA_TEST_ENVIRONMENT
 # the standard headers precompiled once for all of them. Test files keep
 # their helpers in anonymous namespaces, which g++ flags as "subobject
 # linkage" once a file is included into a batch: that warning is off here.
+# A test program runs as two tests, each with half of its cases (GoogleTest's
+# shards): the suite then spreads over more processes, which spend much of
+# their time waiting on files and child processes.
+set(VELKORA_TEST_SHARDS 2)
+function(velkora_add_sharded_test name program)
+  math(EXPR last "${VELKORA_TEST_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}.${shard} COMMAND ${program} WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+    set_tests_properties(${name}.${shard} PROPERTIES ENVIRONMENT
+      "${VELKORA_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${VELKORA_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
+endfunction()
+
 set(VELKORA_TEST_PCH_FROM)
 file(GLOB VELKORA_TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*)
 foreach(dir ${VELKORA_TEST_DIRS})
@@ -30,8 +43,7 @@ foreach(dir ${VELKORA_TEST_DIRS})
         velkora_precompile(test_${name} <gtest/gtest.h> <gmock/gmock.h>)
         set(VELKORA_TEST_PCH_FROM test_${name})
       endif()
-      add_test(NAME ${name} COMMAND test_${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
-      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VELKORA_TEST_ENVIRONMENT}")
+      velkora_add_sharded_test(${name} test_${name})
     endif()
   endif()
 endforeach()
