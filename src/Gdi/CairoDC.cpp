@@ -2,7 +2,9 @@
 
 #include <cairo-ft.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace velkora::gdi {
 namespace {
@@ -11,27 +13,23 @@ void setColour(cairo_t* cr, COLORREF c) {
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
-// Dash patterns of the styled pens, in pixels.
-void setDash(cairo_t* cr, uint32_t style) {
-    static const double dash[] = {18, 6}, dot[] = {3, 3}, dashDot[] = {9, 6, 3, 6},
-                        dashDotDot[] = {9, 3, 3, 3, 3, 3};
-    switch (style) {
-    case PS_DASH:
-        cairo_set_dash(cr, dash, 2, 0);
-        break;
-    case PS_DOT:
-        cairo_set_dash(cr, dot, 2, 0);
-        break;
-    case PS_DASHDOT:
-        cairo_set_dash(cr, dashDot, 4, 0);
-        break;
-    case PS_DASHDOTDOT:
-        cairo_set_dash(cr, dashDotDot, 6, 0);
-        break;
-    default:
-        cairo_set_dash(cr, nullptr, 0, 0);
-        break;
-    }
+// Dash patterns of the styled pens, in pixels of a line one pixel wide; a
+// wider line has them as many times longer, so its dashes and gaps keep
+// their proportions (the round caps of a wide line take half its width off
+// each gap).
+void setDash(cairo_t* cr, uint32_t style, double width) {
+    static const std::vector<double> none, dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6},
+        dashDotDot{9, 3, 3, 3, 3, 3};
+    const std::vector<double>& pattern = style == PS_DASH         ? dash
+                                         : style == PS_DOT        ? dot
+                                         : style == PS_DASHDOT    ? dashDot
+                                         : style == PS_DASHDOTDOT ? dashDotDot
+                                                                  : none;
+    std::vector<double> scaled(pattern);
+    const double scale = std::max(1.0, width);
+    for (double& length : scaled)
+        length *= scale;
+    cairo_set_dash(cr, scaled.data(), static_cast<int>(scaled.size()), 0);
 }
 
 // One 8 x 8 tile of a hatch pattern, aligned to the device origin.
@@ -195,7 +193,7 @@ void CairoDC::paintShape(const std::vector<DevicePoint>& points, bool closed,
             setColour(cr_, paint.bkColor); // the gaps of styled lines
             cairo_stroke_preserve(cr_);
         }
-        setDash(cr_, paint.penStyle);
+        setDash(cr_, paint.penStyle, paint.penWidth);
         setColour(cr_, paint.penColor);
         cairo_stroke(cr_);
     }
@@ -269,13 +267,13 @@ void CairoDC::paintCombined(const std::vector<DevicePoint>& area,
             linePath(cr);
             cairo_stroke_preserve(cr);
             cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
-            setDash(cr, paint.penStyle);
+            setDash(cr, paint.penStyle, paint.penWidth);
             cairo_stroke(cr);
         });
     if (paint.stroke)
         apply(paint.penColor, [&](cairo_t* cr) {
             linePath(cr);
-            setDash(cr, paint.penStyle);
+            setDash(cr, paint.penStyle, paint.penWidth);
             cairo_stroke(cr);
         });
     cairo_surface_mark_dirty(surface_);

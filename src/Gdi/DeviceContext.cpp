@@ -472,8 +472,9 @@ DevicePaint DeviceContext::shapePaint(bool filled) const {
     p.penWidth = state_.pen.lopnWidth.x == 0
                      ? 1.0
                      : std::max(1.0, std::abs(state_.pen.lopnWidth.x * scaleX()));
-    // Styled lines are cosmetic: wider pens draw solid, as on Windows.
-    p.penStyle = (style == PS_INSIDEFRAME || p.penWidth > 1.5) ? PS_SOLID : style;
+    // Styled lines keep their pattern at every width: the centre lines of a
+    // drawing are drawn wide too.
+    p.penStyle = style == PS_INSIDEFRAME ? PS_SOLID : style;
     p.fill = filled && state_.brush.lbStyle != BS_NULL;
     p.brushStyle = state_.brush.lbStyle;
     p.brushColor = state_.brush.lbColor;

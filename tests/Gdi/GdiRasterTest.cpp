@@ -67,6 +67,31 @@ TEST(RasterTest, ShapesFillInsideAndOutlineOnTheirEdges) {
     DeleteObject(blue);
 }
 
+TEST(RasterTest, StyledPensKeepTheirPatternAtEveryWidth) {
+    // Ink runs along a horizontal line: a pattern shows as several runs.
+    const auto runsAlong = [](RasterDC& dc, int y) {
+        int runs = 0;
+        for (int x = 10; x < 790; ++x)
+            runs += dc.pixel(x, y) != kWhite && dc.pixel(x - 1, y) == kWhite;
+        return runs;
+    };
+    for (const int style : {PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT})
+        for (const int width : {1, 4, 9}) {
+            SCOPED_TRACE("style " + std::to_string(style) + ", width " + std::to_string(width));
+            auto dc = RasterDC::create(800, 100);
+            ASSERT_TRUE(dc);
+            const HPEN pen = CreatePen(style, width, RGB(0, 0, 0));
+            const HGDIOBJ old = dc->SelectObject(pen);
+            dc->MoveToEx(10, 50, nullptr);
+            dc->LineTo(790, 50);
+            dc->SelectObject(old);
+            DeleteObject(pen);
+            EXPECT_GE(runsAlong(*dc, 50), 3);
+            const InkBox box = inkBox(*dc, 800, 100);
+            EXPECT_GE(box.bottom - box.top + 1, width) << "the line is as wide as its pen";
+        }
+}
+
 TEST(RasterTest, ArcsTurnCounterClockwiseAsSeenWhateverTheYAxis) {
     for (int mode : {MM_TEXT, MM_LOMETRIC}) {
         auto dc = RasterDC::create(100, 100, 254); // one pixel per 0.1 mm
