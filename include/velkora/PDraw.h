@@ -51,7 +51,10 @@ enum DR_FACE : int32_t {
 
 // Local objects are numbered from OBJIDBASE (handles up to 1,000,000);
 // handles above 1,000,000 name project objects (parts of the drawing
-// state's private project database).
+// state's private project database). Handles, style handles and attribute
+// ids are 32-bit numbers carried in long: a call given one outside the
+// signed 32-bit range refuses it, reported, before any use (DR_ERR_HOBJ
+// from the attribute calls that return a code).
 constexpr long OBJIDBASE = 10000;
 constexpr long DR_LOCAL_OBJID_MAX = 1000000;
 

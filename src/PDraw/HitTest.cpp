@@ -1,6 +1,7 @@
 // Hit testing: whether an object lies at a device point or in a device
 // rectangle, on its type, ECS, size and extents; point picks record where
 // the pick ray meets the object.
+#include "PDraw/Handles.h"
 #include "PDraw/HitTestGeometry.h"
 #include "PDraw/ObjectFrames.h"
 #include "PDraw/PDrawData.h"
@@ -281,6 +282,7 @@ bool PDraw::IsObjAtPos(long hobj, const gdi::RECT& r, int mode) {
     HitTestState& hit = d_->hit;
     for (IntersectionPoint& p : hit.intersections)
         p.kind = 0; // free
+    if (!velkora::draw::handleFits("IsObjAtPos", hobj)) return false;
     if (hobj < OBJIDBASE) {
         VK_WARN(0, kSource, "PDraw::IsObjAtPos(): hobj== %i <OBJIDBASE.", static_cast<int>(hobj));
         return false;

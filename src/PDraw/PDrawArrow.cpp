@@ -1,6 +1,7 @@
 // Arrow objects: flat arrows in WCS that spread along whichever of their
 // cross axes shows most on the screen.
 #include "PDraw/GlOutput.h"
+#include "PDraw/Handles.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
 
@@ -57,6 +58,7 @@ long PDraw::CreateArrowObj(const double pWCS[3], const double vWCS[3], bool back
 }
 
 int PDraw::DrawArrow(long hobj) {
+    if (!velkora::draw::handleFits("DrawArrow", hobj)) return -1;
     if (hobj < OBJIDBASE) return VK_WARN(-1, kSource, "PDraw::DrawArrow(): hobj<OBJIDBASE.");
     Cgm_coordsystem ecs;
     double dim[2];

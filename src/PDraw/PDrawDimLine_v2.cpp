@@ -3,6 +3,7 @@
 // upright in the current view.
 #include "PDraw/DimAuto.h"
 #include "PDraw/DimRecord.h"
+#include "PDraw/Handles.h"
 #include "PDraw/LineFont.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
@@ -163,6 +164,7 @@ long velkora::draw::insertDimensionLine(PDraw& draw, const double p1[3], const d
 long PDraw::DimInsert_v2(const double p1[3], const double p2[3], const char* text, long hStyle,
                          int group, const DR_MINMAXPOINT* box) {
     if (!p1 || !p2) return VK_FAIL(-1, kSource, "PDraw::DimInsert_v2(): NULL parameters.");
+    if (!idFits("DimInsert_v2", "hStyle", hStyle)) return -1;
     const DR_MINMAXPOINT empty;
     return insertDimensionLine(*this, p1, p2, text, hStyle, group, box ? *box : empty,
                                DR_FACE_NONE);
@@ -177,6 +179,7 @@ int PDraw::DimDeleteDimLines_v2() {
 }
 
 int PDraw::DimDrawDimLine_v2(long hobj, int pen, int extPen, int textPen) {
+    if (!handleFits("DimDrawDimLine_v2", hobj)) return -1;
     if (hobj < OBJIDBASE || hobj > DR_LOCAL_OBJID_MAX || !d_->object(hobj) ||
         GetIntAtt(hobj, DRATT_PRIMTYPE) != p3dDimLine_v2)
         return VK_FAIL(-1, kSource, "PDraw: %s : hobj = %i", "Dr_DrawDimLine_v2()",

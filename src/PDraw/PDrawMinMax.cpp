@@ -1,4 +1,5 @@
 // Extents: the boxes of the objects at the ECS, WCS, VPCS and DCS levels.
+#include "PDraw/Handles.h"
 #include "PDraw/MinMaxBox.h"
 #include "PDraw/ObjectFrames.h"
 #include "PDraw/PDrawData.h"
@@ -39,8 +40,10 @@ void store(AttRecord& att, const DR_MINMAXPOINTS& mm) {
     std::memcpy(att.data, &mm, sizeof mm);
 }
 
-// Refuses a handle below OBJIDBASE with the warning of `function`.
+// Refuses a handle beyond 32 bits or below OBJIDBASE with the report of
+// `function`.
 bool localHandle(long hobj, const char* function) {
+    if (!velkora::draw::handleFits(function, hobj)) return false;
     if (hobj >= OBJIDBASE) return true;
     VK_WARN(0, kSource, "PDraw::%s(): hobj<OBJIDBASE.", function);
     return false;
