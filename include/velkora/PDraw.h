@@ -285,7 +285,8 @@ public:
     int SelectAreaOnLButtonUp(velkora::gdi::HWND hwnd, int x, int y);
 
     // The view. Each change recomputes the matrices and invalidates the
-    // VPCS and DCS extents of all objects.
+    // VPCS and DCS extents of all objects. A refused change (-1, reported)
+    // leaves the view as it was: an eye centre that is no finite point.
     int SetViewpoint(const double EyeCenter[3], const double EyeDir[3], const double Up[3]);
     // Moves the eye centre by dp: x to the right and y up on the screen, z
     // along the eye direction.

@@ -29,9 +29,8 @@ long PDraw::CreateArrowObj(const double pWCS[3], const double vWCS[3], bool back
     if (!pWCS || !vWCS) return VK_FAIL(-1, kSource, "PDraw::CreateArrowObj(): NULL parameters.");
     double x[3], y[3], z[3];
     gm_vector_copy(x, vWCS);
-    if (gm_vector_normalize(x) != GM_OK)
+    if (gm_vector_normalize(x) != GM_OK || gm_vector_default_normal(x, z) != GM_OK)
         return VK_FAIL(-1, kSource, "PDraw::CreateArrowObj(): vWCS has no length.");
-    gm_vector_default_normal(x, z);
     gm_vector_crossproduct(z, x, y);
     Cgm_coordsystem ecs;
     gm_cs_identity(ecs);
@@ -81,9 +80,13 @@ int PDraw::DrawArrow(long hobj) {
     if (std::hypot(screen[2][0], screen[2][1]) > std::hypot(screen[1][0], screen[1][1]))
         for (int r = 0; r < 3; ++r)
             std::swap(axes[1][r], axes[2][r]);
-    gm_vector_set_len(axes[0], dim[0]);
-    gm_vector_set_len(axes[1], dim[1] / 2);
-    gm_vector_set_len(axes[2], dim[1] / 2);
+    if (gm_vector_set_len(axes[0], dim[0]) != GM_OK ||
+        gm_vector_set_len(axes[1], dim[1] / 2) != GM_OK ||
+        gm_vector_set_len(axes[2], dim[1] / 2) != GM_OK)
+        return VK_FAIL(-1, kSource,
+                       "PDraw::DrawArrow(): hobj== %li has an axis of no length or a size "
+                       "that is not finite.",
+                       hobj);
     gm_cs_set_x(ecs, axes[0]);
     gm_cs_set_y(ecs, axes[1]);
     gm_cs_set_z(ecs, axes[2]);

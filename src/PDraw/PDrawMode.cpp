@@ -56,21 +56,22 @@ int PDraw::SetViewpoint(const double EyeCenter[3], const double EyeDir[3], const
     if (!EyeDir) VK_WARN(0, kSource, "PDraw::SetViewpoint(): _EyeDir==NULL.");
     if (!EyeCenter || !EyeDir)
         return VK_FAIL(-1, kSource, "PDraw::SetViewpoint(): NULL parameters.");
+    // The eye record settles a missing, zero or parallel direction; the
+    // view keeps the directions it actually uses. An eye system without
+    // inverse (a centre that is no finite point) leaves the view as it was.
+    Cgm_eyeinfo eye;
+    gm_eyeinfo_init(&eye, EyeDir, Up);
+    gm_cs_set_origo(eye.cs, EyeCenter);
+    Cgm_coordsystem toEye;
+    if (gm_cs_inverse(eye.cs, toEye) != GM_OK)
+        return VK_FAIL(-1, kSource, "PDraw::SetViewpoint(): the eye system has no inverse.");
     velkora::draw::DrawView& v = d_->view;
-    double up[3];
-    if (Up)
-        gm_vector_copy(up, Up);
-    else
-        gm_vector_default_normal(EyeDir, up);
-    // The eye record settles a zero or parallel direction; the view keeps
-    // the directions it actually uses.
-    gm_eyeinfo_init(&v.eye, EyeDir, up);
+    v.eye = eye;
+    gm_cs_copy(v.wcsToVpcs, toEye);
     v.fVpGiven = true;
-    gm_vector_copy(v.EyeDir, v.eye.eyeDir);
-    gm_vector_copy(v.up, v.eye.up);
+    gm_vector_copy(v.EyeDir, eye.eyeDir);
+    gm_vector_copy(v.up, eye.up);
     gm_point_copy(v.EyeCenter, EyeCenter);
-    gm_cs_set_origo(v.eye.cs, EyeCenter);
-    gm_cs_inverse(v.eye.cs, v.wcsToVpcs);
     velkora::draw::viewChanged(*this);
     return 0;
 }

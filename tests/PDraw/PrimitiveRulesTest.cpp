@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -20,6 +21,12 @@ const double kPoints[3][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
 
 struct Call {
     const char* message;
+    std::function<int(PDraw&)> call;
+};
+
+struct Refusal {
+    int code;
+    const char* message; // the last report
     std::function<int(PDraw&)> call;
 };
 
@@ -72,11 +79,6 @@ TEST(PrimitiveRules, UnrecognisedModeDrawsNothingAndWarns) {
 TEST(PrimitiveRules, NullArgumentsAreRefused) {
     LogCapture log;
     Recording r;
-    struct Refusal {
-        int code;
-        const char* message; // the last report
-        std::function<int(PDraw&)> call;
-    };
     const Refusal refusals[] = {
         {-1, "PDraw::DrawLine():  p1&p2 are NULL.",
          [](PDraw& d) { return d.DrawLine(nullptr, nullptr); }},
@@ -120,6 +122,42 @@ TEST(PrimitiveRules, NullArgumentsAreRefused) {
         EXPECT_EQ(log.reports.back().message, f.message);
     }
     EXPECT_EQ(r.journal(), "");
+}
+
+// Tubes and dimension lines need the view direction in their own system:
+// one without inverse draws nothing, with a report.
+TEST(PrimitiveRules, SingularSystemsDrawNothingThatNeedsTheirInverse) {
+    LogCapture log;
+    Recording r;
+    const double centre[3] = {0, 0, 0}, alongX[3] = {1, 0, 0}, alongZ[3] = {0, 0, 1};
+    const double end[3] = {10, 0, 0};
+    const long dimensionLine = r.draw.DimInsert_v2(centre, end, "10", 0, 0, nullptr);
+    const std::string tube = "PDraw::dcTube(): the current coordinate system has no inverse.";
+    const Refusal draws[] = {
+        {-1, tube.c_str(), [&](PDraw& d) { return d.DrawTube(centre, alongX, 10, 2, true); }},
+        {-1, tube.c_str(), [&](PDraw& d) { return d.DrawTube(centre, alongZ, 10, 2, true); }},
+        {-1, tube.c_str(),
+         [&](PDraw& d) { return d.DrawTubeArc(centre, alongX, 10, 2, 3, true, 0, 90); }},
+        {-1, tube.c_str(),
+         [&](PDraw& d) { return d.DrawHalfTubeArc(centre, alongZ, 10, 2, 3, true, 0, 180); }},
+        // A dimension line is drawn in the system it keeps.
+        {-1, "PDraw::DimDrawDimLine_v2(): hobj== 10000: its system has no inverse.",
+         [&](PDraw& d) {
+             d.SetCSAtt(dimensionLine, DRATT_ECS, d.TopCS());
+             return d.DimDrawDimLine_v2(dimensionLine, 0, 0, 0);
+         }},
+    };
+    const double scales[][3] = {{1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {0, 0, 0}};
+    for (const auto& scale : scales)
+        for (const Refusal& f : draws) {
+            r.draw.LoadIdentityCS();
+            r.draw.ScaleCS(scale[0], scale[1], scale[2]);
+            log.reports.clear();
+            EXPECT_EQ(f.call(r.draw), f.code) << f.message << " " << scale[2];
+            ASSERT_EQ(log.reports.size(), 1u) << f.message << " " << scale[2];
+            EXPECT_EQ(log.reports[0].message, f.message);
+            EXPECT_EQ(r.journal(), "") << f.message << " " << scale[2];
+        }
 }
 
 TEST(PrimitiveRules, LongPolylinesAreWholeAndBounded) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -93,6 +95,31 @@ TEST(View, ViewpointDirections) {
     EXPECT_TRUE(log.contains("PDraw::SetViewpoint(): _EyeCenter==NULL."));
     EXPECT_TRUE(log.contains("PDraw::SetViewpoint(): _EyeDir==NULL."));
     EXPECT_EQ(log.count("Error"), 2u);
+}
+
+TEST(View, AnEyeSystemWithoutInverseLeavesTheViewAsItWas) {
+    LogCapture log;
+    PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
+    setExampleView(draw);
+    const velkora::draw::DrawView before = stateOf(draw).view;
+    const auto unchanged = [&] {
+        const velkora::draw::DrawView& now = stateOf(draw).view;
+        return std::memcmp(now.EyeCenter, before.EyeCenter, sizeof before.EyeCenter) == 0 &&
+               std::memcmp(now.EyeDir, before.EyeDir, sizeof before.EyeDir) == 0 &&
+               std::memcmp(&now.eye, &before.eye, sizeof before.eye) == 0 &&
+               std::memcmp(now.wcsToDcs, before.wcsToDcs, sizeof before.wcsToDcs) == 0;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double dir[3] = {1, 0, 0}, up[3] = {0, 0, 1};
+    const double centres[][3] = {{std::nan(""), 0, 0}, {0, inf, 0}, {0, 0, -inf}};
+    for (const auto& centre : centres) {
+        log.reports.clear();
+        EXPECT_EQ(draw.SetViewpoint(centre, dir, up), -1);
+        EXPECT_TRUE(log.contains("PDraw::SetViewpoint(): the eye system has no inverse."));
+        const double move[3] = {centre[0], centre[1], centre[2]};
+        EXPECT_EQ(draw.MoveEyeCenter(move), -1);
+        EXPECT_TRUE(unchanged());
+    }
 }
 
 TEST(View, MoveEyeCenterAlongTheScreen) {
