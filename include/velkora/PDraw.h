@@ -285,8 +285,12 @@ public:
     int SelectAreaOnLButtonUp(velkora::gdi::HWND hwnd, int x, int y);
 
     // The view. Each change recomputes the matrices and invalidates the
-    // VPCS and DCS extents of all objects. A refused change (-1, reported)
-    // leaves the view as it was: an eye centre that is no finite point.
+    // VPCS and DCS extents of all objects. The view holds finite numbers
+    // only: an eye centre, a device corner, a scale or a perspective eye
+    // distance that is not finite (a distance not above 0) is refused (-1,
+    // reported) and leaves the view as it was. A scale at or below 1e-10 is
+    // kept with a warning. The perspective eye lies eyeDistance back from
+    // the eye centre.
     int SetViewpoint(const double EyeCenter[3], const double EyeDir[3], const double Up[3]);
     // Moves the eye centre by dp: x to the right and y up on the screen, z
     // along the eye direction.

@@ -7,6 +7,7 @@
 #include "Platform/Window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -97,6 +98,10 @@ int PDraw::MoveEyeCenter(const double dp[3]) {
 }
 
 int PDraw::SetPerspectiveView(double eyeDistance, double second) {
+    if (!(eyeDistance > 0) || !std::isfinite(eyeDistance))
+        return VK_FAIL(-1, kSource,
+                       "PDraw::SetPerspectiveView(): the eye distance is not a finite number "
+                       "above 0.");
     d_->view.fPerspective = true;
     d_->view.eyeDistance = eyeDistance;
     d_->view.perspectiveSecond = second;
@@ -116,6 +121,9 @@ int PDraw::SetDevice(const double DevMin[3], const double DevMax[3], double XYRa
     if (!DevMin || !DevMax || XYRatio <= 0)
         VK_WARN(0, kSource, "PDraw::SetDevice DevMin == NULL || DevMax == NULL || XYRatio <= 0");
     if (!DevMin || !DevMax) return -1;
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(DevMin[k]) || !std::isfinite(DevMax[k]))
+            return VK_FAIL(-1, kSource, "PDraw::SetDevice(): a corner is not a finite point.");
     if (DevMin[0] >= DevMax[0] || DevMin[1] >= DevMax[1])
         VK_WARN(0, kSource, "PDraw::SetDevice DevMin[X] >= DevMax[X] || DevMin[Y] >= DevMax[Y]");
     velkora::draw::DrawView& v = d_->view;
@@ -128,6 +136,8 @@ int PDraw::SetDevice(const double DevMin[3], const double DevMax[3], double XYRa
 }
 
 int PDraw::SetScale(double ScaleDW) {
+    if (!std::isfinite(ScaleDW))
+        return VK_FAIL(-1, kSource, "PDraw::SetScale ScaleDW is not a finite number.");
     if (ScaleDW <= 1e-10) VK_WARN(0, kSource, "PDraw::SetScale ScaleDW <= 1e-10");
     d_->view.fScaleGiven = true;
     d_->view.ScaleDW = ScaleDW;
