@@ -1,5 +1,6 @@
 // Arrow objects: flat arrows in WCS that spread along whichever of their
 // cross axes shows most on the screen.
+#include "PDraw/FiniteCoordinates.h"
 #include "PDraw/GlOutput.h"
 #include "PDraw/Handles.h"
 #include "PDraw/PDrawData.h"
@@ -94,7 +95,10 @@ int PDraw::DrawArrow(long hobj) {
     const int previousPen = SetPen(GetIntAtt(hobj, DRATT_ARROWPEN));
     PushCS();
     LoadCS(ecs);
-    const int result = GetDrawMode() == DR_MODE_OPENGL
+    // The arrow's own system is the current ECS now, checked as every
+    // primitive's is (OpenGL draws it directly).
+    const int result = !velkora::draw::finiteCoordinates(*this, "DrawArrow", {}) ? -1
+                       : GetDrawMode() == DR_MODE_OPENGL
                            ? velkora::draw::glArrow(*this, back)
                            : DrawPolygon(7, back ? kTipAtOrigin : kTipAtEnd);
     PopCS();

@@ -1,3 +1,4 @@
+#include "PDraw/DrawFixture.h"
 #include "PDraw/RecordingFixture.h"
 #include "Platform/Window.h"
 #include "support/LogCapture.h"
@@ -8,8 +9,10 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -160,6 +163,54 @@ TEST(PrimitiveRules, SingularSystemsDrawNothingThatNeedsTheirInverse) {
         }
 }
 
+// Coordinates that are not finite numbers are refused alike by every
+// output, each with one report; composed primitives refuse through the
+// primitive they use.
+TEST(PrimitiveRules, CoordinatesThatAreNotFiniteAreRefusedOnEveryOutput) {
+    LogCapture log;
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    const double notANumber[3] = {nan, 0, 0}, infinite[3] = {0, inf, 0}, size[3] = {1, 1, 1};
+    const double alongX[3] = {1, 0, 0}, up[3] = {0, 0, 1};
+    const double points[3][3] = {{0, 0, 0}, {1, 0, 0}, {nan, 1, 0}};
+    const std::pair<const char*, std::function<int(PDraw&)>> draws[] = {
+        {"DrawLine", [&](PDraw& d) { return d.DrawLine(kP, notANumber); }},
+        {"DrawPolyline", [&](PDraw& d) { return d.DrawPolyline(3, points, true); }},
+        {"DrawPolyline", [&](PDraw& d) { return d.DrawRectangle(kP, infinite); }},
+        {"DrawPolygon", [&](PDraw& d) { return d.DrawPolygon(3, points); }},
+        {"DrawPolygon", [&](PDraw& d) { return d.DrawTriangle(kP, kP, notANumber); }},
+        {"DrawEllipse", [&](PDraw& d) { return d.DrawEllipse(kP, nan, 1, 0, 0); }},
+        {"DrawFilledCircle", [&](PDraw& d) { return d.DrawFilledCircle(kP, inf); }},
+        {"DrawArc", [&](PDraw& d) { return d.DrawArc(kP, 1, 1, 0, nan); }},
+        {"DrawCube", [&](PDraw& d) { return d.DrawCube(notANumber, size); }},
+        {"DrawTube", [&](PDraw& d) { return d.DrawTube(kP, infinite, 1, 1, false); }},
+        {"DrawHalfTubeArc",
+         [&](PDraw& d) { return d.DrawHalfTubeArc(kP, alongX, 1, 1, nan, false, 0, 90); }},
+        {"DrawText", [&](PDraw& d) { return d.DrawTextA(notANumber, "x"); }},
+        {"DrawSymbolString", [&](PDraw& d) { return d.DrawSymbolString(kP, infinite, "L 0 0"); }},
+        {"DrawConnframe",
+         [&](PDraw& d) { return d.DrawConnframe(kP, alongX, up, nan, 10, 10, 1); }},
+    };
+    for (const DR_MODE mode : {DR_MODE_HDC, DR_MODE_ACTIVE2D}) {
+        Recording r(mode);
+        for (const auto& [primitive, draw] : draws) {
+            log.reports.clear();
+            EXPECT_EQ(draw(r.draw), -1) << primitive;
+            ASSERT_EQ(log.reports.size(), 1u) << primitive;
+            EXPECT_EQ(log.reports[0].message, std::string("PDraw::") + primitive +
+                                                  "(): a coordinate is not finite; nothing drawn.");
+        }
+        // In a system that holds a number that is not finite, nothing is.
+        Cgm_coordsystem cs = {{1, 0, 0, 0}, {0, 1, 0, nan}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+        r.draw.LoadCS(cs);
+        log.reports.clear();
+        EXPECT_EQ(r.draw.DrawLine(kP, kP), -1);
+        EXPECT_TRUE(log.contains(
+            "PDraw::DrawLine(): the current coordinate system is not finite; nothing drawn."));
+        EXPECT_EQ(r.journal(), "");
+        EXPECT_TRUE(velkora::test::stateOf(r.draw).active2D.nodes.empty());
+    }
+}
+
 TEST(PrimitiveRules, LongPolylinesAreWholeAndBounded) {
     Recording r;
     r.draw.SetDeviceCoordinates(true);
@@ -180,9 +231,9 @@ TEST(PrimitiveRules, LongPolylinesAreWholeAndBounded) {
     EXPECT_EQ(std::count(polygon.begin(), polygon.end(), ' ') + 1, 300);
     // Points beyond the device's 32-bit range are held at its ends.
     r.journal();
-    const double far[2][3] = {{1e300, -1e300, 0}, {std::nan(""), 5, 0}};
+    const double far[2][3] = {{1e300, -1e300, 0}, {-1e300, 5, 0}};
     r.draw.DrawPolyline(2, far, false);
-    EXPECT_EQ(r.journal(), "Polyline(2147483647,-2147483648 0,5)\n");
+    EXPECT_EQ(r.journal(), "Polyline(2147483647,-2147483648 -2147483648,5)\n");
 }
 
 TEST(PrimitiveRules, SymbolStringsStopAtWhatTheyDoNotUnderstand) {
