@@ -170,12 +170,11 @@ bool tube(Subject& s) {
                 q[2] = 0;
                 rim.push_back(q);
             }
+        // A tube of no radius shows as a segment, one of no size as a point.
         const std::vector<Cgm_point> outline = velkora::draw::convexHullXY(rim);
-        const auto* points = reinterpret_cast<const double(*)[3]>(outline.data());
-        const int n = static_cast<int>(outline.size());
-        // A tube of no radius shows as a segment.
-        if (n == 2) return velkora::draw::segmentCrossesRect(points[0], points[1], s.hit.rect);
-        return n >= 3 && velkora::draw::rectMeetsPolygon(s.hit.rect, n, points);
+        return velkora::draw::rectMeetsPolygon(
+            s.hit.rect, static_cast<int>(outline.size()),
+            reinterpret_cast<const double(*)[3]>(outline.data()));
     }
     Cgm_coordsystem fromDcs;
     if (gm_cs_inverse(s.toDcs, fromDcs) != GM_OK) return false;
