@@ -36,7 +36,9 @@ Cgm_point toWcs(PDraw& draw, const double p[3]) {
 int append(PDraw& draw, Cgm_node& node) {
     node.pen = static_cast<int16_t>(draw.Pen().iPen);
     if (gm_model_append_node(&PDrawAccess::of(draw).active2D, &node) != GM_OK)
-        return VK_FAIL(-1, kSource, "PDraw::a2Append(): a primitive beyond the finite numbers.");
+        return VK_FAIL(
+            -1, kSource,
+            "PDraw::a2Append(): the hidden-line model refuses a primitive that is not finite.");
     return 0;
 }
 

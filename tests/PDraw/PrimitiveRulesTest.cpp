@@ -209,6 +209,14 @@ TEST(PrimitiveRules, CoordinatesThatAreNotFiniteAreRefusedOnEveryOutput) {
         EXPECT_EQ(r.journal(), "");
         EXPECT_TRUE(velkora::test::stateOf(r.draw).active2D.nodes.empty());
     }
+    // A point that overflows on its way to the world is refused by the
+    // hidden-line model.
+    Recording active2D(DR_MODE_ACTIVE2D);
+    active2D.draw.ScaleCS(10, 10, 10);
+    const double huge[3] = {1e308, 0, 0};
+    EXPECT_EQ(active2D.draw.DrawLine(kP, huge), -1);
+    EXPECT_TRUE(log.contains(
+        "PDraw::a2Append(): the hidden-line model refuses a primitive that is not finite."));
 }
 
 TEST(PrimitiveRules, LongPolylinesAreWholeAndBounded) {
