@@ -177,7 +177,11 @@ bool tube(Subject& s) {
             reinterpret_cast<const double(*)[3]>(outline.data()));
     }
     Cgm_coordsystem fromDcs;
-    if (gm_cs_inverse(s.toDcs, fromDcs) != GM_OK) return false;
+    if (gm_cs_inverse(s.toDcs, fromDcs) != GM_OK)
+        return VK_WARN(false, kSource,
+                       "PDraw::IsObjAtPos(): hobj== %i lies in a system without inverse: no "
+                       "pick ray meets it.",
+                       static_cast<int>(s.hit.object));
     const double pick[3] = {s.pickX(), s.pickY(), 0}, towards[3] = {0, 0, 1};
     double q[3], d[3];
     gm_point_trans_from_cs(pick, fromDcs, q);

@@ -243,6 +243,10 @@ TEST_F(HitTest, ShapesWithoutAHitTestAndRefusals) {
     rec.draw.MinMaxSetECSCube(rectangle, badDim);
     EXPECT_FALSE(at(rectangle, {100, 50, 0, 0}, DR_HIT_POINT));
     EXPECT_TRUE(log.contains("PDraw::objatposInsideRectangle ndim=24 != 2 * sizeof(double)"));
+    // A point pick follows the pick ray, which a flattened tube cannot take.
+    Cgm_coordsystem flat = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 1}};
+    EXPECT_FALSE(at(tube(20, 5, flat), {100, 50, 0, 0}, DR_HIT_POINT));
+    EXPECT_TRUE(log.contains("lies in a system without inverse: no pick ray meets it."));
     const double shortDim[1] = {20};
     const long thin = object(p3dTube, shortDim, sizeof shortDim, identity);
     rec.draw.MinMaxSetECSTube(thin, 20, 5);
