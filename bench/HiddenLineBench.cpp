@@ -17,12 +17,12 @@ namespace {
 
 enum class Layout { Floor, Cube };
 
-Cgm_model randomBoxes(int count, Layout layout) {
+// False when the kernel refuses a box.
+bool randomBoxes(int count, Layout layout, Cgm_model& model) {
     std::mt19937 rng(20);
     std::uniform_real_distribution<double> size(1, 3), turn(0, 2 * 3.141592653589793), unit(0, 1);
     // About 16 square units of floor, or 64 cubic units of space, per box.
     const double side = layout == Layout::Floor ? 4 * std::sqrt(count) : 4 * std::cbrt(count);
-    Cgm_model model;
     Cgm_node node;
     for (int i = 0; i < count; ++i) {
         const double a = turn(rng);
@@ -30,21 +30,30 @@ Cgm_model randomBoxes(int count, Layout layout) {
         const double sx = size(rng), sy = size(rng), sz = size(rng);
         const double height = layout == Layout::Floor ? sz / 2 : side * unit(rng);
         const double centre[3] = {side * unit(rng), side * unit(rng), height};
-        gm_box(&node, centre, x, z, sx, sy, sz);
-        gm_model_append_node(&model, &node);
+        if (gm_box(&node, centre, x, z, sx, sy, sz) != GM_OK ||
+            gm_model_append_node(&model, &node) != GM_OK)
+            return false;
     }
-    return model;
+    return true;
 }
 
 void hideBoxes(benchmark::State& state, Layout layout) {
-    const Cgm_model model = randomBoxes(static_cast<int>(state.range(0)), layout);
+    Cgm_model model;
+    if (!randomBoxes(static_cast<int>(state.range(0)), layout, model)) {
+        state.SkipWithError("the kernel refused a box");
+        return;
+    }
     Cgm_eyeinfo eye;
     const double dir[3] = {1, 2, -1.2}, up[3] = {0, 0, 1};
     gm_eyeinfo_init(&eye, dir, up);
     size_t visible = 0, hidden = 0;
     for (auto _ : state) {
         Cgm_edgepic picture;
-        gm_model_create_selfhided_edgepic(&model, &eye, &picture, 0, GM_LTYPE_HIDDEN);
+        if (gm_model_create_selfhided_edgepic(&model, &eye, &picture, 0, GM_LTYPE_HIDDEN) !=
+            GM_OK) {
+            state.SkipWithError("the hidden lines could not be removed");
+            break;
+        }
         visible = hidden = 0;
         for (const Cgm_edge& e : picture.edges)
             (e.linetype == GM_LTYPE_HIDDEN ? hidden : visible) += 1;

@@ -51,7 +51,10 @@ enum DR_FACE : int32_t {
 
 // Local objects are numbered from OBJIDBASE (handles up to 1,000,000);
 // handles above 1,000,000 name project objects (parts of the drawing
-// state's private project database).
+// state's private project database). Handles, style handles and attribute
+// ids are 32-bit numbers carried in long: a call given one outside the
+// signed 32-bit range refuses it, reported, before any use (DR_ERR_HOBJ
+// from the attribute calls that return a code).
 constexpr long OBJIDBASE = 10000;
 constexpr long DR_LOCAL_OBJID_MAX = 1000000;
 
@@ -282,7 +285,12 @@ public:
     int SelectAreaOnLButtonUp(velkora::gdi::HWND hwnd, int x, int y);
 
     // The view. Each change recomputes the matrices and invalidates the
-    // VPCS and DCS extents of all objects.
+    // VPCS and DCS extents of all objects. The view holds finite numbers
+    // only: an eye centre, a device corner, a scale or a perspective eye
+    // distance that is not finite (a distance not above 0) is refused (-1,
+    // reported) and leaves the view as it was. A scale at or below 1e-10 is
+    // kept with a warning. The perspective eye lies eyeDistance back from
+    // the eye centre.
     int SetViewpoint(const double EyeCenter[3], const double EyeDir[3], const double Up[3]);
     // Moves the eye centre by dp: x to the right and y up on the screen, z
     // along the eye direction.

@@ -35,7 +35,11 @@ Cgm_point toWcs(PDraw& draw, const double p[3]) {
 
 int append(PDraw& draw, Cgm_node& node) {
     node.pen = static_cast<int16_t>(draw.Pen().iPen);
-    return gm_model_append_node(&PDrawAccess::of(draw).active2D, &node) == GM_OK ? 0 : -1;
+    if (gm_model_append_node(&PDrawAccess::of(draw).active2D, &node) != GM_OK)
+        return VK_FAIL(
+            -1, kSource,
+            "PDraw::a2Append(): the hidden-line model refuses a primitive that is not finite.");
+    return 0;
 }
 
 // A polyline through WCS points.
@@ -288,10 +292,9 @@ int a2Text(PDraw& draw, const double p[3], const char* text) {
     if (gm_textline(&node, toWcs(draw, p), toWcsVector(draw, x), toWcsVector(draw, z),
                     font.faceName ? font.faceName : "Arial", font.iFont,
                     static_cast<int>(font.textAlign), 24 * font.lineHeightUnit,
-                    24 * font.lineWidthUnit, text) != GM_OK ||
-        append(draw, node) < 0)
+                    24 * font.lineWidthUnit, text) != GM_OK)
         return VK_FAIL(-1, kSource, "PDraw::a2Text -99994");
-    return 0;
+    return append(draw, node);
 }
 
 class Active2DBackend : public Backend {

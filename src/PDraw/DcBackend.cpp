@@ -203,15 +203,14 @@ int DeviceContextBackend::tubeArc(PDraw& draw, const double centre[3], const dou
     if (!f.make(centre, dir, length, radius2, radius3))
         return VK_FAIL(-1, kSource, "PDraw::dcTube(): dir has no length.");
 
-    // The view direction in the ECS, and which end faces the viewer.
+    // The view direction in the ECS, and which end faces the viewer. A
+    // system without inverse has none: nothing is drawn.
     double eye[3] = {0, 0, -1};
     const PDrawData& d = PDrawAccess::of(draw);
-    if (!d.deviceCoordinates) {
-        double w[3];
-        gm_vector_trans_to_cs(d.view.EyeDir, draw.TopCS(), w);
-        gm_vector_copy(eye, w);
-        gm_vector_normalize(eye);
-    }
+    if (!d.deviceCoordinates && (gm_vector_trans_to_cs(d.view.EyeDir, draw.TopCS(), eye) != GM_OK ||
+                                 gm_vector_normalize(eye) != GM_OK))
+        return VK_FAIL(-1, kSource,
+                       "PDraw::dcTube(): the current coordinate system has no inverse.");
     const double ex = gm_vector_dotproduct(eye, f.x);
     const int nearEnd = ex < 0 ? 1 : 0;
     const ArcRange range = f.ru > 0.0001 && f.rv > 0.001 ? arcRange(f.ru, f.rv, startDeg, endDeg)

@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <numbers>
 #include <vector>
 
 namespace velkora::draw {
@@ -312,10 +313,10 @@ public:
                         high[axis] = 1;
                         low[u] = high[u] = su;
                         low[v] = high[v] = sv;
+                        // Halfway between the two faces' normals.
                         double edgeNormal[3] = {0, 0, 0};
-                        edgeNormal[u] = su;
-                        edgeNormal[v] = sv;
-                        gm_vector_normalize(edgeNormal);
+                        edgeNormal[u] = su / std::numbers::sqrt2;
+                        edgeNormal[v] = sv / std::numbers::sqrt2;
                         facet({vertex(low, u), vertex(high, u), vertex(high, v), vertex(low, v)},
                               edgeNormal);
                     }
@@ -323,8 +324,9 @@ public:
             }
             for (int k = 0; k < 8; ++k) {
                 const int s[3] = {k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1};
-                double normal[3] = {double(s[0]), double(s[1]), double(s[2])};
-                gm_vector_normalize(normal);
+                const double normal[3] = {s[0] * std::numbers::inv_sqrt3,
+                                          s[1] * std::numbers::inv_sqrt3,
+                                          s[2] * std::numbers::inv_sqrt3};
                 facet({vertex(s, 0), vertex(s, 1), vertex(s, 2)}, normal);
             }
             return 0;
@@ -338,10 +340,8 @@ public:
         if (gm_vector_normalize(x) != GM_OK)
             return VK_FAIL(-1, kSource, "PDraw::glTube(): dir has no length.");
         gm_vector_set(y, -x[1], x[0], 0);
-        if (gm_vector_get_len(y) < 0.0001)
+        if (gm_vector_get_len(y) < 0.0001 || gm_vector_normalize(y) != GM_OK)
             gm_vector_set(y, 0, 1, 0);
-        else
-            gm_vector_normalize(y);
         gm_vector_crossproduct(x, y, z);
         Cgm_coordsystem axes;
         gm_cs_identity(axes);

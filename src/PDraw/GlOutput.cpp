@@ -107,7 +107,7 @@ void glSetProjection(PDraw& draw, bool pick, int x, int y) {
     const double w = v.DevMax[0] - v.DevMin[0], h = v.DevMax[1] - v.DevMin[1];
     double distance = 100000;
     if (v.fPerspective) {
-        distance = glEyeDistance(v.eyeDistance);
+        distance = v.eyeDistance;
         const GlDepthRange depth = glPerspectiveDepthRange(distance, v.nearDepth, v.farDepth);
         gluPerspective(30, h < 1 ? 1.0 : static_cast<float>(w / h), depth.nearPlane,
                        depth.farPlane);
@@ -228,7 +228,7 @@ int PDraw::GlCloseOpenGL() {
 int PDraw::GlSetLightsAtEye() {
     if (velkora::draw::glInitDrawCmd(*this) < 0) return -1;
     const velkora::draw::DrawView& v = d_->view;
-    const double distance = velkora::draw::glEyeDistance(v.eyeDistance);
+    const double distance = velkora::draw::glLightDistance(v.eyeDistance);
     const GLfloat position[4] = {static_cast<GLfloat>(v.EyeCenter[0] - distance * v.EyeDir[0]),
                                  static_cast<GLfloat>(v.EyeCenter[1] - distance * v.EyeDir[1]),
                                  static_cast<GLfloat>(v.EyeCenter[2] - distance * v.EyeDir[2]), 1};

@@ -5,13 +5,13 @@
 
 namespace velkora::draw {
 
-double glEyeDistance(double viewEyeDistance) {
+double glLightDistance(double viewEyeDistance) {
     return viewEyeDistance < 1 ? 10000.0 : viewEyeDistance;
 }
 
 GlDepthRange glPerspectiveDepthRange(double eyeDistance, double nearDepth, double farDepth) {
     GlDepthRange range;
-    range.nearPlane = nearDepth > 0 ? nearDepth : glEyeDistance(eyeDistance) / 1000;
+    range.nearPlane = nearDepth > 0 ? nearDepth : eyeDistance / 1000;
     range.farPlane = farDepth > range.nearPlane ? farDepth : range.nearPlane * 1000;
     return range;
 }

@@ -2,14 +2,15 @@
 // Numbers of the OpenGL projection that do not need a context.
 namespace velkora::draw {
 
-// The distance of the eye from the eye centre in a perspective view and of
-// the light from it: the view's eye distance, or 10000 when that is below 1.
-double glEyeDistance(double viewEyeDistance);
+// The distance of the light at the eye from the eye centre: the view's eye
+// distance, or 10000 when that is below 1 (an orthographic view has none).
+// The perspective projection itself takes the eye distance as it is.
+double glLightDistance(double viewEyeDistance);
 
-// The near and far planes of the perspective projection. Both must lie in
-// front of the eye: a near depth that is not positive becomes a thousandth
-// of the eye distance, and a far depth not beyond the near plane becomes a
-// thousand times the near plane.
+// The near and far planes of the perspective projection for an eye at
+// `eyeDistance` (above 0). Both must lie in front of the eye: a near depth
+// that is not positive becomes a thousandth of the eye distance, and a far
+// depth not beyond the near plane becomes a thousand times the near plane.
 struct GlDepthRange {
     double nearPlane = 0;
     double farPlane = 0;

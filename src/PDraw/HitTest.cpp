@@ -1,6 +1,7 @@
 // Hit testing: whether an object lies at a device point or in a device
 // rectangle, on its type, ECS, size and extents; point picks record where
 // the pick ray meets the object.
+#include "PDraw/Handles.h"
 #include "PDraw/HitTestGeometry.h"
 #include "PDraw/ObjectFrames.h"
 #include "PDraw/PDrawData.h"
@@ -169,15 +170,18 @@ bool tube(Subject& s) {
                 q[2] = 0;
                 rim.push_back(q);
             }
+        // A tube of no radius shows as a segment, one of no size as a point.
         const std::vector<Cgm_point> outline = velkora::draw::convexHullXY(rim);
-        const auto* points = reinterpret_cast<const double(*)[3]>(outline.data());
-        const int n = static_cast<int>(outline.size());
-        // A tube of no radius shows as a segment.
-        if (n == 2) return velkora::draw::segmentCrossesRect(points[0], points[1], s.hit.rect);
-        return n >= 3 && velkora::draw::rectMeetsPolygon(s.hit.rect, n, points);
+        return velkora::draw::rectMeetsPolygon(
+            s.hit.rect, static_cast<int>(outline.size()),
+            reinterpret_cast<const double(*)[3]>(outline.data()));
     }
     Cgm_coordsystem fromDcs;
-    if (gm_cs_inverse(s.toDcs, fromDcs) != GM_OK) return false;
+    if (gm_cs_inverse(s.toDcs, fromDcs) != GM_OK)
+        return VK_WARN(false, kSource,
+                       "PDraw::IsObjAtPos(): hobj== %i lies in a system without inverse: no "
+                       "pick ray meets it.",
+                       static_cast<int>(s.hit.object));
     const double pick[3] = {s.pickX(), s.pickY(), 0}, towards[3] = {0, 0, 1};
     double q[3], d[3];
     gm_point_trans_from_cs(pick, fromDcs, q);
@@ -281,6 +285,7 @@ bool PDraw::IsObjAtPos(long hobj, const gdi::RECT& r, int mode) {
     HitTestState& hit = d_->hit;
     for (IntersectionPoint& p : hit.intersections)
         p.kind = 0; // free
+    if (!velkora::draw::handleFits("IsObjAtPos", hobj)) return false;
     if (hobj < OBJIDBASE) {
         VK_WARN(0, kSource, "PDraw::IsObjAtPos(): hobj== %i <OBJIDBASE.", static_cast<int>(hobj));
         return false;

@@ -48,6 +48,13 @@ bool rectCornerInPolygon(const gdi::RECT& r, int n, const double (*points)[3]) {
     return false;
 }
 
+bool polygonPointInRect(int n, const double (*points)[3], const gdi::RECT& r) {
+    for (int i = 0; i < n; ++i)
+        if (within(points[i][0], r.left, r.right) && within(points[i][1], r.top, r.bottom))
+            return true;
+    return false;
+}
+
 bool polygonCrossesRect(int n, const double (*points)[3], const gdi::RECT& r) {
     for (int i = 0; i < n; ++i)
         if (segmentCrossesRect(points[i], points[(i + 1) % n], r)) return true;

@@ -16,11 +16,15 @@ namespace velkora::draw {
 bool segmentCrossesRect(const double a[3], const double b[3], const gdi::RECT& r);
 // True when a corner of the rectangle lies in the polygon (or on its border).
 bool rectCornerInPolygon(const gdi::RECT& r, int n, const double (*points)[3]);
+// True when a point of the polygon lies in the rectangle (bounds included).
+bool polygonPointInRect(int n, const double (*points)[3], const gdi::RECT& r);
 // True when an edge of the closed polygon meets the border of the rectangle.
 bool polygonCrossesRect(int n, const double (*points)[3], const gdi::RECT& r);
-// The rectangle partly lies in the polygon or crosses its outline.
+// The rectangle and the polygon (two points: a segment, one: a point)
+// meet: one lies partly or wholly in the other, or their borders cross.
 inline bool rectMeetsPolygon(const gdi::RECT& r, int n, const double (*points)[3]) {
-    return rectCornerInPolygon(r, n, points) || polygonCrossesRect(n, points, r);
+    return polygonPointInRect(n, points, r) || rectCornerInPolygon(r, n, points) ||
+           polygonCrossesRect(n, points, r);
 }
 // The convex outline of the points in the xy plane, counter-clockwise
 // (y up), without repeated or collinear points.

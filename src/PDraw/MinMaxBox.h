@@ -3,7 +3,17 @@
 // another box's eight corners carried through a mapping.
 #include "velkora/PDraw.h"
 
+#include <cmath>
+
 namespace velkora::draw {
+
+// True when the box is invalid or every coordinate of it is a finite number.
+inline bool finiteBox(const DR_MINMAXPOINT& box) {
+    if (!box.fIsValid) return true;
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(box.min[k]) || !std::isfinite(box.max[k])) return false;
+    return true;
+}
 
 // Widens `box` to hold `p` (the first point makes it valid).
 inline void addToBox(DR_MINMAXPOINT& box, const double p[3]) {

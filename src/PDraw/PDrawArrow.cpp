@@ -1,6 +1,8 @@
 // Arrow objects: flat arrows in WCS that spread along whichever of their
 // cross axes shows most on the screen.
+#include "PDraw/FiniteCoordinates.h"
 #include "PDraw/GlOutput.h"
+#include "PDraw/Handles.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
 
@@ -28,9 +30,8 @@ long PDraw::CreateArrowObj(const double pWCS[3], const double vWCS[3], bool back
     if (!pWCS || !vWCS) return VK_FAIL(-1, kSource, "PDraw::CreateArrowObj(): NULL parameters.");
     double x[3], y[3], z[3];
     gm_vector_copy(x, vWCS);
-    if (gm_vector_normalize(x) != GM_OK)
+    if (gm_vector_normalize(x) != GM_OK || gm_vector_default_normal(x, z) != GM_OK)
         return VK_FAIL(-1, kSource, "PDraw::CreateArrowObj(): vWCS has no length.");
-    gm_vector_default_normal(x, z);
     gm_vector_crossproduct(z, x, y);
     Cgm_coordsystem ecs;
     gm_cs_identity(ecs);
@@ -57,6 +58,7 @@ long PDraw::CreateArrowObj(const double pWCS[3], const double vWCS[3], bool back
 }
 
 int PDraw::DrawArrow(long hobj) {
+    if (!velkora::draw::handleFits("DrawArrow", hobj)) return -1;
     if (hobj < OBJIDBASE) return VK_WARN(-1, kSource, "PDraw::DrawArrow(): hobj<OBJIDBASE.");
     Cgm_coordsystem ecs;
     double dim[2];
@@ -79,9 +81,13 @@ int PDraw::DrawArrow(long hobj) {
     if (std::hypot(screen[2][0], screen[2][1]) > std::hypot(screen[1][0], screen[1][1]))
         for (int r = 0; r < 3; ++r)
             std::swap(axes[1][r], axes[2][r]);
-    gm_vector_set_len(axes[0], dim[0]);
-    gm_vector_set_len(axes[1], dim[1] / 2);
-    gm_vector_set_len(axes[2], dim[1] / 2);
+    if (gm_vector_set_len(axes[0], dim[0]) != GM_OK ||
+        gm_vector_set_len(axes[1], dim[1] / 2) != GM_OK ||
+        gm_vector_set_len(axes[2], dim[1] / 2) != GM_OK)
+        return VK_FAIL(-1, kSource,
+                       "PDraw::DrawArrow(): hobj== %li has an axis of no length or a size "
+                       "that is not finite.",
+                       hobj);
     gm_cs_set_x(ecs, axes[0]);
     gm_cs_set_y(ecs, axes[1]);
     gm_cs_set_z(ecs, axes[2]);
@@ -89,7 +95,10 @@ int PDraw::DrawArrow(long hobj) {
     const int previousPen = SetPen(GetIntAtt(hobj, DRATT_ARROWPEN));
     PushCS();
     LoadCS(ecs);
-    const int result = GetDrawMode() == DR_MODE_OPENGL
+    // The arrow's own system is the current ECS now, checked as every
+    // primitive's is (OpenGL draws it directly).
+    const int result = !velkora::draw::finiteCoordinates(*this, "DrawArrow", {}) ? -1
+                       : GetDrawMode() == DR_MODE_OPENGL
                            ? velkora::draw::glArrow(*this, back)
                            : DrawPolygon(7, back ? kTipAtOrigin : kTipAtEnd);
     PopCS();

@@ -1,5 +1,6 @@
 // Typed attributes: fixed-size values on local objects, values in the
 // private project database on project objects.
+#include "PDraw/Handles.h"
 #include "PDraw/PDrawData.h"
 #include "PDraw/ProjectObjects.h"
 #include "PLib/Report.h"
@@ -36,24 +37,30 @@ template <typename T> T readLocalValue(PDraw& draw, long hobj, long attid) {
 
 } // namespace
 
+using velkora::draw::handleFits;
+
 int PDraw::SetIntAtt(long hobj, long attid, int value) {
+    if (!handleFits("SetIntAtt", hobj, attid)) return DR_ERR_HOBJ;
     if (!isProject(hobj)) return SetAtt(hobj, attid, &value, sizeof value);
     if (const int opened = velkora::draw::CheckOrInit_PProj(*this); opened < 0) return opened;
     return Proj_SetIntAtt(d_->hPrj, static_cast<int>(hobj), static_cast<int>(attid), value);
 }
 
 int PDraw::SetFloatAtt(long hobj, long attid, float value) {
+    if (!handleFits("SetFloatAtt", hobj, attid)) return DR_ERR_HOBJ;
     if (!isProject(hobj)) return SetAtt(hobj, attid, &value, sizeof value);
     return SetDoubleAtt(hobj, attid, value);
 }
 
 int PDraw::SetDoubleAtt(long hobj, long attid, double value) {
+    if (!handleFits("SetDoubleAtt", hobj, attid)) return DR_ERR_HOBJ;
     if (!isProject(hobj)) return SetAtt(hobj, attid, &value, sizeof value);
     if (const int opened = velkora::draw::CheckOrInit_PProj(*this); opened < 0) return opened;
     return Proj_SetFloatAtt(d_->hPrj, static_cast<int>(hobj), static_cast<int>(attid), value);
 }
 
 int PDraw::SetStringAtt(long hobj, long attid, const char* text) {
+    if (!handleFits("SetStringAtt", hobj, attid)) return DR_ERR_HOBJ;
     if (!isProject(hobj)) {
         if (!text) return VK_FAIL(DR_ERR_NODATA, kSource, "PDraw::SetAtt(): data=NULL. ");
         return SetAtt(hobj, attid, text, static_cast<int>(std::strlen(text) + 1));
@@ -63,33 +70,39 @@ int PDraw::SetStringAtt(long hobj, long attid, const char* text) {
 }
 
 int PDraw::SetPointAtt(long hobj, long attid, const double p[3]) {
+    if (!handleFits("SetPointAtt", hobj, attid)) return DR_ERR_HOBJ;
     if (isProject(hobj)) return refuseOnProject("Dr_SetPointAtt", attid);
     return SetAtt(hobj, attid, p, p ? 3 * sizeof(double) : 0);
 }
 
 int PDraw::SetCSAtt(long hobj, long attid, const double cs[4][4]) {
+    if (!handleFits("SetCSAtt", hobj, attid)) return DR_ERR_HOBJ;
     if (isProject(hobj)) return refuseOnProject("Dr_SetCSAtt()", attid);
     return SetAtt(hobj, attid, cs, cs ? sizeof(Cgm_coordsystem) : 0);
 }
 
 int PDraw::GetIntAtt(long hobj, long attid) {
+    if (!handleFits("GetIntAtt", hobj, attid)) return 0;
     if (!isProject(hobj)) return readLocalValue<int>(*this, hobj, attid);
     if (velkora::draw::CheckOrInit_PProj(*this) < 0) return 0;
     return Proj_GetIntAtt(d_->hPrj, static_cast<int>(hobj), static_cast<int>(attid), 0);
 }
 
 float PDraw::GetFloatAtt(long hobj, long attid) {
+    if (!handleFits("GetFloatAtt", hobj, attid)) return 0;
     if (!isProject(hobj)) return readLocalValue<float>(*this, hobj, attid);
     return static_cast<float>(GetDoubleAtt(hobj, attid));
 }
 
 double PDraw::GetDoubleAtt(long hobj, long attid) {
+    if (!handleFits("GetDoubleAtt", hobj, attid)) return 0;
     if (!isProject(hobj)) return readLocalValue<double>(*this, hobj, attid);
     if (velkora::draw::CheckOrInit_PProj(*this) < 0) return 0.0;
     return Proj_GetFloatAtt(d_->hPrj, static_cast<int>(hobj), static_cast<int>(attid), 0.0);
 }
 
 const char* PDraw::GetStringAtt(long hobj, long attid) {
+    if (!handleFits("GetStringAtt", hobj, attid)) return nullptr;
     if (isProject(hobj)) {
         if (velkora::draw::CheckOrInit_PProj(*this) < 0) return nullptr;
         return Proj_GetStringAtt(d_->hPrj, static_cast<int>(hobj), static_cast<int>(attid),
@@ -103,12 +116,14 @@ const char* PDraw::GetStringAtt(long hobj, long attid) {
 }
 
 int PDraw::GetPointAtt(long hobj, long attid, double res[3]) {
+    if (!handleFits("GetPointAtt", hobj, attid)) return DR_ERR_HOBJ;
     if (isProject(hobj)) return refuseOnProject("Dr_GetPointAtt", attid);
     if (!res) return VK_FAIL(-1, kSource, "PDraw::GetPointAtt(): Input parameter res==NULL.");
     return readLocal(*this, hobj, attid, res, 3 * sizeof(double)) ? 1 : 0;
 }
 
 int PDraw::GetCSAtt(long hobj, long attid, double res[4][4]) {
+    if (!handleFits("GetCSAtt", hobj, attid)) return DR_ERR_HOBJ;
     if (isProject(hobj)) return refuseOnProject("Dr_GetCSAtt", attid);
     if (!res) return VK_FAIL(-1, kSource, "PDraw::GetCSAtt(): Input parameter res==NULL.");
     return readLocal(*this, hobj, attid, res, sizeof(Cgm_coordsystem)) ? 1 : 0;

@@ -1,6 +1,7 @@
 // Rectangular duct connection frames: the sides of a rectangular collar
 // and, with a wall thickness, of its inside.
 #include "PDraw/Backend.h"
+#include "PDraw/FiniteCoordinates.h"
 #include "PDraw/GlOutput.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
@@ -18,6 +19,9 @@ int PDraw::DrawConnframe(const double pos[3], const double fwddir[3], const doub
     if (!updir) VK_WARN(0, kSource, "PDraw::DrawConnframe(): updir==NULL.");
     if (!pos || !fwddir || !updir)
         return VK_FAIL(-1, kSource, "PDraw::DrawConnframe():  NULL parameters in function call.");
+    if (!velkora::draw::finiteCoordinates(*this, "DrawConnframe", {pos, fwddir, updir},
+                                          {length, width, height, thickness}))
+        return -1;
     if (length < 0 || width < 1 || height < 1) return 0;
     // x forward, z up (made square to x), y = z × x.
     double x[3], y[3], z[3];

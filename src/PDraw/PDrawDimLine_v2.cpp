@@ -3,6 +3,7 @@
 // upright in the current view.
 #include "PDraw/DimAuto.h"
 #include "PDraw/DimRecord.h"
+#include "PDraw/Handles.h"
 #include "PDraw/LineFont.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
@@ -36,23 +37,31 @@ void point(double out[3], const double p[3], const double t[3], double along, co
         out[k] = p[k] + along * t[k] + across * n[k];
 }
 
-// Draws in a frame at `origin` with axes x and y of the current ECS (z
-// their cross product).
+// Draws in a frame at `origin` with axes x and y of the current ECS, unit
+// vectors at right angles (z their cross product).
 class Frame {
 public:
     Frame(PDraw& draw, const double origin[3], const double x[3], const double y[3]) : draw_(draw) {
-        double z[3];
-        gm_vector_crossproduct(x, y, z);
+        gm_vector_copy(x_, x);
+        gm_vector_copy(y_, y);
+        gm_vector_crossproduct(x, y, z_);
         draw_.PushCS();
         draw_.TranslateCS(origin);
-        draw_.AxelsCS(x, y, z);
+        draw_.AxelsCS(x_, y_, z_);
     }
     ~Frame() { draw_.PopCS(); }
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
+    // A direction of the ECS in the frame's axes.
+    void direction(const double v[3], double out[3]) const {
+        gm_vector_set(out, gm_vector_dotproduct(v, x_), gm_vector_dotproduct(v, y_),
+                      gm_vector_dotproduct(v, z_));
+    }
+
 private:
     PDraw& draw_;
+    double x_[3], y_[3], z_[3];
 };
 
 void line(PDraw& draw, double x1, double y1, double x2, double y2) {
@@ -61,8 +70,8 @@ void line(PDraw& draw, double x1, double y1, double x2, double y2) {
 }
 
 // The figures of a terminator style in the frame of one end: the origin at
-// the end, x towards the other end.
-void drawTerminator(PDraw& draw, int style, double s) {
+// the end, x towards the other end; `eye` is the view direction there.
+void drawTerminator(PDraw& draw, int style, double s, const double eye[3]) {
     if (style & 1) line(draw, 0, s, 0, -s);
     if (style & 4) line(draw, s, s, -s, -s);
     if (style & 2) line(draw, s, -s, -s, s);
@@ -77,9 +86,7 @@ void drawTerminator(PDraw& draw, int style, double s) {
     }
     if (style & 32) {
         // A dot: a short tube facing the viewer.
-        double eye[3];
         const double origin[3] = {0, 0, 0};
-        gm_vector_trans_to_cs(PDrawAccess::of(draw).view.EyeDir, draw.TopCS(), eye);
         draw.DrawTube(origin, eye, 0.1 * s, 0.75 * s, true);
     }
 }
@@ -115,14 +122,12 @@ void drawText(PDraw& draw, const char* text, const double first[3], const double
     double anchor[3];
     point(anchor, first, t, textAlong(position, L, w, style.unit), n, 0);
     // Reading left to right (or upwards) on the screen, its top turned up.
-    double x[3], y[3];
     const Vec2 st = onScreen(draw, t);
     const double flip = st.x > kEps || (std::fabs(st.x) <= kEps && st.y > 0) ? 1 : -1;
-    gm_vector_copy(x, t);
-    gm_vector_set_len(x, flip);
+    const double x[3] = {flip * t[0], flip * t[1], flip * t[2]};
     const Vec2 sx = onScreen(draw, x), sn = onScreen(draw, n);
-    gm_vector_copy(y, n);
-    gm_vector_set_len(y, sx.x * sn.y - sx.y * sn.x >= 0 ? 1 : -1);
+    const double up = sx.x * sn.y - sx.y * sn.x >= 0 ? 1 : -1;
+    const double y[3] = {up * n[0], up * n[1], up * n[2]};
     {
         Frame frame(draw, anchor, x, y);
         const double baseline[3] = {0, 0.6 * style.unit, 0};
@@ -163,6 +168,7 @@ long velkora::draw::insertDimensionLine(PDraw& draw, const double p1[3], const d
 long PDraw::DimInsert_v2(const double p1[3], const double p2[3], const char* text, long hStyle,
                          int group, const DR_MINMAXPOINT* box) {
     if (!p1 || !p2) return VK_FAIL(-1, kSource, "PDraw::DimInsert_v2(): NULL parameters.");
+    if (!idFits("DimInsert_v2", "hStyle", hStyle)) return -1;
     const DR_MINMAXPOINT empty;
     return insertDimensionLine(*this, p1, p2, text, hStyle, group, box ? *box : empty,
                                DR_FACE_NONE);
@@ -177,6 +183,7 @@ int PDraw::DimDeleteDimLines_v2() {
 }
 
 int PDraw::DimDrawDimLine_v2(long hobj, int pen, int extPen, int textPen) {
+    if (!handleFits("DimDrawDimLine_v2", hobj)) return -1;
     if (hobj < OBJIDBASE || hobj > DR_LOCAL_OBJID_MAX || !d_->object(hobj) ||
         GetIntAtt(hobj, DRATT_PRIMTYPE) != p3dDimLine_v2)
         return VK_FAIL(-1, kSource, "PDraw: %s : hobj = %i", "Dr_DrawDimLine_v2()",
@@ -186,6 +193,21 @@ int PDraw::DimDrawDimLine_v2(long hobj, int pen, int extPen, int textPen) {
     if (GetCSAtt(hobj, DRATT_ECS, ecs) != 1 || GetPointAtt(hobj, DRATT_DIMP1, p1) != 1 ||
         GetPointAtt(hobj, DRATT_DIMP2, p2) != 1)
         return -1;
+    // The first end has the smaller coordinate along the line.
+    const double dx = p2[0] - p1[0], dy = p2[1] - p1[1];
+    if (dx < -kEps || (std::fabs(dx) <= kEps && dy < 0)) gm_point_swap(p1, p2);
+    double t[3];
+    const double length = gm_distance(p1, p2);
+    if (gm_unitvector_build(t, p1, p2) != GM_OK) gm_vector_set(t, 1, 0, 0);
+    // Across the line in its plane (its y axis for a line across the plane),
+    // and the view direction in the line's system, without which nothing is
+    // drawn.
+    double n[3] = {-t[1], t[0], 0}, eye[3];
+    if (gm_vector_normalize(n) != GM_OK) gm_vector_set(n, 0, 1, 0);
+    if (gm_vector_trans_to_cs(d_->view.EyeDir, ecs, eye) != GM_OK)
+        return VK_FAIL(-1, kSource,
+                       "PDraw::DimDrawDimLine_v2(): hobj== %i: its system has no inverse.",
+                       static_cast<int>(hobj));
     const long hStyle = GetIntAtt(hobj, DRATT_DIMSTYLE);
     const DimStyleValues style = dimStyleValues(*this, hStyle);
     const int previousPen = d_->pen.iPen;
@@ -193,26 +215,19 @@ int PDraw::DimDrawDimLine_v2(long hobj, int pen, int extPen, int textPen) {
     const int linePen = d_->pen.iPen;
     PushCS();
     LoadCS(ecs);
-    // The first end has the smaller coordinate along the line.
-    const double dx = p2[0] - p1[0], dy = p2[1] - p1[1];
-    if (dx < -kEps || (std::fabs(dx) <= kEps && dy < 0)) gm_point_swap(p1, p2);
     DrawLine(p1, p2);
-    double t[3];
-    const double length = gm_distance(p1, p2);
-    if (gm_unitvector_build(t, p1, p2) != GM_OK) gm_vector_set(t, 1, 0, 0);
-    const double n[3] = {-t[1], t[0], 0}, back[3] = {-t[0], -t[1], 0}, nBack[3] = {t[1], -t[0], 0};
-    auto terminator = [&](int att, int fallback) {
+    // Each end's terminator in the frame of that end, x towards the other.
+    auto terminator = [&](const double end[3], double sign, int att, int fallback) {
+        const double x[3] = {sign * t[0], sign * t[1], sign * t[2]};
+        const double y[3] = {sign * n[0], sign * n[1], sign * n[2]};
+        const Frame frame(*this, end, x, y);
+        double eyeHere[3];
+        frame.direction(eye, eyeHere);
         const int own = GetIntAtt(hobj, att);
-        return own ? own : fallback;
+        drawTerminator(*this, own ? own : fallback, style.unit, eyeHere);
     };
-    {
-        Frame frame(*this, p1, t, n);
-        drawTerminator(*this, terminator(dimatt::Terminator1, style.terminator1), style.unit);
-    }
-    {
-        Frame frame(*this, p2, back, nBack);
-        drawTerminator(*this, terminator(dimatt::Terminator2, style.terminator2), style.unit);
-    }
+    terminator(p1, 1, dimatt::Terminator1, style.terminator1);
+    terminator(p2, -1, dimatt::Terminator2, style.terminator2);
     double foot1[3], foot2[3], end1[3], end2[3];
     if (GetPointAtt(hobj, DRATT_DIMP3, foot1) == 1 && GetPointAtt(hobj, DRATT_DIMP4, foot2) == 1 &&
         GetPointAtt(hobj, DRATT_DIMP1, end1) == 1 && GetPointAtt(hobj, DRATT_DIMP2, end2) == 1) {

@@ -3,6 +3,7 @@
 // lines lie in, and the files they are saved to.
 #include "PDraw/DimRecord.h"
 #include "PDraw/DimState.h"
+#include "PDraw/Handles.h"
 #include "PDraw/PDrawData.h"
 #include "PDraw/ProjectObjects.h"
 #include "PLib/Report.h"
@@ -96,6 +97,7 @@ namespace {
 long insertDimension(PDraw& draw, int kind, DRSNAPPOINT_TYPE t1, int hPart1, const double p1[3],
                      DRSNAPPOINT_TYPE t2, int hPart2, const double p2[3], DR_FACE face, int group,
                      const char* text, long hStyle) {
+    if (!idFits("DimInsertDimension", "hStyle", hStyle)) return -1;
     const long h = createClassedObject(draw, kDimClass);
     if (h < 0) return h;
     draw.SetIntAtt(h, dimatt::Kind, kind);
@@ -226,6 +228,7 @@ namespace {
 // The sizes of the box of an object, through the part it stands for.
 int insertObjectSizes(PDraw& draw, long hobj, const bool axes[3], DR_FACE face, int group,
                       long hStyle) {
+    if (!handleFits("DimInsertHOBJDimensions", hobj)) return -1;
     const bool local =
         hobj >= OBJIDBASE && hobj <= DR_LOCAL_OBJID_MAX && PDrawAccess::of(draw).object(hobj);
     const int hPart = local ? draw.GetIntAtt(hobj, DRATT_HPART) : 0;
@@ -263,6 +266,7 @@ int PDraw::DimInsertTotalDimensions(DR_FACE face, int group, long hStyle) {
 }
 
 int PDraw::DimDeleteDimension(long h) {
+    if (!handleFits("DimDeleteDimension", h)) return -1;
     if (h <= DR_LOCAL_OBJID_MAX || !hasClass(*this, h, kDimClass))
         return VK_FAIL(-1, kSource, "PDraw: %s : hobj = %i", "DimDeleteDimension",
                        static_cast<int>(h));

@@ -1,13 +1,16 @@
 // Extents: the boxes of the objects at the ECS, WCS, VPCS and DCS levels.
+#include "PDraw/Handles.h"
 #include "PDraw/MinMaxBox.h"
 #include "PDraw/ObjectFrames.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
 
+#include <cmath>
 #include <cstring>
 
 using velkora::draw::addToBox;
 using velkora::draw::AttRecord;
+using velkora::draw::finiteBox;
 using velkora::draw::mappedCorners;
 using velkora::draw::ObjectRecord;
 
@@ -39,8 +42,10 @@ void store(AttRecord& att, const DR_MINMAXPOINTS& mm) {
     std::memcpy(att.data, &mm, sizeof mm);
 }
 
-// Refuses a handle below OBJIDBASE with the warning of `function`.
+// Refuses a handle beyond 32 bits or below OBJIDBASE with the report of
+// `function`.
 bool localHandle(long hobj, const char* function) {
+    if (!velkora::draw::handleFits(function, hobj)) return false;
     if (hobj >= OBJIDBASE) return true;
     VK_WARN(0, kSource, "PDraw::%s(): hobj<OBJIDBASE.", function);
     return false;
@@ -74,6 +79,8 @@ int PDraw::MinMaxPoint(DR_MINMAXPOINT* mmp, const double p[3]) {
     if (!mmp || !p)
         return VK_FAIL(-1, kSource, "PDraw::MinMaxPoint mmp == %p || p == %p",
                        static_cast<void*>(mmp), static_cast<const void*>(p));
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+        return VK_WARN(-1, kSource, "PDraw::MinMaxPoint(): the point is not finite; left out.");
     addToBox(*mmp, p);
     return 0;
 }
@@ -197,16 +204,23 @@ int PDraw::MinMaxUpdateAllObjects(bool wcs, DR_MINMAXPOINT* totWCS, bool vpcs,
                 MinMaxECStoWCS(&mm, world);
             else
                 mm.WCS = mm.VPCS = mm.DCS = DR_MINMAXPOINT{};
-            addBox(totWCS, mm.WCS);
         }
-        if (canVpcs && mm.WCS.fIsValid) {
-            MinMaxWCStoVPCS(&mm);
-            addBox(totVPCS, mm.VPCS);
+        const bool toVpcs = canVpcs && mm.WCS.fIsValid;
+        if (toVpcs) MinMaxWCStoVPCS(&mm);
+        const bool toDcs = canDcs && mm.VPCS.fIsValid;
+        if (toDcs) MinMaxVPCStoDCS(&mm);
+        // An object whose box holds a number that is not finite (its size
+        // or its system) has no place in any total: it is left out.
+        if (!finiteBox(mm.ECS) || !finiteBox(mm.WCS) || !finiteBox(mm.VPCS) || !finiteBox(mm.DCS)) {
+            VK_WARN(0, kSource,
+                    "PDraw::MinMaxUpdateAllObjects(): hobj== %i has extents that are not "
+                    "finite; left out.",
+                    record.handle);
+            mm.WCS = mm.VPCS = mm.DCS = DR_MINMAXPOINT{};
         }
-        if (canDcs && mm.VPCS.fIsValid) {
-            MinMaxVPCStoDCS(&mm);
-            addBox(totDCS, mm.DCS);
-        }
+        if (wcs) addBox(totWCS, mm.WCS);
+        if (toVpcs) addBox(totVPCS, mm.VPCS);
+        if (toDcs) addBox(totDCS, mm.DCS);
         store(*att, mm);
     }
     return any ? 0 : 1;

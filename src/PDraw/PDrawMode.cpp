@@ -7,6 +7,7 @@
 #include "Platform/Window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -56,21 +57,22 @@ int PDraw::SetViewpoint(const double EyeCenter[3], const double EyeDir[3], const
     if (!EyeDir) VK_WARN(0, kSource, "PDraw::SetViewpoint(): _EyeDir==NULL.");
     if (!EyeCenter || !EyeDir)
         return VK_FAIL(-1, kSource, "PDraw::SetViewpoint(): NULL parameters.");
+    // The eye record settles a missing, zero or parallel direction; the
+    // view keeps the directions it actually uses. An eye system without
+    // inverse (a centre that is no finite point) leaves the view as it was.
+    Cgm_eyeinfo eye;
+    gm_eyeinfo_init(&eye, EyeDir, Up);
+    gm_cs_set_origo(eye.cs, EyeCenter);
+    Cgm_coordsystem toEye;
+    if (gm_cs_inverse(eye.cs, toEye) != GM_OK)
+        return VK_FAIL(-1, kSource, "PDraw::SetViewpoint(): the eye system has no inverse.");
     velkora::draw::DrawView& v = d_->view;
-    double up[3];
-    if (Up)
-        gm_vector_copy(up, Up);
-    else
-        gm_vector_default_normal(EyeDir, up);
-    // The eye record settles a zero or parallel direction; the view keeps
-    // the directions it actually uses.
-    gm_eyeinfo_init(&v.eye, EyeDir, up);
+    v.eye = eye;
+    gm_cs_copy(v.wcsToVpcs, toEye);
     v.fVpGiven = true;
-    gm_vector_copy(v.EyeDir, v.eye.eyeDir);
-    gm_vector_copy(v.up, v.eye.up);
+    gm_vector_copy(v.EyeDir, eye.eyeDir);
+    gm_vector_copy(v.up, eye.up);
     gm_point_copy(v.EyeCenter, EyeCenter);
-    gm_cs_set_origo(v.eye.cs, EyeCenter);
-    gm_cs_inverse(v.eye.cs, v.wcsToVpcs);
     velkora::draw::viewChanged(*this);
     return 0;
 }
@@ -96,6 +98,10 @@ int PDraw::MoveEyeCenter(const double dp[3]) {
 }
 
 int PDraw::SetPerspectiveView(double eyeDistance, double second) {
+    if (!(eyeDistance > 0) || !std::isfinite(eyeDistance))
+        return VK_FAIL(-1, kSource,
+                       "PDraw::SetPerspectiveView(): the eye distance is not a finite number "
+                       "above 0.");
     d_->view.fPerspective = true;
     d_->view.eyeDistance = eyeDistance;
     d_->view.perspectiveSecond = second;
@@ -115,6 +121,9 @@ int PDraw::SetDevice(const double DevMin[3], const double DevMax[3], double XYRa
     if (!DevMin || !DevMax || XYRatio <= 0)
         VK_WARN(0, kSource, "PDraw::SetDevice DevMin == NULL || DevMax == NULL || XYRatio <= 0");
     if (!DevMin || !DevMax) return -1;
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(DevMin[k]) || !std::isfinite(DevMax[k]))
+            return VK_FAIL(-1, kSource, "PDraw::SetDevice(): a corner is not a finite point.");
     if (DevMin[0] >= DevMax[0] || DevMin[1] >= DevMax[1])
         VK_WARN(0, kSource, "PDraw::SetDevice DevMin[X] >= DevMax[X] || DevMin[Y] >= DevMax[Y]");
     velkora::draw::DrawView& v = d_->view;
@@ -127,6 +136,8 @@ int PDraw::SetDevice(const double DevMin[3], const double DevMax[3], double XYRa
 }
 
 int PDraw::SetScale(double ScaleDW) {
+    if (!std::isfinite(ScaleDW))
+        return VK_FAIL(-1, kSource, "PDraw::SetScale ScaleDW is not a finite number.");
     if (ScaleDW <= 1e-10) VK_WARN(0, kSource, "PDraw::SetScale ScaleDW <= 1e-10");
     d_->view.fScaleGiven = true;
     d_->view.ScaleDW = ScaleDW;

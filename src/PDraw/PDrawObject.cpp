@@ -1,4 +1,5 @@
 // The local object store and its attributes as bytes.
+#include "PDraw/Handles.h"
 #include "PDraw/PDrawData.h"
 #include "PDraw/ProjectObjects.h"
 #include "PLib/Report.h"
@@ -8,6 +9,7 @@
 #include <cstring>
 
 using velkora::draw::AttRecord;
+using velkora::draw::handleFits;
 using velkora::draw::ObjectRecord;
 
 namespace {
@@ -42,6 +44,7 @@ long PDraw::CreateObj() {
 }
 
 int PDraw::DeleteObj(long hobj) {
+    if (!handleFits("DeleteObj", hobj)) return -1;
     if (hobj > DR_LOCAL_OBJID_MAX)
         return velkora::draw::deleteProjObj(*this, static_cast<int>(hobj));
     ObjectRecord* record = d_->object(hobj);
@@ -85,6 +88,7 @@ int PDraw::ReleaseObjList(long* list) {
 }
 
 int PDraw::SetAtt(long hobj, long attid, const void* data, int size) {
+    if (!handleFits("SetAtt", hobj, attid)) return DR_ERR_HOBJ;
     if (hobj > DR_LOCAL_OBJID_MAX)
         return VK_FAIL(-1011, kSource, "PDraw: %s : hatt = %i", "Dr_SetAtt",
                        static_cast<int>(attid));
@@ -119,6 +123,7 @@ int PDraw::SetAtt(long hobj, long attid, const void* data, int size) {
 
 void* PDraw::GetAtt(long hobj, long attid, int* size) {
     if (size) *size = 0;
+    if (!handleFits("GetAtt", hobj, attid)) return nullptr;
     if (hobj > DR_LOCAL_OBJID_MAX) {
         VK_REPORT(velkora::Severity::Error, kSource, "PDraw: %s : hatt = %i", "this->GetAtt()",
                   static_cast<int>(attid));
@@ -138,6 +143,7 @@ void* PDraw::GetAtt(long hobj, long attid, int* size) {
 }
 
 int PDraw::DeleteAtt(long hobj, long attid) {
+    if (!handleFits("DeleteAtt", hobj, attid)) return DR_ERR_HOBJ;
     if (hobj > DR_LOCAL_OBJID_MAX) {
         if (const int opened = velkora::draw::CheckOrInit_PProj(*this); opened < 0) return opened;
         return Proj_DeleteAtt(d_->hPrj, static_cast<int>(hobj), static_cast<int>(attid));
@@ -157,6 +163,7 @@ int PDraw::DeleteAtt(long hobj, long attid) {
 }
 
 int PDraw::SetAtt(long hobj, int attid, short type, const void* data) {
+    if (!handleFits("SetAtt", hobj)) return DR_ERR_HOBJ;
     if (hobj < OBJIDBASE) VK_WARN(0, kSource, "PDraw::SetAtt(): hobj<OBJIDBASE");
     if (hobj <= DR_LOCAL_OBJID_MAX)
         return VK_FAIL(-1012, kSource, "PDraw: %s : hatt = %i", "Dr_SetAtt()", attid);
@@ -167,6 +174,7 @@ int PDraw::SetAtt(long hobj, int attid, short type, const void* data) {
 }
 
 void* PDraw::GetAtt(long hobj, int attid, short* type, void* buffer, int size) {
+    if (!handleFits("GetAtt", hobj)) return nullptr;
     if (hobj < OBJIDBASE) VK_WARN(0, kSource, "PDraw::GetAtt(): hobj<OBJIDBASE");
     if (hobj > DR_LOCAL_OBJID_MAX) {
         if (velkora::draw::CheckOrInit_PProj(*this) < 0) return nullptr;

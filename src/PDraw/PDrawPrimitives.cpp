@@ -1,5 +1,6 @@
 // The primitives: checked here, then handed to the back-end of the draw mode.
 #include "PDraw/Backend.h"
+#include "PDraw/FiniteCoordinates.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
 
@@ -7,6 +8,7 @@
 
 using velkora::draw::Backend;
 using velkora::draw::backendOf;
+using velkora::draw::finiteCoordinates;
 
 namespace {
 
@@ -29,6 +31,7 @@ int PDraw::DrawLine(const double p1[3], const double p2[3]) {
     if (!p1 && !p2) return reportNull("PDraw::DrawLine():  p1&p2 are NULL.", -1);
     if (!p1) return reportNull("PDraw::DrawLine():  p1 == NULL.", -1);
     if (!p2) return reportNull("PDraw::DrawLine():  p2 == NULL.", -1);
+    if (!finiteCoordinates(*this, "DrawLine", {p1, p2})) return -1;
     Backend* backend = backendOrWarn(*this, "PDraw::DrawLine(): this->DrawMode == Unrecognized.");
     if (!backend) return 0;
     const double points[2][3] = {{p1[0], p1[1], p1[2]}, {p2[0], p2[1], p2[2]}};
@@ -37,6 +40,7 @@ int PDraw::DrawLine(const double p1[3], const double p2[3]) {
 
 int PDraw::DrawPolyline(int n, DR_POINTLIST points, bool closed) {
     if (!points) return reportNull("PDraw::DrawPolyline():  pointvec==NULL.", -1);
+    if (!finiteCoordinates(*this, "DrawPolyline", n, points)) return -1;
     Backend* backend =
         backendOrWarn(*this, "PDraw::DrawPolyline():  this->DrawMode == Unrecognized.");
     return backend ? backend->polyline(*this, n, points, closed) : 0;
@@ -57,6 +61,8 @@ int PDraw::DrawEllipse(const double centre[3], double radx, double rady, double 
         return reportNull("PDraw::DrawEllipse(gm_point center, double radx, double rady, double "
                           "fiiStartDeg, double fiiEndDeg):  center==NULL.",
                           -1);
+    if (!finiteCoordinates(*this, "DrawEllipse", {centre}, {radx, rady, startDeg, endDeg}))
+        return -1;
     Backend* backend = backendOrWarn(*this, "PDraw::DrawEllipse(): this->DrawMode==Unrecognized.");
     return backend ? backend->ellipse(*this, centre, radx, rady, startDeg, endDeg, false) : 0;
 }
@@ -64,6 +70,8 @@ int PDraw::DrawEllipse(const double centre[3], double radx, double rady, double 
 int PDraw::DrawFilledEllipse(const double centre[3], double radx, double rady, double startDeg,
                              double endDeg) {
     if (!centre) return reportNull("PDraw::DrawFilledEllipse():  center==NULL.", -1);
+    if (!finiteCoordinates(*this, "DrawFilledEllipse", {centre}, {radx, rady, startDeg, endDeg}))
+        return -1;
     Backend* backend =
         backendOrWarn(*this, "PDraw::DrawFilledEllipse():  this->DrawMode==Unrecognized.");
     return backend ? backend->ellipse(*this, centre, radx, rady, startDeg, endDeg, true) : 0;
@@ -71,12 +79,14 @@ int PDraw::DrawFilledEllipse(const double centre[3], double radx, double rady, d
 
 int PDraw::DrawCircle(const double centre[3], double r) {
     if (!centre) return reportNull("PDraw::DrawCircle():  center==NULL.", -1);
+    if (!finiteCoordinates(*this, "DrawCircle", {centre}, {r})) return -1;
     Backend* backend = backendOrWarn(*this, "DrawCircle():  this->DrawMode==Unrecognized.");
     return backend ? backend->circle(*this, centre, r, false) : 0;
 }
 
 int PDraw::DrawFilledCircle(const double centre[3], double r) {
     if (!centre) return reportNull("PDraw::DrawFilledCircle():  center==NULL.", -1);
+    if (!finiteCoordinates(*this, "DrawFilledCircle", {centre}, {r})) return -1;
     Backend* backend =
         backendOrWarn(*this, "PDraw::DrawFilledCircle():  this->DrawMode==Unrecognized.");
     return backend ? backend->circle(*this, centre, r, true) : 0;
@@ -85,6 +95,7 @@ int PDraw::DrawFilledCircle(const double centre[3], double r) {
 int PDraw::DrawArc(const double centre[3], double radx, double rady, double startDeg,
                    double endDeg) {
     if (!centre) return reportNull("PDraw::DrawArc():  center==NULL.", -1);
+    if (!finiteCoordinates(*this, "DrawArc", {centre}, {radx, rady, startDeg, endDeg})) return -1;
     Backend* backend = backendOrWarn(*this, "PDraw::DrawEllipse(): this->DrawMode==Unrecognized.");
     return backend ? backend->arc(*this, centre, radx, rady, startDeg, endDeg, false) : 0;
 }
@@ -92,6 +103,8 @@ int PDraw::DrawArc(const double centre[3], double radx, double rady, double star
 int PDraw::DrawFilledArc(const double centre[3], double radx, double rady, double startDeg,
                          double endDeg) {
     if (!centre) return reportNull("PDraw::DrawFilledArc():  center==NULL.", -1);
+    if (!finiteCoordinates(*this, "DrawFilledArc", {centre}, {radx, rady, startDeg, endDeg}))
+        return -1;
     Backend* backend =
         backendOrWarn(*this, "PDraw::DrawFilledEllipse():  this->DrawMode==Unrecognized.");
     return backend ? backend->arc(*this, centre, radx, rady, startDeg, endDeg, true) : 0;
@@ -99,6 +112,7 @@ int PDraw::DrawFilledArc(const double centre[3], double radx, double rady, doubl
 
 int PDraw::DrawPolygon(int n, DR_POINTLIST points) {
     if (!points) return reportNull("PDraw::DrawPolygon(): pointvec==NULL.", 0);
+    if (!finiteCoordinates(*this, "DrawPolygon", n, points)) return -1;
     Backend* backend = backendOrWarn(*this, "PDraw::DrawPolygon():  this->DrawMode==Unrecognized.");
     return backend ? backend->polygon(*this, n, points) : 0;
 }
@@ -138,6 +152,7 @@ int PDraw::DrawCube(const double centre[3], const double size[3]) {
     if (!size) VK_WARN(0, kSource, "PDraw::DrawCube():  size==NULL.");
     if (!centre || !size)
         return reportNull("PDraw::DrawCube():  NULL parameters in function call.", 0);
+    if (!finiteCoordinates(*this, "DrawCube", {centre, size})) return -1;
     Backend* backend = backendOrWarn(*this, "PDraw::DrawCube():  this->DrawMode==Unrecognized.");
     return backend ? backend->cube(*this, centre, size) : 0;
 }
@@ -147,6 +162,7 @@ int PDraw::DrawRoundedCube(const double centre[3], const double size[3], double 
     if (!size) VK_WARN(0, kSource, "PDraw::DrawRoundedCube():  size==NULL.");
     if (!centre || !size)
         return reportNull("PDraw::DrawRoundedCube():  NULL parameters in function call.", 0);
+    if (!finiteCoordinates(*this, "DrawRoundedCube", {centre, size}, {corner})) return -1;
     if (corner <= 0) return DrawCube(centre, size);
     Backend* backend = backendOf(*this);
     if (!backend || backend->roundedCube(*this, centre, size, corner) == 1)
@@ -161,6 +177,7 @@ int PDraw::DrawTube(const double centre[3], const double dir[3], double length, 
     if (!dir) VK_WARN(0, kSource, "PDraw::DrawTube():  dir==NULL.");
     if (!centre || !dir)
         return reportNull("PDraw::DrawTube():  NULL parameters in function call.", 0);
+    if (!finiteCoordinates(*this, "DrawTube", {centre, dir}, {length, radius})) return -1;
     Backend* backend = backendOrWarn(*this, "PDraw::DrawTube():  this->DrawMode==Unrecognized.");
     return backend ? backend->tube(*this, centre, dir, length, radius, edges) : 0;
 }
@@ -171,6 +188,9 @@ int PDraw::DrawTubeArc(const double centre[3], const double dir[3], double lengt
     if (!dir) VK_WARN(0, kSource, "PDraw::DrawTubeArc():  dir==NULL.");
     if (!centre || !dir)
         return reportNull("PDraw::DrawTubeArc():  NULL parameters in function call.", 0);
+    if (!finiteCoordinates(*this, "DrawTubeArc", {centre, dir},
+                           {length, radius2, radius3, startDeg, endDeg}))
+        return -1;
     Backend* backend = backendOrWarn(*this, "PDraw::DrawTubeArc():  this->DrawMode==Unrecognized.");
     return backend ? backend->tubeArc(*this, centre, dir, length, radius2, radius3, startDeg,
                                       endDeg, false)
@@ -183,6 +203,9 @@ int PDraw::DrawHalfTubeArc(const double centre[3], const double dir[3], double l
     if (!dir) VK_WARN(0, kSource, "PDraw::DrawHalfTubeArc():  dir==NULL.");
     if (!centre || !dir)
         return reportNull("PDraw::DrawHalfTubeArc():  NULL parameters in function call.", 0);
+    if (!finiteCoordinates(*this, "DrawHalfTubeArc", {centre, dir},
+                           {length, radius2, radius3, startDeg, endDeg}))
+        return -1;
     Backend* backend =
         backendOrWarn(*this, "PDraw::DrawHalfTubeArc():  this->DrawMode==Unrecognized.");
     return backend ? backend->tubeArc(*this, centre, dir, length, radius2, radius3, startDeg,

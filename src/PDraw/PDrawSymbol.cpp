@@ -1,4 +1,5 @@
 // Symbol strings: a small drawing language for symbols inside a box.
+#include "PDraw/FiniteCoordinates.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
 
@@ -41,6 +42,7 @@ int PDraw::DrawSymbolString(const double origo[3], const double dim[3], const ch
     if (!st) VK_WARN(0, kSource, "PDraw::DrawSymbolString(): st==NULL.");
     if (!origo || !dim || !st)
         return VK_FAIL(-1, kSource, "PDraw::DrawSymbolString(): NULL parameters.");
+    if (!velkora::draw::finiteCoordinates(*this, "DrawSymbolString", {origo, dim})) return -1;
     const double hx = dim[0] / 2, hy = dim[1] / 2;
     double current[3] = {0, 0, 0};
     auto at = [&](double u, double v, double out[3]) {

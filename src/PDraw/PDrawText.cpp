@@ -1,5 +1,6 @@
 // Texts: strokes of the line font in the current ECS, or a device font.
 #include "PDraw/Backend.h"
+#include "PDraw/FiniteCoordinates.h"
 #include "PDraw/LineFont.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
@@ -60,6 +61,7 @@ int PDraw::DrawTextA(const double p[3], const char* text) {
     if (!text)
         return (VK_REPORT(velkora::Severity::Error, kSource, "PDraw::DrawText(): text==NULL"), 0);
     if (!p) return (VK_REPORT(velkora::Severity::Error, kSource, "PDraw::DrawText(): _p==NULL"), 0);
+    if (!velkora::draw::finiteCoordinates(*this, "DrawText", {p})) return -1;
     velkora::draw::Backend* backend = velkora::draw::backendOf(*this);
     if (!backend) return VK_WARN(0, kSource, "PDraw::DrawText(): this->DrawMode == Unrecognized.");
     if (d_->font.fUseLineFont) return textLineFont(*this, p, text);

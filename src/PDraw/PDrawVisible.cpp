@@ -27,7 +27,8 @@ long objectOfPart(PDraw& draw, PDrawData& d, int hPart) {
 }
 
 // Adds a box-shaped object as a solid box in WCS: its ECS, after its
-// parent's when it has one, and its DRATT_DIM sizes.
+// parent's when it has one, and its DRATT_DIM sizes. A box of no volume
+// hides nothing and is left out.
 void addObjectToModel(PDraw& draw, Cgm_model& model, long hobj) {
     if (hobj < OBJIDBASE) {
         VK_WARN(0, kSource, "AddObjectToModel(): hObj<OBJIDBASE");
@@ -54,8 +55,9 @@ void addObjectToModel(PDraw& draw, Cgm_model& model, long hobj) {
     for (int k = 0; k < 3; ++k)
         len[k] = std::fabs(size[k]) * gm_vector_get_len(axes[k]);
     Cgm_node node;
-    if (gm_box(&node, origin, axes[0], axes[2], len[0], len[1], len[2]) == GM_OK)
-        gm_model_append_node(&model, &node);
+    if (gm_box(&node, origin, axes[0], axes[2], len[0], len[1], len[2]) != GM_OK) return;
+    if (gm_model_append_node(&model, &node) != GM_OK)
+        VK_WARN(0, kSource, "AddObjectToModel(): hobj== %li is not finite; left out.", hobj);
 }
 
 // The comparison of one line with the boxes: 2 when hidden whole.
@@ -63,8 +65,9 @@ int checkWithStaticModel(PDrawData& d, const double p1[3], const double p2[3]) {
     VisibilityModel& v = d.visibility;
     Cgm_model line;
     Cgm_node node;
-    gm_line(&node, p1, p2);
-    gm_model_append_node(&line, &node);
+    if (gm_line(&node, p1, p2) != GM_OK || gm_model_append_node(&line, &node) != GM_OK)
+        return VK_FAIL(kCheckFailed, kSource,
+                       "PDraw:CheckWithStaticModel() : the line is not finite.");
     const Cgm_hideoptions options{GM_LTYPE_HIDDEN, GM_HIDE_NOT_SELF, 1.0, 10.0};
     Cgm_edgepic picture;
     if (gm_edgepic_hide_init(&line, &d.view.eye, &options, &picture) != GM_OK)
@@ -112,12 +115,11 @@ int PDraw::GetWCSPointVisibility(const double p[3]) {
         VK_WARN(0, kSource, "PDraw::GetWCSPointVisibility(): snappoint_wcs==NULL.");
         return VK_FAIL(kCheckFailed, kSource, "PDraw::GetWCSPointVisibility(): NULL parameters.");
     }
-    // A point is checked as a short line going away from the viewer.
-    double tolerances[3], step[3], q[3];
+    // A point is checked as a short line going away from the viewer (the
+    // eye direction is a unit vector).
+    double tolerances[3], q[3];
     gm_tolerances_get(tolerances);
-    gm_vector_copy(step, d_->view.eye.eyeDir);
-    gm_vector_set_len(step, 2 * tolerances[0]);
-    gm_point_move_v(q, p, step);
+    gm_point_move_unitv(q, p, d_->view.eye.eyeDir, 2 * tolerances[0]);
     return checkWithStaticModel(*d_, p, q);
 }
 

@@ -20,8 +20,8 @@ struct TubeFrame {
     bool make(const double centre[3], const double dir[3], double length, double radius2,
               double radius3) {
         gm_vector_copy(x, dir);
-        if (gm_vector_normalize(x) != GM_OK) return false;
-        gm_vector_default_normal(x, v);
+        if (gm_vector_normalize(x) != GM_OK || gm_vector_default_normal(x, v) != GM_OK)
+            return false;
         gm_vector_crossproduct(v, x, u);
         rv = std::fabs(radius2);
         ru = std::fabs(radius3);

@@ -212,7 +212,7 @@ int gm_ellipse(Cgm_node* node, const double centre[3], const double normal[3],
     gm_point_move_unitv(a, majorAxis, n, -gm_vector_dotproduct(majorAxis, n));
     if (!positive(radius) || gm_vector_set_len(a, radius) != GM_OK) return GM_E_ZEROVECTOR;
     gm_vector_crossproduct(n, a, b);
-    gm_vector_set_len(b, radius * ratio);
+    if (gm_vector_set_len(b, radius * ratio) != GM_OK) return GM_E_DEGENERATE;
     makeNode(node, GMNODE_CIRCLE);
     node->points = {point(centre)};
     node->vectors = {point(a), point(b)};

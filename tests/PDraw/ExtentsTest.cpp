@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -90,6 +93,65 @@ TEST(Extents, LevelsOfARotatedCube) {
     draw.MinMaxResetAllObjects(true, false, false);
     EXPECT_FALSE(extentsOf(draw, h).WCS.fIsValid);
     EXPECT_TRUE(log.reports.empty());
+}
+
+// An object whose system or size holds a number that is not finite would
+// make a total not finite (or, coming after others, be skipped unseen):
+// it is left out with a warning wherever it stands.
+TEST(Extents, ObjectsThatAreNotFiniteAreLeftOutWhereverTheyStand) {
+    LogCapture log;
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    struct Fault {
+        double axis, origin, size; // of the object's x
+    };
+    const Fault faults[] = {{nan, 0, 2}, {1, inf, 2}, {1, 0, nan}, {-inf, 0, 2}};
+    for (const Fault& fault : faults)
+        for (const bool faultFirst : {true, false}) {
+            PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
+            const double devMin[3] = {0, 0, 0}, devMax[3] = {200, 100, 0};
+            const double centre[3] = {0, 0, 0}, dir[3] = {0, 0, -1}, up[3] = {0, 1, 0};
+            draw.SetDevice(devMin, devMax, 1);
+            draw.SetScale(2);
+            draw.SetViewpoint(centre, dir, up);
+            const auto cube = [&](bool faulty) {
+                const long h = draw.CreateObj();
+                double cs[4][4];
+                gm_cs_identity(cs);
+                const double size[3] = {faulty ? fault.size : 2, 4, 6};
+                if (faulty) {
+                    cs[0][0] = fault.axis;
+                    cs[0][3] = fault.origin;
+                }
+                draw.SetCSAtt(h, DRATT_ECS, cs);
+                draw.MinMaxSetECSCube(h, size);
+                return h;
+            };
+            const long first = cube(faultFirst), second = cube(!faultFirst);
+            const long faulty = faultFirst ? first : second;
+            log.reports.clear();
+            DR_MINMAXPOINT totWCS, totVPCS, totDCS;
+            EXPECT_EQ(draw.MinMaxUpdateAllObjects(true, &totWCS, true, &totVPCS, true, &totDCS), 0);
+            const double wMin[3] = {-1, -2, -3}, wMax[3] = {1, 2, 3};
+            const double dMin[3] = {98, 46, -6}, dMax[3] = {102, 54, 6};
+            expectBox(totWCS, wMin, wMax);
+            expectBox(totVPCS, wMin, wMax);
+            expectBox(totDCS, dMin, dMax);
+            ASSERT_EQ(log.reports.size(), 1u);
+            EXPECT_EQ(log.reports[0].message,
+                      "PDraw::MinMaxUpdateAllObjects(): hobj== " + std::to_string(faulty) +
+                          " has extents that are not finite; left out.");
+            EXPECT_FALSE(extentsOf(draw, faulty).WCS.fIsValid);
+        }
+    // A point that is not finite does not widen a box.
+    PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
+    DR_MINMAXPOINT box;
+    const double p[3] = {1, 2, 3}, q[3] = {0, nan, 0};
+    EXPECT_EQ(draw.MinMaxPoint(&box, q), -1);
+    EXPECT_FALSE(box.fIsValid);
+    draw.MinMaxPoint(&box, p);
+    EXPECT_EQ(draw.MinMaxPoint(&box, q), -1);
+    expectBox(box, p, p);
+    EXPECT_TRUE(log.contains("PDraw::MinMaxPoint(): the point is not finite; left out."));
 }
 
 TEST(Extents, VpcsToDcsFlipsY) {

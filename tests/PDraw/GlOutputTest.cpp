@@ -101,6 +101,18 @@ TEST(GlOutputTest, PerspectiveViewsShowWhatLiesBeforeTheEye) {
     EXPECT_EQ(canvas.at(50, 48), kWhite);
 }
 
+TEST(GlOutputTest, AnEyeCloseToASmallCubeSeesItFillTheView) {
+    GlCanvas canvas;
+    ASSERT_EQ(canvas.draw.SetPerspectiveView(0.9, 1), 0);
+    canvas.init();
+    canvas.draw.SetPen(5);
+    // The top face, 0.65 below the eye, is wider than the 30 degrees of view.
+    const double centre[3] = {0, 0, 0}, size[3] = {0.5, 0.5, 0.5};
+    canvas.draw.DrawCube(centre, size);
+    EXPECT_EQ(canvas.at(50, 40), RGB(0, 0, 192));
+    EXPECT_EQ(canvas.at(3, 3), RGB(0, 0, 192));
+}
+
 TEST(GlOutputTest, PensLightSolidsButNotArrows) {
     LogCapture log;
     GlCanvas canvas;

@@ -9,10 +9,10 @@ TEST(GlProjectionTest, ThePerspectiveNearPlaneIsAlwaysInFrontOfTheEye) {
         double distance, nearDepth, farDepth, nearPlane, farPlane;
     };
     const Case cases[] = {
-        {10000, -100000, 100000, 10, 100000}, // the defaults of a view
-        {0, -100000, 100000, 10, 100000},     // no eye distance: 10000
-        {500, 50, 2000, 50, 2000},            // a sound range is kept
-        {500, 50, 20, 50, 50000},             // far before near
+        {10000, -100000, 100000, 10, 100000},   // the defaults of a view
+        {0.9, -100000, 100000, 0.0009, 100000}, // a near eye keeps its distance
+        {500, 50, 2000, 50, 2000},              // a sound range is kept
+        {500, 50, 20, 50, 50000},               // far before near
         {500, 0, 0, 0.5, 500},
     };
     for (const Case& c : cases) {
@@ -20,8 +20,9 @@ TEST(GlProjectionTest, ThePerspectiveNearPlaneIsAlwaysInFrontOfTheEye) {
         EXPECT_DOUBLE_EQ(r.nearPlane, c.nearPlane) << c.distance << " " << c.nearDepth;
         EXPECT_DOUBLE_EQ(r.farPlane, c.farPlane) << c.distance << " " << c.farDepth;
     }
-    EXPECT_EQ(glEyeDistance(0.5), 10000);
-    EXPECT_EQ(glEyeDistance(1), 1);
+    // Only the light at the eye stands back when the eye is that near.
+    EXPECT_EQ(glLightDistance(0.5), 10000);
+    EXPECT_EQ(glLightDistance(1), 1);
 }
 
 TEST(GlProjectionTest, TubeRadiiAreNeverNegative) {

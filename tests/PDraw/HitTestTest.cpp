@@ -1,4 +1,5 @@
 #include "DrawFixture.h"
+#include "ObjectScene.h"
 #include "PDraw/HitTestGeometry.h"
 #include "RecordingFixture.h"
 
@@ -188,6 +189,39 @@ TEST_F(HitTest, ATubeTurnedTowardsTheViewerKeepsItsWidthInWindows) {
     EXPECT_TRUE(at(h, {71, 49, 73, 51}, DR_HIT_WINDOW_OR_CROSSING));
 }
 
+// A window wholly holding an object's outline holds the object in mode 1,
+// also where the object's extents (its ECS box turned with it) reach beyond
+// the window, so that mode 2 says no.
+TEST_F(HitTest, AWindowHoldingATurnedOutlineHoldsItsObject) {
+    Cgm_coordsystem turned30, turnedIn3D, tiltedX;
+    const double origin[3] = {0, 0, 0};
+    turnedSystem(turned30, origin, 2, 30);
+    turnedSystem(tiltedX, origin, 0, 40);
+    gm_cs_multiply(turned30, tiltedX, turnedIn3D);
+    const double triangle[6] = {0, 0, 10, 0, 0, 10};
+    const long t = object(p3dTriangle, triangle, sizeof triangle, turned30);
+    rec.draw.MinMaxSetECSPolygon(t);
+    // An L, turned 45 degrees.
+    Cgm_coordsystem turned45;
+    turnedSystem(turned45, origin, 2, 45);
+    const double ell[12] = {0, 0, 11.25, 0, 11.25, 3, 3, 3, 3, 10, 0, 10};
+    const long l = object(p3dPolygon, ell, sizeof ell, turned45);
+    rec.draw.MinMaxSetECSPolygon(l);
+    struct Case {
+        long h;
+        RECT window; // holds the outline, not the extents
+    };
+    const Case cases[] = {
+        {t, {88, 31, 119, 52}},                       // extents up to y 22.7
+        {l, {85, 29, 116, 51}},                       // extents up to y 19.9
+        {tube(20, 2, turnedIn3D), {80, 36, 120, 64}}, // extents x 79.9 to 120.1
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(at(c.h, c.window, DR_HIT_WINDOW_OR_CROSSING)) << c.h;
+        EXPECT_FALSE(at(c.h, c.window, DR_HIT_WINDOW)) << c.h;
+    }
+}
+
 TEST_F(HitTest, ShapesWithoutAHitTestAndRefusals) {
     LogCapture log;
     const double wcs[3] = {0, 0, 0}, along[3] = {1, 0, 0};
@@ -209,6 +243,10 @@ TEST_F(HitTest, ShapesWithoutAHitTestAndRefusals) {
     rec.draw.MinMaxSetECSCube(rectangle, badDim);
     EXPECT_FALSE(at(rectangle, {100, 50, 0, 0}, DR_HIT_POINT));
     EXPECT_TRUE(log.contains("PDraw::objatposInsideRectangle ndim=24 != 2 * sizeof(double)"));
+    // A point pick follows the pick ray, which a flattened tube cannot take.
+    Cgm_coordsystem flat = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 1}};
+    EXPECT_FALSE(at(tube(20, 5, flat), {100, 50, 0, 0}, DR_HIT_POINT));
+    EXPECT_TRUE(log.contains("lies in a system without inverse: no pick ray meets it."));
     const double shortDim[1] = {20};
     const long thin = object(p3dTube, shortDim, sizeof shortDim, identity);
     rec.draw.MinMaxSetECSTube(thin, 20, 5);

@@ -1,3 +1,4 @@
+#include "PDraw/DrawFixture.h"
 #include "PDraw/RecordingFixture.h"
 #include "Platform/Window.h"
 #include "support/LogCapture.h"
@@ -8,7 +9,10 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -20,6 +24,12 @@ const double kPoints[3][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
 
 struct Call {
     const char* message;
+    std::function<int(PDraw&)> call;
+};
+
+struct Refusal {
+    int code;
+    const char* message; // the last report
     std::function<int(PDraw&)> call;
 };
 
@@ -72,11 +82,6 @@ TEST(PrimitiveRules, UnrecognisedModeDrawsNothingAndWarns) {
 TEST(PrimitiveRules, NullArgumentsAreRefused) {
     LogCapture log;
     Recording r;
-    struct Refusal {
-        int code;
-        const char* message; // the last report
-        std::function<int(PDraw&)> call;
-    };
     const Refusal refusals[] = {
         {-1, "PDraw::DrawLine():  p1&p2 are NULL.",
          [](PDraw& d) { return d.DrawLine(nullptr, nullptr); }},
@@ -122,6 +127,98 @@ TEST(PrimitiveRules, NullArgumentsAreRefused) {
     EXPECT_EQ(r.journal(), "");
 }
 
+// Tubes and dimension lines need the view direction in their own system:
+// one without inverse draws nothing, with a report.
+TEST(PrimitiveRules, SingularSystemsDrawNothingThatNeedsTheirInverse) {
+    LogCapture log;
+    Recording r;
+    const double centre[3] = {0, 0, 0}, alongX[3] = {1, 0, 0}, alongZ[3] = {0, 0, 1};
+    const double end[3] = {10, 0, 0};
+    const long dimensionLine = r.draw.DimInsert_v2(centre, end, "10", 0, 0, nullptr);
+    const std::string tube = "PDraw::dcTube(): the current coordinate system has no inverse.";
+    const Refusal draws[] = {
+        {-1, tube.c_str(), [&](PDraw& d) { return d.DrawTube(centre, alongX, 10, 2, true); }},
+        {-1, tube.c_str(), [&](PDraw& d) { return d.DrawTube(centre, alongZ, 10, 2, true); }},
+        {-1, tube.c_str(),
+         [&](PDraw& d) { return d.DrawTubeArc(centre, alongX, 10, 2, 3, true, 0, 90); }},
+        {-1, tube.c_str(),
+         [&](PDraw& d) { return d.DrawHalfTubeArc(centre, alongZ, 10, 2, 3, true, 0, 180); }},
+        // A dimension line is drawn in the system it keeps.
+        {-1, "PDraw::DimDrawDimLine_v2(): hobj== 10000: its system has no inverse.",
+         [&](PDraw& d) {
+             d.SetCSAtt(dimensionLine, DRATT_ECS, d.TopCS());
+             return d.DimDrawDimLine_v2(dimensionLine, 0, 0, 0);
+         }},
+    };
+    const double scales[][3] = {{1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {0, 0, 0}};
+    for (const auto& scale : scales)
+        for (const Refusal& f : draws) {
+            r.draw.LoadIdentityCS();
+            r.draw.ScaleCS(scale[0], scale[1], scale[2]);
+            log.reports.clear();
+            EXPECT_EQ(f.call(r.draw), f.code) << f.message << " " << scale[2];
+            ASSERT_EQ(log.reports.size(), 1u) << f.message << " " << scale[2];
+            EXPECT_EQ(log.reports[0].message, f.message);
+            EXPECT_EQ(r.journal(), "") << f.message << " " << scale[2];
+        }
+}
+
+// Coordinates that are not finite numbers are refused alike by every
+// output, each with one report; composed primitives refuse through the
+// primitive they use.
+TEST(PrimitiveRules, CoordinatesThatAreNotFiniteAreRefusedOnEveryOutput) {
+    LogCapture log;
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    const double notANumber[3] = {nan, 0, 0}, infinite[3] = {0, inf, 0}, size[3] = {1, 1, 1};
+    const double alongX[3] = {1, 0, 0}, up[3] = {0, 0, 1};
+    const double points[3][3] = {{0, 0, 0}, {1, 0, 0}, {nan, 1, 0}};
+    const std::pair<const char*, std::function<int(PDraw&)>> draws[] = {
+        {"DrawLine", [&](PDraw& d) { return d.DrawLine(kP, notANumber); }},
+        {"DrawPolyline", [&](PDraw& d) { return d.DrawPolyline(3, points, true); }},
+        {"DrawPolyline", [&](PDraw& d) { return d.DrawRectangle(kP, infinite); }},
+        {"DrawPolygon", [&](PDraw& d) { return d.DrawPolygon(3, points); }},
+        {"DrawPolygon", [&](PDraw& d) { return d.DrawTriangle(kP, kP, notANumber); }},
+        {"DrawEllipse", [&](PDraw& d) { return d.DrawEllipse(kP, nan, 1, 0, 0); }},
+        {"DrawFilledCircle", [&](PDraw& d) { return d.DrawFilledCircle(kP, inf); }},
+        {"DrawArc", [&](PDraw& d) { return d.DrawArc(kP, 1, 1, 0, nan); }},
+        {"DrawCube", [&](PDraw& d) { return d.DrawCube(notANumber, size); }},
+        {"DrawTube", [&](PDraw& d) { return d.DrawTube(kP, infinite, 1, 1, false); }},
+        {"DrawHalfTubeArc",
+         [&](PDraw& d) { return d.DrawHalfTubeArc(kP, alongX, 1, 1, nan, false, 0, 90); }},
+        {"DrawText", [&](PDraw& d) { return d.DrawTextA(notANumber, "x"); }},
+        {"DrawSymbolString", [&](PDraw& d) { return d.DrawSymbolString(kP, infinite, "L 0 0"); }},
+        {"DrawConnframe",
+         [&](PDraw& d) { return d.DrawConnframe(kP, alongX, up, nan, 10, 10, 1); }},
+    };
+    for (const DR_MODE mode : {DR_MODE_HDC, DR_MODE_ACTIVE2D}) {
+        Recording r(mode);
+        for (const auto& [primitive, draw] : draws) {
+            log.reports.clear();
+            EXPECT_EQ(draw(r.draw), -1) << primitive;
+            ASSERT_EQ(log.reports.size(), 1u) << primitive;
+            EXPECT_EQ(log.reports[0].message, std::string("PDraw::") + primitive +
+                                                  "(): a coordinate is not finite; nothing drawn.");
+        }
+        // In a system that holds a number that is not finite, nothing is.
+        Cgm_coordsystem cs = {{1, 0, 0, 0}, {0, 1, 0, nan}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+        r.draw.LoadCS(cs);
+        log.reports.clear();
+        EXPECT_EQ(r.draw.DrawLine(kP, kP), -1);
+        EXPECT_TRUE(log.contains(
+            "PDraw::DrawLine(): the current coordinate system is not finite; nothing drawn."));
+        EXPECT_EQ(r.journal(), "");
+        EXPECT_TRUE(velkora::test::stateOf(r.draw).active2D.nodes.empty());
+    }
+    // A point that overflows on its way to the world is refused by the
+    // hidden-line model.
+    Recording active2D(DR_MODE_ACTIVE2D);
+    active2D.draw.ScaleCS(10, 10, 10);
+    const double huge[3] = {1e308, 0, 0};
+    EXPECT_EQ(active2D.draw.DrawLine(kP, huge), -1);
+    EXPECT_TRUE(log.contains(
+        "PDraw::a2Append(): the hidden-line model refuses a primitive that is not finite."));
+}
+
 TEST(PrimitiveRules, LongPolylinesAreWholeAndBounded) {
     Recording r;
     r.draw.SetDeviceCoordinates(true);
@@ -142,9 +239,9 @@ TEST(PrimitiveRules, LongPolylinesAreWholeAndBounded) {
     EXPECT_EQ(std::count(polygon.begin(), polygon.end(), ' ') + 1, 300);
     // Points beyond the device's 32-bit range are held at its ends.
     r.journal();
-    const double far[2][3] = {{1e300, -1e300, 0}, {std::nan(""), 5, 0}};
+    const double far[2][3] = {{1e300, -1e300, 0}, {-1e300, 5, 0}};
     r.draw.DrawPolyline(2, far, false);
-    EXPECT_EQ(r.journal(), "Polyline(2147483647,-2147483648 0,5)\n");
+    EXPECT_EQ(r.journal(), "Polyline(2147483647,-2147483648 -2147483648,5)\n");
 }
 
 TEST(PrimitiveRules, SymbolStringsStopAtWhatTheyDoNotUnderstand) {

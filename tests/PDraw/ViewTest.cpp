@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -93,6 +97,52 @@ TEST(View, ViewpointDirections) {
     EXPECT_TRUE(log.contains("PDraw::SetViewpoint(): _EyeCenter==NULL."));
     EXPECT_TRUE(log.contains("PDraw::SetViewpoint(): _EyeDir==NULL."));
     EXPECT_EQ(log.count("Error"), 2u);
+}
+
+// The view holds finite numbers only: what would bring in another is
+// refused with a report and changes nothing.
+TEST(View, RefusedChangesLeaveTheViewAsItWas) {
+    LogCapture log;
+    PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
+    setExampleView(draw);
+    const velkora::draw::DrawView before = stateOf(draw).view;
+    const auto unchanged = [&] {
+        const velkora::draw::DrawView& now = stateOf(draw).view;
+        return std::memcmp(now.EyeCenter, before.EyeCenter, sizeof before.EyeCenter) == 0 &&
+               std::memcmp(&now.eye, &before.eye, sizeof before.eye) == 0 &&
+               std::memcmp(now.DevMin, before.DevMin, sizeof before.DevMin) == 0 &&
+               std::memcmp(now.wcsToDcs, before.wcsToDcs, sizeof before.wcsToDcs) == 0 &&
+               now.ScaleDW == before.ScaleDW && now.fPerspective == before.fPerspective &&
+               now.eyeDistance == before.eyeDistance;
+    };
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    const double nanPoint[3] = {nan, 0, 0}, infPoint[3] = {0, -inf, 0};
+    const double dir[3] = {1, 0, 0}, up[3] = {0, 0, 1}, corner[3] = {200, 100, 0};
+    const char* eye = "PDraw::SetViewpoint(): the eye system has no inverse.";
+    const char* device = "PDraw::SetDevice(): a corner is not a finite point.";
+    const char* scale = "PDraw::SetScale ScaleDW is not a finite number.";
+    const char* distance =
+        "PDraw::SetPerspectiveView(): the eye distance is not a finite number above 0.";
+    const std::pair<const char*, std::function<int()>> changes[] = {
+        {eye, [&] { return draw.SetViewpoint(nanPoint, dir, up); }},
+        {eye, [&] { return draw.SetViewpoint(infPoint, dir, up); }},
+        {eye, [&] { return draw.MoveEyeCenter(nanPoint); }},
+        {device, [&] { return draw.SetDevice(nanPoint, corner, 1); }},
+        {device, [&] { return draw.SetDevice(corner, infPoint, 1); }},
+        {scale, [&] { return draw.SetScale(nan); }},
+        {scale, [&] { return draw.SetScale(inf); }},
+        {distance, [&] { return draw.SetPerspectiveView(0, 1); }},
+        {distance, [&] { return draw.SetPerspectiveView(-1, 1); }},
+        {distance, [&] { return draw.SetPerspectiveView(nan, 1); }},
+        {distance, [&] { return draw.SetPerspectiveView(inf, 1); }},
+    };
+    for (const auto& [message, change] : changes) {
+        log.reports.clear();
+        EXPECT_EQ(change(), -1) << message;
+        ASSERT_EQ(log.reports.size(), 1u) << message;
+        EXPECT_EQ(log.reports[0].message, message);
+        EXPECT_TRUE(unchanged()) << message;
+    }
 }
 
 TEST(View, MoveEyeCenterAlongTheScreen) {
