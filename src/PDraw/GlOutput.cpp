@@ -94,8 +94,12 @@ void glLoadCS(const Cgm_coordsystem cs) {
 void glSetProjection(PDraw& draw, bool pick, int x, int y) {
     PDrawData& d = PDrawAccess::of(draw);
     if (!d.gl.hrc) return;
-    DrawView& v = d.view;
-    const GLint viewport[4] = {static_cast<GLint>(v.DevMin[0]), static_cast<GLint>(v.DevMin[1]),
+    const DrawView& v = d.view;
+    // OpenGL counts rows from the bottom of the picture, the device from
+    // its top.
+    const GLint pictureHeight = d.hdc ? d.hdc->GetDeviceCaps(gdi::VERTRES) : 0;
+    const GLint viewport[4] = {static_cast<GLint>(v.DevMin[0]),
+                               pictureHeight - static_cast<GLint>(v.DevMax[1]),
                                static_cast<GLint>(v.DevMax[0] - v.DevMin[0]),
                                static_cast<GLint>(v.DevMax[1] - v.DevMin[1])};
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -103,7 +107,7 @@ void glSetProjection(PDraw& draw, bool pick, int x, int y) {
     glScissor(viewport[0] + 1, viewport[1] + 1, viewport[2] - 2, viewport[3] - 2);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    if (pick) gluPickMatrix(x, viewport[3] - y, 5, 5, const_cast<GLint*>(viewport));
+    if (pick) gluPickMatrix(x, pictureHeight - y, 5, 5, const_cast<GLint*>(viewport));
     const double w = v.DevMax[0] - v.DevMin[0], h = v.DevMax[1] - v.DevMin[1];
     double distance = 100000;
     if (v.fPerspective) {
@@ -112,10 +116,11 @@ void glSetProjection(PDraw& draw, bool pick, int x, int y) {
         gluPerspective(30, h < 1 ? 1.0 : static_cast<float>(w / h), depth.nearPlane,
                        depth.farPlane);
     } else {
-        if (v.ScaleDW <= 0) VK_WARN(0, kSource, "PDraw::glSetProjection this->View.ScaleDW <= 0");
-        if (v.ScaleDW <= 1e-5) v.ScaleDW = 1.0;
-        const double s = v.ScaleDW;
-        glOrtho(-w / 2 / s, w / 2 / s, -h / 2 / s, h / 2 / s, 80000, 120000);
+        // The view's own scale, also one that draws everything into the
+        // centre as the other outputs do: applied across the view only,
+        // after the projection of one world unit a pixel.
+        glOrtho(-w / 2, w / 2, -h / 2, h / 2, 80000, 120000);
+        glScaled(v.ScaleDW, v.ScaleDW, 1);
     }
     const double* c = v.EyeCenter;
     const double* e = v.EyeDir;

@@ -5,6 +5,7 @@
 #include "Platform/Window.h"
 
 #include <GL/gl.h>
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace velkora;
@@ -70,20 +71,60 @@ TEST(GlOutputTest, ContextsNeedADeviceOfAtLeastOnePixelAndADeviceContext) {
     EXPECT_TRUE(log.contains("PDraw::GlInitOpenGL() : this->hdc == NULL"));
 }
 
-TEST(GlOutputTest, AScaleOfZeroIsReplacedByOne) {
+// The box of the inked pixels of a picture (left, top, right, bottom).
+std::array<int, 4> inkOf(gdi::RasterDC& dc, int width, int height) {
+    std::array<int, 4> box{width, height, -1, -1};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (dc.pixel(x, y) != kWhite)
+                box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                       std::max(box[3], y)};
+    return box;
+}
+
+// A 10-unit cube at the origin drawn with `mode` on a picture of 240 x 140
+// pixels, in the device rectangle (0, 20)-(240, 120), at `scale`; the box
+// of its ink.
+std::array<int, 4> cubeInk(DR_MODE mode, double scale) {
+    auto dc = gdi::RasterDC::create(240, 140);
+    PDraw draw(7, mode, mode);
+    const double devMin[3] = {0, 20, 0}, devMax[3] = {240, 120, 0};
+    const double centre[3] = {0, 0, 0}, dir[3] = {0, 0, -1}, up[3] = {0, 1, 0};
+    draw.SetDevice(devMin, devMax, 1);
+    draw.SetScale(scale);
+    draw.SetViewpoint(centre, dir, up);
+    draw.SetHDC(dc.get());
+    if (mode == DR_MODE_OPENGL) {
+        EXPECT_EQ(draw.GlInitOpenGL(false), 0);
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    draw.SetPen(3);
+    const double size[3] = {10, 10, 10};
+    draw.DrawCube(centre, size);
+    if (mode == DR_MODE_OPENGL) {
+        EXPECT_TRUE(gdi::SwapBuffers(dc.get()));
+    }
+    EXPECT_EQ(stateOf(draw).view.ScaleDW, scale) << "the view keeps its scale";
+    return inkOf(*dc, 240, 140);
+}
+
+TEST(GlOutputTest, TheSameViewGivesThePictureOfTheDeviceContext) {
     LogCapture log;
-    GlCanvas canvas;
-    canvas.draw.SetScale(0);
-    canvas.init();
-    EXPECT_TRUE(log.contains("PDraw::glSetProjection this->View.ScaleDW <= 0"));
-    EXPECT_EQ(stateOf(canvas.draw).view.ScaleDW, 1.0);
-    // One pixel a unit now: a 10 x 10 square around the origin covers the
-    // middle of the device, 45 to 55 across.
-    canvas.draw.SetPen(3);
-    const double centre[3] = {0, 0, 0}, size[3] = {10, 10, 10};
-    canvas.draw.DrawCube(centre, size);
-    EXPECT_EQ(canvas.at(50, 40), RGB(204, 0, 0));
-    EXPECT_EQ(canvas.at(56, 40), kWhite);
+    for (const double scale : {2.0, 0.5}) {
+        SCOPED_TRACE(scale);
+        const std::array<int, 4> onGl = cubeInk(DR_MODE_OPENGL, scale);
+        const std::array<int, 4> onDc = cubeInk(DR_MODE_HDC, scale);
+        for (int side = 0; side < 4; ++side)
+            EXPECT_NEAR(onGl[side], onDc[side], 1) << "side " << side;
+        // The middle of the device rectangle, 70 down.
+        EXPECT_NEAR((onGl[1] + onGl[3]) / 2.0, 70, 1);
+    }
+    // A scale of zero draws everything into the middle, as on the device
+    // context: at most the pixels around it.
+    const std::array<int, 4> collapsed = cubeInk(DR_MODE_OPENGL, 0);
+    EXPECT_GE(collapsed[0], 118);
+    EXPECT_LE(collapsed[2], 122);
 }
 
 TEST(GlOutputTest, PerspectiveViewsShowWhatLiesBeforeTheEye) {
