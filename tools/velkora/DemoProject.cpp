@@ -93,6 +93,8 @@ bool readDemoProject(const std::string& path, DemoProject& project, std::string&
     }
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
+        // A source written with CR LF line ends reads as one with line feeds.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         std::istringstream in(line);
         std::string keyword;
         if (!(in >> keyword) || keyword[0] == '#') continue;
