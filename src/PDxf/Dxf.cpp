@@ -171,7 +171,7 @@ void Dxf::Begin_Block(const char* name, const char* layer, double x, double y, d
     } else if (!layers_.find(layerName)) {
         VK_FAIL(0, kSource, "PDxf: Layer not exist. Object \"%s\" Layer \"%s\"", "BLOCK",
                 layerName.c_str());
-    } else {
+    } else if (finiteNumbers("Begin_Block", {x, y, z})) {
         blocks_.push_back(std::make_unique<Block>(Block{stored, layerName, at(x, y, z), {}}));
         openBlock_ = blocks_.back().get();
     }

@@ -163,6 +163,9 @@ TEST(DxfRulesTest, RefusedCallsAreReportedAndAddNothing) {
              d.Add_LineType("GAPS", "", 2, dashes);
          },
          "PDxf: Add_Linetype: a number that is not finite"},
+        {"block based on a point that is not a number",
+         [](PDxf& d) { d.Begin_Block("B", "0", 0, -kInf, 0); },
+         "PDxf: Begin_Block: a number that is not finite"},
         {"face with a corner far beyond every number",
          [](PDxf& d) {
              d.Face3D("0", 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, -kInf, 0, 0, nullptr, kByLayer);
