@@ -99,7 +99,10 @@ bool readDemoProject(const std::string& path, DemoProject& project, std::string&
         std::string keyword;
         if (!(in >> keyword) || keyword[0] == '#') continue;
         std::string problem;
-        if (keyword == "project") {
+        if (line.find('\0') != std::string::npos) {
+            // Names and codes are stored as texts, which would end there.
+            problem = "the line holds a zero byte";
+        } else if (keyword == "project") {
             project.name = restOf(in);
             if (project.name.empty()) problem = "the project has no name";
         } else if (keyword == "room") {
