@@ -5,10 +5,17 @@
 # over each target's corpus.
 file(GLOB VELKORA_FUZZ_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*Fuzz.cpp)
 
+# The program's reader of project sources (the ProjectSource target's
+# subject), compiled once for every fuzz program.
+add_library(velkora_fuzz_tool OBJECT ${PROJECT_SOURCE_DIR}/tools/velkora/DemoProject.cpp)
+target_compile_options(velkora_fuzz_tool PRIVATE ${VELKORA_WARNINGS})
+target_include_directories(velkora_fuzz_tool PUBLIC ${PROJECT_SOURCE_DIR}/tools/velkora)
+target_link_libraries(velkora_fuzz_tool PUBLIC velkora_internal)
+
 function(velkora_fuzz_program target)
   target_compile_options(${target} PRIVATE ${VELKORA_WARNINGS})
   target_compile_definitions(${target} PRIVATE VELKORA_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
-  target_link_libraries(${target} PRIVATE velkora_internal)
+  target_link_libraries(${target} PRIVATE velkora_fuzz_tool velkora_internal)
 endfunction()
 
 if(VELKORA_BUILD_FUZZ)

@@ -59,6 +59,18 @@ class InputReader {
 public:
     InputReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     uint8_t byte() { return size_ ? (--size_, *data_++) : 0; }
+    // The bytes up to the next zero byte, which ends the text and is passed
+    // over, or up to the end: the texts of a script, each one a C string.
+    std::string text() {
+        size_t length = 0;
+        while (length < size_ && data_[length] != 0)
+            ++length;
+        std::string result(reinterpret_cast<const char*>(data_), length);
+        const size_t used = length < size_ ? length + 1 : length;
+        data_ += used;
+        size_ -= used;
+        return result;
+    }
     const uint8_t* rest() const { return data_; }
     size_t restSize() const { return size_; }
 

@@ -9,7 +9,8 @@
 // lengths) are millimetres; with inch units on, each length passed after the
 // switch is multiplied by 0.03937 as it is stored. Angles are degrees; angles,
 // scale factors, aspect ratios, width factors and extrusion directions are
-// never converted.
+// never converted. Every number must be finite, and so must the length of a
+// linetype's pattern: a call with a number that is not is refused.
 //
 // Names of layers, linetypes, styles, blocks and applications have 1 to 31
 // characters, none of PDxf::WrongNameChars and no control character; the

@@ -55,7 +55,8 @@ struct PARTLISTASI {
 // Creates a part of class `cls` (3 characters) on `hPage`: as `hPart`, or
 // for 0 the handle after the last record on the page. The handle,
 // PROJ_ERR_NOPROJECT, or PROJ_ERR_CREATERECORD after the report of what
-// failed (no page, a full page, a wrong or existing handle).
+// failed (no page, a full page, a wrong or existing handle, a class whose
+// records are no parts).
 VELKORA_API int Proj_CreatePart(int hPrj, const char* cls, int hPage, int hPart);
 // Deletes a part, first with all its accessories on every level when asked.
 // The engine's result (0 = deleted), PROJ_ERR_NOPROJECT or PROJ_ERR_WRONGPART.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 PDxf* PDxf::Get() {
@@ -14,6 +15,17 @@ PDxf* PDxf::Get() {
 }
 
 namespace velkora::dxf {
+
+namespace {
+// Reports the operation when one of its numbers is not finite: the file
+// could not hold it.
+bool finiteNumbers(const char* operation, std::initializer_list<double> numbers) {
+    if (std::all_of(numbers.begin(), numbers.end(), [](double n) { return std::isfinite(n); }))
+        return true;
+    VK_FAIL(0, kSource, "PDxf: %s: a number that is not finite", operation);
+    return false;
+}
+} // namespace
 
 void reportWrongName(const char* operation, const char* name) {
     VK_FAIL(0, kSource, "PDxf: Wrong name %s Length %d [1..31] \"%s\"", operation,
@@ -53,11 +65,13 @@ int Dxf::CreateBlockName(const char* prefix, char* out, unsigned size) {
 }
 
 void Dxf::SetExtents(double xmin, double ymin, double zmin, double xmax, double ymax, double zmax) {
+    if (!finiteNumbers("SetExtents", {xmin, ymin, zmin, xmax, ymax, zmax})) return;
     extMin_ = at(xmin, ymin, zmin);
     extMax_ = at(xmax, ymax, zmax);
 }
 
 void Dxf::SetActiveViewport(double cx, double cy, double height, double aspect) {
+    if (!finiteNumbers("SetActiveViewport", {cx, cy, height, aspect})) return;
     vports_.remove("*ACTIVE");
     vports_.add({"*ACTIVE", {length(cx), length(cy), 0}, length(height), aspect});
 }
@@ -94,7 +108,7 @@ void Dxf::Add_LineType(const char* name, const char* description, short count,
     LineType type{stored, oneLine(description), {}};
     for (short i = 0; i < count; ++i)
         type.pattern.push_back(length(pattern[i]));
-    lineTypes_.add(std::move(type));
+    if (finiteNumbers("Add_Linetype", {type.patternLength()})) lineTypes_.add(std::move(type));
 }
 
 void Dxf::Add_Layer(const char* name, short color, const char* linetype) {
@@ -130,7 +144,7 @@ void Dxf::Add_Style(const char* name, double height, const char* fontFile, doubl
                 bigFontFile);
     } else if (styles_.findIgnoringCase(stored)) {
         VK_FAIL(0, kSource, "PDxf: Add_Style: Style \"%s\" already exist", stored.c_str());
-    } else {
+    } else if (finiteNumbers("Add_Style", {height, widthFactor, obliqueAngle})) {
         const bool knownFlags =
             generationFlags == 0 || generationFlags == 2 || generationFlags == 4;
         styles_.add({stored, length(height), widthFactor, obliqueAngle,
@@ -157,7 +171,7 @@ void Dxf::Begin_Block(const char* name, const char* layer, double x, double y, d
     } else if (!layers_.find(layerName)) {
         VK_FAIL(0, kSource, "PDxf: Layer not exist. Object \"%s\" Layer \"%s\"", "BLOCK",
                 layerName.c_str());
-    } else {
+    } else if (finiteNumbers("Begin_Block", {x, y, z})) {
         blocks_.push_back(std::make_unique<Block>(Block{stored, layerName, at(x, y, z), {}}));
         openBlock_ = blocks_.back().get();
     }

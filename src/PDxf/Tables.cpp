@@ -16,15 +16,19 @@ void AppId::write(GroupWriter& out) const {
     begin(out, "APPID", name, 1);
 }
 
+double LineType::patternLength() const {
+    double total = 0;
+    for (double dash : pattern)
+        total += std::fabs(dash);
+    return total;
+}
+
 void LineType::write(GroupWriter& out) const {
     begin(out, "LTYPE", name, 0);
     out.text(3, description);
     out.integer(72, 'A');
     out.integer(73, int(pattern.size()));
-    double total = 0;
-    for (double dash : pattern)
-        total += std::fabs(dash);
-    out.real(40, total);
+    out.real(40, patternLength());
     for (double dash : pattern)
         out.real(49, dash);
 }

@@ -19,6 +19,8 @@ struct LineType {
     std::string name;
     std::string description;
     std::vector<double> pattern; // dash lengths
+    // The length of the whole pattern, dashes and gaps.
+    double patternLength() const;
     void write(GroupWriter& out) const;
 };
 

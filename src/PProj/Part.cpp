@@ -22,6 +22,10 @@ int CreatePart(const PProj& project, const char* cls, int hPage, int32_t hPart) 
     if (project.memoryDb < 0) return noDatabase(kSource, "CreatePart()", project.handle);
     if (hPage == -1) hPage = project.currentPage;
     if (hPage <= 0) return noCurrentPage(kSource, "CreatePart()");
+    // A record of such a class would be no part: no part list would hold it.
+    if (!cls || !isPartClass(cls))
+        return VK_FAIL(PROJ_ERR_CREATERECORD, kSource, "PProj: Class \"%s\" is no part class. %s",
+                       cls ? cls : "(null)", "CreatePart()");
     if (hPart != 0) {
         if (!isPartHandle(hPart)) return wrongPart(kSource, "CreatePart()", hPart);
         if (recordExists(project.memoryDb, nullptr, hPart))

@@ -35,15 +35,21 @@ bool sameName(std::string_view a, std::string_view b) {
     return folded(a) == folded(b);
 }
 
-// Orders keys so that a key comes right before the keys below it.
-bool keyOrder(const SettingsKey* a, const SettingsKey* b) {
-    const auto rank = [](char c) { return c == '\\' ? '\0' : lower(c); };
-    return std::lexicographical_compare(a->path.begin(), a->path.end(), b->path.begin(),
-                                        b->path.end(),
+} // namespace
+
+// The registry editor's order of keys: the separator ranks below every
+// character, letters as lower case, so a key comes right before the keys
+// below it. It orders the folded paths, which identify keys: ordered by
+// their spellings, the key "ı\x" (U+0131, dotless i, folds to I) below a key
+// "i" would come before it, and the text would read back with the key "i"
+// spelt "ı".
+bool SettingsTree::PathOrder::operator()(const std::string& a, const std::string& b) const {
+    const auto rank = [](char c) {
+        return c == '\\' ? 0 : int(static_cast<unsigned char>(lower(c))) + 1;
+    };
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [&](char x, char y) { return rank(x) < rank(y); });
 }
-
-} // namespace
 
 std::string normalizeKeyPath(std::string_view path) {
     std::string result;
@@ -130,7 +136,6 @@ std::vector<const SettingsKey*> SettingsTree::keys() const {
     std::vector<const SettingsKey*> result;
     for (const auto& [folded, key] : keys_)
         result.push_back(&key);
-    std::sort(result.begin(), result.end(), keyOrder);
     return result;
 }
 

@@ -57,7 +57,11 @@ public:
     SettingsTree subtree(std::string_view path) const;
 
 private:
-    std::map<std::string, SettingsKey> keys_; // by normalised, case-folded path
+    // Orders folded paths so that a key comes right before the keys below it.
+    struct PathOrder {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+    std::map<std::string, SettingsKey, PathOrder> keys_; // by normalised, case-folded path
 };
 
 } // namespace velkora::platform

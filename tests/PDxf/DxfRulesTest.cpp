@@ -3,6 +3,7 @@
 #include "DxfFiles.h"
 #include "support/LogCapture.h"
 
+#include <cfloat>
 #include <functional>
 #include <limits>
 
@@ -143,6 +144,28 @@ TEST(DxfRulesTest, RefusedCallsAreReportedAndAddNothing) {
              d.Insert("0", "TAG", 0, 0, 0, 0, 0, 1, 1, 1, 1, kNaN, 1, 1, 0, 0, nullptr, kByLayer);
          },
          "Object \"INSERT\" has a number"},
+        {"extents that are not numbers", [](PDxf& d) { d.SetExtents(0, 0, 0, kNaN, kInf, 0); },
+         "PDxf: SetExtents: a number that is not finite"},
+        {"viewport of infinite height", [](PDxf& d) { d.SetActiveViewport(0, 0, kInf, 1); },
+         "PDxf: SetActiveViewport: a number that is not finite"},
+        {"style of a width that is not a number",
+         [](PDxf& d) { d.Add_Style("ISO", 0, "txt", kNaN, 0, 0, nullptr); },
+         "PDxf: Add_Style: a number that is not finite"},
+        {"linetype with a dash that is not a number",
+         [](PDxf& d) {
+             const double dashes[] = {kNaN, -1};
+             d.Add_LineType("GAPS", "", 2, dashes);
+         },
+         "PDxf: Add_Linetype: a number that is not finite"},
+        {"linetype whose pattern is longer than every number",
+         [](PDxf& d) {
+             const double dashes[] = {DBL_MAX, -DBL_MAX};
+             d.Add_LineType("GAPS", "", 2, dashes);
+         },
+         "PDxf: Add_Linetype: a number that is not finite"},
+        {"block based on a point that is not a number",
+         [](PDxf& d) { d.Begin_Block("B", "0", 0, -kInf, 0); },
+         "PDxf: Begin_Block: a number that is not finite"},
         {"face with a corner far beyond every number",
          [](PDxf& d) {
              d.Face3D("0", 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, -kInf, 0, 0, nullptr, kByLayer);

@@ -245,6 +245,8 @@ TEST_F(PageWithParts, RefusalsChangeNothing) {
          PROJ_ERR_CREATERECORD, "Part with whis handler already exists"},
         {"part on a missing page", [&] { return Proj_CreatePart(h, "SUP", 5000000, 0); },
          PROJ_ERR_CREATERECORD, "Too many parts in a page. hpart = 1"},
+        {"part of a class that is no part's", [&] { return Proj_CreatePart(h, "PSP", 2000000, 0); },
+         PROJ_ERR_CREATERECORD, "Class \"PSP\" is no part class. CreatePart()"},
         {"page deleted by a part handle", [&] { return Proj_DeletePage(h, 2000001); },
          PROJ_ERR_DELETERECORD, "Can't delete record. Proj_DeletePage()"},
         {"page deleted as a part", [&] { return Proj_DeletePart(h, 2000000, true); },

@@ -82,6 +82,26 @@ TEST(SettingsFormat, EveryValueReadsBackAsItWasStored) {
     EXPECT_EQ(formatSettings(back, ROOT), text);
 }
 
+// Letters beyond ASCII that fold to ASCII ones (dotless i to I, long s to S)
+// make one key of two spellings: it is written under its first spelling,
+// before the keys below it whatever their spelling, so the text reads back
+// as it was written.
+TEST(SettingsFormat, KeysSpeltInTwoScriptsReadBackAsWritten) {
+    const std::string text = "Windows Registry Editor Version 5.00\n"
+                             "\n"
+                             "[HKEY_CURRENT_USER\\i]\n"
+                             "\"a\"=\"1\"\n"
+                             "\n"
+                             "[HKEY_CURRENT_USER\\\u0131\\x]\n"
+                             "\n"
+                             "[HKEY_CURRENT_USER\\S]\n"
+                             "\"b\"=\"2\"\n"
+                             "\n"
+                             "[HKEY_CURRENT_USER\\\u017f\\t]\n"
+                             "\n";
+    EXPECT_EQ(formatSettings(parsed(text), ROOT), text);
+}
+
 TEST(SettingsFormat, ReadsWhatTheRegistryEditorWrites) {
     const SettingsTree tree =
         parsed("\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n"

@@ -340,6 +340,7 @@ TEST(DemoCommand, BadInputIsRefusedWithOneLine) {
         return dir.file(name);
     };
     std::ofstream(dir.file("nameless.txt")) << "room R\nsupply ASD VKQ-600-250 100\n";
+    std::ofstream(dir.file("crlf.txt")) << "project P\r\nroom R\r\nsupply ASD VKQ-600-250 20,5\r\n";
     std::ofstream rooms(dir.file("rooms.txt"));
     rooms << "project P\n";
     for (int room = 1; room <= 999; ++room)
@@ -370,6 +371,11 @@ TEST(DemoCommand, BadInputIsRefusedWithOneLine) {
         {{"--project", project("extra.txt", "ASD VKQ-600-250 100 5 extra")},
          "extra.txt:3: cannot read 'supply ASD VKQ-600-250 100 5 extra': expected CLASS CODE FLOW "
          "[PRESSURE], found 5 fields"},
+        {{"--project", project("zero.txt", std::string("ASD VKQ-600-\0-250 100", 21))},
+         "zero.txt:3: cannot read 'supply ASD VKQ-600-\\x00-250 100': the line holds a zero byte"},
+        // A CR LF line end is no part of the line.
+        {{"--project", dir.file("crlf.txt")},
+         "crlf.txt:3: cannot read 'supply ASD VKQ-600-250 20,5': the flow '20,5' is not"},
         // Echoed input shows control characters escaped.
         {{"--project", project("control.txt", "ASD \x1b[2J 1\x07")},
          "cannot read 'supply ASD \\x1b[2J 1\\x07': the flow '1\\x07' is not"},

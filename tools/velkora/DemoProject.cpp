@@ -93,11 +93,16 @@ bool readDemoProject(const std::string& path, DemoProject& project, std::string&
     }
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
+        // A source written with CR LF line ends reads as one with line feeds.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         std::istringstream in(line);
         std::string keyword;
         if (!(in >> keyword) || keyword[0] == '#') continue;
         std::string problem;
-        if (keyword == "project") {
+        if (line.find('\0') != std::string::npos) {
+            // Names and codes are stored as texts, which would end there.
+            problem = "the line holds a zero byte";
+        } else if (keyword == "project") {
             project.name = restOf(in);
             if (project.name.empty()) problem = "the project has no name";
         } else if (keyword == "room") {
