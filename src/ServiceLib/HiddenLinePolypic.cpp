@@ -1,6 +1,7 @@
 // An edge picture as a model of polylines (move-to and line-to nodes) and
 // text lines, as a device draws it.
 #include "ServiceLib/HiddenLine.h"
+#include "ServiceLib/PolylineThinning.h"
 
 #include <algorithm>
 #include <array>
@@ -13,22 +14,6 @@ constexpr size_t kCharsPerNode = 32;
 
 double distance(const Cgm_point& a, const Cgm_point& b) {
     return gm_distance(a, b);
-}
-
-// The distance of p from the line through a and b, and whether p lies
-// between them as seen along it.
-bool onStraightBetween(const Cgm_point& a, const Cgm_point& p, const Cgm_point& b,
-                       double tolerance) {
-    double ab[3], ap[3], c[3];
-    for (int i = 0; i < 3; ++i) {
-        ab[i] = b.xyz[i] - a.xyz[i];
-        ap[i] = p.xyz[i] - a.xyz[i];
-    }
-    const double len = gm_vector_get_len(ab);
-    if (!(len > 0)) return false;
-    gm_vector_crossproduct(ab, ap, c);
-    const double along = gm_vector_dotproduct(ab, ap) / len;
-    return gm_vector_get_len(c) / len <= tolerance && along > 0 && along < len;
 }
 
 // Finds the pieces that end near a point: pieces filed by both ends in
@@ -94,23 +79,26 @@ public:
 
     // Every piece once: each polyline starts at the first piece not yet
     // drawn and goes on through pieces of its pen and line type that start
-    // or end where it stands.
+    // or end where it stands. Points that lie within the tolerance of the
+    // line drawn past them are left out.
     void pieces(const std::vector<Cgm_edge>& edges) {
         const EndIndex ends(edges, tolerance_);
         std::vector<bool> used(edges.size(), false);
+        std::vector<Cgm_point> polyline;
         for (size_t first = 0; first < edges.size(); ++first) {
             if (used[first]) continue;
             used[first] = true;
             const Cgm_edge& e = edges[first];
-            const int type = e.linetype == GM_LTYPE_THICK ? GMNODE_LINETO_THICK : GMNODE_LINETO;
-            node(GMNODE_MOVETO, e.pen, e.p1);
-            node(type, e.pen, e.p2);
+            polyline = {e.p1, e.p2};
             size_t next = 0;
             int end = 0;
-            while (ends.next(last(), e, used, next, end)) {
+            while (ends.next(polyline.back(), e, used, next, end)) {
                 used[next] = true;
-                extend(type, e.pen, end == 0 ? edges[next].p2 : edges[next].p1);
+                polyline.push_back(end == 0 ? edges[next].p2 : edges[next].p1);
             }
+            const int type = e.linetype == GM_LTYPE_THICK ? GMNODE_LINETO_THICK : GMNODE_LINETO;
+            for (size_t i : velkora::geometry::keptPoints(polyline, tolerance_))
+                node(i == 0 ? GMNODE_MOVETO : type, e.pen, polyline[i]);
         }
     }
 
@@ -133,18 +121,6 @@ public:
     }
 
 private:
-    const Cgm_point& last() const { return model_.nodes.back().points[0]; }
-
-    // Goes on to p; the last point goes when it lies on the way there.
-    void extend(int type, int16_t pen, const Cgm_point& p) {
-        const size_t n = model_.nodes.size();
-        if (onStraightBetween(model_.nodes[n - 2].points[0], last(), p, tolerance_)) {
-            model_.nodes.back().points[0] = p;
-            return;
-        }
-        node(type, pen, p);
-    }
-
     void node(int type, int16_t pen, const Cgm_point& p) {
         Cgm_node n;
         n.nodetype = type;
