@@ -6,6 +6,10 @@
 //  - in a cube: boxes floating in a cube that grows with their number, so
 //    that a line of sight meets more of them as the scene grows.
 // Time per box that stays level as the scene grows means linear growth.
+//
+// Joining into polylines (hidden lines removed, then the pieces joined as
+// Active 2D paints them), on 4,096 unit quads in a square grid near the
+// origin and 4.6e13 units from it, and on 8,000 copies of one quad.
 #include "ServiceLib/HiddenLine.h"
 
 #include <benchmark/benchmark.h>
@@ -75,6 +79,63 @@ void BM_HiddenLineBoxesInACube(benchmark::State& state) {
     hideBoxes(state, Layout::Cube);
 }
 
+Cgm_model quadGrid(int side, double origin) {
+    Cgm_model model;
+    Cgm_node node;
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j) {
+            const double x = origin + i, y = origin + j;
+            const double a[3] = {x, y, 0}, b[3] = {x + 1, y, 0}, c[3] = {x + 1, y + 1, 0},
+                         d[3] = {x, y + 1, 0};
+            gm_pface_4(&node, a, b, c, d);
+            gm_model_append_node(&model, &node);
+        }
+    return model;
+}
+
+Cgm_model sameQuad(int copies) {
+    Cgm_model model;
+    Cgm_node node;
+    const double a[3] = {0, 0, 0}, b[3] = {4, 0, 0}, c[3] = {4, 3, 0}, d[3] = {0, 3, 0};
+    gm_pface_4(&node, a, b, c, d);
+    for (int i = 0; i < copies; ++i)
+        gm_model_append_node(&model, &node);
+    return model;
+}
+
+void joinPolylines(benchmark::State& state, const Cgm_model& model) {
+    Cgm_eyeinfo eye;
+    const double dir[3] = {0, 0, -1}, up[3] = {0, 1, 0};
+    gm_eyeinfo_init(&eye, dir, up);
+    size_t nodes = 0;
+    for (auto _ : state) {
+        Cgm_edgepic picture;
+        gm_model_create_selfhided_edgepic(&model, &eye, &picture, 0, GM_LTYPE_HIDDEN);
+        gm_edgepic_remove_lines(&picture, GM_LTYPE_HIDDEN);
+        Cgm_model polylines;
+        gm_edgepic_to_polypic(&picture, 5.0, &polylines);
+        nodes = polylines.nodes.size();
+        benchmark::DoNotOptimize(nodes);
+    }
+    state.counters["faces"] = static_cast<double>(model.nodes.size());
+    state.counters["polyline_nodes"] = static_cast<double>(nodes);
+}
+
+void BM_HiddenLineJoinQuadsNearTheOrigin(benchmark::State& state) {
+    joinPolylines(state, quadGrid(64, 0));
+}
+
+void BM_HiddenLineJoinQuadsFarFromTheOrigin(benchmark::State& state) {
+    joinPolylines(state, quadGrid(64, 4.6e13));
+}
+
+void BM_HiddenLineJoinIdenticalQuads(benchmark::State& state) {
+    joinPolylines(state, sameQuad(8000));
+}
+
+BENCHMARK(BM_HiddenLineJoinQuadsNearTheOrigin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HiddenLineJoinQuadsFarFromTheOrigin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HiddenLineJoinIdenticalQuads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HiddenLineBoxesOnAFloor)
     ->Arg(100)
     ->Arg(1000)

@@ -6,9 +6,11 @@
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
 #include "Platform/Window.h"
+#include "ServiceLib/PolylineThinning.h"
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -18,10 +20,6 @@ constexpr size_t kTextBuffer = 1024;
 
 namespace gdi = velkora::gdi;
 using velkora::draw::deviceCoordinate;
-
-int32_t rounded(double v) {
-    return deviceCoordinate(std::floor(v + 0.5));
-}
 
 // The device context of the state, or its window's (then given back when
 // painting ends).
@@ -86,57 +84,59 @@ private:
         bool operator==(const DevicePos&) const = default;
     };
 
-    static DevicePos at(const double p[3]) { return {rounded(p[0]), rounded(p[1])}; }
+    // Device pixels as the device-context back-end makes them, so that both
+    // outputs of one view agree.
+    static DevicePos at(const double p[3]) {
+        return {deviceCoordinate(p[0]), deviceCoordinate(p[1])};
+    }
 
-    // Pieces that go on in the same direction on the device are painted as
-    // one line: an edge seen edge-on (a circle seen from the side) comes as
-    // many pieces in a row.
+    // A run of line-to nodes of one thickness is painted as few lines as
+    // stay within kInLine of every point of it: an edge seen edge-on (a
+    // circle seen from the side) comes as many pieces in a row.
     void lineTo(const Cgm_point& p, bool thick) {
-        if (pending_ && thick == thick_ && continues(p)) {
-            to_ = p;
-        } else {
+        if (run_.empty() || thick != thick_) {
             flush();
-            from_ = current_;
-            to_ = p;
+            run_.push_back(onDevice(current_));
             thick_ = thick;
-            pending_ = true;
         }
+        run_.push_back(onDevice(p));
         current_ = p;
     }
 
-    bool continues(const Cgm_point& p) const {
-        const double ux = to_[0] - from_[0], uy = to_[1] - from_[1];
-        const double vx = p[0] - to_[0], vy = p[1] - to_[1];
-        const double length = std::hypot(ux, uy);
-        return length > 0 && ux * vx + uy * vy >= 0 &&
-               std::fabs(ux * vy - uy * vx) <= kInLine * length;
+    // The point as the device sees it: its depth does not count.
+    static Cgm_point onDevice(const Cgm_point& p) { return Cgm_point{{p[0], p[1], 0}}; }
+
+    void flush() {
+        const std::vector<size_t> kept = velkora::geometry::keptPoints(run_, kInLine);
+        for (size_t i = 1; i < kept.size(); ++i)
+            paintLine(run_[kept[i - 1]], run_[kept[i]]);
+        run_.clear();
     }
 
-    // Paints the pending line, cut to the clipping rectangle when clipping
-    // is on; the current position moves only where it must.
-    void flush() {
-        if (!pending_) return;
-        pending_ = false;
+    // Paints a line, cut to the clipping rectangle when clipping is on; the
+    // current position moves only where it must.
+    void paintLine(const Cgm_point& start, const Cgm_point& end) {
         double a[3], b[3];
         if (!d_.clipping) {
-            gm_point_copy(a, from_);
-            gm_point_copy(b, to_);
-        } else if (velkora::draw::ClipLineToRect(from_, to_, d_.ClipMin, d_.ClipMax, a, b) ==
+            gm_point_copy(a, start);
+            gm_point_copy(b, end);
+        } else if (velkora::draw::ClipLineToRect(start, end, d_.ClipMin, d_.ClipMax, a, b) ==
                    velkora::draw::kClipOutside) {
             return;
         }
-        if (!positioned_ || !(position_ == at(a))) hdc_->MoveToEx(rounded(a[0]), rounded(a[1]));
-        hdc_->LineTo(rounded(b[0]), rounded(b[1]));
-        position_ = at(b);
+        const DevicePos from = at(a), to = at(b);
+        if (!positioned_ || !(position_ == from)) hdc_->MoveToEx(from.x, from.y);
+        hdc_->LineTo(to.x, to.y);
+        position_ = to;
         positioned_ = true;
         if (!thick_) return;
         // The second pixel row beside the line: below a flat line, to the
         // right of a steep one.
         const bool flat = std::fabs(b[0] - a[0]) >= std::fabs(b[1] - a[1]);
         const int dx = flat ? 0 : 1, dy = flat ? 1 : 0;
-        hdc_->MoveToEx(rounded(a[0]) + dx, rounded(a[1]) + dy);
-        hdc_->LineTo(rounded(b[0]) + dx, rounded(b[1]) + dy);
-        hdc_->MoveToEx(rounded(b[0]), rounded(b[1]));
+        hdc_->MoveToEx(from.x + dx, from.y + dy);
+        hdc_->LineTo(to.x + dx, to.y + dy);
+        hdc_->MoveToEx(to.x, to.y);
     }
 
     // Paints a text line: its characters, joined up to the buffer, in the
@@ -165,23 +165,24 @@ private:
         const double height = line->values[0] * d_.view.ScaleDW * 1.5;
         const char* face = line->face.empty() ? nullptr : line->face.c_str();
         const velkora::draw::DeviceTextResult written = velkora::draw::writeDeviceText(
-            hdc_, rounded(line->points[0][0]), rounded(line->points[0][1]), rounded(-height),
-            rounded(velkora::draw::escapementOf(dir[0], dir[1])), face,
+            hdc_, deviceCoordinate(line->points[0][0]), deviceCoordinate(line->points[0][1]),
+            deviceCoordinate(-height),
+            deviceCoordinate(velkora::draw::escapementOf(dir[0], dir[1])), face,
             static_cast<uint32_t>(n->alignment), joined, static_cast<int>(length));
         if (written == velkora::draw::DeviceTextResult::NoFont)
             VK_REPORT(velkora::Severity::Error, kSource, "PDraw: Can not create font.");
         return n;
     }
 
-    // How far (device units) a point may lie off a line that goes on.
+    // How far (device units) a point left out may lie off the line painted
+    // past it.
     static constexpr double kInLine = 0.2;
 
     PDraw& draw_;
     gdi::HDC hdc_;
     PDrawData& d_;
     Cgm_point current_;
-    bool pending_ = false;
-    Cgm_point from_, to_;
+    std::vector<Cgm_point> run_; // device points of the lines not yet painted
     bool thick_ = false;
     bool positioned_ = false;
     DevicePos position_;

@@ -213,5 +213,6 @@ int gm_edgepic_hide_get_result(const Cgm_edgepic* picture, Cgm_model* result);
 int gm_edgepic_remove_lines(Cgm_edgepic* picture, int linetype);
 // The picture as move-to and line-to nodes (pieces joined into polylines
 // where one ends within `tolerance` point tolerances of where the next
-// starts, points in line with their neighbours dropped) and text lines.
+// starts; a point is left out where it lies within that distance of the
+// line drawn past it) and text lines.
 int gm_edgepic_to_polypic(const Cgm_edgepic* picture, double tolerance, Cgm_model* result);

@@ -1,92 +1,12 @@
 // An edge picture as a model of polylines (move-to and line-to nodes) and
 // text lines, as a device draws it.
 #include "ServiceLib/HiddenLine.h"
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <unordered_map>
+#include "ServiceLib/HiddenLineEnds.h"
+#include "ServiceLib/PolylineThinning.h"
 
 namespace {
 
 constexpr size_t kCharsPerNode = 32;
-
-double distance(const Cgm_point& a, const Cgm_point& b) {
-    return gm_distance(a, b);
-}
-
-// The distance of p from the line through a and b, and whether p lies
-// between them as seen along it.
-bool onStraightBetween(const Cgm_point& a, const Cgm_point& p, const Cgm_point& b,
-                       double tolerance) {
-    double ab[3], ap[3], c[3];
-    for (int i = 0; i < 3; ++i) {
-        ab[i] = b.xyz[i] - a.xyz[i];
-        ap[i] = p.xyz[i] - a.xyz[i];
-    }
-    const double len = gm_vector_get_len(ab);
-    if (!(len > 0)) return false;
-    gm_vector_crossproduct(ab, ap, c);
-    const double along = gm_vector_dotproduct(ab, ap) / len;
-    return gm_vector_get_len(c) / len <= tolerance && along > 0 && along < len;
-}
-
-// Finds the pieces that end near a point: pieces filed by both ends in
-// cells of the tolerance's size.
-class EndIndex {
-public:
-    EndIndex(const std::vector<Cgm_edge>& edges, double tolerance)
-        : edges_(edges), cell_(std::max(tolerance, 1e-300)), tolerance_(tolerance) {
-        for (size_t i = 0; i < edges.size(); ++i) {
-            ends_.emplace(key(edges[i].p1), i);
-            ends_.emplace(key(edges[i].p2), i);
-        }
-    }
-
-    // An unused piece of the pen and line type with an end at p, and which
-    // of its ends that is (0: p1); false when there is none.
-    bool next(const Cgm_point& p, const Cgm_edge& like, const std::vector<bool>& used,
-              size_t& found, int& end) const {
-        const Key k = key(p);
-        for (int64_t dx = -1; dx <= 1; ++dx)
-            for (int64_t dy = -1; dy <= 1; ++dy)
-                for (int64_t dz = -1; dz <= 1; ++dz) {
-                    const auto [from, to] = ends_.equal_range({k[0] + dx, k[1] + dy, k[2] + dz});
-                    for (auto it = from; it != to; ++it) {
-                        const Cgm_edge& e = edges_[it->second];
-                        if (used[it->second] || e.pen != like.pen || e.linetype != like.linetype)
-                            continue;
-                        for (int side = 0; side < 2; ++side)
-                            if (distance(side == 0 ? e.p1 : e.p2, p) <= tolerance_) {
-                                found = it->second;
-                                end = side;
-                                return true;
-                            }
-                    }
-                }
-        return false;
-    }
-
-private:
-    using Key = std::array<int64_t, 3>;
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            return std::hash<int64_t>()(k[0] * 73856093 ^ k[1] * 19349663 ^ k[2] * 83492791);
-        }
-    };
-
-    Key key(const Cgm_point& p) const {
-        Key k;
-        for (int i = 0; i < 3; ++i)
-            k[i] = static_cast<int64_t>(std::floor(p.xyz[i] / cell_));
-        return k;
-    }
-
-    const std::vector<Cgm_edge>& edges_;
-    double cell_;
-    double tolerance_;
-    std::unordered_multimap<Key, size_t, KeyHash> ends_;
-};
 
 class PolylineWriter {
 public:
@@ -94,23 +14,26 @@ public:
 
     // Every piece once: each polyline starts at the first piece not yet
     // drawn and goes on through pieces of its pen and line type that start
-    // or end where it stands.
+    // or end where it stands. Points that lie within the tolerance of the
+    // line drawn past them are left out.
     void pieces(const std::vector<Cgm_edge>& edges) {
-        const EndIndex ends(edges, tolerance_);
+        velkora::hidden::EndIndex ends(edges, tolerance_);
         std::vector<bool> used(edges.size(), false);
+        std::vector<Cgm_point> polyline;
         for (size_t first = 0; first < edges.size(); ++first) {
             if (used[first]) continue;
             used[first] = true;
             const Cgm_edge& e = edges[first];
-            const int type = e.linetype == GM_LTYPE_THICK ? GMNODE_LINETO_THICK : GMNODE_LINETO;
-            node(GMNODE_MOVETO, e.pen, e.p1);
-            node(type, e.pen, e.p2);
+            polyline = {e.p1, e.p2};
             size_t next = 0;
             int end = 0;
-            while (ends.next(last(), e, used, next, end)) {
+            while (ends.next(polyline.back(), e, used, next, end)) {
                 used[next] = true;
-                extend(type, e.pen, end == 0 ? edges[next].p2 : edges[next].p1);
+                polyline.push_back(end == 0 ? edges[next].p2 : edges[next].p1);
             }
+            const int type = e.linetype == GM_LTYPE_THICK ? GMNODE_LINETO_THICK : GMNODE_LINETO;
+            for (size_t i : velkora::geometry::keptPoints(polyline, tolerance_))
+                node(i == 0 ? GMNODE_MOVETO : type, e.pen, polyline[i]);
         }
     }
 
@@ -133,18 +56,6 @@ public:
     }
 
 private:
-    const Cgm_point& last() const { return model_.nodes.back().points[0]; }
-
-    // Goes on to p; the last point goes when it lies on the way there.
-    void extend(int type, int16_t pen, const Cgm_point& p) {
-        const size_t n = model_.nodes.size();
-        if (onStraightBetween(model_.nodes[n - 2].points[0], last(), p, tolerance_)) {
-            model_.nodes.back().points[0] = p;
-            return;
-        }
-        node(type, pen, p);
-    }
-
     void node(int type, int16_t pen, const Cgm_point& p) {
         Cgm_node n;
         n.nodetype = type;
@@ -164,7 +75,7 @@ int gm_edgepic_to_polypic(const Cgm_edgepic* picture, double tolerance, Cgm_mode
     double tolerances[3];
     gm_tolerances_get(tolerances);
     gm_model_reset(result);
-    PolylineWriter writer(*result, std::max(tolerance, 1.0) * tolerances[0]);
+    PolylineWriter writer(*result, (tolerance >= 1.0 ? tolerance : 1.0) * tolerances[0]);
     writer.pieces(picture->edges);
     for (const Cgm_node& text : picture->texts)
         writer.text(text);

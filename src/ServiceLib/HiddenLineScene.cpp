@@ -311,6 +311,7 @@ bool buildScene(const Cgm_model& model, const Cgm_eyeinfo& eye, SceneParts parts
         if ((parts.solidsOnly && !solid) || !finiteNode(node)) continue;
         builder.add(node, static_cast<int>(i));
     }
+    dropDuplicates(scene);
     return true;
 }
 

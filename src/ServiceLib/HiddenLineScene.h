@@ -72,8 +72,13 @@ struct SceneParts {
 bool finiteNode(const Cgm_node& node);
 
 // The model in the coordinates of the eye, nodes that are not finite left
-// out; false when the eye's system has no inverse.
+// out and duplicates kept once (dropDuplicates); false when the eye's
+// system has no inverse.
 bool buildScene(const Cgm_model& model, const Cgm_eyeinfo& eye, SceneParts parts, Scene& scene);
+
+// Keeps one of faces that are the same polygon hiding alike, and one of
+// edges with the same ends, pen and line type (the first given of each).
+void dropDuplicates(Scene& scene);
 
 // Adds the lines along which faces of different nodes pass through each
 // other.

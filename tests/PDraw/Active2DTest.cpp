@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +38,66 @@ struct Active2D : Recording {
         return kept;
     }
 };
+
+struct DevicePoint {
+    double x = 0, y = 0;
+};
+using DevicePath = std::vector<DevicePoint>;
+
+// The paths a journal draws: MoveToEx starts one, LineTo goes on, Polyline
+// is one of its own.
+std::vector<DevicePath> pathsOf(const std::string& journal) {
+    std::vector<DevicePath> paths;
+    std::istringstream in(journal);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        const std::string op = line.substr(0, open);
+        std::string numbers = line.substr(open + 1, close - open - 1);
+        for (char& c : numbers)
+            if (c == ',') c = ' ';
+        std::istringstream values(numbers);
+        DevicePath points;
+        for (DevicePoint p; values >> p.x >> p.y;)
+            points.push_back(p);
+        if (op == "MoveToEx" || op == "Polyline")
+            paths.push_back(points);
+        else if (op == "LineTo" && !paths.empty())
+            paths.back().insert(paths.back().end(), points.begin(), points.end());
+    }
+    return paths;
+}
+
+double distanceToSegment(DevicePoint p, DevicePoint a, DevicePoint b) {
+    const double abx = b.x - a.x, aby = b.y - a.y;
+    const double length2 = abx * abx + aby * aby;
+    const double t =
+        length2 > 0 ? std::clamp(((p.x - a.x) * abx + (p.y - a.y) * aby) / length2, 0.0, 1.0) : 0;
+    return std::hypot(p.x - a.x - abx * t, p.y - a.y - aby * t);
+}
+
+// How far the farthest point of `from` (its corners and every pixel along
+// its lines) lies from the lines of `to`.
+double farthestOff(const std::vector<DevicePath>& from, const std::vector<DevicePath>& to) {
+    double farthest = 0;
+    auto offTo = [&](DevicePoint p) {
+        double nearest = INFINITY;
+        for (const DevicePath& path : to)
+            for (size_t i = 0; i + 1 < path.size(); ++i)
+                nearest = std::min(nearest, distanceToSegment(p, path[i], path[i + 1]));
+        farthest = std::max(farthest, nearest);
+    };
+    for (const DevicePath& path : from)
+        for (size_t i = 0; i + 1 < path.size(); ++i) {
+            const DevicePoint a = path[i], b = path[i + 1];
+            const int steps = static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y)));
+            for (int k = 0; k <= steps; ++k)
+                offTo({a.x + (b.x - a.x) * k / std::max(steps, 1),
+                       a.y + (b.y - a.y) * k / std::max(steps, 1)});
+        }
+    return farthest;
+}
 
 TEST(Active2D, TheRearBoxShowsOnlyTheEdgesTheFrontBoxLeaves) {
     LogCapture log;
@@ -62,6 +126,37 @@ LineTo(100, 40)
     r.draw.A2InitActive2D();
     EXPECT_EQ(r.paint(), "");
     EXPECT_TRUE(log.reports.empty());
+}
+
+// A dense polyline (a circle of 400 pixels' radius in 4,000 points) is
+// painted with fewer lines that stay within a pixel of those the device
+// context paints for the same view.
+TEST(Active2D, DensePolylinesStayOnTheirPoints) {
+    constexpr int kPoints = 4000;
+    static double circle[kPoints][3];
+    for (int i = 0; i < kPoints; ++i) {
+        const double a = 2 * std::numbers::pi * i / kPoints;
+        circle[i][0] = 200 * std::cos(a);
+        circle[i][1] = 200 * std::sin(a);
+    }
+    auto painted = [&](DR_MODE mode) {
+        Recording r(mode);
+        EXPECT_EQ(r.draw.DrawPolyline(kPoints, circle, true), 0);
+        if (mode == DR_MODE_ACTIVE2D) {
+            EXPECT_EQ(r.draw.A2DrawHDC(), 0);
+        }
+        return pathsOf(r.journal());
+    };
+    const std::vector<DevicePath> direct = painted(DR_MODE_HDC);
+    const std::vector<DevicePath> active = painted(DR_MODE_ACTIVE2D);
+    // A pixel, and what the arithmetic of the distances may add.
+    constexpr double kPixel = 1 + 1e-9;
+    size_t lines = 0;
+    for (const DevicePath& path : active)
+        lines += path.size() - 1;
+    EXPECT_LT(lines, kPoints / 4);
+    EXPECT_LE(farthestOff(active, direct), kPixel);
+    EXPECT_LE(farthestOff(direct, active), kPixel);
 }
 
 TEST(Active2D, ClippingCutsLinesAtTheRectangle) {

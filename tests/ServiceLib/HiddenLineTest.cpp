@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
+#include <numbers>
+#include <vector>
 
 using velkora::test::JudgeScene;
 using velkora::test::P3;
@@ -395,6 +399,51 @@ TEST(HiddenLine, PicturesBecomePolylinesAndTexts) {
     EXPECT_EQ(got.size(), expected.size()) << ::testing::PrintToString(got);
     for (size_t i = 0; i < std::min(got.size(), expected.size()); ++i)
         EXPECT_EQ(got[i], expected[i]) << i;
+}
+
+// A half circle of 10,000 pieces, each bending the line less than the
+// tolerance: the polyline leaves points out, each within the tolerance of
+// the line drawn past it.
+TEST(HiddenLine, PolylinesStayWithinTheToleranceOfEveryPoint) {
+    constexpr int kPieces = 10000;
+    double tolerances[3];
+    gm_tolerances_get(tolerances);
+    const double tolerance = 5.0 * tolerances[0];
+    std::vector<Cgm_point> arc(kPieces + 1);
+    for (int i = 0; i <= kPieces; ++i) {
+        const double a = std::numbers::pi * i / kPieces;
+        arc[i] = Cgm_point{{std::cos(a), std::sin(a), 0}};
+    }
+    Cgm_edgepic picture;
+    for (int i = 0; i < kPieces; ++i)
+        picture.edges.push_back({arc[i], arc[i + 1]});
+    Cgm_model poly;
+    ASSERT_EQ(gm_edgepic_to_polypic(&picture, 5.0, &poly), GM_OK);
+    ASSERT_GE(poly.nodes.size(), 2u);
+    EXPECT_LT(poly.nodes.size(), arc.size() / 4);
+    EXPECT_EQ(poly.nodes.front().nodetype, GMNODE_MOVETO);
+    // The arc's points between each line's ends lie within the tolerance.
+    size_t at = 0;
+    double farthest = 0;
+    for (size_t k = 1; k < poly.nodes.size(); ++k) {
+        const Cgm_point& from = poly.nodes[k - 1].points[0];
+        const Cgm_point& to = poly.nodes[k].points[0];
+        ASSERT_EQ(poly.nodes[k].nodetype, GMNODE_LINETO);
+        ASSERT_EQ(gm_distance(arc[at], from), 0.0) << k;
+        size_t end = at + 1;
+        while (end < arc.size() && gm_distance(arc[end], to) != 0)
+            ++end;
+        ASSERT_LT(end, arc.size()) << k;
+        const double ab[2] = {to.xyz[0] - from.xyz[0], to.xyz[1] - from.xyz[1]};
+        for (size_t i = at + 1; i < end; ++i) {
+            const double ap[2] = {arc[i].xyz[0] - from.xyz[0], arc[i].xyz[1] - from.xyz[1]};
+            farthest = std::max(farthest, std::fabs(ab[0] * ap[1] - ab[1] * ap[0]) /
+                                              std::hypot(ab[0], ab[1]));
+        }
+        at = end;
+    }
+    EXPECT_EQ(at, arc.size() - 1);
+    EXPECT_LE(farthest, tolerance * (1 + 1e-9));
 }
 
 // A face whose edges carry line types, as the end ring of a duct frame:

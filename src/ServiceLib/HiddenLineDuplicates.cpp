@@ -1,0 +1,107 @@
+// Faces and edges that a scene holds more than once (the same polygon or
+// line given by several nodes) kept once: a copy hides nothing the first
+// does not, and an edge painted twice is painted once.
+#include "ServiceLib/HiddenLineScene.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <tuple>
+#include <unordered_set>
+
+namespace velkora::hidden {
+namespace {
+
+// Points compared by the bits of their coordinates: a total order even for
+// numbers that are not finite (0 and -0 differ, which only costs a missed
+// duplicate).
+std::tuple<uint64_t, uint64_t, uint64_t> ordered(const Vec3& v) {
+    return {std::bit_cast<uint64_t>(v.x), std::bit_cast<uint64_t>(v.y),
+            std::bit_cast<uint64_t>(v.z)};
+}
+
+// Hashes the bits of values: unsigned arithmetic, which wraps instead of
+// overflowing.
+struct Hasher {
+    uint64_t h = 0;
+    void add(uint64_t v) { h = (h ^ v) * 0x9E3779B97F4A7C15u; }
+    void add(double v) { add(std::bit_cast<uint64_t>(v)); }
+    void add(const Vec3& v) {
+        add(v.x);
+        add(v.y);
+        add(v.z);
+    }
+};
+
+// A face as the set of its corners (a convex polygon is the same polygon
+// whichever corner it starts at), with what else decides how it hides.
+struct FaceKey {
+    std::vector<Vec3> corners; // sorted
+    Vec3 normal;
+    bool solid = false;
+
+    explicit FaceKey(const SceneFace& f) : corners(f.corners), normal(f.normal), solid(f.solid) {
+        std::sort(corners.begin(), corners.end(),
+                  [](const Vec3& a, const Vec3& b) { return ordered(a) < ordered(b); });
+    }
+    bool operator==(const FaceKey& o) const {
+        return solid == o.solid && ordered(normal) == ordered(o.normal) &&
+               std::equal(corners.begin(), corners.end(), o.corners.begin(), o.corners.end(),
+                          [](const Vec3& a, const Vec3& b) { return ordered(a) == ordered(b); });
+    }
+    struct Hash {
+        size_t operator()(const FaceKey& k) const {
+            Hasher h;
+            for (const Vec3& c : k.corners)
+                h.add(c);
+            h.add(k.normal);
+            h.add(static_cast<uint64_t>(k.solid));
+            return static_cast<size_t>(h.h);
+        }
+    };
+};
+
+// An edge by its two ends in either order, its pen, line type and whether
+// it lies behind its solid.
+struct EdgeKey {
+    Vec3 a, b;
+    int16_t pen = 0;
+    int16_t linetype = 0;
+    bool hidden = false;
+
+    explicit EdgeKey(const SceneEdge& e)
+        : a(e.a), b(e.b), pen(e.pen), linetype(e.linetype), hidden(e.hidden) {
+        if (ordered(b) < ordered(a)) std::swap(a, b);
+    }
+    bool operator==(const EdgeKey& o) const {
+        return ordered(a) == ordered(o.a) && ordered(b) == ordered(o.b) && pen == o.pen &&
+               linetype == o.linetype && hidden == o.hidden;
+    }
+    struct Hash {
+        size_t operator()(const EdgeKey& k) const {
+            Hasher h;
+            h.add(k.a);
+            h.add(k.b);
+            h.add(static_cast<uint64_t>(static_cast<uint16_t>(k.pen)) << 17 |
+                  static_cast<uint64_t>(static_cast<uint16_t>(k.linetype)) << 1 |
+                  static_cast<uint64_t>(k.hidden));
+            return static_cast<size_t>(h.h);
+        }
+    };
+};
+
+// Keeps the first of the items with equal keys, in order.
+template <class Key, class Item> void keepFirsts(std::vector<Item>& items) {
+    std::unordered_set<Key, typename Key::Hash> seen;
+    seen.reserve(items.size());
+    std::erase_if(items, [&](const Item& item) { return !seen.insert(Key(item)).second; });
+}
+
+} // namespace
+
+void dropDuplicates(Scene& scene) {
+    keepFirsts<FaceKey>(scene.faces);
+    keepFirsts<EdgeKey>(scene.edges);
+}
+
+} // namespace velkora::hidden
