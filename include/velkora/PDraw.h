@@ -449,6 +449,12 @@ public:
     // 0, or -1 (reported) without a device context or when the hidden-line
     // removal fails.
     int A2DrawHDC();
+    // Hidden edges in A2DrawHDC: removed (pen 0, the default), or kept and
+    // painted with `pen` (a dashed pen of the pen table, so that a product
+    // drawing shows its hidden spigots and flanges); hidden texts stay
+    // removed. The previous pen, or -1 (reported) for a pen outside 0 to
+    // 32767.
+    int A2SetHiddenPen(int pen);
 
     // Visibility behind the box-shaped objects (cubes, rounded cubes,
     // rectangular duct connections, type 1012). InitVisibilityCheck puts

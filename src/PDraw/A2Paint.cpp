@@ -9,7 +9,9 @@
 #include "ServiceLib/PolylineThinning.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -188,10 +190,29 @@ private:
     DevicePos position_;
 };
 
+// Hidden edges become visible ones drawn with `pen` (none when it is 0),
+// except where a visible edge lies over them: what is left hidden
+// afterwards is removed.
+void keepHiddenEdges(Cgm_edgepic& picture, int pen) {
+    if (pen == 0) return;
+    gm_edgepic_remove_covered_lines(&picture, GM_LTYPE_HIDDEN);
+    for (Cgm_edge& edge : picture.edges)
+        if (edge.linetype == GM_LTYPE_HIDDEN) {
+            edge.linetype = GM_LTYPE_NORMAL;
+            edge.pen = static_cast<int16_t>(pen);
+        }
+}
+
 } // namespace
 
 int velkora::draw::paintActive2DResult(PDraw& draw, gdi::HDC hdc, Cgm_model& result) {
     return Painter(draw, hdc).paint(result);
+}
+
+int PDraw::A2SetHiddenPen(int pen) {
+    if (pen < 0 || pen > INT16_MAX)
+        return VK_FAIL(-1, kSource, "PDraw::A2SetHiddenPen(): pen %d is out of range.", pen);
+    return std::exchange(d_->active2DHiddenPen, pen);
 }
 
 int PDraw::A2InitActive2D() {
@@ -213,6 +234,7 @@ int PDraw::A2DrawHDC() {
     if (gm_model_create_selfhided_edgepic(&d_->active2D, &d_->view.eye, &picture, 0,
                                           GM_LTYPE_HIDDEN) != GM_OK)
         return VK_FAIL(-1, kSource, "PDraw::A2DrawHDC(): the hidden lines cannot be removed.");
+    keepHiddenEdges(picture, d_->active2DHiddenPen);
     gm_edgepic_remove_lines(&picture, GM_LTYPE_HIDDEN);
     gm_edgepic_remove_lines(&picture, GM_LTYPE_INVISIBLE);
     Cgm_model result;

@@ -128,6 +128,7 @@ struct PDrawData {
 
     // The hidden-line model of DR_MODE_ACTIVE2D, in WCS.
     Cgm_model active2D;
+    int active2DHiddenPen = 0; // 0: hidden edges removed
     velkora::draw::VisibilityModel visibility;
     // Automatic dimensioning: settings, the working dimensions and the
     // level sets, made on first use.

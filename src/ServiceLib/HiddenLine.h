@@ -211,6 +211,12 @@ int gm_edgepic_hide_cmp(Cgm_edgepic* picture, const Cgm_shadow* shadow);
 int gm_edgepic_hide_get_result(const Cgm_edgepic* picture, Cgm_model* result);
 // Removes the pieces and texts of one line type.
 int gm_edgepic_remove_lines(Cgm_edgepic* picture, int linetype);
+// Removes the stretches of the pieces of one line type that another piece
+// lies over as seen (within the picture's point tolerance), and the pieces
+// of the type seen end-on: a hidden edge right behind a visible one, or
+// behind another hidden one, is not drawn a second time. Every piece of the
+// type is compared with every piece kept before it.
+int gm_edgepic_remove_covered_lines(Cgm_edgepic* picture, int linetype);
 // The picture as move-to and line-to nodes (pieces joined into polylines
 // where one ends within `tolerance` point tolerances of where the next
 // starts; a point is left out where it lies within that distance of the

@@ -128,6 +128,43 @@ LineTo(100, 40)
     EXPECT_TRUE(log.reports.empty());
 }
 
+TEST(Active2D, HiddenEdgesAreKeptWithTheHiddenPenWhenTheHostAsks) {
+    LogCapture log;
+    Active2D r;
+    const double front[3] = {0, 0, 0}, rear[3] = {10, 5, -20}, size[3] = {20, 10, 4};
+    r.draw.DrawCube(front, size);
+    r.draw.DrawCube(rear, size);
+    EXPECT_EQ(r.draw.A2SetHiddenPen(5), 0);
+    ASSERT_EQ(r.draw.A2DrawHDC(), 0);
+    // Besides what TheRearBoxShowsOnlyTheEdgesTheFrontBoxLeaves paints, the
+    // rear box's stretches behind the front one, in pen 5 (dashed, blue),
+    // each once: where hidden edges lie behind visible ones or behind each
+    // other, or are seen end-on, nothing more is drawn.
+    const std::string journal = r.journal();
+    EXPECT_EQ(Active2D::lines(journal), R"(MoveToEx(80, 60)
+LineTo(120, 60)
+LineTo(120, 40)
+LineTo(80, 40)
+LineTo(80, 60)
+MoveToEx(120, 50)
+LineTo(140, 50)
+LineTo(140, 30)
+LineTo(100, 30)
+LineTo(100, 40)
+MoveToEx(100, 50)
+LineTo(119, 50)
+MoveToEx(100, 50)
+LineTo(100, 40)
+)");
+    EXPECT_NE(journal.find("SelectObject(pen 0 1 #0000c0)\nMoveToEx(100, 50)\nLineTo(119, 50)"),
+              std::string::npos);
+    // Back to removing them; out of range pens are refused.
+    EXPECT_EQ(r.draw.A2SetHiddenPen(0), 5);
+    EXPECT_EQ(r.draw.A2SetHiddenPen(-1), -1);
+    EXPECT_EQ(r.draw.A2SetHiddenPen(40000), -1);
+    EXPECT_TRUE(log.contains("pen 40000 is out of range"));
+}
+
 // A dense polyline (a circle of 400 pixels' radius in 4,000 points) is
 // painted with fewer lines that stay within a pixel of those the device
 // context paints for the same view.
