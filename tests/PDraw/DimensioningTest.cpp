@@ -401,19 +401,22 @@ struct Pixel {
 };
 using Shape = std::vector<Pixel>;
 
-// The points of the journal's polylines, one shape each.
+// The points of the journal's polylines and polygons (closed), one shape
+// each.
 std::vector<Shape> polylines(const std::string& journal) {
     std::vector<Shape> shapes;
     std::istringstream in(journal);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind("Polyline(", 0) != 0) continue;
-        std::istringstream points(line.substr(9));
+        const bool polygon = line.rfind("Polygon(", 0) == 0;
+        if (!polygon && line.rfind("Polyline(", 0) != 0) continue;
+        std::istringstream points(line.substr(line.find('(') + 1));
         Shape shape;
         Pixel p;
         char comma;
         while (points >> p.x >> comma >> p.y)
             shape.push_back(p);
+        if (polygon && !shape.empty()) shape.push_back(shape.front());
         shapes.push_back(shape);
     }
     return shapes;
