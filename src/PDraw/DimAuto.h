@@ -3,11 +3,15 @@
 // snap points in WCS, the dimension-line plane and points projected into it.
 #include "velkora/PDraw.h"
 
+#include <vector>
+
 namespace velkora::draw {
 
 // The box of every object but dimension lines and reference-point markers
 // in WCS; false when there is none.
 bool drawingExtentsWCS(PDraw& draw, DR_MINMAXPOINT& box);
+// The box of each of those objects in the dimension-line plane of `face`.
+std::vector<DR_MINMAXPOINT> objectBoxesInPlane(PDraw& draw, DR_FACE face);
 // The same box seen in the dimension-line plane of `face` (x and y of the
 // plane); false when there is none.
 bool drawingExtentsInPlane(PDraw& draw, DR_FACE face, DR_MINMAXPOINT& box);

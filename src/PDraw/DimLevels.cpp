@@ -65,6 +65,9 @@ struct Insertion {
     bool forced = false;
     bool deferred = false;
     double minimumLength = 0;
+    // A dimension partly overlapping a placed line takes a level of its own
+    // (else it is left for the other side).
+    bool acrossPartialOverlaps = false;
 };
 
 void InsertDimensionLineToLevels(DR_DIMENSION& d, DR_DIMLEVELSET& set, const Insertion& how) {
@@ -81,13 +84,15 @@ void InsertDimensionLineToLevels(DR_DIMENSION& d, DR_DIMLEVELSET& set, const Ins
             DR_DIMLINE& e = level.lines[j];
             const int code = overlap(d, e);
             if (code == 3) {
-                // The same span: drawn as one line (at most 20 dimensions;
-                // more are dropped).
-                if (e.n < DR_DIMLINE_DIMS) e.dims[e.n++] = &d;
-                d.placed = true;
+                // The same span: drawn as one line (of at most 20
+                // dimensions; one more stays unplaced).
+                if (e.n < DR_DIMLINE_DIMS) {
+                    e.dims[e.n++] = &d;
+                    d.placed = true;
+                }
                 return;
             }
-            if (code > 2) return;
+            if (code > 2 && !how.acrossPartialOverlaps) return;
             if (code == 2 && how.firstRound && !how.forced && !holdsGroup(e, DR_DIMGROUP_INSIDE))
                 return;
         }
@@ -147,6 +152,16 @@ bool levelsOverlap(const DR_DIMLEVEL& a, const DR_DIMLEVEL& b) {
     return false;
 }
 
+// Warns of each dimension that found no place (not the ones dropped as
+// too short or of no length).
+void reportUnplaced(const DR_DIMENSION* dims, int n) {
+    for (int i = 0; i < n; ++i)
+        if (!dims[i].placed && !same(dims[i].spanStart, dims[i].spanEnd))
+            VK_WARN(0, kSource, "PDraw: %s : dimension %li from %g to %g has no place",
+                    "PlaceDimensionLinesToLevels", dims[i].hDim, dims[i].spanStart,
+                    dims[i].spanEnd);
+}
+
 } // namespace
 
 void clearLevels(DR_DIMLEVELSET& set) {
@@ -204,43 +219,52 @@ void PlaceDimensionLinesToLevels(DR_DIMENSION* dims, int n, DR_DIMLEVELSET& setA
     const double lo = emin + kGolden * (emax - emin);
     const double hi = emin + (1 - kGolden) * (emax - emin);
     const bool bFirst = location == DR_DIMLOC_BELOW || location == DR_DIMLOC_LEFT;
+    const bool primaryOnly = mode == DR_LOCMODE_PRIMARY_ONLY;
 
     auto firstRoundA = [&] {
         for (size_t i = 0; i < listA.size(); ++i) {
             DR_DIMENSION& d = *listA[i];
-            Insertion how{true, true, greater(d.high, hi) || mode == DR_LOCMODE_PRIMARY_ONLY};
+            Insertion how{true, true, greater(d.high, hi) || primaryOnly};
             how.deferred = !how.forced && lo - d.low > kEps && mode != DR_LOCMODE_PRIMARY_FIRST &&
                            !laterPartialOverlap(listA, i);
             how.minimumLength = minimumLength;
+            how.acrossPartialOverlaps = primaryOnly && !bFirst;
             InsertDimensionLineToLevels(d, setA, how);
         }
     };
     auto firstRoundB = [&] {
         for (size_t i = 0; i < listB.size(); ++i) {
             DR_DIMENSION& d = *listB[i];
-            Insertion how{false, true, lo - d.low > kEps || mode == DR_LOCMODE_PRIMARY_ONLY};
+            Insertion how{false, true, lo - d.low > kEps || primaryOnly};
             how.deferred = !how.forced && greater(d.high, hi) && mode != DR_LOCMODE_PRIMARY_FIRST &&
                            !laterPartialOverlap(listB, i);
             how.minimumLength = minimumLength;
+            how.acrossPartialOverlaps = primaryOnly && bFirst;
             InsertDimensionLineToLevels(d, setB, how);
         }
     };
-    auto secondRound = [&](bool onA) {
-        const Insertion how{onA, false, true, false, minimumLength};
+    auto secondRound = [&](bool onA, bool acrossPartialOverlaps) {
+        const Insertion how{onA, false, true, false, minimumLength, acrossPartialOverlaps};
         for (DR_DIMENSION* d : onA ? listA : listB)
             InsertDimensionLineToLevels(*d, onA ? setA : setB, how);
     };
     if (bFirst) {
         firstRoundB();
         firstRoundA();
-        secondRound(false);
-        secondRound(true);
     } else {
         firstRoundA();
         firstRoundB();
-        secondRound(true);
-        secondRound(false);
     }
+    // Partly overlapping dimensions go to the other side where the mode
+    // allows it, else (and when that side cannot take them) to further
+    // levels of the primary side; a full side hands the rest to the other.
+    if (!primaryOnly) {
+        secondRound(!bFirst, false);
+        secondRound(bFirst, false);
+    }
+    secondRound(!bFirst, true);
+    secondRound(bFirst, true);
+    reportUnplaced(dims, n);
     CompactLevels(setA);
     CompactLevels(setB);
 }

@@ -16,7 +16,10 @@ int overlapCode(double a1, double a2, double b1, double b2);
 // (or left); `location` the primary side (DR_DIMLINE_PRIMARY_LOCATION),
 // `mode` the DR_PRIMARY_LOCATION_MODE, [emin, emax] the drawing's range
 // across the dimensions. Dimensions shorter than `minimumLength` are
-// dropped.
+// dropped. A dimension that partly overlaps a placed one goes to the other
+// side where the mode allows, else to a further level; a side whose levels
+// are full hands the rest to the other, and one neither side holds is
+// reported as a warning.
 void PlaceDimensionLinesToLevels(DR_DIMENSION* dims, int n, DR_DIMLEVELSET& setA,
                                  DR_DIMLEVELSET& setB, int location, int mode, double emin,
                                  double emax, double minimumLength);

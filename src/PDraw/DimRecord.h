@@ -29,6 +29,8 @@ constexpr int NoVertical = 1128;
 constexpr int Carried1423 = 1423;
 constexpr int Carried1129 = 1129;
 constexpr int TextPosition = 1121;
+// How much further out than usual an outside text stands (a line's).
+constexpr int TextGap = 1122;
 constexpr int Terminator1 = 1124;
 constexpr int Terminator2 = 1125;
 constexpr int ReferenceLine = 1126;

@@ -5,6 +5,7 @@
 #include "PDraw/DimRecord.h"
 #include "PDraw/DimReferencePoint.h"
 #include "PDraw/DimState.h"
+#include "PDraw/DimTextPlacement.h"
 #include "PDraw/MinMaxBox.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
@@ -27,10 +28,9 @@ bool isDimensionLineOrMarker(PDraw& draw, long h) {
            draw.GetAtt(h, DRATT_REFOBJ, nullptr) != nullptr;
 }
 
-} // namespace
-
-bool drawingExtentsWCS(PDraw& draw, DR_MINMAXPOINT& box) {
-    box = DR_MINMAXPOINT{};
+// Calls `visit` with the WCS box of every object but dimension lines and
+// reference-point markers.
+template <class Visit> void forEachObjectBoxWCS(PDraw& draw, Visit visit) {
     draw.MinMaxUpdateAllObjects(true, nullptr, false, nullptr, false, nullptr);
     for (const ObjectRecord& record : PDrawAccess::of(draw).objects) {
         if (!record.inUse || isDimensionLineOrMarker(draw, record.handle)) continue;
@@ -39,11 +39,28 @@ bool drawingExtentsWCS(PDraw& draw, DR_MINMAXPOINT& box) {
         if (!data || size != static_cast<int>(sizeof(DR_MINMAXPOINTS))) continue;
         DR_MINMAXPOINTS mm;
         std::memcpy(&mm, data, sizeof mm);
-        if (!mm.WCS.fIsValid) continue;
-        addToBox(box, mm.WCS.min);
-        addToBox(box, mm.WCS.max);
+        if (mm.WCS.fIsValid) visit(mm.WCS);
     }
+}
+
+} // namespace
+
+bool drawingExtentsWCS(PDraw& draw, DR_MINMAXPOINT& box) {
+    box = DR_MINMAXPOINT{};
+    forEachObjectBoxWCS(draw, [&](const DR_MINMAXPOINT& b) {
+        addToBox(box, b.min);
+        addToBox(box, b.max);
+    });
     return box.fIsValid;
+}
+
+std::vector<DR_MINMAXPOINT> objectBoxesInPlane(PDraw& draw, DR_FACE face) {
+    std::vector<DR_MINMAXPOINT> boxes;
+    forEachObjectBoxWCS(draw, [&](const DR_MINMAXPOINT& b) {
+        boxes.push_back(
+            mappedCorners(b, [&](const double p[3], double q[3]) { projectToPlane(face, p, q); }));
+    });
+    return boxes;
 }
 
 bool drawingExtentsInPlane(PDraw& draw, DR_FACE face, DR_MINMAXPOINT& box) {
@@ -132,6 +149,7 @@ struct Generation {
     DR_MINMAXPOINT extents;    // in the plane
     DR_MINMAXPOINT extentsWCS; // the box the plane is placed by
     Pvector<int, 32>* list;
+    std::vector<long> made; // the lines of this run, for their texts' places
 };
 
 long insertLine(Generation& g, const double p1[3], const double p2[3], const std::string& text,
@@ -172,6 +190,7 @@ void makeLine(Generation& g, const DR_DIMLINE& line, bool horizontal, double pos
         g.draw.SetPointAtt(h, DRATT_DIMP4, p4);
     }
     copyLineStyle(g, h, line);
+    g.made.push_back(h);
     g.draw.SetDoubleAtt(h, dimatt::Carried1423, d.value1423);
     g.draw.SetIntAtt(h, dimatt::Carried1129, d.value1129);
     if (g.s.referencePointMode) g.draw.SetIntAtt(h, dimatt::ReferenceLine, 1);
@@ -210,6 +229,7 @@ void makeFixedLines(Generation& g) {
         if (line < 0) continue;
         for (int att : {dimatt::TextPosition, dimatt::Terminator1, dimatt::Terminator2})
             if (const int v = g.draw.GetIntAtt(h, att)) g.draw.SetIntAtt(line, att, v);
+        g.made.push_back(line);
         if (g.list) g.list->append(static_cast<int>(line));
     }
 }
@@ -301,7 +321,7 @@ int PDraw::Dim2DAutoPositionDimensionLines(CDimensionsSettings* settings, Pvecto
 int PDraw::DimGenerateDimensionLines(CDimensionsSettings* settings, Pvector<int, 32>* list) {
     const CDimensionsSettings& s = settings ? *settings : *GetDefaultSettings();
     DimState& st = dimState(*this);
-    Generation g{*this, s, dimensionPlaneFace(*this, s), {}, {}, list};
+    Generation g{*this, s, dimensionPlaneFace(*this, s), {}, {}, list, {}};
     drawingExtentsInPlane(*this, g.face, g.extents);
     drawingExtentsWCS(*this, g.extentsWCS);
     makeFixedLines(g);
@@ -330,6 +350,7 @@ int PDraw::DimGenerateDimensionLines(CDimensionsSettings* settings, Pvector<int,
                 makeLine(g, level.lines[j], horizontal, pos);
         }
     }
+    placeDimensionTexts(*this, g.face, g.made);
     if (s.referencePointMode) {
         if (s.referenceCircleRadius > 0) showReferencePointCircle(g, r);
         MinMaxUpdateAllObjects(true, nullptr, false, nullptr, false, nullptr);

@@ -3,39 +3,18 @@
 // upright in the current view.
 #include "PDraw/DimAuto.h"
 #include "PDraw/DimRecord.h"
+#include "PDraw/DimText.h"
 #include "PDraw/Handles.h"
-#include "PDraw/LineFont.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
 
 #include <cmath>
-#include <string_view>
 
 using namespace velkora::draw;
 
 namespace {
 
 constexpr const char* kSource = "PDraw/PDrawDimLine_v2";
-constexpr double kEps = 1e-9;
-
-struct Vec2 {
-    double x = 0;
-    double y = 0;
-};
-
-// A direction of the dimension-line ECS as the screen shows it.
-Vec2 onScreen(PDraw& draw, const double v[3]) {
-    double w[3], e[3];
-    gm_vector_trans_from_cs(v, draw.TopCS(), w);
-    gm_vector_trans_from_cs(w, PDrawAccess::of(draw).view.wcsToVpcs, e);
-    return {e[0], e[1]};
-}
-
-void point(double out[3], const double p[3], const double t[3], double along, const double n[3],
-           double across) {
-    for (int k = 0; k < 3; ++k)
-        out[k] = p[k] + along * t[k] + across * n[k];
-}
 
 // Draws in a frame at `origin` with axes x and y of the current ECS, unit
 // vectors at right angles (z their cross product).
@@ -91,46 +70,29 @@ void drawTerminator(PDraw& draw, int style, double s, const double eye[3]) {
     }
 }
 
-// Where a text of width w goes along the line from `first` (t the way to
-// the second end, L the length) for a text position.
-double textAlong(int position, double L, double w, double s) {
-    switch (position) {
-    case 1:
-        return 3 * s + w / 2;
-    case 2:
-        return L - 3 * s - w / 2;
-    case 4:
-        return -7 * s - w / 2;
-    case 5:
-        return L + 7 * s + w / 2;
-    default:
-        return L / 2;
-    }
-}
-
-void drawText(PDraw& draw, const char* text, const double first[3], const double t[3],
-              const double n[3], double L, int position, const DimStyleValues& style, int textPen) {
+// The text in the line font, with a leader from the end to a text that
+// stands further out than its terminator's.
+void drawText(PDraw& draw, const char* text, const DimLineAxes& axes, int position, double gap,
+              const DimStyleValues& style, int textPen) {
     if (!text || !*text) return;
+    const DimTextBox box = dimTextBox(draw, text, axes, position, gap, style);
+    if (gap > 0 && (position == 4 || position == 5)) {
+        const double* end = position == 4 ? axes.first : axes.second;
+        const double reach = position == 4 ? -1 : 1;
+        double near[3];
+        for (int k = 0; k < 3; ++k)
+            near[k] = box.anchor[k] - reach * box.width / 2 * axes.t[k];
+        draw.DrawLine(end, near);
+    }
     DR_FONTSTATE& font = draw.Font();
     const DR_FONTSTATE saved = font;
     draw.UpdateLineFontDimensions(style.textHeight, 0, 0.2 * style.textHeight);
     font.fUseLineFont = true;
     font.textAlign = 30; // centred on the baseline
     font.linePen = textPen ? textPen : draw.Pen().iPen;
-    const double w =
-        lineFontTextWidth(text, {font.lineHeightUnit, font.lineWidthUnit, font.lineSpacing});
-    double anchor[3];
-    point(anchor, first, t, textAlong(position, L, w, style.unit), n, 0);
-    // Reading left to right (or upwards) on the screen, its top turned up.
-    const Vec2 st = onScreen(draw, t);
-    const double flip = st.x > kEps || (std::fabs(st.x) <= kEps && st.y > 0) ? 1 : -1;
-    const double x[3] = {flip * t[0], flip * t[1], flip * t[2]};
-    const Vec2 sx = onScreen(draw, x), sn = onScreen(draw, n);
-    const double up = sx.x * sn.y - sx.y * sn.x >= 0 ? 1 : -1;
-    const double y[3] = {up * n[0], up * n[1], up * n[2]};
     {
-        Frame frame(draw, anchor, x, y);
-        const double baseline[3] = {0, 0.6 * style.unit, 0};
+        Frame frame(draw, box.anchor, box.x, box.y);
+        const double baseline[3] = {0, box.bottom, 0};
         draw.DrawTextA(baseline, text);
     }
     font = saved;
@@ -189,21 +151,15 @@ int PDraw::DimDrawDimLine_v2(long hobj, int pen, int extPen, int textPen) {
         return VK_FAIL(-1, kSource, "PDraw: %s : hobj = %i", "Dr_DrawDimLine_v2()",
                        static_cast<int>(hobj));
     Cgm_coordsystem ecs;
-    double p1[3], p2[3];
-    if (GetCSAtt(hobj, DRATT_ECS, ecs) != 1 || GetPointAtt(hobj, DRATT_DIMP1, p1) != 1 ||
-        GetPointAtt(hobj, DRATT_DIMP2, p2) != 1)
-        return -1;
-    // The first end has the smaller coordinate along the line.
-    const double dx = p2[0] - p1[0], dy = p2[1] - p1[1];
-    if (dx < -kEps || (std::fabs(dx) <= kEps && dy < 0)) gm_point_swap(p1, p2);
-    double t[3];
-    const double length = gm_distance(p1, p2);
-    if (gm_unitvector_build(t, p1, p2) != GM_OK) gm_vector_set(t, 1, 0, 0);
-    // Across the line in its plane (its y axis for a line across the plane),
-    // and the view direction in the line's system, without which nothing is
+    DimLineAxes axes;
+    if (!dimLineAxes(*this, hobj, ecs, axes)) return -1;
+    const double* p1 = axes.first;
+    const double* p2 = axes.second;
+    const double* t = axes.t;
+    const double* n = axes.n;
+    // The view direction in the line's system, without which nothing is
     // drawn.
-    double n[3] = {-t[1], t[0], 0}, eye[3];
-    if (gm_vector_normalize(n) != GM_OK) gm_vector_set(n, 0, 1, 0);
+    double eye[3];
     if (gm_vector_trans_to_cs(d_->view.EyeDir, ecs, eye) != GM_OK)
         return VK_FAIL(-1, kSource,
                        "PDraw::DimDrawDimLine_v2(): hobj== %i: its system has no inverse.",
@@ -236,8 +192,8 @@ int PDraw::DimDrawDimLine_v2(long hobj, int pen, int extPen, int textPen) {
         drawExtensionLine(*this, foot2, end2, style.unit);
         if (extPen) SetPen(linePen);
     }
-    drawText(*this, GetStringAtt(hobj, DRATT_DIMTEXT), p1, t, n, length,
-             GetIntAtt(hobj, dimatt::TextPosition), style, textPen ? textPen : linePen);
+    drawText(*this, GetStringAtt(hobj, DRATT_DIMTEXT), axes, GetIntAtt(hobj, dimatt::TextPosition),
+             GetDoubleAtt(hobj, dimatt::TextGap), style, textPen ? textPen : linePen);
     PopCS();
     if (pen) SetPen(previousPen);
     return 0;

@@ -80,9 +80,39 @@ TEST(DimLevels, PlacementCases) {
         {"partly overlapping spans go to opposite sides",
          {{0, 20, 0, 0}, {10, 30, 0, 0}},
          2,
-         3,
+         1,
          "10-30",
          "0-20"},
+        {"primary side only: partly overlapping spans take further levels",
+         {{0, 20, 0, 0}, {10, 30, 0, 0}},
+         2,
+         3,
+         "",
+         "0-20 | 10-30"},
+        {"three partly overlapping spans, split: the third on a further level",
+         {{0, 60, 0, 0}, {40, 100, 0, 0}, {20, 80, 0, 0}},
+         2,
+         1,
+         "40-100",
+         "0-60 | 20-80"},
+        {"three partly overlapping spans, primary side first",
+         {{0, 60, 0, 0}, {40, 100, 0, 0}, {20, 80, 0, 0}},
+         2,
+         2,
+         "40-100",
+         "0-60 | 20-80"},
+        {"three partly overlapping spans, primary side only: all on it",
+         {{0, 60, 0, 0}, {40, 100, 0, 0}, {20, 80, 0, 0}},
+         2,
+         3,
+         "",
+         "0-60 | 40-100 | 20-80"},
+        {"three partly overlapping spans, primary side above",
+         {{0, 60, 0, 0}, {40, 100, 0, 0}, {20, 80, 0, 0}},
+         1,
+         3,
+         "0-60 | 40-100 | 20-80",
+         ""},
         {"a lower group is placed nearer the drawing",
          {{0, 50, 0, 0, 20}, {60, 80, 0, 0, 1}, {0, 10, 0, 0, 1}},
          2,
@@ -155,6 +185,26 @@ TEST(DimLevels, ASetHoldsTwentyLevels) {
     EXPECT_EQ(below->n, 20);
     EXPECT_EQ(above->n, 1);
     EXPECT_TRUE(log.contains("PDraw: InsertDimensionLineToLevels : nlevel = 20"));
+    EXPECT_EQ(log.count("Warning"), 0u);
+}
+
+TEST(DimLevels, ADimensionNeitherSideCanHoldIsReported) {
+    velkora::test::LogCapture log;
+    // Forty-one nested spans: twenty levels on each side, the widest left.
+    std::vector<DR_DIMENSION> dims(41);
+    for (int i = 0; i < 41; ++i) {
+        dims[i].hDim = 100 + i;
+        dims[i].spanStart = -i - 1;
+        dims[i].spanEnd = i + 1;
+    }
+    auto above = std::make_unique<DR_DIMLEVELSET>();
+    auto below = std::make_unique<DR_DIMLEVELSET>();
+    PlaceDimensionLinesToLevels(dims.data(), 41, *above, *below, 2, 3, 0, 100, 0);
+    EXPECT_EQ(below->n, 20);
+    EXPECT_EQ(above->n, 20);
+    EXPECT_EQ(log.count("Warning"), 1u);
+    EXPECT_TRUE(log.contains(
+        "PDraw: PlaceDimensionLinesToLevels : dimension 140 from -41 to 41 has no place"));
 }
 
 } // namespace

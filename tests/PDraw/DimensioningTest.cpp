@@ -3,6 +3,7 @@
 // project file.
 #include "PDraw/DimReferencePoint.h"
 #include "PDraw/DrawFixture.h"
+#include "PDraw/HitTestGeometry.h"
 #include "PDraw/RecordingFixture.h"
 #include "ServiceLib/Geometry.h"
 #include "support/TempDir.h"
@@ -13,7 +14,9 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -387,6 +390,144 @@ Polyline(140,67 140,44)
     const long other = v.draw.CreateObj();
     EXPECT_EQ(v.draw.DimDrawDimLine_v2(other, 0, 0, 0), -1);
     EXPECT_TRUE(log.contains("PDraw: Dr_DrawDimLine_v2() : hobj = "));
+}
+
+} // namespace
+
+namespace {
+
+struct Pixel {
+    double x, y;
+};
+using Shape = std::vector<Pixel>;
+
+// The points of the journal's polylines and polygons (closed), one shape
+// each.
+std::vector<Shape> polylines(const std::string& journal) {
+    std::vector<Shape> shapes;
+    std::istringstream in(journal);
+    std::string line;
+    while (std::getline(in, line)) {
+        const bool polygon = line.rfind("Polygon(", 0) == 0;
+        if (!polygon && line.rfind("Polyline(", 0) != 0) continue;
+        std::istringstream points(line.substr(line.find('(') + 1));
+        Shape shape;
+        Pixel p;
+        char comma;
+        while (points >> p.x >> comma >> p.y)
+            shape.push_back(p);
+        if (polygon && !shape.empty()) shape.push_back(shape.front());
+        shapes.push_back(shape);
+    }
+    return shapes;
+}
+
+// True when the convex hulls of the two point sets share a point.
+bool hullsMeet(const Shape& a, const Shape& b) {
+    auto hull = [](const Shape& s) {
+        std::vector<Cgm_point> points;
+        for (const Pixel& p : s)
+            points.push_back({p.x, p.y, 0});
+        return velkora::draw::convexHullXY(points);
+    };
+    const std::vector<Cgm_point> ha = hull(a), hb = hull(b);
+    for (const auto* h : {&ha, &hb})
+        for (size_t i = 0; i < h->size(); ++i) {
+            const Cgm_point &p = (*h)[i], &q = (*h)[(i + 1) % h->size()];
+            const double ax = q[1] - p[1], ay = p[0] - q[0];
+            auto range = [&](const std::vector<Cgm_point>& s) {
+                double lo = 1e300, hi = -1e300;
+                for (const Cgm_point& r : s) {
+                    lo = std::min(lo, r[0] * ax + r[1] * ay);
+                    hi = std::max(hi, r[0] * ax + r[1] * ay);
+                }
+                return std::pair{lo, hi};
+            };
+            const auto [alo, ahi] = range(ha);
+            const auto [blo, bhi] = range(hb);
+            if (ahi < blo || bhi < alo) return false;
+        }
+    return true;
+}
+
+// Texts of dimension lines drawn on a device context: each text's strokes
+// (in the text pen) against every other text and every edge of the
+// outlines drawn before them.
+TEST(Dimensioning, NoTextCoversAnotherTextOrAnOutline) {
+    struct Part {
+        double centre[3], size[3];
+    };
+    struct Scene {
+        const char* name;
+        std::vector<Part> parts;
+        bool lengths;          // each part's length dimensioned
+        double diagonal[2][3]; // a fixed line with its text outside, when long
+        const char* diagonalText;
+    };
+    const Scene scenes[] = {
+        {"two short parts in the middle of a chain",
+         {{{-55, 0, 50}, {100, 100, 100}},
+          {{0, 0, 50}, {10, 100, 100}},
+          {{10, 0, 50}, {10, 100, 100}},
+          {{65, 0, 50}, {100, 100, 100}}},
+         true,
+         {},
+         nullptr},
+        {"a diameter whose outside text runs over the casing's edge",
+         {{{0, 0, 150}, {400, 100, 300}}},
+         false,
+         {{100, -50, 200}, {160, -50, 260}},
+         "\xD8<>"},
+    };
+    for (const Scene& scene : scenes) {
+        LogCapture log;
+        FrontView v;
+        const long style = v.draw.DimCreateDimStyle(0, 8, 8, 2, 1, 20);
+        for (size_t i = 0; i < scene.parts.size(); ++i) {
+            partBox(v.draw, static_cast<int>(i + 1), scene.parts[i].centre, scene.parts[i].size);
+            if (scene.lengths)
+                v.draw.DimInsertBoxLengthDimensions(static_cast<int>(i + 1), DR_FACE_NONE,
+                                                    DR_DIMGROUP_PART, style);
+        }
+        if (scene.diagonalText) {
+            const long h = v.draw.DimInsertFixedLineDimension(
+                DRSNAPPOINT_POINT, 0, scene.diagonal[0], DRSNAPPOINT_POINT, 0, scene.diagonal[1],
+                DR_FACE_NONE, DR_DIMGROUP_DETAIL, scene.diagonalText, style);
+            v.draw.SetIntAtt(h, 1121, 5);
+        }
+        ASSERT_EQ(v.draw.DimAutoUpdateDimensions(1, nullptr, nullptr), 0) << scene.name;
+        v.journal();
+        for (const Part& part : scene.parts)
+            v.draw.DrawCube(part.centre, part.size);
+        std::vector<Shape> outlines;
+        for (const Shape& line : polylines(v.journal()))
+            for (size_t k = 0; k + 1 < line.size(); ++k)
+                outlines.push_back({line[k], line[k + 1]});
+        std::vector<Shape> texts;
+        Pvector<long, 32> objects;
+        v.draw.GetObjList(objects);
+        for (int i = 0; i < objects.count(); ++i) {
+            if (v.draw.GetIntAtt(objects[i], DRATT_PRIMTYPE) != p3dDimLine_v2) continue;
+            ASSERT_EQ(v.draw.DimDrawDimLine_v2(objects[i], 2, 2, 3), 0);
+            // The text pen's strokes follow its selection.
+            const std::string journal = v.journal();
+            const size_t at = journal.find("SelectObject(pen 0 1 #cc0000)");
+            ASSERT_NE(at, std::string::npos) << scene.name;
+            Shape text;
+            for (const Shape& stroke : polylines(journal.substr(at)))
+                text.insert(text.end(), stroke.begin(), stroke.end());
+            texts.push_back(text);
+        }
+        ASSERT_GE(texts.size(), 1u) << scene.name;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            for (size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(hullsMeet(texts[i], texts[j]))
+                    << scene.name << ": texts " << i << ", " << j;
+            for (const Shape& edge : outlines)
+                EXPECT_FALSE(hullsMeet(texts[i], edge)) << scene.name << ": text " << i;
+        }
+        EXPECT_EQ(log.count("Warning"), 0u) << scene.name;
+    }
 }
 
 } // namespace
