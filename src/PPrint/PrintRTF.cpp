@@ -102,7 +102,7 @@ void PPrintRTF::writeFontTable() {
         if (body_[i]->CommandType != POT_FONT) continue;
         const auto& font = static_cast<const PPrint_Font&>(*body_[i]);
         std::string name;
-        appendRtfText(name, font.name, font.codePage());
+        appendRtfFontName(name, font.name, font.codePage());
         write("{");
         format("\\f%i\\fnil\\fcharset%i", static_cast<int>(i) + 1, font.charset);
         write("{");

@@ -41,6 +41,18 @@ void appendRtfText(std::string& out, std::string_view text, int codePage) {
     }
 }
 
+void appendRtfFontName(std::string& out, std::string_view name, int codePage) {
+    // A semicolon ends a name in the font table: one inside the name is
+    // written as its code.
+    for (size_t start = 0;;) {
+        const size_t semicolon = name.find(';', start);
+        appendRtfText(out, name.substr(start, semicolon - start), codePage);
+        if (semicolon == std::string_view::npos) return;
+        appendEscapedByte(out, ';');
+        start = semicolon + 1;
+    }
+}
+
 void appendRtfHex(std::string& out, const uint8_t* data, size_t size) {
     out.reserve(out.size() + size * 2 + size / 127 * 2 + 2);
     for (size_t i = 0; i < size; ++i) {

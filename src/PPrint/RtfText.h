@@ -13,6 +13,8 @@ namespace velkora::pprint {
 // of a character outside 7-bit ASCII is written as \'hh (the reader decodes
 // it with the code page of the font's character set).
 void appendRtfText(std::string& out, std::string_view text, int codePage);
+// The same for a name in the font table, where a semicolon ends the name.
+void appendRtfFontName(std::string& out, std::string_view name, int codePage);
 
 // Appends bytes as picture data: two upper-case hexadecimal digits a byte,
 // a line break before every 127th byte starting with the first.

@@ -113,6 +113,9 @@ TEST(RtfTextTest, EscapesWhatWouldChangeTheStructure) {
         velkora::pprint::appendRtfText(out, c.text, c.codePage);
         EXPECT_EQ(out, c.rtf) << c.text;
     }
+    std::string fontName;
+    velkora::pprint::appendRtfFontName(fontName, "A;B{;", 1252);
+    EXPECT_EQ(fontName, "A\\'3bB\\{\\'3b");
     std::string hex;
     const std::vector<uint8_t> bytes(128, 0xAB);
     velkora::pprint::appendRtfHex(hex, bytes.data(), bytes.size());
