@@ -99,18 +99,17 @@ double farthestOff(const std::vector<DevicePath>& from, const std::vector<Device
     return farthest;
 }
 
-TEST(Active2D, TheRearBoxShowsOnlyTheEdgesTheFrontBoxLeaves) {
-    LogCapture log;
-    Active2D r;
-    // In front: device x 80 to 120, y 40 to 60. Behind it, shifted by
-    // (10, 5) units: device x 100 to 140, y 30 to 50.
+// Two boxes, one behind the other. In front: device x 80 to 120, y 40 to
+// 60. Behind it, shifted by (10, 5) units: device x 100 to 140, y 30 to 50.
+void drawTwoBoxes(PDraw& draw) {
     const double front[3] = {0, 0, 0}, rear[3] = {10, 5, -20}, size[3] = {20, 10, 4};
-    r.draw.DrawCube(front, size);
-    r.draw.DrawCube(rear, size);
-    EXPECT_EQ(r.journal(), "");
-    // The front box whole; of the rear one the top and right edges and
-    // the stretches of the others outside the front box.
-    EXPECT_EQ(r.paint(), R"(MoveToEx(80, 60)
+    draw.DrawCube(front, size);
+    draw.DrawCube(rear, size);
+}
+
+// What the two boxes show: the front box whole; of the rear one the top and
+// right edges and the stretches of the others outside the front box.
+constexpr const char* kTwoBoxesSeen = R"(MoveToEx(80, 60)
 LineTo(120, 60)
 LineTo(120, 40)
 LineTo(80, 40)
@@ -120,7 +119,14 @@ LineTo(140, 50)
 LineTo(140, 30)
 LineTo(100, 30)
 LineTo(100, 40)
-)");
+)";
+
+TEST(Active2D, TheRearBoxShowsOnlyTheEdgesTheFrontBoxLeaves) {
+    LogCapture log;
+    Active2D r;
+    drawTwoBoxes(r.draw);
+    EXPECT_EQ(r.journal(), "");
+    EXPECT_EQ(r.paint(), kTwoBoxesSeen);
     // Painting again draws the same; emptying the model draws nothing.
     EXPECT_NE(r.paint(), "");
     r.draw.A2InitActive2D();
@@ -131,27 +137,15 @@ LineTo(100, 40)
 TEST(Active2D, HiddenEdgesAreKeptWithTheHiddenPenWhenTheHostAsks) {
     LogCapture log;
     Active2D r;
-    const double front[3] = {0, 0, 0}, rear[3] = {10, 5, -20}, size[3] = {20, 10, 4};
-    r.draw.DrawCube(front, size);
-    r.draw.DrawCube(rear, size);
+    drawTwoBoxes(r.draw);
     EXPECT_EQ(r.draw.A2SetHiddenPen(5), 0);
     ASSERT_EQ(r.draw.A2DrawHDC(), 0);
-    // Besides what TheRearBoxShowsOnlyTheEdgesTheFrontBoxLeaves paints, the
-    // rear box's stretches behind the front one, in pen 5 (dashed, blue),
-    // each once: where hidden edges lie behind visible ones or behind each
-    // other, or are seen end-on, nothing more is drawn.
+    // Besides what the boxes show, the rear box's stretches behind the
+    // front one, in pen 5 (dashed, blue), each once: where hidden edges lie
+    // behind visible ones or behind each other, or are seen end-on, nothing
+    // more is drawn.
     const std::string journal = r.journal();
-    EXPECT_EQ(Active2D::lines(journal), R"(MoveToEx(80, 60)
-LineTo(120, 60)
-LineTo(120, 40)
-LineTo(80, 40)
-LineTo(80, 60)
-MoveToEx(120, 50)
-LineTo(140, 50)
-LineTo(140, 30)
-LineTo(100, 30)
-LineTo(100, 40)
-MoveToEx(100, 50)
+    EXPECT_EQ(Active2D::lines(journal), std::string(kTwoBoxesSeen) + R"(MoveToEx(100, 50)
 LineTo(119, 50)
 MoveToEx(100, 50)
 LineTo(100, 40)

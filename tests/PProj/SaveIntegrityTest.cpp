@@ -62,11 +62,14 @@ void expectWholeSave(const std::string& path, int32_t stamp, const std::string& 
 struct LeftJournal {
     const char* name;
     bool fileRemoved; // the journal's file was deleted, the journal left
+    bool saveAgain;   // another project is saved under the name before the open
 };
 
 class JournalLeftBehind : public ::testing::TestWithParam<LeftJournal> {};
 
-TEST_P(JournalLeftBehind, NeverReachesTheNextSaveUnderThatName) {
+// The journal never reaches another save under the name, and the file it
+// belongs to opens for reading rolled back.
+TEST_P(JournalLeftBehind, StaysWithTheFileItBelongsTo) {
     TempDir dir;
     const std::string path = dir.file("project.vkr");
     {
@@ -76,31 +79,20 @@ TEST_P(JournalLeftBehind, NeverReachesTheNextSaveUnderThatName) {
     }
     leaveJournalOfAKilledWriter(path);
     if (GetParam().fileRemoved) std::filesystem::remove(path);
-
-    Project next;
-    next.fill(kSavedParts, 2, 700);
-    ASSERT_EQ(Proj_SaveAsFile(next.handle, path.c_str()), 0);
-    expectWholeSave(path, 2, "after the save");
+    if (GetParam().saveAgain) {
+        Project next;
+        next.fill(kSavedParts, 2, 700);
+        ASSERT_EQ(Proj_SaveAsFile(next.handle, path.c_str()), 0);
+    }
+    expectWholeSave(path, GetParam().saveAgain ? 2 : 1, "opened");
     EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JournalLeftBehind,
-                         ::testing::Values(LeftJournal{"BesideTheReplacedFile", false},
-                                           LeftJournal{"WithoutItsFile", true}),
+                         ::testing::Values(LeftJournal{"BesideTheReplacedFile", false, true},
+                                           LeftJournal{"WithoutItsFile", true, true},
+                                           LeftJournal{"OpenedForReading", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(JournalLeftBehind, IsRolledBackWhenTheFileIsOpenedForReading) {
-    TempDir dir;
-    const std::string path = dir.file("project.vkr");
-    {
-        Project previous;
-        previous.fill(kSavedParts, 1, 700);
-        ASSERT_EQ(Proj_SaveAsFile(previous.handle, path.c_str()), 0);
-    }
-    leaveJournalOfAKilledWriter(path);
-    expectWholeSave(path, 1, "opened for reading");
-    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
-}
 
 class ProjectSaveUnderDiskFaults : public ::testing::TestWithParam<DiskFault> {};
 
