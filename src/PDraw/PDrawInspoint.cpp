@@ -34,6 +34,8 @@ int PDraw::InspointInsert(int id, const double pWCS[3], velkora::gdi::HPEN pen,
         VK_WARN(0, kSource, "PDraw::InspointInsert(): pWCS==NULL.");
         return VK_FAIL(-1, kSource, "PDraw::InspointInsert(): NULL parameters.");
     }
+    if (!std::all_of(pWCS, pWCS + 3, [](double v) { return std::isfinite(v); }))
+        return VK_FAIL(-1, kSource, "PDraw::InspointInsert(): the point is not finite.");
     velkora::draw::Inspoint& point = d_->inspoints.emplace_back();
     point.id = id;
     gm_point_copy(point.wcs, pWCS);

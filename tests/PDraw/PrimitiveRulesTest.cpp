@@ -115,6 +115,11 @@ TEST(PrimitiveRules, NullArgumentsAreRefused) {
         {-1, "PDraw::DrawArrow(): hobj<OBJIDBASE.", [](PDraw& d) { return d.DrawArrow(5); }},
         {-1, "PDraw::InspointInsert(): NULL parameters.",
          [](PDraw& d) { return d.InspointInsert(1, nullptr, 0, 0); }},
+        {-1, "PDraw::InspointInsert(): the point is not finite.",
+         [](PDraw& d) {
+             const double nowhere[3] = {0, NAN, 0};
+             return d.InspointInsert(1, nowhere, 0, 0);
+         }},
         {-1, "PDraw::InspointCheck(): NULL parameters.",
          [](PDraw& d) { return d.InspointCheck(nullptr, 4); }},
     };
