@@ -227,9 +227,11 @@ int RecordFile::checkHeader(std::string& why) {
         why = "the file is written with a write-ahead log, which record files never use";
         return QB_E_FORMAT;
     }
-    // A value can be no larger than the file that holds it.
-    sqlite3_limit(db_, SQLITE_LIMIT_LENGTH,
-                  static_cast<int>(std::min<sqlite3_int64>(size, INT32_MAX)));
+    // A value read can be no larger than the file that holds it (a writer
+    // may store larger ones: the file grows).
+    if (!writable_)
+        sqlite3_limit(db_, SQLITE_LIMIT_LENGTH,
+                      static_cast<int>(std::min<sqlite3_int64>(size, INT32_MAX)));
 
     sqlite3_stmt* stmt = nullptr;
     int damage = SQLITE_OK;

@@ -98,9 +98,16 @@ TEST_F(RecordFile, WritesToAnOpenFileStayInIt) {
     ASSERT_EQ(qbbeginquickupdate(h), 0);
     const int32_t id = 2, stamp = 6;
     EXPECT_EQ(qbsaveatt(h, nullptr, &id, 1200, &stamp, 1), 0);
+    // An attachment larger than the whole file was.
+    const std::string large(4 * std::filesystem::file_size(path), 'x');
+    QBREC rec = qbfindrec(h, nullptr, &id, QB_EQUAL);
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(qbsaverecwithahm(h, rec, large.data(), static_cast<int>(large.size())), 0);
+    qbreleaserec(rec);
     EXPECT_EQ(qbendquick(h), 0);
     EXPECT_EQ(qbclosedatabase(h), 0);
     EXPECT_EQ(read(path), (std::vector<int32_t>{5, 6}));
+    EXPECT_GT(std::filesystem::file_size(path), large.size());
 }
 
 TEST_F(RecordFile, BoundFilesOpenForReadingOrWriting) {
