@@ -4,7 +4,7 @@
 // gap between raster and recording is the cost of painting.
 #include "Gdi/RasterDC.h"
 #include "Gdi/RecordingDC.h"
-#include "PDiagrams/CanvasSamples.h"
+#include "velkora/Samples.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +19,7 @@ const gdi::RECT kRect{0, 0, kWidth, kHeight};
 void BM_LogCanvasRaster(benchmark::State& state) {
     for (auto _ : state) {
         auto dc = gdi::RasterDC::create(kWidth, kHeight, kDpi);
-        diagrams::drawSampleCanvas(dc.get(), kRect, diagrams::SampleScale::Logarithmic, 10);
+        diagrams::DrawSampleCanvas(dc.get(), kRect, diagrams::SampleScale::Logarithmic, 10);
         benchmark::DoNotOptimize(dc->pixel(kWidth / 2, kHeight / 2));
     }
 }
@@ -28,7 +28,7 @@ void BM_LogCanvasRecording(benchmark::State& state) {
     size_t lines = 0;
     for (auto _ : state) {
         gdi::RecordingDC dc({kWidth, kHeight, kDpi, kDpi, 24, gdi::DT_RASDISPLAY});
-        diagrams::drawSampleCanvas(&dc, kRect, diagrams::SampleScale::Logarithmic, 10);
+        diagrams::DrawSampleCanvas(&dc, kRect, diagrams::SampleScale::Logarithmic, 10);
         lines = dc.journal().size();
         benchmark::DoNotOptimize(lines);
     }
@@ -37,7 +37,7 @@ void BM_LogCanvasRecording(benchmark::State& state) {
 
 void BM_LogCanvasPng(benchmark::State& state) {
     auto dc = gdi::RasterDC::create(kWidth, kHeight, kDpi);
-    diagrams::drawSampleCanvas(dc.get(), kRect, diagrams::SampleScale::Logarithmic, 10);
+    diagrams::DrawSampleCanvas(dc.get(), kRect, diagrams::SampleScale::Logarithmic, 10);
     size_t bytes = 0;
     for (auto _ : state) {
         bytes = dc->encodePng().size();

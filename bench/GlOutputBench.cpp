@@ -12,7 +12,7 @@ namespace {
 void sampleScene(benchmark::State& state, DR_MODE mode) {
     auto dc = velkora::gdi::RasterDC::create(1920, 1080);
     for (auto _ : state)
-        if (!velkora::draw::drawSampleScene(dc.get(), 1920, 1080, mode))
+        if (!velkora::draw::DrawSampleScene(dc.get(), 1920, 1080, mode))
             state.SkipWithError("the sample scene was not drawn");
 }
 

@@ -20,6 +20,9 @@ struct FlowOperatingPoint {
     float lwa = 0;          // dB(A), sound power
     float lpa = 0;          // dB(A), sound pressure with the record's room attenuation
     float throw_length = 0; // m, isothermal L0.2; 0 without throw data
+    // The flow lies outside the range the device's data were measured over
+    // (qmin to qmax of the record): every figure above is extrapolated.
+    bool outside_data = false;
 };
 
 // The operating point at flow q. `dp` is the pressure available across a

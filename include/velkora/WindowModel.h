@@ -39,6 +39,8 @@
 namespace velkora::gdi {
 struct POINT;
 struct RECT;
+class DeviceContext;
+using HDC = DeviceContext*;
 } // namespace velkora::gdi
 
 namespace velkora::win {
@@ -279,6 +281,12 @@ VELKORA_API bool AddResource(HINSTANCE module, const char* type, const char* nam
 // resource. A name "#N" stands for the number N; names ignore case.
 VELKORA_API const void* FindResourceData(HINSTANCE module, const char* type, const char* name,
                                          size_t* size);
+
+/// Draws `window` with its children on `dc` so that a person can look at
+/// it (a dialog's frame, caption and face, its controls as the familiar
+/// boxes with their texts), its top-left corner at the logical origin, one
+/// logical unit a pixel. False for no window or no context.
+VELKORA_API bool PaintWindow(HWND window, gdi::HDC dc);
 
 } // namespace velkora::win
 

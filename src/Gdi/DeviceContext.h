@@ -31,6 +31,7 @@
 // Like the rest of the library, contexts and the object table are used from
 // one thread at a time.
 #include "Gdi/GdiObjects.h"
+#include "velkora/DeviceContexts.h"
 #include "velkora/GdiBitmap.h"
 #include "velkora/GdiTypes.h"
 
@@ -41,16 +42,6 @@
 #include <vector>
 
 namespace velkora::gdi {
-
-// What a device is: its size in pixels, resolution and technology.
-struct DeviceCaps {
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t dpiX = 96;
-    int32_t dpiY = 96;
-    int32_t bitsPerPixel = 24;
-    int32_t technology = DT_RASDISPLAY;
-};
 
 // The calls onRecord() reports.
 enum class GdiOp {

@@ -1,7 +1,9 @@
 // Drawing windows: each kind of control as its familiar box, texts in the
 // dialog's font with the access key underlined, every control clipped to its
 // rectangle as on the screen.
-#include "Gdi/WindowPainter.h"
+#include "velkora/WindowModel.h"
+
+#include "Gdi/DeviceContext.h"
 #include "Gdi/WindowObjects.h"
 
 #include <algorithm>
@@ -344,10 +346,10 @@ DialogFont fontOf(const Window& window) {
 
 } // namespace
 
-bool paintWindow(HWND handle, gdi::DeviceContext& dc) {
+bool PaintWindow(HWND handle, gdi::HDC dc) {
     const Window* window = findWindow(handle);
-    if (!window) return false;
-    Painter painter(dc, fontOf(*window));
+    if (!window || !dc) return false;
+    Painter painter(*dc, fontOf(*window));
     paintTree(painter, *window, 0, 0);
     return true;
 }

@@ -1,5 +1,6 @@
-#include "PDiagrams/CanvasSamples.h"
+#include "velkora/Samples.h"
 
+#include "Gdi/DeviceContext.h"
 #include "velkora/PDiagram.h"
 
 #include <cmath>
@@ -111,7 +112,7 @@ PLogGrid grid(PDIAGRAM_GRID_AXIS axis, PDIAGRAM_GRID_POSITION position, const Ax
 
 } // namespace
 
-bool drawSampleCanvas(gdi::HDC hdc, const gdi::RECT& rect, SampleScale scale, int curves) {
+bool DrawSampleCanvas(gdi::HDC hdc, const gdi::RECT& rect, SampleScale scale, int curves) {
     std::unique_ptr<PDiagram> canvas(PDiagram::Get(hdc, rect, false));
     if (!canvas) return false;
     const Axes& a = scale == SampleScale::Logarithmic ? kLogarithmic : kLinear;

@@ -6,6 +6,8 @@ FlowOperatingPoint FlowOperatingPointAt(const PFlowData& data, float q, float dp
                                         const char* throwKey) {
     FlowOperatingPoint p;
     p.flow = q;
+    float qmin = 0, qmax = 0;
+    p.outside_data = data.QminQmax(qmin, qmax) != 0 || !(q >= qmin && q <= qmax);
     data.MinMaxDptot(q, p.dp_min, p.dp_max);
     const int16_t type = data.curve_type;
     const bool adjustable = type == FLOW_DAMPER || type == FLOW_DAMPER_VELOCITY ||

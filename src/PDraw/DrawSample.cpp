@@ -186,7 +186,7 @@ void setSampleView(PDraw& draw, int width, int height) {
     draw.SetViewpoint(centre, eye, up);
 }
 
-bool drawSampleScene(gdi::HDC dc, int width, int height, DR_MODE mode) {
+bool DrawSampleScene(gdi::HDC dc, int width, int height, DR_MODE mode) {
     if (!dc || width < 1 || height < 1) return false;
     PDraw draw(1, mode, mode);
     draw.SetHDC(dc);

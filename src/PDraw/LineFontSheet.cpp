@@ -1,7 +1,8 @@
 // The line-font specimen sheet, laid out in hundredths of a millimetre on
 // an A4 landscape page with y up.
-#include "PDraw/LineFontSheet.h"
+#include "velkora/Samples.h"
 
+#include "Gdi/DeviceContext.h"
 #include "PDraw/LineFont.h"
 
 #include <cmath>
@@ -214,8 +215,9 @@ void drawSamples(Sheet& sheet) {
 
 } // namespace
 
-bool drawLineFontSheet(DeviceContext& dc) {
-    Sheet sheet(dc);
+bool DrawLineFontSheet(gdi::HDC dc) {
+    if (!dc) return false;
+    Sheet sheet(*dc);
     drawCodeChart(sheet);
     drawAlignments(sheet);
     drawRotations(sheet);

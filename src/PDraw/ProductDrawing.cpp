@@ -5,8 +5,9 @@
 // left beside it and the view from above below it, each painted as a
 // hidden-line view with its dimensions placed automatically; a frame and a
 // title block around them.
-#include "PDraw/ProductDrawing.h"
+#include "velkora/ProductDrawing.h"
 
+#include "Gdi/DeviceContext.h"
 #include "PDraw/LineFont.h"
 #include "velkora/PDraw.h"
 
@@ -413,7 +414,7 @@ private:
 
 } // namespace
 
-bool drawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& shape) {
+bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& shape) {
     if (!dc || width < 1 || height < 1 ||
         !(shape.casing[0] > 0 && shape.casing[1] > 0 && shape.casing[2] > 0))
         return false;

@@ -1,10 +1,11 @@
-#include "PDraw/ProductSample.h"
+#include "velkora/Samples.h"
 
-#include "PDraw/ProductDrawing.h"
+#include "Gdi/DeviceContext.h"
+#include "velkora/ProductDrawing.h"
 
 namespace velkora::draw {
 
-bool drawProductSample(gdi::HDC dc, int width, int height) {
+bool DrawProductSample(gdi::HDC dc, int width, int height) {
     ProductShape unit;
     unit.casing[0] = 800;
     unit.casing[1] = 400;
@@ -23,7 +24,7 @@ bool drawProductSample(gdi::HDC dc, int width, int height) {
     unit.material = "Galvanised steel";
     unit.mass = "Mass 18 kg";
     unit.drawnBy = "A. Niemi";
-    return drawProductDrawing(dc, width, height, unit);
+    return DrawProductDrawing(dc, width, height, unit);
 }
 
 } // namespace velkora::draw

@@ -11,7 +11,7 @@
 //
 //   std::unique_ptr<PDxf> dxf(PDxf::Get());
 //   velkora::dxf::DxfDC dc(*dxf, {1680, 1188, 102, 102, 24, DT_RASPRINTER}, 0.25);
-//   drawProductDrawing(&dc, 1680, 1188, shape); // an A3 sheet in millimetres
+//   DrawProductDrawing(&dc, 1680, 1188, shape); // an A3 sheet in millimetres
 #include "Gdi/DeviceContext.h"
 
 class PDxf;

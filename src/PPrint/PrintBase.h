@@ -3,6 +3,7 @@
 // the three command lists, the layout state that each appended command
 // updates, the page-break rule, tabs, fonts, images and the settings stack.
 // The writers (PDF, RTF) add the output of a recorded document.
+#include "PPrint/PrintFontTable.h"
 #include "PPrint/PrintObj.h"
 #include "velkora/PPrint.h"
 
@@ -110,6 +111,8 @@ public:
     const PPrintPageSetup& pageSetup() const { return page_; }
     const PPrintLayout& layout() const { return layout_; }
     int codePage() const { return codePage_; }
+    // The fonts of the writer's drawings (see PrintDC).
+    velkora::pprint::PrintFontTable& drawingFonts() { return drawingFonts_; }
     int headerHeight() const { return headerHeight_; }
     int footerHeight() const { return footerHeight_; }
 
@@ -168,6 +171,7 @@ private:
     int footerHeight_ = 0;
     std::vector<int> tabs_;
     int codePage_ = 1252;
+    velkora::pprint::PrintFontTable drawingFonts_;
     std::vector<Settings> settings_;
     int32_t userValue_ = 0;
 };

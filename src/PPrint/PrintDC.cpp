@@ -35,20 +35,11 @@ int lineStyleOf(uint32_t penStyle) {
 
 } // namespace
 
-int PrintFontTable::handle(PPrint* writer, const std::string& family, int points, int style) {
-    const auto key = std::make_tuple(family, points, style);
-    if (const auto found = handles_.find(key); found != handles_.end()) return found->second;
-    const int handle = writer->CreatePFont(family.c_str(), points, style);
-    if (handle > 0) handles_.emplace(key, handle);
-    return handle;
-}
-
-PrintDC::PrintDC(PPrint* writer, int width, int height, const gdi::DeviceCaps& caps, int codePage,
-                 PrintFontTable& fonts)
-    : DeviceContext(caps), writer_(writer),
+PrintDC::PrintDC(PPrintBase& writer, int width, int height, const gdi::DeviceCaps& caps)
+    : DeviceContext(caps), writer_(&writer),
       unitsPerPixel_(std::min(static_cast<double>(width) / std::max(1, caps.width),
                               static_cast<double>(height) / std::max(1, caps.height))),
-      codePage_(codePage), fonts_(fonts) {
+      codePage_(writer.codePage()), fonts_(writer.drawingFonts()) {
     writer_->PushSettings();
 }
 

@@ -11,43 +11,22 @@
 // a text is drawn whole when its box meets the clip area and left out when
 // it lies wholly outside. Texts take the report font of the same family and
 // style at the nearest whole point size, centred where the device placed
-// them; they are converted to the writer's code page. Bitmaps are not
-// carried. The writer's settings (font, colours, line width and style) are
-// as before once the context goes.
-//
-//   p->StartDrawing(0, 840, 560);
-//   {
-//       PrintFontTable fonts; // shared by every drawing of the writer
-//       velkora::pprint::PrintDC dc(p, 840, 560, {945, 630, 200, 200, 24, DT_RASPRINTER},
-//                                   1252, fonts);
-//       DrawDeviceDiagram(&dc, {0, 0, 945, 630}, hTech, request);
-//   }
-//   p->StopDrawing();
+// them; they are converted to the writer's code page and created once for
+// all the writer's drawings. Bitmaps are not carried. The writer's settings
+// (font, colours, line width and style) are as before once the context goes.
+// Hosts make one with CreatePrintDC.
 #include "Gdi/DeviceContext.h"
-#include "velkora/PPrint.h"
+#include "PPrint/PrintBase.h"
 
-#include <map>
 #include <optional>
 #include <string>
-#include <tuple>
 
 namespace velkora::pprint {
 
-// A writer's fonts by family, size and style, each created once and shared
-// by every drawing of the writer.
-class PrintFontTable {
-public:
-    // The font handle, or a negative code (reported by the writer).
-    int handle(PPrint* writer, const std::string& family, int points, int style);
-
-private:
-    std::map<std::tuple<std::string, int, int>, int> handles_;
-};
-
 class PrintDC : public gdi::DeviceContext {
 public:
-    PrintDC(PPrint* writer, int width, int height, const gdi::DeviceCaps& caps, int codePage,
-            PrintFontTable& fonts);
+    // Texts are converted to the writer's code page and take its fonts.
+    PrintDC(PPrintBase& writer, int width, int height, const gdi::DeviceCaps& caps);
     ~PrintDC() override;
 
 protected:

@@ -85,9 +85,6 @@ bool wglDeleteContext(HGLRC hrc);
 bool wglMakeCurrent(HDC hdc, HGLRC hrc);
 HGLRC wglGetCurrentContext();
 HDC wglGetCurrentDC();
-// Finishes the rendering of the context that draws into `hdc` and copies
-// its picture into the device context (device pixels from the top left,
-// whatever the mapping mode).
-bool SwapBuffers(HDC hdc);
+// SwapBuffers, which hosts call too, is declared in velkora/DeviceContexts.h.
 
 } // namespace velkora::gdi

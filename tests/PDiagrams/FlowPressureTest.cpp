@@ -1,4 +1,5 @@
 #include "FlowFixtures.h"
+#include "velkora/FlowOperatingPoint.h"
 
 #include <gtest/gtest.h>
 
@@ -199,3 +200,14 @@ TEST(ParameterPressure, CorrectionAddedAndRemoved) {
 }
 
 } // namespace
+
+TEST(OperatingPoint, FlowsOutsideTheMeasuredRangeAreFlagged) {
+    const PFlowData data = flowRecord(FLOW_CONST_K, 10, 200);
+    const struct {
+        float q;
+        bool outside;
+    } cases[] = {{10, false}, {100, false}, {200, false}, {9.9f, true}, {5000, true}, {0, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FlowOperatingPointAt(data, c.q, 0, nullptr).outside_data, c.outside) << c.q;
+    EXPECT_TRUE(FlowOperatingPointAt(PFlowData{}, 100, 0, nullptr).outside_data); // no data
+}

@@ -133,7 +133,7 @@ double litGrey(PDraw& view, const double p[3], const double n[3]) {
 TEST(GlSceneTest, TheSampleSceneShowsLitFacesWhereTheyLieAndBackgroundElsewhere) {
     constexpr int kWidth = 600, kHeight = 400;
     auto dc = gdi::RasterDC::create(kWidth, kHeight);
-    ASSERT_TRUE(draw::drawSampleScene(dc.get(), kWidth, kHeight, DR_MODE_OPENGL));
+    ASSERT_TRUE(draw::DrawSampleScene(dc.get(), kWidth, kHeight, DR_MODE_OPENGL));
     PDraw view(2, DR_MODE_HDC, DR_MODE_HDC);
     draw::setSampleView(view, kWidth, kHeight);
     struct Probe {

@@ -12,8 +12,6 @@
 namespace {
 
 using namespace velkora::gdi;
-using velkora::pprint::PrintDC;
-using velkora::pprint::PrintFontTable;
 using velkora::test::PdfDocument;
 
 // The box pdftotext -bbox gives a word, in points from the page's top-left.
@@ -48,15 +46,13 @@ protected:
         doc->NewPage();
         ASSERT_EQ(doc->StartDrawing(0, 1000, 500), 0);
     }
-    std::unique_ptr<PrintDC> context(int scale = 1) {
-        return std::make_unique<PrintDC>(
+    OwnedDC context(int scale = 1) {
+        return CreatePrintDC(
             doc.writer.get(), 1000, 500,
-            DeviceCaps{1000 * scale, 500 * scale, 254 * scale, 254 * scale, 24, DT_RASPRINTER},
-            1252, fonts);
+            DeviceCaps{1000 * scale, 500 * scale, 254 * scale, 254 * scale, 24, DT_RASPRINTER});
     }
 
     PdfDocument doc;
-    PrintFontTable fonts;
     int body = 0;
 };
 

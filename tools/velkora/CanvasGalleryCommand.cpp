@@ -3,9 +3,8 @@
 #include "Command.h"
 #include "OutputFile.h"
 
-#include "Gdi/RasterDC.h"
-#include "Gdi/SvgDC.h"
-#include "PDiagrams/CanvasSamples.h"
+#include "velkora/DeviceContexts.h"
+#include "velkora/Samples.h"
 
 #include <filesystem>
 #include <iostream>
@@ -32,13 +31,13 @@ void runGallery(const GalleryOptions& o) {
          {std::pair{"linear", diagrams::SampleScale::Linear},
           std::pair{"logarithmic", diagrams::SampleScale::Logarithmic}}) {
         const std::string base = (std::filesystem::path(o.directory) / name).string();
-        auto raster = gdi::RasterDC::create(width, height, o.dpi);
-        auto svg = gdi::SvgDC::create(width, height, o.dpi);
-        if (!raster || !svg || !diagrams::drawSampleCanvas(raster.get(), rect, scale, 10) ||
-            !diagrams::drawSampleCanvas(svg.get(), rect, scale, 10))
+        auto raster = gdi::CreateRasterDC(width, height, o.dpi);
+        auto svg = gdi::CreateSvgDC(width, height, o.dpi);
+        if (!raster || !svg || !diagrams::DrawSampleCanvas(raster.get(), rect, scale, 10) ||
+            !diagrams::DrawSampleCanvas(svg.get(), rect, scale, 10))
             fail("cannot draw the " + std::string(name) + " canvas");
-        const std::vector<uint8_t> png = raster->encodePng();
-        const std::string document = svg->finish();
+        const std::vector<uint8_t> png = gdi::EncodePng(raster.get());
+        const std::string document = gdi::FinishSvg(svg.get());
         outputs.add(base + ".png", png.data(), png.size());
         outputs.add(base + ".svg", document.data(), document.size());
     }

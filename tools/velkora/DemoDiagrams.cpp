@@ -4,8 +4,8 @@
 #include "DemoDrawings.h"
 #include "OutputFile.h"
 
-#include "Gdi/RasterDC.h"
 #include "Platform/SafeFileName.h"
+#include "velkora/DeviceContexts.h"
 #include "velkora/DeviceDiagrams.h"
 
 #include <filesystem>
@@ -21,12 +21,12 @@ constexpr int kHeight = kDpi * 800 / 254;
 
 void drawPicture(int hTech, const DeviceSelection& s, diagrams::DeviceDiagramKind kind,
                  const std::string& path) {
-    auto raster = gdi::RasterDC::create(kWidth, kHeight, kDpi);
+    auto raster = gdi::CreateRasterDC(kWidth, kHeight, kDpi);
     if (!raster) fail("cannot make a picture for " + path);
     if (diagrams::DrawDeviceDiagram(raster.get(), {0, 0, kWidth, kHeight}, hTech,
                                     diagramRequest(s, kind)) != 0)
         fail(withLibraryReason("cannot draw the diagram of " + s.device.code));
-    const std::vector<uint8_t> png = raster->encodePng();
+    const std::vector<uint8_t> png = gdi::EncodePng(raster.get());
     writeFileWhole(path, png.data(), png.size());
 }
 

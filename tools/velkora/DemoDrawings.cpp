@@ -1,5 +1,6 @@
 #include "DemoDrawings.h"
 
+#include "velkora/DeviceContexts.h"
 #include "velkora/PPrint.h"
 
 namespace velkora::cli {
@@ -30,8 +31,8 @@ diagramRequest(const DeviceSelection& s, diagrams::DeviceDiagramKind kind, char 
     return request;
 }
 
-bool printDiagrams(PPrint* p, pprint::PrintFontTable& fonts, int hTech, const DeviceSelection& s,
-                   const ReportLanguage& language, std::string& error) {
+bool printDiagrams(PPrint* p, int hTech, const DeviceSelection& s, const ReportLanguage& language,
+                   std::string& error) {
     const int gap = p->GetPrintableWidth() - 2 * kDiagramWidth;
     const int tabs[] = {0, kDiagramWidth + gap};
     p->SetTabTable(tabs, 2);
@@ -41,11 +42,11 @@ bool printDiagrams(PPrint* p, pprint::PrintFontTable& fonts, int hTech, const De
         p->StartDrawing(tab++, kDiagramWidth, kDiagramRowHeight);
         int result = 0;
         {
-            pprint::PrintDC dc(p, kDiagramWidth, kDiagramRowHeight, caps, language.codePage(),
-                               fonts);
-            result =
-                diagrams::DrawDeviceDiagram(&dc, {0, 0, kDesignWidth, kDesignHeight}, hTech,
-                                            diagramRequest(s, kind, language.decimalSeparator()));
+            const gdi::OwnedDC dc = gdi::CreatePrintDC(p, kDiagramWidth, kDiagramRowHeight, caps);
+            result = dc ? diagrams::DrawDeviceDiagram(
+                              dc.get(), {0, 0, kDesignWidth, kDesignHeight}, hTech,
+                              diagramRequest(s, kind, language.decimalSeparator()))
+                        : -1;
         }
         p->StopDrawing();
         if (result != 0) {

@@ -1,12 +1,13 @@
 #pragma once
-// The drawings of a device in the demo's report, drawn through PrintDC so
+// The drawings of a device in the demo's report, drawn through a print
+// context (CreatePrintDC) so
 // that they land as vectors with real text: its pressure-drop and sound
 // diagram and, with throw data, its throw diagram, side by side.
 #include "DemoLanguage.h"
 #include "DemoSelection.h"
 
-#include "PPrint/PrintDC.h"
 #include "velkora/DeviceDiagrams.h"
+#include "velkora/PPrint.h"
 
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ constexpr int kDiagramRowHeight = 560;
 
 // Draws the device's diagrams side by side on the report's current line
 // (the line then ends); false with a message when one cannot be drawn.
-bool printDiagrams(PPrint* p, pprint::PrintFontTable& fonts, int hTech, const DeviceSelection& s,
-                   const ReportLanguage& language, std::string& error);
+bool printDiagrams(PPrint* p, int hTech, const DeviceSelection& s, const ReportLanguage& language,
+                   std::string& error);
 
 } // namespace velkora::cli

@@ -1,21 +1,17 @@
 #pragma once
 // The product drawings of the demo: each product's dimensioned three-view
-// drawing from the drawing engine, its shape taken from the catalogue
-// (casing and inlet, attributes 110 and 111), printed on a report page
-// through PrintDC and, with --dxf, written as a DXF file through DxfDC.
+// drawing, its shape taken from the catalogue, printed on a report page
+// through a print context and, with --dxf, written as a DXF file through a
+// DXF context.
 #include "DemoSelection.h"
 
-#include "PDraw/ProductDrawing.h"
-#include "PPrint/PrintDC.h"
+#include "velkora/PPrint.h"
+#include "velkora/ProductDrawing.h"
 
 #include <string>
 #include <vector>
 
 namespace velkora::cli {
-
-// Catalogue attributes of the drawing's shape (16-bit integers, mm).
-constexpr int kCatalogueCasing = 110; // length, width, height
-constexpr int kCatalogueInlet = 111;  // diameter, length
 
 // A product's drawing: its code and shape.
 struct ProductSheet {
@@ -29,8 +25,7 @@ std::vector<ProductSheet> productSheets(int hTech, const std::vector<DeviceSelec
 
 // Draws the sheet across the report's printable width on the current line
 // (the line then ends); false when the drawing engine refused it.
-bool printProductDrawing(PPrint* p, pprint::PrintFontTable& fonts, int codePage,
-                         const draw::ProductShape& shape);
+bool printProductDrawing(PPrint* p, const draw::ProductShape& shape);
 
 // Writes the sheet as a DXF file in millimetres of the A3 sheet, whole or
 // not at all; false with a message.

@@ -56,9 +56,8 @@ bool createFonts(PPrint* p, int codePage, Fonts& f, std::string& error) {
 struct Report {
     const ReportInput* input = nullptr;
     Fonts fonts;
-    std::optional<ReportTable> devices; // one layout for every room's table
-    std::optional<ReportTable> bands;   // one for every octave-band table
-    pprint::PrintFontTable drawingFonts;
+    std::optional<ReportTable> devices;      // one layout for every room's table
+    std::optional<ReportTable> bands;        // one for every octave-band table
     std::map<std::string, int> drawingPages; // of each product code
 };
 Report report;
@@ -295,7 +294,7 @@ bool productDrawings(PPrint* p, std::string& error) {
         p->PrintText(0, 0, "%s", text(kTextProductDrawing).c_str());
         p->SetTextColor(0);
         p->NewLine(2);
-        if (!printProductDrawing(p, report.drawingFonts, language().codePage(), sheet.shape)) {
+        if (!printProductDrawing(p, sheet.shape)) {
             error = "cannot draw the product drawing of " + sheet.code;
             return false;
         }
@@ -333,7 +332,7 @@ bool deviceSection(PPrint* p, const DeviceSelection& row, std::string& error) {
         report.bands->printRow(p, bandRow(row));
     }
     p->NewLine(1);
-    return printDiagrams(p, report.drawingFonts, report.input->hTech, row, language(), error);
+    return printDiagrams(p, report.input->hTech, row, language(), error);
 }
 
 bool roomSection(PPrint* p, const std::string& room, size_t first, size_t end, std::string& error) {
@@ -369,7 +368,6 @@ int writeSelectionReport(const std::string& path, const ReportInput& input, bool
         return -1;
     }
     report.input = &input;
-    report.drawingFonts = {};
     std::unique_ptr<PPrint> p(PPrint::Get(rtf ? PPRINTER_RTF : PPRINTER_PDF, out.get()));
     p->SetPaper(4, 1);
     p->SetMargins(200, 200, 150, 150);

@@ -6,8 +6,7 @@
 #include "OptionChecks.h"
 #include "OutputFile.h"
 
-#include "Gdi/RasterDC.h"
-#include "Gdi/SvgDC.h"
+#include "velkora/DeviceContexts.h"
 #include "velkora/DeviceDiagrams.h"
 #include "velkora/FlowOperatingPoint.h"
 #include "velkora/PDiagramCommon.h"
@@ -94,17 +93,17 @@ void runDiagram(const DiagramOptions& o) {
     Outputs outputs;
     std::string header;
     if (!o.png.empty()) {
-        auto raster = gdi::RasterDC::create(width, height, o.dpi);
+        auto raster = gdi::CreateRasterDC(width, height, o.dpi);
         if (!raster) fail("cannot make a picture of " + std::to_string(width) + " pixels");
         header = draw(raster.get(), rect, catalogue.handle(), o);
-        const std::vector<uint8_t> png = raster->encodePng();
+        const std::vector<uint8_t> png = gdi::EncodePng(raster.get());
         outputs.add(o.png, png.data(), png.size());
     }
     if (!o.svg.empty()) {
-        auto vector = gdi::SvgDC::create(width, height, o.dpi);
+        auto vector = gdi::CreateSvgDC(width, height, o.dpi);
         if (!vector) fail("cannot make an SVG picture");
         header = draw(vector.get(), rect, catalogue.handle(), o);
-        const std::string svg = vector->finish();
+        const std::string svg = gdi::FinishSvg(vector.get());
         outputs.add(o.svg, svg.data(), svg.size());
     }
     std::ostream& out = outputs.messages();

@@ -10,8 +10,8 @@
 
 #include "velkora/WindowModel.h"
 
-#include "Gdi/RasterDC.h"
-#include "Gdi/WindowPainter.h"
+#include "velkora/DeviceContexts.h"
+#include "velkora/Drawing.h"
 #include "velkora/GdiTypes.h"
 
 #include <memory>
@@ -32,13 +32,13 @@ std::vector<uint8_t> drawDialog(HWND dialog, int scale) {
     win::GetWindowRect(dialog, &r);
     const int width = r.right - r.left;
     const int height = r.bottom - r.top;
-    auto raster = gdi::RasterDC::create(width * scale, height * scale);
+    auto raster = gdi::CreateRasterDC(width * scale, height * scale);
     if (!raster) fail("cannot make a picture of " + std::to_string(width * scale) + " pixels");
-    raster->SetMapMode(gdi::MM_ANISOTROPIC);
-    raster->SetWindowExtEx(width, height);
-    raster->SetViewportExtEx(width * scale, height * scale);
-    win::paintWindow(dialog, *raster);
-    std::vector<uint8_t> png = raster->encodePng();
+    gdi::SetMapMode(raster.get(), gdi::MM_ANISOTROPIC);
+    gdi::SetWindowExtEx(raster.get(), width, height);
+    gdi::SetViewportExtEx(raster.get(), width * scale, height * scale);
+    win::PaintWindow(dialog, raster.get());
+    std::vector<uint8_t> png = gdi::EncodePng(raster.get());
     if (png.empty()) fail("cannot encode the picture as PNG");
     return png;
 }

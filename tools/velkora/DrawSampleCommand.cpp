@@ -7,12 +7,8 @@
 #include "OptionChecks.h"
 #include "OutputFile.h"
 
-#include "Gdi/MetafileDC.h"
-#include "Gdi/RasterDC.h"
-#include "Gdi/SvgDC.h"
-#include "PDraw/DrawSample.h"
-#include "PDraw/LineFontSheet.h"
-#include "PDraw/ProductSample.h"
+#include "velkora/DeviceContexts.h"
+#include "velkora/Samples.h"
 
 #include <filesystem>
 #include <memory>
@@ -36,10 +32,10 @@ struct DrawSampleOptions {
 
 // The picture the options ask for, drawn on a device context.
 bool drawPicture(const DrawSampleOptions& o, gdi::HDC dc) {
-    if (o.product) return draw::drawProductSample(dc, o.width, o.height);
-    if (o.font) return draw::drawLineFontSheet(*dc);
+    if (o.product) return draw::DrawProductSample(dc, o.width, o.height);
+    if (o.font) return draw::DrawLineFontSheet(dc);
     const DR_MODE mode = o.gl ? DR_MODE_OPENGL : o.hidden ? DR_MODE_ACTIVE2D : DR_MODE_HDC;
-    return draw::drawSampleScene(dc, o.width, o.height, mode);
+    return draw::DrawSampleScene(dc, o.width, o.height, mode);
 }
 
 void runDrawSample(DrawSampleOptions o) {
@@ -63,24 +59,25 @@ void runDrawSample(DrawSampleOptions o) {
                                     : "cannot draw the sample scene";
     Outputs outputs;
     if (!o.png.empty()) {
-        auto raster = gdi::RasterDC::create(o.width, o.height, o.dpi);
+        auto raster = gdi::CreateRasterDC(o.width, o.height, o.dpi);
         if (!raster || !drawPicture(o, raster.get())) fail(failure);
-        const std::vector<uint8_t> png = raster->encodePng();
+        const std::vector<uint8_t> png = gdi::EncodePng(raster.get());
         if (png.empty()) fail("cannot encode the picture as PNG");
         outputs.add(o.png, png.data(), png.size());
     }
     if (!o.svg.empty()) {
-        auto svg = gdi::SvgDC::create(o.width, o.height);
+        auto svg = gdi::CreateSvgDC(o.width, o.height);
         if (!svg || !drawPicture(o, svg.get())) fail(failure);
-        const std::string document = svg->finish();
+        const std::string document = gdi::FinishSvg(svg.get());
         outputs.add(o.svg, document.data(), document.size());
     }
     if (!o.wmf.empty()) {
-        gdi::MetafileDC metafile({o.width, o.height, o.dpi, o.dpi, 24, gdi::DT_RASDISPLAY});
-        if (!drawPicture(o, &metafile)) fail(failure);
+        auto metafile =
+            gdi::CreateMetaFileDC({o.width, o.height, o.dpi, o.dpi, 24, gdi::DT_RASDISPLAY});
+        if (!drawPicture(o, metafile.get())) fail(failure);
         // Placeable: 96 pixels an inch.
-        const std::vector<uint8_t> bytes =
-            gdi::makePlaceable(metafile.close(), gdi::RECT{0, 0, o.width, o.height}, 96);
+        const gdi::RECT box{0, 0, o.width, o.height};
+        const std::vector<uint8_t> bytes = gdi::CloseMetaFile(metafile.get(), &box, 96);
         outputs.add(o.wmf, bytes.data(), bytes.size());
     }
     outputs.commit();

@@ -6,9 +6,9 @@
 #include "OutputFile.h"
 #include "ReportRule.h"
 
-#include "Gdi/GdiObjects.h"
-#include "Gdi/MetafileDC.h"
 #include "Platform/CodePage.h"
+#include "velkora/DeviceContexts.h"
+#include "velkora/Drawing.h"
 #include "velkora/PDebug.h"
 #include "velkora/PPrint.h"
 #include "velkora/StorageIO.h"
@@ -116,25 +116,26 @@ std::string fanChartBmp(int width, int height) {
 // Sound power per octave band as a placeable Windows metafile.
 std::string soundBarsMetafile() {
     using namespace gdi;
-    MetafileDC dc;
-    dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetWindowExtEx(800, 500);
+    const OwnedDC dc = CreateMetaFileDC({1000, 1000, 96, 96, 24, DT_METAFILE});
+    SetMapMode(dc.get(), MM_ANISOTROPIC);
+    SetWindowExtEx(dc.get(), 800, 500);
     const int levels[] = {62, 58, 55, 51, 46, 40, 33, 27};
     const HBRUSH bar = CreateSolidBrush(RGB(0, 90, 170));
     const HPEN axis = CreatePen(PS_SOLID, 4, RGB(0, 0, 0));
-    dc.SelectObject(bar);
-    dc.SelectObject(GetStockObject(NULL_PEN));
+    SelectObject(dc.get(), bar);
+    SelectObject(dc.get(), GetStockObject(NULL_PEN));
     for (int band = 0; band < 8; ++band)
-        dc.Rectangle(60 + band * 90, 470 - levels[band] * 6, 130 + band * 90, 470);
-    dc.SelectObject(axis);
-    dc.MoveToEx(40, 20);
-    dc.LineTo(40, 470);
-    dc.LineTo(790, 470);
-    dc.SelectObject(GetStockObject(BLACK_PEN));
-    dc.SelectObject(GetStockObject(WHITE_BRUSH));
+        Rectangle(dc.get(), 60 + band * 90, 470 - levels[band] * 6, 130 + band * 90, 470);
+    SelectObject(dc.get(), axis);
+    MoveToEx(dc.get(), 40, 20);
+    LineTo(dc.get(), 40, 470);
+    LineTo(dc.get(), 790, 470);
+    SelectObject(dc.get(), GetStockObject(BLACK_PEN));
+    SelectObject(dc.get(), GetStockObject(WHITE_BRUSH));
     DeleteObject(bar);
     DeleteObject(axis);
-    const auto bytes = makePlaceable(dc.close(), RECT{0, 0, 800, 500}, 1440);
+    const RECT box{0, 0, 800, 500};
+    const auto bytes = CloseMetaFile(dc.get(), &box, 1440);
     return std::string(bytes.begin(), bytes.end());
 }
 

@@ -1,0 +1,58 @@
+#ifndef VELKORA_PRODUCT_DRAWING_H
+#define VELKORA_PRODUCT_DRAWING_H
+/// @file
+/// The product drawing of a box-shaped unit: its casing with a round inlet
+/// spigot at the back end and, optionally, a rectangular outlet flange at
+/// the front end, in three views on an A3 sheet (front, from the left, from
+/// above; first-angle projection), each a hidden-line view dimensioned
+/// automatically, at the largest of the scales 1:1, 1:2, 1:5, 1:10, 1:20 and
+/// 1:50 at which the views fit, with a frame and a title block. It is drawn
+/// on any device context (velkora/DeviceContexts.h): a report's drawing
+/// area, a DXF drawing, a picture.
+#include "velkora/Export.h"
+#include "velkora/GdiTypes.h"
+
+#include <string>
+
+namespace velkora::draw {
+
+/// What the sheet shows: sizes in mm, title-block texts in code page 1252
+/// (the line font's).
+struct ProductShape {
+    double casing[3] = {};     ///< length (along the inlet's axis), width, height
+    double inletDiameter = 0;  ///< the round inlet spigot (0: none)
+    double inletLength = 0;    ///< the spigot's length
+    double axisHeight = 0;     ///< of inlet and outlet above the casing's bottom (0: half)
+    double outlet[3] = {};     ///< the outlet flange: length, width, height (zeros: none)
+    double outletWall = 0;     ///< the flange's wall
+    bool serviceHatch = false; ///< a hatch with four screws on the front face
+    std::string name;          ///< "Air terminal unit VTU-200-800"
+    std::string description;   ///< "Round inlet \xD8" "200, rectangular outlet 360 x 260"
+    std::string drawingNumber; ///< "VK-4020-01"
+    std::string material;      ///< "Galvanised steel"
+    std::string mass;          ///< "Mass 18 kg"
+    std::string drawnBy;       ///< "A. Niemi"
+};
+
+/// Draws the sheet as large as the device (width x height pixels) allows;
+/// false when a primitive or a dimension was refused or the casing has no
+/// size. Needs the drawing engine's project dictionary (PDraw.ddq) on the
+/// path search (VELKORA_PATH or the data folder).
+VELKORA_API bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& shape);
+
+/// Catalogue attributes a product's shape is read from (16-bit integers, mm).
+constexpr int PRODUCT_CASING_ATTRIBUTE = 110; ///< length, width, height
+constexpr int PRODUCT_INLET_ATTRIBUTE = 111;  ///< diameter, length
+
+/// The shape of product `code` of class `cls` in the open catalogue `hTech`:
+/// casing and inlet from PRODUCT_CASING_ATTRIBUTE and
+/// PRODUCT_INLET_ATTRIBUTE, the title block from the product's article
+/// number (201), material (503) and mass (302) and the given description.
+/// False when the product has no casing (nothing is reported: such a
+/// product simply has no drawing).
+VELKORA_API bool ProductShapeFromCatalogue(int hTech, const char* cls, const char* code,
+                                           const std::string& description, ProductShape& shape);
+
+} // namespace velkora::draw
+
+#endif // VELKORA_PRODUCT_DRAWING_H
