@@ -19,7 +19,9 @@
 //
 // Functions return 0 or one of the SETTINGS_E_* codes; with
 // SETTINGS_E_STORE, `error` says why the store could not be read or written.
-// Nothing is reported through PDebug.
+// A store file that cannot be read is told once each time it changes (reads
+// after that find it empty) and is never written over. Nothing is reported
+// through PDebug.
 #include "velkora/Export.h"
 
 #include <cstdint>
