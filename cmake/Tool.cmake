@@ -1,11 +1,17 @@
-# The command-line program. It uses internal parts of the library (device
-# contexts, the catalogue builder, record files), so it links the library's
-# objects itself and needs no libvelkora at run time.
+# The command-line program: a host of the library like any other. It
+# compiles with the public headers as its only project include path and
+# links the public library, so a tool that reaches an internal header or an
+# unexported function does not build.
 file(GLOB VELKORA_TOOL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/velkora/*.cpp)
 add_executable(velkora-cli ${VELKORA_TOOL_SOURCES})
-set_target_properties(velkora-cli PROPERTIES OUTPUT_NAME velkora)
+file(RELATIVE_PATH VELKORA_LIB_FROM_BIN /prefix/${CMAKE_INSTALL_BINDIR}
+     /prefix/${CMAKE_INSTALL_LIBDIR})
+set_target_properties(velkora-cli PROPERTIES
+  OUTPUT_NAME velkora
+  CXX_EXTENSIONS OFF
+  INSTALL_RPATH "$ORIGIN/${VELKORA_LIB_FROM_BIN}")
 target_compile_options(velkora-cli PRIVATE ${VELKORA_WARNINGS})
-target_link_libraries(velkora-cli PRIVATE velkora_internal)
+target_link_libraries(velkora-cli PRIVATE velkora)
 # CLI11 is header-only: every source that adds options compiles much of it
 # again, so the sources are compiled in a few batches (a unity build).
 velkora_precompile(velkora-cli <CLI/CLI.hpp>)

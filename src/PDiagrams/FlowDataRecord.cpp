@@ -2,10 +2,10 @@
 // writing it back.
 #include "PDiagrams/FlowElementCodec.h"
 #include "PDiagrams/FlowFields.h"
-#include "PDiagrams/FlowText.h"
 #include "PLib/Report.h"
 #include "ServiceLib/Owned.h"
 #include "ServiceLib/QBase.h"
+#include "velkora/FlowFieldText.h"
 #include "velkora/PFlowData.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // the parameter rows, and the corrections those rows give.
 #include "velkora/PFlowData.h"
 
-#include "PDiagrams/FlowText.h"
+#include "velkora/FlowFieldText.h"
 
 #include <algorithm>
 #include <cctype>

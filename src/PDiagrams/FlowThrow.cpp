@@ -2,7 +2,7 @@
 // throw curve chosen (or interpolated) by its key.
 #include "velkora/PFlowData.h"
 
-#include "PDiagrams/FlowText.h"
+#include "velkora/FlowFieldText.h"
 
 #include <cmath>
 #include <string>

@@ -18,7 +18,7 @@ constexpr const char* DEFAULT_PATTERN = "d/m/y";
 
 // The user's pattern: the setting the host's locale settings keep it in.
 std::string shortDatePattern() {
-    const auto snapshot = platform::readSettings(platform::SettingsScope::User);
+    const auto snapshot = platform::readSettings(platform::SettingsStore::User);
     if (!snapshot.error.empty())
         VK_REPORT(Severity::Error, "PLib/Dates", "PDate: settings cannot be read: %s",
                   snapshot.error.c_str());

@@ -17,7 +17,7 @@
 namespace velkora::registry {
 namespace {
 
-using platform::SettingsScope;
+using platform::SettingsStore;
 using platform::SettingValue;
 
 constexpr const char* SOURCE = "PLib/Registry";
@@ -27,7 +27,7 @@ constexpr size_t FLOAT_TEXT_MAX = 40;
 
 // An open key: a store and a path in it.
 struct OpenKey {
-    SettingsScope scope = SettingsScope::User;
+    SettingsStore scope = SettingsStore::User;
     std::string path;
     bool writable = false;
 };
@@ -51,8 +51,8 @@ HKEY keyHandle(int32_t handle) {
 
 // The key behind a handle: a predefined root or one of the library's keys.
 std::optional<OpenKey> resolve(HKEY key) {
-    if (key == HKEY_CURRENT_USER) return OpenKey{SettingsScope::User, "", true};
-    if (key == HKEY_LOCAL_MACHINE) return OpenKey{SettingsScope::Machine, "", true};
+    if (key == HKEY_CURRENT_USER) return OpenKey{SettingsStore::User, "", true};
+    if (key == HKEY_LOCAL_MACHINE) return OpenKey{SettingsStore::Machine, "", true};
     const auto raw = reinterpret_cast<uintptr_t>(key);
     if (raw == 0 || raw > 0x7FFFFFFF) return std::nullopt;
     const OpenKey* open = state().keys.get(static_cast<int32_t>(raw));
@@ -144,7 +144,7 @@ int writeSetting(HKEY key, const char* name, uint32_t type, std::string_view dat
 
 using namespace velkora;
 using namespace velkora::registry;
-using platform::SettingsScope;
+using platform::SettingsStore;
 
 int Reg_Init(const char* company, const char* application, const char* version) {
     Reg_Close();
@@ -158,7 +158,7 @@ int Reg_Init(const char* company, const char* application, const char* version) 
         return VK_FAIL(0, SOURCE, "PRegistry: base path longer than %zu characters: %s",
                        BASE_PATH_MAX - 1, base.c_str());
     const std::string path = platform::normalizeKeyPath(base);
-    const std::string error = platform::updateSettings(SettingsScope::User, [&](auto& tree) {
+    const std::string error = platform::updateSettings(SettingsStore::User, [&](auto& tree) {
         if (tree.findKey(path)) return false;
         tree.createKey(path);
         return true;
@@ -166,14 +166,14 @@ int Reg_Init(const char* company, const char* application, const char* version) 
     if (!error.empty())
         return VK_FAIL(0, SOURCE, "PRegistry: user key cannot be created: %s", error.c_str());
     s.userKey =
-        keyHandle(s.keys.add(std::make_unique<OpenKey>(OpenKey{SettingsScope::User, path, true})));
-    const auto machine = platform::readSettings(SettingsScope::Machine);
+        keyHandle(s.keys.add(std::make_unique<OpenKey>(OpenKey{SettingsStore::User, path, true})));
+    const auto machine = platform::readSettings(SettingsStore::Machine);
     if (!machine.error.empty())
         VK_REPORT(Severity::Error, SOURCE, "PRegistry: settings cannot be read: %s",
                   machine.error.c_str());
     if (!machine.tree->keyExists(path)) return 0;
     s.machineKey = keyHandle(
-        s.keys.add(std::make_unique<OpenKey>(OpenKey{SettingsScope::Machine, path, false})));
+        s.keys.add(std::make_unique<OpenKey>(OpenKey{SettingsStore::Machine, path, false})));
     return 1;
 }
 

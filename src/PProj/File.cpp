@@ -5,8 +5,8 @@
 #include "PProj/ProjectObject.h"
 #include "PProj/ProjectReports.h"
 #include "PProj/RecordTarget.h"
-#include "Platform/PathSearch.h"
 #include "Platform/TemporaryFile.h"
+#include "velkora/FileSearch.h"
 #include "velkora/Project.h"
 
 #include <cstdio>
@@ -90,7 +90,7 @@ int Proj_OpenFile(int hPrj, const char* fileName, int mode) {
     // Everything that can be refused is refused before the project changes.
     if (mode != PROJ_MODE_RDWR && mode != PROJ_MODE_READ)
         return VK_FAIL(PROJ_ERR_OPENMODE, kSource, "PProj: Unknown open mode. mode = %i", mode);
-    const auto found = fileName ? velkora::platform::searchPath(fileName) : std::nullopt;
+    const auto found = fileName ? velkora::searchPath(fileName) : std::nullopt;
     if (!found) return fileNotFound("Proj_OpenFile()", fileName ? fileName : "");
     if (found->size() >= PProj::kMaxPath)
         return fileNameTooLong("Proj_OpenFile", *found, PROJ_ERR_FILENOTFOUND);
@@ -206,7 +206,7 @@ int Proj_CloseFile(int hPrj, bool save) {
 int Proj_FileInUse(int hPrj, const char* fileName) {
     PProj* project = ProjectGetClass(hPrj, "Proj_FileInUse", kSource);
     if (!project) return PROJ_ERR_NOPROJECT;
-    const auto found = fileName ? velkora::platform::searchPath(fileName) : std::nullopt;
+    const auto found = fileName ? velkora::searchPath(fileName) : std::nullopt;
     if (!found) return fileNotFound("Proj_FileInUse()", fileName ? fileName : "");
     const QBHANDLE file = qbopendatabase(project->ddqPath.c_str(), found->c_str(), QB_OPEN_READ);
     if (file < 0) return fileNotFound("Proj_FileInUse()", *found);

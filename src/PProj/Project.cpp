@@ -7,7 +7,7 @@
 #include "PLib/Report.h"
 #include "PProj/ProjectDatabase.h"
 #include "PProj/ProjectObject.h"
-#include "Platform/PathSearch.h"
+#include "velkora/FileSearch.h"
 
 #include <new>
 
@@ -38,7 +38,7 @@ int ProjectQDbCheckDDQ(const PProj& project) {
 
 // Finds the dictionary and checks it; reports and gives a code otherwise.
 int Proj_CreateDb_Init(PProj& project, const char* ddqFile) {
-    const auto found = ddqFile ? velkora::platform::searchPath(ddqFile) : std::nullopt;
+    const auto found = ddqFile ? velkora::searchPath(ddqFile) : std::nullopt;
     if (!found || found->size() >= PProj::kMaxPath)
         return VK_FAIL(PROJ_ERR_FILENOTFOUND, kSource,
                        "PProj: File not found. %s : filename = \"%s\"", "PProj: Proj_CreateDb()",

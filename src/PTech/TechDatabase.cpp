@@ -2,8 +2,9 @@
 
 #include "PLib/Report.h"
 #include "Platform/HandleTable.h"
-#include "Platform/PathSearch.h"
 #include "ServiceLib/Owned.h"
+#include "ServiceLib/RecordFile.h"
+#include "velkora/FileSearch.h"
 #include "velkora/PTech.h"
 
 #include <new>
@@ -21,7 +22,7 @@ platform::HandleTable<TechDatabase>& databases() {
 // Finds `name` with the path search into `fullPath`; reports when it is not
 // found.
 bool findFile(const char* name, std::string& fullPath) {
-    const auto found = name ? platform::searchPath(name) : std::nullopt;
+    const auto found = name ? searchPath(name) : std::nullopt;
     if (!found) {
         VK_FAIL(TECH_E_FILENOTFOUND, kSource, "PTech: File not found. %s : %s", "Tech_OpenDB()",
                 name ? name : "(null)");
@@ -38,10 +39,17 @@ bool copyRecords(QBHANDLE file, QBHANDLE memory) {
     return qberror(file) == 0;
 }
 
+// A record database with the catalogue's dictionary: the file of defPath, or
+// without one the dictionary the catalogue carries.
+QBHANDLE openRecords(const TechDatabase& db, const char* dataPath, int create) {
+    return db.defPath.empty() ? qbopendatabase(db.dictionary, dataPath, create)
+                              : qbopendatabase(db.defPath.c_str(), dataPath, create);
+}
+
 QBHANDLE openIntoMemory(const TechDatabase& db) {
-    const QBHANDLE memory = qbopendatabase(db.defPath.c_str(), nullptr, QB_CREATE);
+    const QBHANDLE memory = openRecords(db, nullptr, QB_CREATE);
     if (memory < 0) return memory;
-    const QBHANDLE file = qbopendatabase(db.defPath.c_str(), db.dataPath.c_str(), QB_OPEN);
+    const QBHANDLE file = openRecords(db, db.dataPath.c_str(), QB_OPEN);
     if (file < 0) {
         qbclosedatabase(memory);
         return file;
@@ -62,10 +70,10 @@ QBHANDLE openIntoMemory(const TechDatabase& db) {
 // Opens the record database (into memory if asked), reads the key layout
 // and, if asked, brings the attribute index up to date.
 bool initRecordDatabase(TechDatabase& db, bool loadToMemory, bool useIndex) {
-    db.dbHandle = loadToMemory ? openIntoMemory(db)
-                               : qbopendatabase(db.defPath.c_str(), db.dataPath.c_str(), QB_OPEN);
+    db.dbHandle = loadToMemory ? openIntoMemory(db) : openRecords(db, db.dataPath.c_str(), QB_OPEN);
     std::string problem;
-    if (db.dbHandle >= 0) db.dictionary = qbase::Dictionary::load(db.defPath, problem);
+    if (db.dbHandle >= 0 && !db.defPath.empty())
+        db.dictionary = qbase::Dictionary::load(db.defPath, problem);
     if (db.dbHandle < 0 || !db.dictionary) {
         VK_FAIL(TECH_E_INITDB, kSource, "PTech: Can't open database. %s", "Tech_QBInit()");
         return false;
@@ -88,10 +96,33 @@ void destroy(TechDatabase& db) {
     databases().remove(db.handle);
 }
 
+// Reads the dictionary the catalogue file carries into the database; false
+// (reported) when there is none or it is not a catalogue's.
+bool readStoredDictionary(TechDatabase& db) {
+    std::string name, source, why;
+    if (qbase::RecordFile::readDictionary(db.dataPath, name, source, why) == 0)
+        db.dictionary = qbase::Dictionary::parse(source, why);
+    if (!db.dictionary) {
+        VK_FAIL(TECH_E_INITDB, kSource, "PTech: Can't read the dictionary of %s : %s",
+                db.dataPath.c_str(), why.c_str());
+        return false;
+    }
+    // Catalogues are keyed by product code: a file keyed by number is none.
+    if (!db.dictionary->textIds()) {
+        VK_FAIL(TECH_E_INITDB, kSource, "PTech: Not a catalogue (keyed by number): %s : %s",
+                db.dataPath.c_str(), name.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Opens the catalogue `dataFile` with the dictionary `defFile`, or with the
+// one the catalogue carries.
 int openDatabase(TechDatabase& db, const char* defFile, const char* dataFile, int positionMatch,
-                 bool useIndex, bool loadToMemory) {
-    if (!findFile(defFile, db.defPath) || !findFile(dataFile, db.dataPath))
+                 bool useIndex, bool loadToMemory, bool storedDictionary) {
+    if ((!storedDictionary && !findFile(defFile, db.defPath)) || !findFile(dataFile, db.dataPath))
         return TECH_E_FILENOTFOUND;
+    if (storedDictionary && !readStoredDictionary(db)) return TECH_E_INITDB;
     db.syntax = PcodeSyntax();
     db.syntax.setPositionMatch(positionMatch != 0);
     if (!initRecordDatabase(db, loadToMemory, useIndex))
@@ -135,8 +166,11 @@ bool readClassAndKey(const TechDatabase& db, char* rec, char* classId, char* key
 
 using namespace velkora::tech;
 
-int Tech_OpenDb(int* phTech, const char* defFile, const char* dataFile, int positionMatch,
-                bool useIndex, bool loadToMemory, int /*reserved*/) {
+namespace {
+
+// Opens a catalogue into a new handle for Tech_OpenDb and Tech_OpenStoredDb.
+int openHandle(int* phTech, const char* defFile, const char* dataFile, int positionMatch,
+               bool useIndex, bool loadToMemory, bool storedDictionary) {
     if (!phTech)
         return VK_FAIL(TECH_E_NULLHANDLEPTR, kSource,
                        "PTech: Pointer to technical database handler can't be NULL.");
@@ -149,13 +183,26 @@ int Tech_OpenDb(int* phTech, const char* defFile, const char* dataFile, int posi
                        "PProj: Cannot allocate memory for instance of PTech");
     TechDatabase& db = *registered;
     db.handle = handle;
-    const int result = openDatabase(db, defFile, dataFile, positionMatch, useIndex, loadToMemory);
+    const int result = openDatabase(db, defFile, dataFile, positionMatch, useIndex, loadToMemory,
+                                    storedDictionary);
     if (result != 0) {
         destroy(db);
         return result;
     }
     *phTech = db.handle;
     return 0;
+}
+
+} // namespace
+
+int Tech_OpenDb(int* phTech, const char* defFile, const char* dataFile, int positionMatch,
+                bool useIndex, bool loadToMemory, int /*reserved*/) {
+    return openHandle(phTech, defFile, dataFile, positionMatch, useIndex, loadToMemory, false);
+}
+
+int Tech_OpenStoredDb(int* phTech, const char* dataFile, int positionMatch, bool useIndex,
+                      bool loadToMemory) {
+    return openHandle(phTech, nullptr, dataFile, positionMatch, useIndex, loadToMemory, true);
 }
 
 int Tech_CloseDb(int hTech) {

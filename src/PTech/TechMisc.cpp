@@ -1,6 +1,8 @@
-// Class and key of a record of a technical database.
+// Class, key and attribute IDs of a record of a technical database, and the
+// fault a database met.
 #include "PLib/Report.h"
 #include "PTech/TechDatabase.h"
+#include "ServiceLib/Owned.h"
 #include "velkora/PTech.h"
 
 #include <cstring>
@@ -24,4 +26,27 @@ int Tech_GetClassID(int hTech, char* rec, char* classId, char* key, int keySize)
         std::memcpy(key, text, length + 1);
     }
     return 0;
+}
+
+int Tech_GetAttIDList(int hTech, char* rec, int* ids, int maxIds) {
+    TechDatabase* db = guardTech(hTech, "Tech_GetAttIDList", "PTech/TechMisc");
+    if (!db) return TECH_E_NOTFOUND;
+    if (!rec || (maxIds > 0 && !ids))
+        return VK_FAIL(QB_E_ARGUMENT, "PTech/TechMisc", "PTech: No record or no list given. %s",
+                       "Tech_GetAttIDList()");
+    const QBREC record = asRecord(rec);
+    int count = 0;
+    int16_t attId = 0;
+    int16_t elements = 0;
+    for (velkora::qbase::OwnedAttribute<> value(
+             qbcopyfirstatt(db->dbHandle, record, &attId, &elements, nullptr, 0));
+         value; value.reset(qbcopynextatt(db->dbHandle, record, &attId, &elements, nullptr, 0)))
+        if (count++ < maxIds) ids[count - 1] = attId;
+    return count;
+}
+
+int Tech_GetDbError(int hTech) {
+    TechDatabase* db =
+        guardTech(hTech, "Tech_GetDbError", "PTech/TechMisc", GuardWording::Tight, false);
+    return db ? qberror(db->dbHandle) : TECH_E_NOTFOUND;
 }

@@ -132,10 +132,6 @@ private:
 
 } // namespace
 
-bool isSupportedCodePage(int codePage) {
-    return singleByteTable(codePage) != nullptr || iconvName(codePage) != nullptr;
-}
-
 namespace {
 
 struct CharsetCodePage {
@@ -194,31 +190,6 @@ std::size_t fitLength(std::string_view text, int codePage, std::size_t maxBytes)
     return end;
 }
 
-std::wstring toWide(std::string_view text, int codePage) {
-    if (const auto* table = singleByteTable(codePage)) return singleByteToWide(text, *table);
-    const char* name = iconvName(codePage);
-    if (!name) return {};
-    Converter converter("WCHAR_T", name);
-    std::wstring wide;
-    if (!converter.ok()) return wide;
-    wide.reserve(text.size());
-    converter.run(text.data(), text.size(), 1, wide, kReplacement);
-    return wide;
-}
-
-std::string fromWide(std::wstring_view text, int codePage) {
-    if (const auto* table = singleByteTable(codePage)) return singleByteFromWide(text, *table);
-    const char* name = iconvName(codePage);
-    if (!name) return {};
-    Converter converter(name, "WCHAR_T");
-    std::string bytes;
-    if (!converter.ok()) return bytes;
-    bytes.reserve(text.size() * 2);
-    converter.run(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t),
-                  sizeof(wchar_t), bytes, '?');
-    return bytes;
-}
-
 std::u16string toUtf16(std::wstring_view text) {
     std::u16string units;
     units.reserve(text.size());
@@ -275,3 +246,44 @@ std::wstring fromUtf16le(std::string_view bytes) {
 }
 
 } // namespace velkora::platform
+
+namespace velkora {
+
+bool isSupportedCodePage(int codePage) {
+    return platform::singleByteTable(codePage) != nullptr ||
+           platform::iconvName(codePage) != nullptr;
+}
+
+std::wstring toWide(std::string_view text, int codePage) {
+    if (const auto* table = platform::singleByteTable(codePage))
+        return platform::singleByteToWide(text, *table);
+    const char* name = platform::iconvName(codePage);
+    if (!name) return {};
+    platform::Converter converter("WCHAR_T", name);
+    std::wstring wide;
+    if (!converter.ok()) return wide;
+    wide.reserve(text.size());
+    converter.run(text.data(), text.size(), 1, wide, platform::kReplacement);
+    return wide;
+}
+
+std::string fromWide(std::wstring_view text, int codePage) {
+    if (const auto* table = platform::singleByteTable(codePage))
+        return platform::singleByteFromWide(text, *table);
+    const char* name = platform::iconvName(codePage);
+    if (!name) return {};
+    platform::Converter converter(name, "WCHAR_T");
+    std::string bytes;
+    if (!converter.ok()) return bytes;
+    bytes.reserve(text.size() * 2);
+    converter.run(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t),
+                  sizeof(wchar_t), bytes, '?');
+    return bytes;
+}
+
+std::string convertCodePage(std::string_view text, int from, int to) {
+    if (!isSupportedCodePage(from)) return {};
+    return fromWide(toWide(text, from), to);
+}
+
+} // namespace velkora

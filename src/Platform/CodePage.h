@@ -1,25 +1,24 @@
 #pragma once
-// Conversion between 8-bit text in a Windows code page and wide text.
-//
-// Single-byte code pages 874 and 1250-1258 convert through tables that give
-// Windows' results; the double-byte code pages 932, 936, 949, 950 and UTF-8
-// (65001) convert through iconv. Converting to 8-bit text, a character the
-// code page cannot hold becomes "?"; converting to wide text, a byte sequence
-// the code page does not define becomes U+FFFD. No best-fit substitutes are
-// made: a character either round-trips or becomes "?".
+// Conversion between 8-bit text in a Windows code page and wide text: the
+// public conversions (velkora/CodePages.h) and what the library needs beside
+// them. Single-byte code pages convert through tables that give Windows'
+// results, the double-byte ones and UTF-8 through iconv.
 //
 // Fixed 16-bit byte formats (dialog templates, stored wide attributes) are
 // UTF-16LE; the helpers at the end convert them from and to wide text.
+#include "velkora/CodePages.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace velkora::platform {
 
-inline constexpr int kCodePageUtf8 = 65001;
-
-// True for 874, 1250-1258, 932, 936, 949, 950 and 65001.
-bool isSupportedCodePage(int codePage);
+using velkora::convertCodePage;
+using velkora::fromWide;
+using velkora::isSupportedCodePage;
+using velkora::kCodePageUtf8;
+using velkora::toWide;
 
 // Windows font character sets and their code pages, one table for the
 // whole library: EASTEUROPE 238 and 1250, RUSSIAN 204 and 1251, GREEK 161
@@ -40,13 +39,6 @@ bool isLeadByte(int codePage, unsigned char byte);
 // character boundary of the code page (never half a double-byte character or
 // part of a UTF-8 sequence).
 std::size_t fitLength(std::string_view text, int codePage, std::size_t maxBytes);
-
-// 8-bit text of `codePage` as wide text; empty for an unsupported code page.
-std::wstring toWide(std::string_view text, int codePage);
-
-// Wide text as 8-bit text of `codePage` ("?" for what it cannot hold); empty
-// for an unsupported code page.
-std::string fromWide(std::wstring_view text, int codePage);
 
 // Wide text as UTF-16 code units (surrogate pairs beyond U+FFFF; a value that
 // is no Unicode scalar becomes U+FFFD).

@@ -1,4 +1,4 @@
-#include "Platform/DataDirectory.h"
+#include "velkora/FileSearch.h"
 
 #include "Platform/Process.h"
 
@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <system_error>
 
-namespace velkora::platform {
+namespace velkora {
 namespace {
+
+using platform::executableDirectory;
+using platform::moduleDirectory;
 
 namespace fs = std::filesystem;
 
@@ -40,4 +43,4 @@ DataDirectorySearch findDataDirectory(const std::string& given) {
     return search;
 }
 
-} // namespace velkora::platform
+} // namespace velkora

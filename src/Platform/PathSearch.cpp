@@ -1,6 +1,5 @@
-#include "Platform/PathSearch.h"
+#include "velkora/FileSearch.h"
 
-#include "Platform/DataDirectory.h"
 #include "Platform/Process.h"
 
 #include <cstdlib>
@@ -10,8 +9,10 @@
 #include <utility>
 #include <vector>
 
-namespace velkora::platform {
+namespace velkora {
 namespace {
+
+using platform::executableDirectory;
 
 namespace fs = std::filesystem;
 
@@ -59,4 +60,4 @@ std::optional<std::string> searchPath(const std::string& fileName) {
     return std::nullopt;
 }
 
-} // namespace velkora::platform
+} // namespace velkora

@@ -1,10 +1,10 @@
-#include "Platform/SafeFileName.h"
+#include "velkora/SafeFileName.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
-namespace velkora::platform {
+namespace velkora {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -49,4 +49,4 @@ std::string safeFileName(std::string_view text) {
     return name.substr(0, kept) + sum;
 }
 
-} // namespace velkora::platform
+} // namespace velkora

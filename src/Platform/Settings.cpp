@@ -57,7 +57,7 @@ std::string systemError(const std::string& path) {
 }
 
 // Reads and parses the file; a missing file is an empty store.
-std::string loadStore(const std::string& path, SettingsScope scope, FileIdentity& identity,
+std::string loadStore(const std::string& path, SettingsStore scope, FileIdentity& identity,
                       SettingsTree& tree) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? std::string() : systemError(path);
@@ -110,12 +110,12 @@ std::string linkedFile(const std::string& path) {
 
 } // namespace
 
-const char* settingsRoot(SettingsScope scope) {
-    return scope == SettingsScope::User ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
+const char* settingsRoot(SettingsStore scope) {
+    return scope == SettingsStore::User ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
 }
 
-std::string settingsFile(SettingsScope scope) {
-    const bool user = scope == SettingsScope::User;
+std::string settingsFile(SettingsStore scope) {
+    const bool user = scope == SettingsStore::User;
     const char* given = std::getenv(user ? "VELKORA_USER_SETTINGS" : "VELKORA_MACHINE_SETTINGS");
     if (given && *given) return given;
     std::string base = userBaseFolder("XDG_CONFIG_HOME", ".config");
@@ -123,7 +123,7 @@ std::string settingsFile(SettingsScope scope) {
     return base + (user ? "/velkora/user.reg" : "/velkora/machine.reg");
 }
 
-SettingsSnapshot readSettings(SettingsScope scope) {
+SettingsSnapshot readSettings(SettingsStore scope) {
     const std::string path = settingsFile(scope);
     FileIdentity now;
     struct stat st = {};
@@ -142,7 +142,7 @@ SettingsSnapshot readSettings(SettingsScope scope) {
     return {tree, error};
 }
 
-std::string updateSettings(SettingsScope scope, const std::function<bool(SettingsTree&)>& change) {
+std::string updateSettings(SettingsStore scope, const std::function<bool(SettingsTree&)>& change) {
     const std::string named = settingsFile(scope);
     const std::filesystem::path parent = std::filesystem::path(named).parent_path();
     std::error_code ec;
@@ -158,7 +158,7 @@ std::string updateSettings(SettingsScope scope, const std::function<bool(Setting
     FileIdentity identity;
     std::string error = loadStore(path, scope, identity, *tree);
     const bool changed = error.empty() && change(*tree);
-    const mode_t newStoreMode = scope == SettingsScope::User ? 0600 : 0644;
+    const mode_t newStoreMode = scope == SettingsStore::User ? 0600 : 0644;
     if (changed)
         error = replaceFile(path, formatSettings(*tree, settingsRoot(scope)), newStoreMode);
     if (!changed || !error.empty()) {

@@ -15,15 +15,15 @@
 
 namespace velkora::platform {
 
-enum class SettingsScope { User, Machine };
+using velkora::SettingsStore;
 
 // "HKEY_CURRENT_USER" or "HKEY_LOCAL_MACHINE": the root the file holds.
-const char* settingsRoot(SettingsScope scope);
+const char* settingsRoot(SettingsStore scope);
 
 // The store file: $VELKORA_USER_SETTINGS or $VELKORA_MACHINE_SETTINGS, by
 // default user.reg or machine.reg in $XDG_CONFIG_HOME/velkora
 // ($HOME/.config when XDG_CONFIG_HOME is unset).
-std::string settingsFile(SettingsScope scope);
+std::string settingsFile(SettingsStore scope);
 
 struct SettingsSnapshot {
     std::shared_ptr<const SettingsTree> tree; // never null; empty without a readable file
@@ -31,11 +31,11 @@ struct SettingsSnapshot {
 };
 
 // The store's content, read again only when its file has changed.
-SettingsSnapshot readSettings(SettingsScope scope);
+SettingsSnapshot readSettings(SettingsStore scope);
 
 // Applies `change` to the store's current content and writes it back when
 // `change` returns true. "" on success, else why nothing was written. A new
 // store gets 0600 (the user's) or 0644 (the machine's) less the umask.
-std::string updateSettings(SettingsScope scope, const std::function<bool(SettingsTree&)>& change);
+std::string updateSettings(SettingsStore scope, const std::function<bool(SettingsTree&)>& change);
 
 } // namespace velkora::platform

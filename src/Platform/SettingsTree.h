@@ -3,6 +3,8 @@
 // Key paths are backslash-separated below the store's root; key paths and
 // value names compare without regard to ASCII case and keep the spelling
 // they were created with. A value is a type number and its bytes.
+#include "velkora/Settings.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -11,19 +13,13 @@
 
 namespace velkora::platform {
 
-// Value types, numbered as the registry numbers them.
-constexpr uint32_t SETTING_NONE = 0;
-constexpr uint32_t SETTING_STRING = 1;
-constexpr uint32_t SETTING_EXPAND_STRING = 2;
-constexpr uint32_t SETTING_BINARY = 3;
-constexpr uint32_t SETTING_DWORD = 4;
-constexpr uint32_t SETTING_STRING_LIST = 7;
-
-struct SettingValue {
-    std::string name; // empty: the key's default value
-    uint32_t type = SETTING_NONE;
-    std::string data;
-};
+using velkora::SETTING_BINARY;
+using velkora::SETTING_DWORD;
+using velkora::SETTING_EXPAND_STRING;
+using velkora::SETTING_NONE;
+using velkora::SETTING_STRING;
+using velkora::SETTING_STRING_LIST;
+using velkora::SettingValue;
 
 struct SettingsKey {
     std::string path;

@@ -78,20 +78,43 @@ void syncFolder(const std::string& folder) {
 
 } // namespace
 
+void removeStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name)) continue;
+        const std::string path = inFolder(folder, entry->d_name);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) &&
+            writtenBeforeStart(status) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            removeTree(path);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+} // namespace velkora::platform
+
+namespace velkora {
+
 TemporaryFile::~TemporaryFile() {
     if (fd_ < 0) return;
     ::unlink(path_.c_str());
     ::close(fd_);
 }
 
-bool TemporaryFile::create(const std::string& target, mode_t newFileMode) {
-    const std::string folder = folderOf(target);
-    removeStaleTemporaries(folder);
-    std::string pattern = inFolder(folder, std::string(kPrefix) + "XXXXXX" + kSuffix);
-    const int fd = ::mkostemps(pattern.data(), sizeof kSuffix - 1, O_CLOEXEC);
+bool TemporaryFile::create(const std::string& target, unsigned newFileMode) {
+    const std::string folder = platform::folderOf(target);
+    platform::removeStaleTemporaries(folder);
+    std::string pattern =
+        platform::inFolder(folder, std::string(platform::kPrefix) + "XXXXXX" + platform::kSuffix);
+    const int fd = ::mkostemps(pattern.data(), sizeof platform::kSuffix - 1, O_CLOEXEC);
     if (fd < 0) return false;
     // Locked from the start, so no cleaner takes it while it is written.
-    if (::flock(fd, LOCK_EX) != 0 || ::fchmod(fd, permissionsFor(target, newFileMode)) != 0) {
+    if (::flock(fd, LOCK_EX) != 0 ||
+        ::fchmod(fd, platform::permissionsFor(target, newFileMode)) != 0) {
         const int saved = errno;
         ::unlink(pattern.c_str());
         ::close(fd);
@@ -104,36 +127,44 @@ bool TemporaryFile::create(const std::string& target, mode_t newFileMode) {
     return true;
 }
 
+bool TemporaryFile::write(const void* data, size_t size) {
+    if (fd_ >= 0) return platform::writeWhole(fd_, data, size);
+    errno = EBADF;
+    return false;
+}
+
 bool TemporaryFile::replaceTarget(bool overwrite) {
     if (fd_ < 0) {
         errno = EBADF;
         return false;
     }
-    if (!syncFile(fd_) || !renameFile(path_.c_str(), target_.c_str(), overwrite)) return false;
+    if (!platform::syncFile(fd_) ||
+        !platform::renameFile(path_.c_str(), target_.c_str(), overwrite))
+        return false;
     ::close(fd_);
     fd_ = -1;
-    syncFolder(folderOf(target_));
+    platform::syncFolder(platform::folderOf(target_));
     return true;
 }
 
 TemporaryFolder::~TemporaryFolder() {
     if (fd_ < 0) return;
-    removeTree(path_);
+    platform::removeTree(path_);
     ::close(fd_);
 }
 
 bool TemporaryFolder::create(const std::string& parent) {
-    removeStaleTemporaries(parent);
+    platform::removeStaleTemporaries(parent);
     // mkdtemp takes no suffix: the random part is drawn here, and a name
     // that is taken is drawn again.
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = kPrefix;
-        for (size_t i = 0; i < kRandomChars; ++i)
+        std::string name = platform::kPrefix;
+        for (size_t i = 0; i < platform::kRandomChars; ++i)
             name += kLetters[random() % (sizeof kLetters - 1)];
-        const std::string path = inFolder(parent, name + kSuffix);
+        const std::string path = platform::inFolder(parent, name + platform::kSuffix);
         if (::mkdir(path.c_str(), 0700) != 0) {
             if (errno == EEXIST) continue;
             return false;
@@ -154,21 +185,4 @@ bool TemporaryFolder::create(const std::string& parent) {
     return false;
 }
 
-void removeStaleTemporaries(const std::string& folder) {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!isTemporaryName(entry->d_name)) continue;
-        const std::string path = inFolder(folder, entry->d_name);
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) continue;
-        struct stat status {};
-        if (::fstat(fd, &status) == 0 && (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) &&
-            writtenBeforeStart(status) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            removeTree(path);
-        ::close(fd);
-    }
-    ::closedir(dir);
-}
-
-} // namespace velkora::platform
+} // namespace velkora

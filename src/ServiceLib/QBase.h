@@ -36,7 +36,11 @@
 // database while writing into it. Navigation given a record starts from that
 // record's key, whether the record is stored, unsaved or already deleted.
 #include <cstdint>
+#include <memory>
 
+namespace velkora::qbase {
+class Dictionary;
+}
 struct QbRecord;
 using QBREC = QbRecord*;
 using QBHANDLE = int16_t;
@@ -99,6 +103,10 @@ int ddq_getIDinfo(QBHANDLE ddq, int16_t* idType, int16_t* scope, int16_t* classL
 // Handle, or QB_E_NOFILE, QB_E_FORMAT, QB_E_FOREIGN, QB_E_FILE,
 // QB_E_DICTIONARY, QB_E_LIMIT (the file faults are reported).
 QBHANDLE qbopendatabase(const char* ddqPath, const char* dataPath, int create);
+// The same with a dictionary already read, such as the one a record file
+// carries (RecordFile::readDictionary); QB_E_DICTIONARY when it is null.
+QBHANDLE qbopendatabase(std::shared_ptr<const velkora::qbase::Dictionary> dictionary,
+                        const char* dataPath, int create);
 // Ends open brackets (keeping their writes) and closes; for a new record
 // file this is where it is written whole and renamed into place. After a
 // fault (qberror) the pending writes are dropped instead and a new file

@@ -53,9 +53,16 @@ int ddq_getIDinfo(QBHANDLE ddq, int16_t* idType, int16_t* scope, int16_t* classL
 }
 
 QBHANDLE qbopendatabase(const char* ddqPath, const char* dataPath, int create) {
+    auto dictionary = loadDictionary(ddqPath, "qbopendatabase");
+    if (!dictionary) return QB_E_DICTIONARY;
+    return qbopendatabase(std::move(dictionary), dataPath, create);
+}
+
+QBHANDLE qbopendatabase(std::shared_ptr<const Dictionary> dictionary, const char* dataPath,
+                        int create) {
+    if (!dictionary) return QB_E_DICTIONARY;
     auto db = std::make_unique<Database>();
-    db->dictionary = loadDictionary(ddqPath, "qbopendatabase");
-    if (!db->dictionary) return QB_E_DICTIONARY;
+    db->dictionary = std::move(dictionary);
     if (!dataPath) {
         db->store = std::make_unique<MemoryStore>();
     } else if (const int rc = openRecordFile(*db, dataPath, create == QB_CREATE,

@@ -163,6 +163,17 @@ TEST_F(CatalogueCommand, RefusalsNameTheFileAndTheCause) {
     EXPECT_NE(dump.err.find(damaged + ": damaged record after "), std::string::npos) << dump.err;
 }
 
+// The attribute index is written beside the catalogue when asked for.
+TEST_F(CatalogueCommand, BuildWritesTheIndexOnRequest) {
+    EXPECT_FALSE(std::filesystem::exists(dir.file("air_devices.ndx")));
+    const std::string out = dir.file("indexed.tdb");
+    const CliResult result =
+        runCli({"catalogue", "build", "--index", sample("air_devices.tcs"), out});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "built " + out + ": 24 records\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("indexed.ndx")));
+}
+
 // A catalogue is written like every other output: its folder made, its
 // permissions those of the umask.
 TEST_F(CatalogueCommand, BuildMakesTheFolderAndHonoursTheUmask) {

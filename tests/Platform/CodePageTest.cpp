@@ -40,6 +40,17 @@ TEST(CodePage, KnownTextsConvertBothWays) {
     }
 }
 
+// The host's UTF-8 goes to a code page and comes back unchanged.
+TEST(CodePage, Utf8ConvertsToEveryCodePageAndBack) {
+    for (const auto& known : kKnownTexts) {
+        SCOPED_TRACE(known.codePage);
+        const std::string utf8 = fromWide(known.wide, kCodePageUtf8);
+        EXPECT_EQ(convertCodePage(utf8, kCodePageUtf8, known.codePage), known.bytes);
+        EXPECT_EQ(convertCodePage(known.bytes, known.codePage, kCodePageUtf8), utf8);
+    }
+    EXPECT_EQ(convertCodePage("caf\xE9", 1252, 1251), "caf?");
+}
+
 TEST(CodePage, UnmappableCharactersBecomeQuestionMarks) {
     struct Case {
         int codePage;
@@ -118,6 +129,8 @@ TEST(CodePage, UnsupportedCodePagesGiveNothing) {
         EXPECT_FALSE(isSupportedCodePage(codePage));
         EXPECT_EQ(toWide("abc", codePage), L"");
         EXPECT_EQ(fromWide(L"abc", codePage), "");
+        EXPECT_EQ(convertCodePage("abc", codePage, kCodePageUtf8), "");
+        EXPECT_EQ(convertCodePage("abc", kCodePageUtf8, codePage), "");
     }
     for (const int codePage : {874, 1250, 1258, 932, 936, 949, 950, 65001})
         EXPECT_TRUE(isSupportedCodePage(codePage));

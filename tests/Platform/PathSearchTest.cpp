@@ -1,5 +1,5 @@
-#include "Platform/PathSearch.h"
 #include "Platform/Process.h"
+#include "velkora/FileSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using velkora::platform::searchPath;
+using velkora::findDataDirectory;
+using velkora::searchPath;
 
 // A scratch tree with folders "cwd", "extra" and "onpath"; the current
-// directory and VELKORA_PATH/PATH are restored afterwards.
+// directory and VELKORA_PATH, PATH and VELKORA_DATA are restored afterwards.
 class PathSearch : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -25,6 +26,7 @@ protected:
         fs::current_path(root_ / "cwd");
         save("VELKORA_PATH", savedVelkoraPath_);
         save("PATH", savedPath_);
+        save("VELKORA_DATA", savedData_);
         setenv("VELKORA_PATH", ("/nonexistent::" + (root_ / "extra").string()).c_str(), 1);
         setenv("PATH", (root_ / "onpath").string().c_str(), 1);
     }
@@ -32,6 +34,7 @@ protected:
         fs::current_path(savedCwd_);
         restore("VELKORA_PATH", savedVelkoraPath_);
         restore("PATH", savedPath_);
+        restore("VELKORA_DATA", savedData_);
         fs::remove_all(root_);
     }
     fs::path touch(const fs::path& path) {
@@ -52,7 +55,7 @@ private:
             unsetenv(name);
     }
     fs::path savedCwd_;
-    std::optional<std::string> savedVelkoraPath_, savedPath_;
+    std::optional<std::string> savedVelkoraPath_, savedPath_, savedData_;
 };
 
 TEST_F(PathSearch, AbsolutePathIsTakenAsGiven) {
@@ -82,6 +85,42 @@ TEST_F(PathSearch, PathAndFoldersAreNeverFound) {
     EXPECT_EQ(searchPath("c.dat"), std::nullopt);
     EXPECT_EQ(searchPath("extra"), std::nullopt);
     EXPECT_EQ(searchPath(""), std::nullopt);
+}
+
+TEST_F(PathSearch, DataFolderIsTheOneGivenElseVelkoraData) {
+    const std::string extra = (root_ / "extra").string();
+    const std::string missing = (root_ / "missing").string();
+    struct Case {
+        std::string given;
+        std::string environment;
+        std::optional<std::string> found;
+        std::string firstTried;
+    };
+    const Case cases[] = {
+        {extra, missing, extra, extra},
+        {missing, extra, std::nullopt, missing},
+        {"", extra, extra, extra},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        setenv("VELKORA_DATA", c.environment.c_str(), 1);
+        const velkora::DataDirectorySearch search = findDataDirectory(c.given);
+        EXPECT_EQ(search.found, c.found);
+        ASSERT_FALSE(search.tried.empty());
+        EXPECT_EQ(search.tried.front(), c.firstTried);
+        if (!c.given.empty()) {
+            EXPECT_EQ(search.tried.size(), 1u);
+        }
+    }
+}
+
+// A file in the data folder is found by name when nothing else has it.
+TEST_F(PathSearch, DataFolderComesLast) {
+    touch(root_ / "onpath" / "d.dat");
+    setenv("VELKORA_DATA", (root_ / "onpath").string().c_str(), 1);
+    EXPECT_EQ(searchPath("d.dat"), (root_ / "onpath" / "d.dat").string());
+    touch(root_ / "extra" / "d.dat");
+    EXPECT_EQ(searchPath("d.dat"), (root_ / "extra" / "d.dat").string());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // File names made from data: hostile texts give one name that stays in its
 // folder, and different texts never share a name.
-#include "Platform/SafeFileName.h"
+#include "velkora/SafeFileName.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 namespace {
 
-using velkora::platform::kSafeFileNameMax;
-using velkora::platform::safeFileName;
+using velkora::kSafeFileNameMax;
+using velkora::safeFileName;
 
 // Whether `name` is one name of a folder entry that is neither hidden nor
 // "." or "..", free of control characters and short enough.

@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string set(SettingsScope scope, const std::string& key, const std::string& name,
+std::string set(SettingsStore scope, const std::string& key, const std::string& name,
                 const std::string& data) {
     return updateSettings(scope, [&](SettingsTree& tree) {
         tree.setValue(key, name, SETTING_STRING, data);
@@ -47,8 +47,8 @@ mode_t permissionsOf(const std::string& path) {
 
 TEST(SettingsStore, WritesWholeFilesAndSeesChangesFromOutside) {
     SettingsSandbox sandbox;
-    EXPECT_TRUE(readSettings(SettingsScope::User).tree->keys().empty()); // no file yet
-    ASSERT_EQ(set(SettingsScope::User, "Software\\A", "Name", "first"), "");
+    EXPECT_TRUE(readSettings(SettingsStore::User).tree->keys().empty()); // no file yet
+    ASSERT_EQ(set(SettingsStore::User, "Software\\A", "Name", "first"), "");
     EXPECT_EQ(readFile(sandbox.user()), "Windows Registry Editor Version 5.00\n\n"
                                         "[HKEY_CURRENT_USER\\Software]\n\n"
                                         "[HKEY_CURRENT_USER\\Software\\A]\n"
@@ -57,18 +57,18 @@ TEST(SettingsStore, WritesWholeFilesAndSeesChangesFromOutside) {
     ASSERT_EQ(::stat(sandbox.user().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_FALSE(std::filesystem::exists(sandbox.user() + ".tmp"));
-    EXPECT_EQ(find(readSettings(SettingsScope::User), "software\\a", "name")->data, "first");
+    EXPECT_EQ(find(readSettings(SettingsStore::User), "software\\a", "name")->data, "first");
 
     // Another program rewrites the file: the next read sees it.
     writeFile(sandbox.user(), "Windows Registry Editor Version 5.00\n\n"
                               "[HKEY_CURRENT_USER\\Software\\A]\n\"Name\"=\"edited by hand\"\n");
-    EXPECT_EQ(find(readSettings(SettingsScope::User), "Software\\A", "Name")->data,
+    EXPECT_EQ(find(readSettings(SettingsStore::User), "Software\\A", "Name")->data,
               "edited by hand");
     // The machine store is a file of its own.
-    ASSERT_EQ(set(SettingsScope::Machine, "Software\\A", "Name", "machine"), "");
+    ASSERT_EQ(set(SettingsStore::Machine, "Software\\A", "Name", "machine"), "");
     EXPECT_NE(readFile(sandbox.machine()).find("[HKEY_LOCAL_MACHINE\\Software\\A]"),
               std::string::npos);
-    EXPECT_EQ(find(readSettings(SettingsScope::User), "Software\\A", "Name")->data,
+    EXPECT_EQ(find(readSettings(SettingsStore::User), "Software\\A", "Name")->data,
               "edited by hand");
 }
 
@@ -77,31 +77,31 @@ TEST(SettingsStore, ABrokenFileIsToldOnceAndNeverOverwritten) {
     const std::string broken =
         "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER]\n\"a\"=?\n";
     writeFile(sandbox.user(), broken);
-    const auto first = readSettings(SettingsScope::User);
+    const auto first = readSettings(SettingsStore::User);
     EXPECT_NE(first.error.find("line 3"), std::string::npos) << first.error;
     EXPECT_TRUE(first.tree->keys().empty());
-    EXPECT_EQ(readSettings(SettingsScope::User).error, "");
-    EXPECT_NE(set(SettingsScope::User, "A", "b", "c"), "");
+    EXPECT_EQ(readSettings(SettingsStore::User).error, "");
+    EXPECT_NE(set(SettingsStore::User, "A", "b", "c"), "");
     EXPECT_EQ(readFile(sandbox.user()), broken);
 }
 
 TEST(SettingsStore, PlacesFollowTheEnvironment) {
     SettingsSandbox sandbox;
-    EXPECT_EQ(settingsFile(SettingsScope::User), sandbox.user());
+    EXPECT_EQ(settingsFile(SettingsStore::User), sandbox.user());
     ::unsetenv("VELKORA_USER_SETTINGS");
     ::unsetenv("VELKORA_MACHINE_SETTINGS");
     const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
     const std::string previous = savedConfig ? savedConfig : "";
     ::setenv("XDG_CONFIG_HOME", sandbox.dir().path().c_str(), 1);
-    EXPECT_EQ(settingsFile(SettingsScope::User), sandbox.dir().file("velkora/user.reg"));
-    EXPECT_EQ(settingsFile(SettingsScope::Machine), sandbox.dir().file("velkora/machine.reg"));
+    EXPECT_EQ(settingsFile(SettingsStore::User), sandbox.dir().file("velkora/user.reg"));
+    EXPECT_EQ(settingsFile(SettingsStore::Machine), sandbox.dir().file("velkora/machine.reg"));
     // The folder is made on the first write.
-    EXPECT_EQ(set(SettingsScope::User, "A", "b", "c"), "");
+    EXPECT_EQ(set(SettingsStore::User, "A", "b", "c"), "");
     EXPECT_TRUE(std::filesystem::exists(sandbox.dir().file("velkora/user.reg")));
     ::setenv("XDG_CONFIG_HOME", "relative/is/ignored", 1);
     const char* home = std::getenv("HOME");
     if (home) {
-        EXPECT_EQ(settingsFile(SettingsScope::User),
+        EXPECT_EQ(settingsFile(SettingsStore::User),
                   std::string(home) + "/.config/velkora/user.reg");
     }
     if (savedConfig)
@@ -120,8 +120,8 @@ TEST(SettingsStore, NewStoresFollowTheUmask) {
     for (const Case& c : cases) {
         SettingsSandbox sandbox;
         ::umask(c.umask);
-        ASSERT_EQ(set(SettingsScope::User, "A", "b", "c"), "");
-        ASSERT_EQ(set(SettingsScope::Machine, "A", "b", "c"), "");
+        ASSERT_EQ(set(SettingsStore::User, "A", "b", "c"), "");
+        ASSERT_EQ(set(SettingsStore::Machine, "A", "b", "c"), "");
         EXPECT_EQ(permissionsOf(sandbox.user()), c.user) << std::oct << c.umask;
         EXPECT_EQ(permissionsOf(sandbox.machine()), c.machine) << std::oct << c.umask;
     }
@@ -159,10 +159,10 @@ TEST(SettingsStore, AStoreThatIsALinkIsWrittenThrough) {
         fs::create_directory(sandbox.dir().file("real"));
         const std::string file = c.link(sandbox.dir());
         for (const char* value : {"first", "second"}) { // a new file, then one replaced
-            ASSERT_EQ(set(SettingsScope::User, "A", "b", value), "") << c.what;
+            ASSERT_EQ(set(SettingsStore::User, "A", "b", value), "") << c.what;
             EXPECT_TRUE(fs::is_symlink(sandbox.user())) << c.what;
             EXPECT_NE(readFile(file).find(value), std::string::npos) << c.what;
-            EXPECT_EQ(find(readSettings(SettingsScope::User), "A", "b")->data, value) << c.what;
+            EXPECT_EQ(find(readSettings(SettingsStore::User), "A", "b")->data, value) << c.what;
         }
     }
 }
@@ -175,11 +175,11 @@ TEST(SettingsStore, ALinkPlantedBesideTheStoreIsNotFollowed) {
     writeFile(victim, "not the store's");
     ::chmod(victim.c_str(), 0644);
     fs::create_symlink(victim, sandbox.user() + ".tmp");
-    ASSERT_EQ(set(SettingsScope::User, "A", "b", "c"), "");
+    ASSERT_EQ(set(SettingsStore::User, "A", "b", "c"), "");
     EXPECT_EQ(readFile(victim), "not the store's");
     EXPECT_EQ(permissionsOf(victim), 0644u);
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(sandbox.user())));
-    EXPECT_EQ(find(readSettings(SettingsScope::User), "A", "b")->data, "c");
+    EXPECT_EQ(find(readSettings(SettingsStore::User), "A", "b")->data, "c");
 }
 
 // A write that is refused leaves no lock file beside the store, unless the
@@ -197,13 +197,13 @@ TEST(SettingsStore, ARefusedWriteLeavesNoLockFile) {
     for (const Case& c : cases) {
         SettingsSandbox sandbox;
         c.make(sandbox.user());
-        EXPECT_NE(set(SettingsScope::User, "A", "b", "c"), "") << c.what;
+        EXPECT_NE(set(SettingsStore::User, "A", "b", "c"), "") << c.what;
         EXPECT_FALSE(fs::exists(fs::symlink_status(sandbox.user() + ".lock"))) << c.what;
     }
     SettingsSandbox sandbox;
     writeFile(sandbox.user() + ".lock", "");
     writeFile(sandbox.user(), "not a registry export\n");
-    EXPECT_NE(set(SettingsScope::User, "A", "b", "c"), "");
+    EXPECT_NE(set(SettingsStore::User, "A", "b", "c"), "");
     EXPECT_TRUE(fs::exists(sandbox.user() + ".lock"));
 }
 
@@ -213,13 +213,13 @@ TEST(SettingsStore, AWriterKilledInMidWriteLeavesOneWholeVersion) {
     SettingsSandbox sandbox;
     const std::string a(1 << 16, 'a');
     const std::string b(1 << 16, 'b');
-    ASSERT_EQ(set(SettingsScope::User, "Big", "Value", a), "");
+    ASSERT_EQ(set(SettingsStore::User, "Big", "Value", a), "");
     for (int round = 0; round < 4; ++round) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (int i = 0;; ++i)
-                set(SettingsScope::User, "Big", "Value", i % 2 ? a : b);
+                set(SettingsStore::User, "Big", "Value", i % 2 ? a : b);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(3 + 11 * round));
         ::kill(child, SIGKILL);
@@ -235,8 +235,8 @@ TEST(SettingsStore, AWriterKilledInMidWriteLeavesOneWholeVersion) {
         ASSERT_NE(value, nullptr);
         EXPECT_TRUE(value->data == a || value->data == b) << "round " << round;
     }
-    EXPECT_EQ(set(SettingsScope::User, "Big", "Value", "after"), "");
-    EXPECT_EQ(find(readSettings(SettingsScope::User), "Big", "Value")->data, "after");
+    EXPECT_EQ(set(SettingsStore::User, "Big", "Value", "after"), "");
+    EXPECT_EQ(find(readSettings(SettingsStore::User), "Big", "Value")->data, "after");
 }
 
 // Two processes changing the store at once lose none of each other's values.
@@ -248,13 +248,13 @@ TEST(SettingsStore, ConcurrentWritersKeepEveryValue) {
     const std::string who = child == 0 ? "child" : "parent";
     bool ok = true;
     for (int i = 0; i < PER_WRITER; ++i)
-        ok = set(SettingsScope::User, "Shared", who + std::to_string(i), "x").empty() && ok;
+        ok = set(SettingsStore::User, "Shared", who + std::to_string(i), "x").empty() && ok;
     if (child == 0) ::_exit(ok ? 0 : 1);
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ASSERT_TRUE(ok);
-    const auto snapshot = readSettings(SettingsScope::User);
+    const auto snapshot = readSettings(SettingsStore::User);
     EXPECT_EQ(snapshot.tree->findKey("Shared")->values.size(), 2u * PER_WRITER);
 }
 
@@ -266,15 +266,15 @@ class SettingsUnderDiskFaults : public ::testing::TestWithParam<velkora::test::D
 
 TEST_P(SettingsUnderDiskFaults, EveryFailedWriteKeepsThePreviousStore) {
     SettingsSandbox sandbox;
-    ASSERT_EQ(set(SettingsScope::User, "Software\\A", "Name", "previous"), "");
+    ASSERT_EQ(set(SettingsStore::User, "Software\\A", "Name", "previous"), "");
     const std::string previous = readFile(sandbox.user());
     const int failed = velkora::test::failEachDiskCall(
-        GetParam(), [] { return set(SettingsScope::User, "Software\\A", "Name", "next").empty(); },
+        GetParam(), [] { return set(SettingsStore::User, "Software\\A", "Name", "next").empty(); },
         [&](int nth) {
             EXPECT_EQ(readFile(sandbox.user()), previous) << "disk call " << nth << " failed";
         });
     EXPECT_GE(failed, 2); // the write and the flush
-    EXPECT_EQ(find(readSettings(SettingsScope::User), "Software\\A", "Name")->data, "next");
+    EXPECT_EQ(find(readSettings(SettingsStore::User), "Software\\A", "Name")->data, "next");
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SettingsUnderDiskFaults,

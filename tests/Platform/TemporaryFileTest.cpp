@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -35,7 +36,7 @@ mode_t modeOf(const std::string& path) {
 }
 
 void writeThrough(TemporaryFile& temporary, const std::string& content) {
-    ASSERT_EQ(::write(temporary.fd(), content.data(), content.size()), ssize_t(content.size()));
+    ASSERT_TRUE(temporary.write(content.data(), content.size()));
 }
 
 // Last changed an hour ago, as what a killed process left.
@@ -47,6 +48,16 @@ void makeOld(const std::string& path) {
 void writeOld(const std::string& path) {
     writeFile(path, "left behind");
     makeOld(path);
+}
+
+TEST(TemporaryFile, NothingIsWrittenOrReplacedBeforeCreate) {
+    TemporaryFile temporary;
+    errno = 0;
+    EXPECT_FALSE(temporary.write("x", 1));
+    EXPECT_EQ(errno, EBADF);
+    EXPECT_FALSE(temporary.replaceTarget());
+    EXPECT_EQ(temporary.fd(), -1);
+    EXPECT_EQ(temporary.path(), "");
 }
 
 TEST(TemporaryFile, ReplacesTheTargetUnderTheUmaskOrWithItsPermissions) {

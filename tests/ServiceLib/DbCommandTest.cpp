@@ -1,9 +1,11 @@
-// velkora db dump and db check on record files made by the engine.
+// Record files made by the engine, read with the dictionary they carry by a
+// host and by velkora db dump and db check.
 #include "ServiceLib/QBase.h"
 #include "support/DataFile.h"
 #include "support/RunCli.h"
 #include "support/RunTool.h"
 #include "support/TempDir.h"
+#include "velkora/RecordFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,60 @@ protected:
     TempDir dir;
     const std::string path = dir.file("project.vkr");
 };
+
+TEST_F(DbCommand, ReaderGivesTheRecordsWithTheirAttributesAsText) {
+    std::string error;
+    RecordFileDictionary dictionary;
+    ASSERT_TRUE(readRecordFileDictionary(path, dictionary, error)) << error;
+    EXPECT_EQ(dictionary.name, "VelkoraProject");
+    EXPECT_FALSE(dictionary.textIds);
+    EXPECT_EQ(dictionary.classLength, 3);
+    EXPECT_EQ(dictionary.scope, 0);
+
+    const auto reader = RecordFileReader::open(path, error);
+    ASSERT_NE(reader, nullptr) << error;
+    EXPECT_EQ(reader->dictionary().name, "VelkoraProject");
+    EXPECT_TRUE(reader->integrityProblems().empty());
+    RecordFileRecord record;
+    ASSERT_TRUE(reader->next(record));
+    EXPECT_EQ(record.classId + " " + record.id, "PPR 0");
+    ASSERT_TRUE(reader->next(record));
+    EXPECT_EQ(record.classId + " " + record.id, "PPA 1000001");
+    EXPECT_EQ(record.attachmentSize, 3u);
+    ASSERT_EQ(record.attributes.size(), 4u);
+    const RecordFileAttribute& links = record.attributes[0];
+    EXPECT_EQ(links.number, 1201);
+    EXPECT_EQ(links.type, "int32");
+    EXPECT_EQ(links.count, 2);
+    EXPECT_EQ(links.values, (std::vector<std::string>{"1000002", "-1"}));
+    EXPECT_EQ(record.attributes[2].values, (std::vector<std::string>{"\"Grille \\\"A\\\"\\x0a\""}));
+    EXPECT_FALSE(reader->next(record));
+    EXPECT_FALSE(reader->damaged());
+    EXPECT_FALSE(reader->next(record)); // the walk stays at its end
+}
+
+TEST_F(DbCommand, ReaderTellsADamagedRecordAndRefusesWhatIsNoRecordFile) {
+    std::system(
+        ("sqlite3 '" + path + "' \"UPDATE records SET attributes = x'b004' WHERE class = 'PPA'\"")
+            .c_str());
+    std::string error;
+    const auto reader = RecordFileReader::open(path, error);
+    ASSERT_NE(reader, nullptr) << error;
+    RecordFileRecord record;
+    EXPECT_TRUE(reader->next(record));
+    EXPECT_FALSE(reader->next(record));
+    EXPECT_TRUE(reader->damaged());
+
+    const std::string garbage = dir.file("garbage.vkr");
+    writeFile(garbage, "no records here");
+    for (const std::string& file : {garbage, dir.file("none.vkr")}) {
+        error.clear();
+        EXPECT_EQ(RecordFileReader::open(file, error), nullptr);
+        EXPECT_EQ(error.rfind(file + ": ", 0), 0u) << error;
+        RecordFileDictionary dictionary;
+        EXPECT_FALSE(readRecordFileDictionary(file, dictionary, error));
+    }
+}
 
 TEST_F(DbCommand, DumpShowsEveryRecordWithTypedAttributes) {
     const CliResult result = runCli({"db", "dump", path});

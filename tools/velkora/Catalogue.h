@@ -23,7 +23,6 @@ public:
 
 private:
     int handle_ = 0;
-    std::string storedDictionary_; // temporary copy of the stored dictionary, if used
 };
 
 } // namespace velkora::cli

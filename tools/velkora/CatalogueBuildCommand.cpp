@@ -2,7 +2,7 @@
 #include "Catalogue.h"
 #include "OutputFile.h"
 
-#include "PTech/CatalogueBuild.h"
+#include "velkora/CatalogueBuild.h"
 #include "velkora/PTech.h"
 
 #include <iostream>
@@ -23,13 +23,15 @@ int recordCount(const std::string& catalogue) {
 struct BuildOptions {
     std::string source;
     std::string out;
+    bool index = false;
 };
 
 void runBuild(const BuildOptions& o) {
     makeOutputFolder(o.out);
     std::string error;
-    if (!tech::buildCatalogueFile(o.source, o.out, error)) fail(error);
+    if (!buildCatalogueFile(o.source, o.out, error)) fail(error);
     std::cout << "built " << o.out << ": " << recordCount(o.out) << " records\n";
+    if (o.index && !buildCatalogueIndex(o.out, error)) fail(withLibraryReason(error));
 }
 
 const CommandRegistration catalogueBuildCommand([](CLI::App& app) {
@@ -38,6 +40,8 @@ const CommandRegistration catalogueBuildCommand([](CLI::App& app) {
         "build", "Build a catalogue file from a catalogue source (.tcs)");
     build->add_option("SOURCE", options->source, "Catalogue source")->required();
     build->add_option("OUT", options->out, "Catalogue file to write")->required();
+    build->add_flag("--index", options->index,
+                    "Also write its attribute index (OUT with the extension .ndx)");
     build->callback([options] { runBuild(*options); });
 });
 

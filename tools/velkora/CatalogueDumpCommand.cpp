@@ -2,10 +2,10 @@
 // written in the catalogue source form.
 #include "Catalogue.h"
 
-#include "PTech/CatalogueSource.h"
-#include "ServiceLib/QBase.h"
+#include "velkora/CatalogueValues.h"
 #include "velkora/PTech.h"
 
+#include <algorithm>
 #include <iostream>
 #include <vector>
 
@@ -17,20 +17,12 @@ struct DumpOptions {
     std::string dictionary;
 };
 
-// The attribute numbers of a record, read through the lent database handle.
-std::vector<int> attributeNumbers(int hTech, char* rec) {
-    std::vector<int> numbers;
-    const QBHANDLE db = Tech_GetDbHandle(hTech);
-    const QBREC record = reinterpret_cast<QBREC>(rec);
-    int16_t number = 0;
-    int16_t count = 0;
-    for (void* value = qbcopyfirstatt(db, record, &number, &count, nullptr, 0); value;
-         value = qbcopynextatt(db, record, &number, &count, nullptr, 0)) {
-        numbers.push_back(number);
-        qbreleaseatt(value);
-    }
-    Tech_ReleaseDbHandle(hTech);
-    return numbers;
+// The attribute IDs of a record.
+std::vector<int> attributeIds(int hTech, char* rec) {
+    std::vector<int> ids(
+        static_cast<size_t>(std::max(Tech_GetAttIDList(hTech, rec, nullptr, 0), 0)));
+    Tech_GetAttIDList(hTech, rec, ids.data(), static_cast<int>(ids.size()));
+    return ids;
 }
 
 void printRecord(int hTech, char* rec) {
@@ -38,13 +30,11 @@ void printRecord(int hTech, char* rec) {
     char key[1024] = {};
     Tech_GetClassID(hTech, rec, classId, key, sizeof key);
     std::cout << "\nrecord " << classId << ' ' << key << '\n';
-    for (int attId : attributeNumbers(hTech, rec)) {
+    for (int attId : attributeIds(hTech, rec)) {
         int length = 0;
         void* value = Tech_GetAtt(hTech, attId, rec, &length, nullptr, 0);
         if (!value) continue;
-        std::cout << attId << ' '
-                  << tech::formatSourceValue(attId, static_cast<const uint8_t*>(value),
-                                             static_cast<size_t>(length))
+        std::cout << attId << ' ' << catalogueSourceValue(attId, value, static_cast<size_t>(length))
                   << '\n';
         Tech_ReleaseAtt(value);
     }
@@ -60,9 +50,7 @@ void runDump(const DumpOptions& o) {
         Tech_ReleaseRec(rec);
         rec = next;
     }
-    const int fault = qberror(Tech_GetDbHandle(catalogue.handle()));
-    Tech_ReleaseDbHandle(catalogue.handle());
-    if (fault != 0)
+    if (Tech_GetDbError(catalogue.handle()) != 0)
         fail(o.catalogue + ": damaged record after " + std::to_string(records) + " records");
     std::cout << "\n# " << records << " records\n";
 }

@@ -2,9 +2,7 @@
 // resolving the product code through the catalogue's attribute index.
 #include "Catalogue.h"
 
-#include "PTech/AttributeType.h"
-#include "PTech/CatalogueSource.h"
-#include "ServiceLib/QBase.h"
+#include "velkora/CatalogueValues.h"
 #include "velkora/PTech.h"
 
 #include <iostream>
@@ -27,8 +25,7 @@ void runGet(const GetOptions& o) {
     void* value =
         Tech_GetAtt(catalogue.handle(), classId, o.code.c_str(), o.attId, &length, nullptr, 0);
     if (!value) {
-        const int fault = qberror(Tech_GetDbHandle(catalogue.handle()));
-        Tech_ReleaseDbHandle(catalogue.handle());
+        const int fault = Tech_GetDbError(catalogue.handle());
         const std::string product = (classId ? o.classId + " " : std::string()) + o.code;
         if (fault != 0) fail(o.catalogue + ": the record of " + product + " is damaged");
         if (char* record = Tech_EqualRec(catalogue.handle(), classId, o.code.c_str()))
@@ -37,15 +34,7 @@ void runGet(const GetOptions& o) {
             fail("no product " + product + " in " + o.catalogue);
         fail("no attribute " + std::to_string(o.attId) + " for " + product);
     }
-    const auto* bytes = static_cast<const uint8_t*>(value);
-    const auto size = static_cast<size_t>(length);
-    std::string text;
-    if (tech::formatNamedValue(o.attId, bytes, size, text))
-        std::cout << text << '\n';
-    else if (tech::attributeType(o.attId) == tech::AttributeType::String)
-        std::cout << std::string(reinterpret_cast<const char*>(bytes), size) << '\n';
-    else
-        std::cout << tech::formatSourceValue(o.attId, bytes, size) << '\n';
+    std::cout << catalogueValueText(o.attId, value, static_cast<size_t>(length)) << '\n';
     Tech_ReleaseAtt(value);
 }
 

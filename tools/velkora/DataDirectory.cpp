@@ -2,14 +2,14 @@
 
 #include "Command.h"
 
-#include "Platform/DataDirectory.h"
+#include "velkora/FileSearch.h"
 
 #include <cstdlib>
 
 namespace velkora::cli {
 
 std::string dataDirectory(const std::string& given) {
-    const platform::DataDirectorySearch search = platform::findDataDirectory(given);
+    const DataDirectorySearch search = findDataDirectory(given);
     if (search.found) return *search.found;
     std::string tried;
     for (const std::string& folder : search.tried)

@@ -22,15 +22,14 @@
 #include "SampleTexts.h"
 #include "StagedFolder.h"
 
-#include "PTech/CatalogueBuild.h"
-#include "PText/TextSource.h"
-#include "Platform/Clock.h"
-#include "Platform/SafeFileName.h"
+#include "velkora/CatalogueBuild.h"
 #include "velkora/PDebug.h"
 #include "velkora/Project.h"
 #include "velkora/ProjectPages.h"
+#include "velkora/SafeFileName.h"
 #include "velkora/TextAPI.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -93,15 +92,18 @@ std::string buildCatalogue(const DemoOptions& o, const std::string& data, const 
     std::string error;
     const std::string source = data + "/catalogues/air_devices.tcs";
     const std::string catalogue = out.staged("air_devices.tdb");
-    if (!tech::buildCatalogueFile(source, catalogue, error)) fail(error);
+    if (!buildCatalogueFile(source, catalogue, error)) fail(error);
     say(o) << "catalogue: built " << out.final("air_devices.tdb") << " from " << source << "\n";
     return catalogue;
 }
 
+// The date in UTC, as "YYYY-MM-DD".
 std::string today() {
-    const platform::SystemTime t = platform::utcNow();
+    const std::chrono::year_month_day t{
+        std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
     char date[16];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", t.year, t.month, t.day);
+    std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(t.year()),
+                  static_cast<unsigned>(t.month()), static_cast<unsigned>(t.day()));
     return date;
 }
 
@@ -157,7 +159,7 @@ void writeDrawings(const DemoOptions& o, const std::vector<ProductSheet>& produc
     if (ec) fail("cannot create the folder " + out.final("drawings") + ": " + ec.message());
     std::string error;
     for (const ProductSheet& sheet : products) {
-        const std::string name = "drawings/" + platform::safeFileName(sheet.code) + ".dxf";
+        const std::string name = "drawings/" + safeFileName(sheet.code) + ".dxf";
         if (!writeProductDxf(out.staged(name), sheet.shape, error)) fail(error);
         written.push_back(name);
     }

@@ -4,9 +4,9 @@
 #include "DemoDrawings.h"
 #include "OutputFile.h"
 
-#include "Platform/SafeFileName.h"
 #include "velkora/DeviceContexts.h"
 #include "velkora/DeviceDiagrams.h"
+#include "velkora/SafeFileName.h"
 
 #include <filesystem>
 
@@ -41,8 +41,7 @@ std::vector<std::string> drawDiagramPictures(int hTech,
     std::vector<std::string> names;
     for (size_t i = 0; i < selections.size(); ++i) {
         const DeviceSelection& s = selections[i];
-        const std::string stem =
-            std::to_string(i + 1) + "-" + platform::safeFileName(s.device.code);
+        const std::string stem = std::to_string(i + 1) + "-" + safeFileName(s.device.code);
         for (const diagrams::DeviceDiagramKind kind : diagramKinds(s)) {
             names.push_back(stem + (kind == diagrams::DeviceDiagramKind::Throw
                                         ? "-throw.png"

@@ -2,7 +2,7 @@
 
 #include "NumberFormat.h"
 
-#include "Platform/CodePage.h"
+#include "velkora/CodePages.h"
 #include "velkora/TextAPI.h"
 
 namespace velkora::cli {
@@ -24,7 +24,7 @@ std::string ReportLanguage::number(double value, int decimals) const {
 }
 
 std::string ReportLanguage::fromCatalogue(const std::string& text) const {
-    return platform::fromWide(platform::toWide(text, 1252), codePage_);
+    return convertCodePage(text, 1252, codePage_);
 }
 
 } // namespace velkora::cli

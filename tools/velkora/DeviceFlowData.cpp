@@ -1,10 +1,9 @@
 #include "DeviceFlowData.h"
 
 #include "NumberFormat.h"
-#include "velkora/PTech.h"
 
-#include "PDiagrams/FlowText.h"
-#include "ServiceLib/QBase.h"
+#include "velkora/FlowFieldText.h"
+#include "velkora/PTech.h"
 
 #include <algorithm>
 #include <vector>
@@ -61,16 +60,14 @@ std::string keyText(const char (&field)[FLOW_KEY_CHARS]) {
 bool loadDeviceFlowData(int hTech, const std::string& cls, const std::string& code, PFlowData& data,
                         std::string& error) {
     char* record = Tech_EqualRec(hTech, cls.empty() ? nullptr : cls.c_str(), code.c_str());
-    const short db = Tech_GetDbHandle(hTech);
-    const int fault = qberror(db);
     if (!record) {
-        Tech_ReleaseDbHandle(hTech);
-        error = fault != 0 ? "the record of " + code + " in the catalogue is damaged"
-                           : "no product " + code + (cls.empty() ? "" : " of class " + cls) +
-                                 " in the catalogue";
+        error = Tech_GetDbError(hTech) != 0
+                    ? "the record of " + code + " in the catalogue is damaged"
+                    : "no product " + code + (cls.empty() ? "" : " of class " + cls) +
+                          " in the catalogue";
         return false;
     }
-    const short loaded = data.LoadFlowData(db, record);
+    const short loaded = data.LoadFlowData(Tech_GetDbHandle(hTech), record);
     Tech_ReleaseDbHandle(hTech);
     Tech_ReleaseRec(record);
     if (loaded != 0) {

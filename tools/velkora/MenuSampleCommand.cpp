@@ -5,11 +5,10 @@
 #include "DataDirectory.h"
 #include "SampleTexts.h"
 
+#include "velkora/CodePages.h"
 #include "velkora/Registry.h"
 #include "velkora/RunTimeMenu.h"
 #include "velkora/WindowModel.h"
-
-#include "Platform/CodePage.h"
 
 #include <iostream>
 #include <memory>
@@ -88,7 +87,7 @@ std::vector<RUNTIMEMENUW> sampleMenu(int16_t language) {
 void runMenuSample(const MenuSampleOptions& o) {
     SampleTextTable texts(dataDirectory(o.data), o.language);
     // Paths in the settings are UTF-8, as `velkora settings set` stores them.
-    win::SetAnsiCodePage(platform::kCodePageUtf8);
+    win::SetAnsiCodePage(kCodePageUtf8);
     Reg_Init(o.company.c_str(), o.application.c_str(), o.version.c_str());
     const std::vector<RUNTIMEMENUW> table = sampleMenu(texts.language());
     const HMENU menu = Menu_CreateW(texts.get(), table.data());

@@ -3,7 +3,7 @@
 // used), and the library's own reason where it reported one.
 #include "Command.h"
 
-#include "Platform/MessageBox.h"
+#include "velkora/MessageBoxes.h"
 #include "velkora/PDebug.h"
 
 #include <cerrno>
@@ -76,7 +76,7 @@ std::string whyNotAFile(const std::string& path) {
 }
 
 void captureLibraryReports() {
-    platform::setMessageBoxHook([](const std::string&, const std::string& box) {
+    setMessageBoxHook([](const std::string&, const std::string& box) {
         const std::string details = "Details\t:  ";
         const std::string text = box.rfind(details, 0) == 0 ? box.substr(details.size()) : box;
         lastLibraryReport() = text.substr(0, text.find('\n'));

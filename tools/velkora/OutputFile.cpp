@@ -2,29 +2,12 @@
 
 #include "Command.h"
 
-#include "velkora/StorageIO.h"
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <unistd.h>
 
 namespace velkora::cli {
-namespace {
-
-bool writeAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-} // namespace
 
 bool isStandardOutput(const std::string& path) {
     return path == "-";
@@ -57,8 +40,8 @@ void Outputs::add(const std::string& path, const void* data, size_t size) {
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         fail("cannot write " + path + ": not a regular file");
     makeOutputFolder(path);
-    auto file = std::make_unique<platform::TemporaryFile>();
-    if (!file->create(path) || !writeAll(file->fd(), bytes, size))
+    auto file = std::make_unique<TemporaryFile>();
+    if (!file->create(path) || !file->write(bytes, size))
         fail("cannot write " + path + ": " + std::strerror(errno));
     staged_.push_back({path, size, std::move(file)});
 }
@@ -72,8 +55,9 @@ void Outputs::commit(bool announce) {
         if (!output.file->replaceTarget())
             fail("cannot write " + output.path + ": " + std::strerror(errno));
     if (toStandardOutput_) {
-        std::cout.flush();
-        if (!writeAll(STDOUT_FILENO, standardOutput_.data(), standardOutput_.size()))
+        std::cout.write(reinterpret_cast<const char*>(standardOutput_.data()),
+                        static_cast<std::streamsize>(standardOutput_.size()));
+        if (!std::cout.flush())
             fail(std::string("cannot write to standard output: ") + std::strerror(errno));
     }
     if (announce)

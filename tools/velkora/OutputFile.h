@@ -3,7 +3,7 @@
 // are made, each file is written whole beside its target (an older file is
 // replaced only when the new one is complete) with the permissions the umask
 // gives, and "-" names standard output.
-#include "Platform/TemporaryFile.h"
+#include "velkora/WholeFiles.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +45,7 @@ private:
     struct Staged {
         std::string path;
         size_t size = 0;
-        std::unique_ptr<platform::TemporaryFile> file;
+        std::unique_ptr<TemporaryFile> file;
     };
     std::vector<Staged> staged_;
     std::vector<uint8_t> standardOutput_;

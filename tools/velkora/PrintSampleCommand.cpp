@@ -6,7 +6,7 @@
 #include "OutputFile.h"
 #include "ReportRule.h"
 
-#include "Platform/CodePage.h"
+#include "velkora/CodePages.h"
 #include "velkora/DeviceContexts.h"
 #include "velkora/Drawing.h"
 #include "velkora/PDebug.h"
@@ -208,7 +208,7 @@ void codePageTexts(PPrint* p) {
         p->PrintText(0, 0, "%s", s.language);
         p->SetCodePage(s.codePage);
         p->SetFont(p->CreatePFont("Arial", 10, 0));
-        p->PrintText(1, 0, "%s", platform::fromWide(s.text, s.codePage).c_str());
+        p->PrintText(1, 0, "%s", fromWide(s.text, s.codePage).c_str());
         p->SetCodePage(1252);
         p->NewLine(1);
     }

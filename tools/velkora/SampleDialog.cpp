@@ -1,11 +1,10 @@
 #include "SampleDialog.h"
 
+#include "velkora/CodePages.h"
 #include "velkora/ControlTexts.h"
 #include "velkora/DynDialog.h"
-#include "velkora/WindowModel.h"
-
-#include "Platform/CodePage.h"
 #include "velkora/TextAPI.h"
+#include "velkora/WindowModel.h"
 
 namespace velkora::cli {
 namespace {
@@ -79,7 +78,7 @@ void* buildTemplate(int16_t language) {
 }
 
 std::wstring wide(const std::string& utf8) {
-    return platform::toWide(utf8, platform::kCodePageUtf8);
+    return toWide(utf8, kCodePageUtf8);
 }
 
 INT_PTR procedure(HWND dialog, unsigned message, WPARAM wParam, LPARAM lParam) {

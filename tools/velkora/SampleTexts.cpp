@@ -2,8 +2,8 @@
 
 #include "Command.h"
 
-#include "PText/TextSource.h"
 #include "velkora/TextAPI.h"
+#include "velkora/TextTables.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,11 +27,9 @@ std::vector<std::string> sampleLanguageCodes() {
 }
 
 void buildSampleTexts(const std::string& data, const std::string& table) {
-    text::TextSource source;
+    TextTableCounts counts;
     std::string error;
-    if (!text::readTextSource(data + "/texts.txs", source, error) ||
-        !text::buildTextTable(source, data + "/texts.ddq", table, error))
-        fail(error);
+    if (!buildTextTableFile(data + "/texts.txs", table, counts, error)) fail(error);
 }
 
 TextTable::TextTable(const std::string& table, const std::string& ddq)

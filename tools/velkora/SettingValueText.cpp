@@ -15,11 +15,11 @@ struct TypeName {
     uint32_t type;
 };
 
-constexpr TypeName TYPE_NAMES[] = {{"string", platform::SETTING_STRING},
-                                   {"expand", platform::SETTING_EXPAND_STRING},
-                                   {"dword", platform::SETTING_DWORD},
-                                   {"binary", platform::SETTING_BINARY},
-                                   {"list", platform::SETTING_STRING_LIST}};
+constexpr TypeName TYPE_NAMES[] = {{"string", SETTING_STRING},
+                                   {"expand", SETTING_EXPAND_STRING},
+                                   {"dword", SETTING_DWORD},
+                                   {"binary", SETTING_BINARY},
+                                   {"list", SETTING_STRING_LIST}};
 
 std::string dwordBytes(const std::string& text) {
     const bool hex = text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0;
@@ -45,7 +45,7 @@ uint32_t settingTypeNamed(const std::string& name) {
 }
 
 std::string settingValueBytes(uint32_t type, const std::vector<std::string>& texts) {
-    if (type == platform::SETTING_STRING_LIST) {
+    if (type == SETTING_STRING_LIST) {
         std::string bytes;
         for (const std::string& text : texts) {
             if (text.empty()) failUsage("a text of a list must not be empty");
@@ -53,27 +53,26 @@ std::string settingValueBytes(uint32_t type, const std::vector<std::string>& tex
         }
         return bytes + '\0';
     }
-    if (type == platform::SETTING_BINARY) {
+    if (type == SETTING_BINARY) {
         std::string bytes;
         for (const std::string& text : texts)
             bytes += parseHexBytes(text, "binary value");
         return bytes;
     }
     if (texts.size() != 1) failUsage("a value of this type is one text");
-    return type == platform::SETTING_DWORD ? dwordBytes(texts[0]) : texts[0];
+    return type == SETTING_DWORD ? dwordBytes(texts[0]) : texts[0];
 }
 
-std::string settingValueText(const platform::SettingValue& value) {
+std::string settingValueText(const SettingValue& value) {
     const std::string& data = value.data;
-    if (value.type == platform::SETTING_STRING || value.type == platform::SETTING_EXPAND_STRING)
-        return data;
-    if (value.type == platform::SETTING_DWORD && data.size() == 4) {
+    if (value.type == SETTING_STRING || value.type == SETTING_EXPAND_STRING) return data;
+    if (value.type == SETTING_DWORD && data.size() == 4) {
         uint32_t bits = 0;
         for (size_t i = 4; i-- > 0;)
             bits = bits << 8 | static_cast<uint8_t>(data[i]);
         return std::to_string(static_cast<int32_t>(bits));
     }
-    if (value.type == platform::SETTING_STRING_LIST) {
+    if (value.type == SETTING_STRING_LIST) {
         std::string lines;
         for (size_t at = 0; at < data.size() && data[at] != '\0';) {
             const size_t end = std::min(data.find('\0', at), data.size());

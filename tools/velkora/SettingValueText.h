@@ -1,7 +1,9 @@
 #pragma once
 // Setting values on the command line: a type by name, the bytes of a value
 // from its texts, and a value as `settings get` prints it.
-#include "Platform/SettingsTree.h"
+#include "velkora/Settings.h"
+
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -18,6 +20,6 @@ std::string settingValueBytes(uint32_t type, const std::vector<std::string>& tex
 
 // Texts as they are, a dword as a signed decimal, a list one text per line,
 // anything else as hexadecimal bytes.
-std::string settingValueText(const platform::SettingValue& value);
+std::string settingValueText(const SettingValue& value);
 
 } // namespace velkora::cli

@@ -3,18 +3,14 @@
 #include "Command.h"
 #include "SettingValueText.h"
 
-#include "PLib/RegistryAccess.h"
-
-#include "Platform/Settings.h"
-#include "Platform/SettingsFormat.h"
+#include "velkora/Registry.h"
+#include "velkora/Settings.h"
 
 #include <iostream>
 #include <memory>
 
 namespace velkora::cli {
 namespace {
-
-using platform::SettingsScope;
 
 struct SettingsOptions {
     std::string company = "Any company";
@@ -30,33 +26,30 @@ struct SettingsOptions {
 
 std::string baseKey(const SettingsOptions& o) {
     return o.root ? std::string()
-                  : registry::applicationKeyPath(o.company.c_str(), o.application.c_str(),
-                                                 o.version.c_str());
+                  : settingsApplicationKey(o.company.c_str(), o.application.c_str(),
+                                           o.version.c_str());
 }
 
-// The name as key path and value name below the store's root.
-registry::SettingName fullName(const SettingsOptions& o) {
-    const auto split = registry::parseSettingName(o.name.c_str());
-    if (!split)
+// Fails the program on a result of the settings functions other than 0 and
+// SETTINGS_E_NOTFOUND.
+void failOn(int result, const SettingsOptions& o, const std::string& error) {
+    if (result == SETTINGS_E_STORE) fail(error);
+    if (result == SETTINGS_E_NAME && o.name.size() > static_cast<size_t>(REG_NAME_MAX))
         failUsage("setting names are at most " + std::to_string(REG_NAME_MAX) + " characters");
-    return {platform::normalizeKeyPath(baseKey(o) + '\\' + split->path), split->value,
-            split->hasValueName};
-}
-
-std::shared_ptr<const platform::SettingsTree> store(SettingsScope scope) {
-    const auto snapshot = platform::readSettings(scope);
-    if (!snapshot.error.empty()) fail(snapshot.error);
-    return snapshot.tree;
+    if (result == SETTINGS_E_NAME) failUsage("setting names hold no control characters");
 }
 
 void runGet(const SettingsOptions& o) {
-    const auto name = fullName(o);
-    std::vector<SettingsScope> scopes;
-    if (!o.machine) scopes.push_back(SettingsScope::User);
-    if (!o.user) scopes.push_back(SettingsScope::Machine);
-    for (const SettingsScope scope : scopes) {
-        if (const auto* value = store(scope)->findValue(name.path, name.value)) {
-            std::cout << settingValueText(*value) << '\n';
+    std::vector<SettingsStore> stores;
+    if (!o.machine) stores.push_back(SettingsStore::User);
+    if (!o.user) stores.push_back(SettingsStore::Machine);
+    for (const SettingsStore store : stores) {
+        SettingValue value;
+        std::string error;
+        const int result = readSettingValue(store, baseKey(o), o.name, value, error);
+        failOn(result, o, error);
+        if (result == 0) {
+            std::cout << settingValueText(value) << '\n';
             return;
         }
     }
@@ -64,24 +57,18 @@ void runGet(const SettingsOptions& o) {
 }
 
 void runSet(const SettingsOptions& o) {
-    const auto name = fullName(o);
-    if (!platform::isStorableName(name.path) || !platform::isStorableName(name.value))
-        failUsage("setting names hold no control characters");
     const uint32_t type = settingTypeNamed(o.type);
     const std::string data = settingValueBytes(type, o.values);
-    const SettingsScope scope = o.machine ? SettingsScope::Machine : SettingsScope::User;
-    const std::string error = platform::updateSettings(scope, [&](platform::SettingsTree& tree) {
-        tree.setValue(name.path, name.value, type, data);
-        return true;
-    });
-    if (!error.empty()) fail(error);
+    const SettingsStore store = o.machine ? SettingsStore::Machine : SettingsStore::User;
+    std::string error;
+    failOn(writeSettingValue(store, baseKey(o), o.name, type, data, error), o, error);
 }
 
 void runList(const SettingsOptions& o) {
-    const SettingsScope scope = o.machine ? SettingsScope::Machine : SettingsScope::User;
-    const std::string base = platform::normalizeKeyPath(baseKey(o) + '\\' + o.name);
-    const platform::SettingsTree shown = store(scope)->subtree(base);
-    std::cout << platform::formatSettings(shown, platform::settingsRoot(scope));
+    const SettingsStore store = o.machine ? SettingsStore::Machine : SettingsStore::User;
+    std::string text, error;
+    failOn(exportSettings(store, baseKey(o) + '\\' + o.name, text, error), o, error);
+    std::cout << text;
 }
 
 void addKeyOptions(CLI::App* cmd, SettingsOptions& o) {

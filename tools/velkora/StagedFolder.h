@@ -4,7 +4,7 @@
 // of them cannot be written none appears and nothing that was there before
 // is touched, and folders made for it are removed again. For commands whose
 // files the library writes itself.
-#include "Platform/TemporaryFile.h"
+#include "velkora/WholeFiles.h"
 
 #include <string>
 #include <vector>
@@ -44,7 +44,7 @@ private:
 
     std::string folder_;
     MadeFolders made_;
-    platform::TemporaryFolder stage_;
+    TemporaryFolder stage_;
 };
 
 } // namespace velkora::cli

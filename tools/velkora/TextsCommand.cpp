@@ -3,12 +3,11 @@
 #include "Command.h"
 #include "OutputFile.h"
 
-#include "PText/TextSource.h"
-#include "Platform/PathSearch.h"
+#include "velkora/FileSearch.h"
+#include "velkora/TextTables.h"
 
 #include <filesystem>
 #include <iostream>
-#include <set>
 
 namespace velkora::cli {
 namespace {
@@ -24,20 +23,12 @@ struct TextsOptions {
 };
 
 void runBuild(const TextsOptions& o) {
-    text::TextSource source;
-    std::string error;
-    if (!text::readTextSource(o.source, source, error)) fail(error);
-    if (source.dictionary.empty()) fail(o.source + ": names no dictionary");
-    const std::string ddq = (fs::path(o.source).parent_path() / source.dictionary).string();
-    if (const std::string why = whyNotAFile(ddq); !why.empty())
-        fail(o.source + ": the dictionary " + ddq + ": " + why);
     makeOutputFolder(o.table);
-    if (!text::buildTextTable(source, ddq, o.table, error)) fail(error);
-    std::set<int32_t> numbers;
-    for (const auto& text : source.texts)
-        if (text.number != 0) numbers.insert(text.number);
-    std::cout << o.table << ": " << numbers.size() << " texts, " << source.screenLanguages.size()
-              << " screen languages, " << source.texts.size() << " translations and names\n";
+    TextTableCounts counts;
+    std::string error;
+    if (!buildTextTableFile(o.source, o.table, counts, error)) fail(error);
+    std::cout << o.table << ": " << counts.texts << " texts, " << counts.screenLanguages
+              << " screen languages, " << counts.entries << " translations and names\n";
 }
 
 // The dictionary of a table: as given, else texts.ddq beside the table, else
@@ -46,19 +37,16 @@ std::string tableDictionary(const TextsOptions& o) {
     if (!o.dictionary.empty()) return o.dictionary;
     const fs::path beside = fs::path(o.table).parent_path() / kDefaultDictionary;
     if (isRegularFile(beside.string())) return beside.string();
-    if (auto found = platform::searchPath(kDefaultDictionary)) return *found;
+    if (auto found = searchPath(kDefaultDictionary)) return *found;
     fail(std::string("cannot find the dictionary ") + kDefaultDictionary +
          "; name it with --dictionary");
 }
 
 void runDump(const TextsOptions& o) {
     if (const std::string why = whyNotAFile(o.table); !why.empty()) fail(o.table + ": " + why);
-    const std::string ddq = tableDictionary(o);
-    text::TextSource source;
-    std::string error;
-    if (!text::readTextTable(o.table, ddq, source, error)) fail(error);
-    source.dictionary = fs::path(ddq).filename().string();
-    text::writeTextSource(std::cout, source);
+    std::string source, error;
+    if (!textTableSource(o.table, tableDictionary(o), source, error)) fail(error);
+    std::cout << source;
 }
 
 const CommandRegistration textsCommand([](CLI::App& app) {

@@ -1,7 +1,6 @@
 #include "Command.h"
 #include "OptionChecks.h"
 
-#include "PDiagrams/FlowSourceFormats.h"
 #include "velkora/version.h"
 
 #include <iostream>
@@ -53,7 +52,6 @@ int main(int argc, char** argv) {
                  "velkora"};
     app.set_version_flag("--version", "velkora " VELKORA_VERSION);
     app.require_subcommand(1);
-    velkora::flow::registerSourceFormats();
     // Bad command lines get one line, like every other refusal.
     app.failure_message([](const CLI::App*, const CLI::Error& e) {
         return "velkora: " + velkora::cli::printable(e.what()) + " (see --help)\n";

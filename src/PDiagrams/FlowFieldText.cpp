@@ -1,4 +1,4 @@
-#include "PDiagrams/FlowText.h"
+#include "velkora/FlowFieldText.h"
 
 #include "velkora/FlowElements.h"
 
@@ -20,6 +20,7 @@ std::string fieldText(const char* field, size_t size) {
 }
 
 void copyToField(char* field, size_t size, const std::string& text) {
+    if (!field || size == 0) return;
     std::memset(field, 0, size);
     text.copy(field, size - 1);
 }

@@ -1,11 +1,14 @@
-#pragma once
+#ifndef VELKORA_SAFE_FILE_NAME_H
+#define VELKORA_SAFE_FILE_NAME_H
 // File names made from data (product codes and the like): whatever a text
 // holds, its name is one name that stays in the folder it is put in.
+#include "velkora/Export.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace velkora::platform {
+namespace velkora {
 
 // Longest name safeFileName gives, in bytes: it leaves room in a folder's 255
 // for what a caller puts before and after it.
@@ -18,6 +21,8 @@ constexpr size_t kSafeFileNameMax = 128;
 // name is "." or "..", holds a '/' or "..", or starts hidden. A name that
 // would be empty or longer than kSafeFileNameMax is cut to fit and ends in
 // '~' and a checksum of the whole text, which keeps cut names apart.
-std::string safeFileName(std::string_view text);
+VELKORA_API std::string safeFileName(std::string_view text);
 
-} // namespace velkora::platform
+} // namespace velkora
+
+#endif // VELKORA_SAFE_FILE_NAME_H
