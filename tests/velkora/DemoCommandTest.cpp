@@ -370,7 +370,7 @@ TEST(DemoCommand, BadInputIsRefusedWithOneLine) {
          "letter.txt:3: cannot read 'supply ASD VKQ-600-250 20 x60': the pressure 'x60' is not"},
         {{"--project", project("extra.txt", "ASD VKQ-600-250 100 5 extra")},
          "extra.txt:3: cannot read 'supply ASD VKQ-600-250 100 5 extra': expected CLASS CODE FLOW "
-         "[PRESSURE], found 5 fields"},
+         "[PRESSURE] or auto FLOW [PRESSURE] [OPTIONS], found 5 fields"},
         {{"--project", project("zero.txt", std::string("ASD VKQ-600-\0-250 100", 21))},
          "zero.txt:3: cannot read 'supply ASD VKQ-600-\\x00-250 100': the line holds a zero byte"},
         // A CR LF line end is no part of the line.
