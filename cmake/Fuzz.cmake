@@ -5,9 +5,11 @@
 # over each target's corpus.
 file(GLOB VELKORA_FUZZ_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*Fuzz.cpp)
 
-# The program's reader of project sources (the ProjectSource target's
-# subject), compiled once for every fuzz program.
-add_library(velkora_fuzz_tool OBJECT ${PROJECT_SOURCE_DIR}/tools/velkora/DemoProject.cpp)
+# The program's readers of project sources and duties (the subjects of the
+# ProjectSource and Duty targets), compiled once for every fuzz program.
+add_library(velkora_fuzz_tool OBJECT ${PROJECT_SOURCE_DIR}/tools/velkora/DemoProject.cpp
+  ${PROJECT_SOURCE_DIR}/tools/velkora/DutyOptions.cpp
+  ${PROJECT_SOURCE_DIR}/tools/velkora/NumberFormat.cpp)
 target_compile_options(velkora_fuzz_tool PRIVATE ${VELKORA_WARNINGS})
 target_include_directories(velkora_fuzz_tool PUBLIC ${PROJECT_SOURCE_DIR}/tools/velkora)
 target_link_libraries(velkora_fuzz_tool PUBLIC velkora_internal)

@@ -16,7 +16,7 @@ using namespace velkora::cli;
 
 bool sameDevice(const DemoDevice& a, const DemoDevice& b) {
     return a.supply == b.supply && a.cls == b.cls && a.code == b.code && a.flow == b.flow &&
-           a.pressure == b.pressure;
+           a.pressure == b.pressure && a.duty == b.duty;
 }
 
 bool sameRoom(const DemoRoom& a, const DemoRoom& b) {

@@ -370,7 +370,7 @@ TEST(DemoCommand, BadInputIsRefusedWithOneLine) {
          "letter.txt:3: cannot read 'supply ASD VKQ-600-250 20 x60': the pressure 'x60' is not"},
         {{"--project", project("extra.txt", "ASD VKQ-600-250 100 5 extra")},
          "extra.txt:3: cannot read 'supply ASD VKQ-600-250 100 5 extra': expected CLASS CODE FLOW "
-         "[PRESSURE], found 5 fields"},
+         "[PRESSURE] or auto FLOW [PRESSURE] [OPTIONS], found 5 fields"},
         {{"--project", project("zero.txt", std::string("ASD VKQ-600-\0-250 100", 21))},
          "zero.txt:3: cannot read 'supply ASD VKQ-600-\\x00-250 100': the line holds a zero byte"},
         // A CR LF line end is no part of the line.
@@ -408,6 +408,58 @@ TEST(DemoCommand, MissingFontsOrAnUnknownLanguageWriteNothing) {
     const auto unknown = runCli({"demo", "--out", dir.file("out"), "--language", "xx"});
     EXPECT_NE(unknown.status, 0);
     EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
+}
+
+// Devices given by their duty are chosen from the catalogue; the report
+// page names the limits and the runners-up.
+
+// Office: at most 30 Pa the nozzle (34.2 Pa) is out and the grille (18 Pa,
+// LpA 29.1) beats the ceiling diffuser (24.5 Pa, LpA 29.4), its runner-up.
+// Corridor: a 6 m room leaves the grille alone.
+TEST(DemoChoice, ReportShowsTheChosenProductItsLimitsAndRunnersUp) {
+    TempDir dir;
+    std::ofstream(dir.file("project.txt")) << "project Chosen by duty\n"
+                                              "room Office\n"
+                                              "supply auto 100 --max-dp 30\n"
+                                              "room Corridor\n"
+                                              "supply auto 100 --max-nr 30 --room-length 6\n";
+    const auto run =
+        runCli({"demo", "--out", dir.file("out"), "--project", dir.file("project.txt")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("select: Office, supply VGR-425-125: 100.0 l/s, 18.0 Pa"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("chosen by its duty of 2 that meet it"), std::string::npos);
+    const std::string text =
+        squeezed(runTool("pdftotext -layout '" + dir.file("out/selection-report.pdf") + "' -"));
+    for (const char* expected :
+         {"Chosen by its duty: Air flow 100.0 l/s; Pressure drop at most 30.0 Pa",
+          "Runners-up Product Pressure code drop LpA NR Throw Pa dB(A) m VKQ-600-250 24.5 29.4 "
+          "24.0 2.44",
+          "Chosen by its duty: Air flow 100.0 l/s; NR at most 30.0; Throw 4.50 - 6.00 m",
+          "No other product meets the duty"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+// A duty nothing meets stops the demo with one line naming the closest.
+TEST(DemoChoice, DutyNothingMeetsStopsTheDemo) {
+    TempDir dir;
+    std::ofstream(dir.file("project.txt")) << "project Too quiet\nroom Office\n"
+                                              "supply auto 100 --max-nr 18 --codes VKQ-*\n";
+    const auto run =
+        runCli({"demo", "--out", dir.file("out"), "--project", dir.file("project.txt")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Office: no product meets the duty 100.0 l/s, supply devices, NR at "
+                           "most 18.0 (closest: VKQ-600-250: NR 24.0, 6.0 above 18.0)"),
+              std::string::npos)
+        << run.err;
+    std::ofstream(dir.file("bad.txt")) << "project Bad\nroom Office\nsupply auto 100 --max-nr\n";
+    const auto bad = runCli({"demo", "--out", dir.file("out"), "--project", dir.file("bad.txt")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("bad.txt:3: cannot read 'supply auto 100 --max-nr': --max-nr needs a "
+                           "value NR"),
+              std::string::npos)
+        << bad.err;
 }
 
 } // namespace

@@ -116,6 +116,7 @@ void printSelection(std::ostream& out, const DeviceSelection& s) {
         out << ", LwA " << fixed(p.lwa, 1) << " dB(A), LpA " << fixed(p.lpa, 1) << " dB(A)";
     if (p.throw_length > 0) out << ", throw " << fixed(p.throw_length, 2) << " m";
     if (p.has_position) out << ", damper position " << fixed(p.position, 1);
+    if (s.choice) out << ", chosen by its duty of " << s.choice->result.fitting << " that meet it";
     out << "\n";
 }
 

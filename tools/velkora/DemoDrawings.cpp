@@ -25,7 +25,7 @@ diagramRequest(const DeviceSelection& s, diagrams::DeviceDiagramKind kind, char 
     diagrams::DeviceDiagramRequest request;
     request.codes = {s.device.code};
     request.kind = kind;
-    request.flow = static_cast<float>(s.device.flow);
+    request.flow = s.point.flow; // in the unit of the device's data
     request.dp = static_cast<float>(s.device.pressure);
     request.decimal_separator = decimalSeparator;
     return request;

@@ -1,11 +1,12 @@
 #include "DemoProject.h"
 
+#include "DutyOptions.h"
+#include "NumberFormat.h"
+
 #include "velkora/ProjectAttributes.h"
 #include "velkora/ProjectPages.h"
 #include "velkora/ProjectParts.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -21,31 +22,50 @@ std::string restOf(std::istringstream& in) {
     return rest;
 }
 
-// A number written whole in the C locale ("20", "20.5", "2e1"), finite.
-bool wholeNumber(const std::string& word, double& value) {
-    const char* end = word.data() + word.size();
-    const auto [at, ec] = std::from_chars(word.data(), end, value);
-    return ec == std::errc() && at == end && std::isfinite(value);
+// The flow and the pressure to take up, if written: "" when read, else what
+// is wrong.
+std::string readFlowAndPressure(const std::string& flow, const std::string* pressure,
+                                DemoDevice& device) {
+    if (!readNumber(flow, device.flow) || device.flow <= 0)
+        return "the flow '" + flow + "' is not a positive number (l/s)";
+    device.pressure = 0;
+    if (pressure && (!readNumber(*pressure, device.pressure) || device.pressure < 0))
+        return "the pressure '" + *pressure + "' is not a number of 0 Pa or more";
+    return "";
 }
 
-// "supply|exhaust CLASS CODE FLOW [PRESSURE]": "" when read, else what is
-// wrong with the line.
+// "auto FLOW [PRESSURE] [--OPTION VALUE]...": the duty's options are kept
+// as written, one blank between words.
+std::string parseAutomatic(const std::vector<std::string>& words, DemoDevice& device) {
+    if (words.size() < 2) return "expected auto FLOW [PRESSURE] [--OPTION VALUE]...";
+    size_t options = 2;
+    if (options < words.size() && words[options].rfind("--", 0) != 0) ++options;
+    const std::string problem =
+        readFlowAndPressure(words[1], options == 3 ? &words[2] : nullptr, device);
+    if (!problem.empty()) return problem;
+    const std::vector<std::string> duty(words.begin() + static_cast<long>(options), words.end());
+    DutyRequest request;
+    if (std::string wrong = readDutyWords(duty, request); !wrong.empty()) return wrong;
+    device.cls = kAutomaticClass;
+    for (const std::string& word : duty)
+        device.duty += (device.duty.empty() ? "" : " ") + word;
+    return "";
+}
+
+// "supply|exhaust CLASS CODE FLOW [PRESSURE]" or "supply|exhaust auto ...":
+// "" when read, else what is wrong with the line.
 std::string parseDevice(std::istringstream& in, bool supply, DemoDevice& device) {
     device.supply = supply;
     std::vector<std::string> words;
     for (std::string word; in >> word;)
         words.push_back(word);
+    if (!words.empty() && words[0] == kAutomaticClass) return parseAutomatic(words, device);
     if (words.size() < 3 || words.size() > 4)
-        return "expected CLASS CODE FLOW [PRESSURE], found " + std::to_string(words.size()) +
-               " fields";
+        return "expected CLASS CODE FLOW [PRESSURE] or auto FLOW [PRESSURE] [OPTIONS], found " +
+               std::to_string(words.size()) + " fields";
     device.cls = words[0];
     device.code = words[1];
-    if (!wholeNumber(words[2], device.flow) || device.flow <= 0)
-        return "the flow '" + words[2] + "' is not a positive number (l/s)";
-    device.pressure = 0;
-    if (words.size() == 4 && (!wholeNumber(words[3], device.pressure) || device.pressure < 0))
-        return "the pressure '" + words[3] + "' is not a number of 0 Pa or more";
-    return "";
+    return readFlowAndPressure(words[2], words.size() == 4 ? &words[3] : nullptr, device);
 }
 
 int storeDevice(int hPrj, int page, int16_t index, DemoDevice& device) {
@@ -54,11 +74,16 @@ int storeDevice(int hPrj, int page, int16_t index, DemoDevice& device) {
     device.part = part;
     const PROJ_AIRSIDE airside =
         device.supply ? PROJ_AIRSIDE{1, index, 0, 0} : PROJ_AIRSIDE{0, 0, 1, index};
-    int result = Proj_SetStringAtt(hPrj, part, kAttName, device.code.c_str());
+    // Empty texts are not stored: a device chosen by its duty has no code yet,
+    // and may have no duty options.
+    int result =
+        device.code.empty() ? 0 : Proj_SetStringAtt(hPrj, part, kAttName, device.code.c_str());
     if (result >= 0) result = Proj_SetStringAtt(hPrj, part, kAttClass, device.cls.c_str());
     if (result >= 0) result = Proj_SetFloatAtt(hPrj, part, kAttFlow, device.flow);
     if (result >= 0 && device.pressure > 0)
         result = Proj_SetFloatAtt(hPrj, part, kAttPressure, device.pressure);
+    if (result >= 0 && !device.duty.empty())
+        result = Proj_SetStringAtt(hPrj, part, kAttDuty, device.duty.c_str());
     if (result >= 0) result = Proj_SetAtt(hPrj, part, PROJ_ATT_AIRSIDE, 1, &airside);
     return result < 0 ? result : part;
 }
@@ -72,6 +97,7 @@ void readDevices(int hPrj, const Pvector<int, 32>& parts, bool supply, DemoRoom&
         device.cls = Proj_GetStringAtt(hPrj, device.part, kAttClass, "");
         device.flow = Proj_GetFloatAtt(hPrj, device.part, kAttFlow, 0);
         device.pressure = Proj_GetFloatAtt(hPrj, device.part, kAttPressure, 0);
+        device.duty = Proj_GetStringAtt(hPrj, device.part, kAttDuty, "");
         room.devices.push_back(device);
     }
 }

@@ -12,6 +12,7 @@ namespace velkora::cli {
 // dictionary: 400-449 doubles, 500-599 texts).
 constexpr int kAttName = 501;     // project and room names; a part's product code
 constexpr int kAttClass = 502;    // a part's catalogue class
+constexpr int kAttDuty = 503;     // the duty of a device chosen automatically
 constexpr int kAttFlow = 401;     // air flow, l/s
 constexpr int kAttPressure = 402; // pressure to take up (dampers, controllers), Pa
 constexpr int kAttResultDp = 410; // results of the selection
@@ -20,13 +21,20 @@ constexpr int kAttResultLpA = 412;
 constexpr int kAttResultThrow = 413;
 constexpr int kAttResultPosition = 414;
 
+// The class word of a device chosen by its duty ("supply auto 100 --max-nr
+// 30"): no class ID is that long.
+constexpr const char* kAutomaticClass = "auto";
+
 struct DemoDevice {
     int part = 0; // part handle once the project exists
     bool supply = true;
     std::string cls;
-    std::string code;
+    std::string code;    // empty for a device chosen automatically
     double flow = 0;     // l/s
     double pressure = 0; // Pa
+    std::string duty;    // the duty options of a device chosen automatically
+
+    bool automatic() const { return cls == kAutomaticClass; }
 };
 
 struct DemoRoom {

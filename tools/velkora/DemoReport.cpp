@@ -1,5 +1,6 @@
 #include "DemoReport.h"
 
+#include "DemoChoicePage.h"
 #include "DemoDrawings.h"
 #include "DemoTable.h"
 #include "ReportRule.h"
@@ -309,7 +310,7 @@ bool productDrawings(PPrint* p, std::string& error) {
 bool deviceSection(PPrint* p, const DeviceSelection& row, std::string& error) {
     p->SetFont(report.fonts.body);
     const int line = p->GetLineHeight();
-    if (p->GetLinesLeft() * line < kDiagramRowHeight + 8 * line) p->NewPage();
+    if (p->GetLinesLeft() * line < kDiagramRowHeight + (8 + choiceLines(row)) * line) p->NewPage();
     p->NewLine(1);
     singleTab(p);
     p->SetFont(report.fonts.bold);
@@ -327,6 +328,9 @@ bool deviceSection(PPrint* p, const DeviceSelection& row, std::string& error) {
         p->SetTextColor(0);
         p->NewLine(1);
     }
+    if (row.choice)
+        printChoice(p, row, language(),
+                    {report.fonts.smallBold, report.fonts.small, report.fonts.small});
     if (row.point.lw_result == 0) {
         report.bands->printHeading(p);
         report.bands->printRow(p, bandRow(row));

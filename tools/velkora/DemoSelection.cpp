@@ -14,22 +14,34 @@ bool selectDevice(int hTech, const std::string& room, const DemoDevice& device,
                   DeviceSelection& selection, std::string& error) {
     selection.room = room;
     selection.device = device;
-    if (!loadDeviceFlowData(hTech, device.cls, device.code, selection.data, error)) return false;
+    if (device.automatic()) {
+        auto choice = std::make_shared<DeviceChoice>();
+        if (!chooseProduct(hTech, device, *choice, error)) return false;
+        selection.device.cls = choice->chosen().classId;
+        selection.device.code = choice->chosen().code;
+        selection.choice = std::move(choice);
+    }
+    if (!loadDeviceFlowData(hTech, selection.device.cls, selection.device.code, selection.data,
+                            error))
+        return false;
+    // A chosen product may be rated by velocity: its data take the duty in their unit.
+    const DemoDevice& chosen = selection.device;
+    const double q = selection.choice ? selection.choice->chosen().recordFlow : chosen.flow;
     const FlowHeader& range = selection.data.header;
-    if (device.flow < range.qmin || device.flow > range.qmax) {
-        error = "the air flow " + fixed(device.flow, 1) + " l/s of " + device.code +
+    if (q < range.qmin || q > range.qmax) {
+        error = "the air flow " + fixed(q, 1) + " l/s of " + chosen.code +
                 " lies outside its operating range " + fixed(range.qmin, 1) + " to " +
                 fixed(range.qmax, 1) + " l/s";
         return false;
     }
-    if (const char* text = Tech_GetStringAtt(hTech, device.cls.c_str(), device.code.c_str(),
+    if (const char* text = Tech_GetStringAtt(hTech, chosen.cls.c_str(), chosen.code.c_str(),
                                              kCatalogueDescription, nullptr))
         selection.description = text;
-    if (const char* text = Tech_GetStringAtt(hTech, device.cls.c_str(), device.code.c_str(),
+    if (const char* text = Tech_GetStringAtt(hTech, chosen.cls.c_str(), chosen.code.c_str(),
                                              diagrams::DEVICE_POSITION_UNIT_ATTRIBUTE, nullptr))
         selection.positionUnit = text;
-    selection.point = FlowOperatingPointAt(selection.data, static_cast<float>(device.flow),
-                                           static_cast<float>(device.pressure), nullptr);
+    selection.point = FlowOperatingPointAt(selection.data, static_cast<float>(q),
+                                           static_cast<float>(chosen.pressure), nullptr);
     return true;
 }
 
@@ -55,6 +67,14 @@ bool selectDevices(int hTech, const DemoProject& project, std::vector<DeviceSele
 int storeSelectionResults(int hPrj, const std::vector<DeviceSelection>& selections) {
     for (const DeviceSelection& s : selections) {
         const int part = s.device.part;
+        if (s.choice) {
+            if (const int result = Proj_SetStringAtt(hPrj, part, kAttName, s.device.code.c_str());
+                result < 0)
+                return result;
+            if (const int result = Proj_SetStringAtt(hPrj, part, kAttClass, s.device.cls.c_str());
+                result < 0)
+                return result;
+        }
         const std::pair<int, double> values[] = {
             {kAttResultDp, s.point.dp},
             {kAttResultLwA, s.point.lwa},

@@ -16,4 +16,10 @@ std::string fixed(double value, int decimals) {
     return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("nan");
 }
 
+bool readNumber(const std::string& word, double& value) {
+    const char* end = word.data() + word.size();
+    const auto [at, ec] = std::from_chars(word.data(), end, value);
+    return ec == std::errc() && at == end && std::isfinite(value);
+}
+
 } // namespace velkora::cli
