@@ -20,14 +20,6 @@ inline void plainFree(void* block) {
     std::free(block);
 }
 
-// plainAlloc for hot paths: the system's allocation inline, and plainAlloc
-// (with its report) only when that fails.
-inline bool outOfMemorySimulated = false; // set by simulateOutOfMemory
-inline void* plainAllocFast(std::size_t size) {
-    void* block = outOfMemorySimulated ? nullptr : std::malloc(size);
-    return block ? block : plainAlloc(size);
-}
-
 // Tests: while on, every plain and global-heap allocation fails as if the
 // system had no memory left.
 VELKORA_API void simulateOutOfMemory(bool on);
@@ -37,10 +29,10 @@ VELKORA_API void simulateOutOfMemory(bool on);
 // Global-heap blocks. The tag has no effect. Addresses that did not come from
 // this family are ignored by gwGfree and refused by gwGrealloc. Failures show
 // "Not enough memory!" in a message box and return null.
-void* gwGmalloc(unsigned size, uint32_t tag);
-void* gwGrealloc(void* block, unsigned size, uint32_t tag);
-int gwGfree(void* block);
+VELKORA_API void* gwGmalloc(unsigned size, uint32_t tag);
+VELKORA_API void* gwGrealloc(void* block, unsigned size, uint32_t tag);
+VELKORA_API int gwGfree(void* block);
 // A zero-filled block; `handle` receives its handle (the block's address here).
-void* gwGmallocH(unsigned size, void** handle);
+VELKORA_API void* gwGmallocH(unsigned size, void** handle);
 
 #endif // VELKORA_PMEMORY_ALLOC_H
