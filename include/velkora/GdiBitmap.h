@@ -1,8 +1,9 @@
 #ifndef VELKORA_GDI_BITMAP_H
 #define VELKORA_GDI_BITMAP_H
-// A device-independent bitmap: 24-bit colour, rows top to bottom, three
-// bytes per pixel (red, green, blue) without padding. Device contexts draw
-// it with StretchDIBits; the raster context hands its pixels out as one.
+/// @file
+/// A device-independent bitmap: 24-bit colour, rows top to bottom, three
+/// bytes per pixel (red, green, blue) without padding. Device contexts draw
+/// it with StretchDIBits; the raster context hands its pixels out as one.
 #include "velkora/Export.h"
 #include "velkora/GdiTypes.h"
 
@@ -17,7 +18,8 @@ struct VELKORA_API Bitmap {
     int32_t height = 0;
     std::vector<uint8_t> rgb;
 
-    // False for a size that does not fit the pixels.
+    /// @{
+    /// False for a size that does not fit the pixels.
     bool valid() const {
         return width > 0 && height > 0 && rgb.size() == size_t(width) * size_t(height) * 3;
     }
@@ -25,8 +27,9 @@ struct VELKORA_API Bitmap {
         const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
         return RGB(p[0], p[1], p[2]);
     }
+    /// @}
 };
 
 } // namespace velkora::gdi
 
-#endif // VELKORA_GDI_BITMAP_H
+#endif ///< VELKORA_GDI_BITMAP_H

@@ -1,7 +1,8 @@
 #ifndef VELKORA_NULL_VALUES_H
 #define VELKORA_NULL_VALUES_H
-// The values that mean "no value" in records, dialog fields and diagram
-// queries.
+/// @file
+/// The values that mean "no value" in records, dialog fields and diagram
+/// queries.
 #include <cstdint>
 
 constexpr uint8_t NULLBYTE = 0x80;
@@ -10,4 +11,4 @@ constexpr int32_t NULLLONG = 134217728;
 constexpr float NULLFLOAT = -3.4E38f;
 constexpr double NULLDOUBLE = -1.7E38;
 
-#endif // VELKORA_NULL_VALUES_H
+#endif ///< VELKORA_NULL_VALUES_H

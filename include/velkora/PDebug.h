@@ -1,19 +1,21 @@
 #ifndef VELKORA_PDEBUG_H
 #define VELKORA_PDEBUG_H
-// Diagnostics: the one channel through which the library reports fatal
-// errors, errors, warnings and messages to the log file, the standard output
-// stream and message boxes. The log file is the one the host names
-// (SetLogFile), else pdbg_log.txt in the user's state folder
-// ($XDG_STATE_HOME/velkora, by default ~/.local/state/velkora, made with mode
-// 0700 when missing). It is appended to, never through a symbolic link, made
-// with mode 0600, and starts anew once past 16 kB.
+/// @file
+/// Diagnostics: the one channel through which the library reports fatal
+/// errors, errors, warnings and messages to the log file, the standard output
+/// stream and message boxes. The log file is the one the host names
+/// (SetLogFile), else pdbg_log.txt in the user's state folder
+/// ($XDG_STATE_HOME/velkora, by default ~/.local/state/velkora, made with mode
+/// 0700 when missing). It is appended to, never through a symbolic link, made
+/// with mode 0600, and starts anew once past 16 kB.
 #include "velkora/Export.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-// Log mode bits; a log mode is the OR of these.
+/// @{
+/// Log mode bits; a log mode is the OR of these.
 constexpr uint32_t PDBG_BREAK = 0x0002;
 constexpr uint32_t PDBG_EXIT = 0x0004;
 constexpr uint32_t PDBG_SILENT = 0x0040;
@@ -24,6 +26,7 @@ constexpr uint32_t PDBG_WITH_FILELINE = 0x1000;
 constexpr uint32_t PDBG_WITH_FUNCTION = 0x2000;
 constexpr uint32_t PDBG_WITH_TIME = 0x4000;
 constexpr uint32_t PDBG_VALID_MASK = 0x77C7;
+/// @}
 
 constexpr uint32_t PDBG_DEFAULT_FATAL = 0x7386;
 constexpr uint32_t PDBG_DEFAULT_ERROR = 0x7182;
@@ -44,11 +47,13 @@ struct VELKORA_API PDebugSettings {
 
     PDebugSettings(uint32_t fatal, uint32_t error, uint32_t warning, uint32_t message);
 
-    // Each argument with a valid bit replaces its mode (masked); others keep it.
+    /// @{
+    /// Each argument with a valid bit replaces its mode (masked); others keep it.
     void SetLogMode(uint32_t fatal, uint32_t error, uint32_t warning, uint32_t message);
     void SetDeaultLogMode();
     void SetLogCallbacks(void* data, PDebugCallback fatal, PDebugCallback error,
                          PDebugCallback warning);
+    /// @}
 
 private:
     bool CheckLogMode(uint32_t mode) const;
@@ -59,7 +64,7 @@ public:
     static PDebugSettings GlobalSettings;
     static PDebugSettings* Settings;
     static FILE* fOut;
-    static char LogFileName[260]; // the log file's path once opened; "" when it cannot be
+    static char LogFileName[260]; ///< the log file's path once opened; "" when it cannot be
 
     PDebug(uint32_t fatal, uint32_t error, uint32_t warning, uint32_t message);
     ~PDebug();
@@ -70,7 +75,8 @@ public:
     static void SetLogCallbacks(void* data, PDebugCallback fatal, PDebugCallback error,
                                 PDebugCallback warning);
 
-    // Each reports once and returns the log mode of its severity (the flag word).
+    /// @{
+    /// Each reports once and returns the log mode of its severity (the flag word).
     static uint32_t FatalError(const char* message, const char* file, int line,
                                const char* function);
     static uint32_t Error(const char* message, const char* file, int line, const char* function);
@@ -84,24 +90,27 @@ public:
                             const char* function);
     static uint32_t Message(const std::string& message, const char* file, int line,
                             const char* function);
+    /// @}
 
-    // printf-style formatting, cut at 4096 characters.
+    /// printf-style formatting, cut at 4096 characters.
     static std::string FormatOutputString(const char* format, ...)
         __attribute__((format(printf, 1, 2)));
-    // The system's text for the last error code (errno) or for the code given.
+    /// @{
+    /// The system's text for the last error code (errno) or for the code given.
     static std::string GetWindowsLastErrorString();
     static std::string GetWindowsLastErrorString(int code);
-    // A one-line decoding of a window message.
+    /// @}
+    /// A one-line decoding of a window message.
     static std::string GetWindowsMessStr(unsigned message, unsigned wParam, long lParam);
 
     static void FlushLog();
     static bool DoInDefine() { return false; }
 
-    // Closes the log file if it is open (for hosts and tests that move it).
+    /// Closes the log file if it is open (for hosts and tests that move it).
     static int CloseLog() { return StopLog(); }
-    // Names the log file (nullptr or "" for the default in the user's state
-    // folder) and closes the open one; the next report opens the new one.
-    // 0, or -1 when the path is longer than LogFileName holds.
+    /// Names the log file (nullptr or "" for the default in the user's state
+    /// folder) and closes the open one; the next report opens the new one.
+    /// 0, or -1 when the path is longer than LogFileName holds.
     static int SetLogFile(const char* path);
 
 private:
@@ -111,4 +120,4 @@ private:
                     const char* function, uint32_t mode);
 };
 
-#endif // VELKORA_PDEBUG_H
+#endif ///< VELKORA_PDEBUG_H

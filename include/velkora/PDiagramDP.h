@@ -1,38 +1,39 @@
 #ifndef VELKORA_PDIAGRAM_DP_H
 #define VELKORA_PDIAGRAM_DP_H
-// PDiagramDP: the product diagram of air devices. Total (or static)
-// pressure drop over flow rate on logarithmic axes with each device's
-// pressure-drop curves (a k-line, a floating curve, or one line per damper
-// position), the points of equal A-weighted sound level on them (LpA, or
-// LwA in sound-power mode), and the operating point. Several devices of one
-// family are joined into a combined view: their equal-level points are
-// connected across the k-lines, which carry the duct sizes.
-//
-// Drawing code is split by job: frame, axes and pressure curves here
-// (PDiagramDP.cpp), the sound curves and tags in DiagramSoundCurves.cpp,
-// the combined view in DiagramManyDevices.cpp.
+/// @file
+/// PDiagramDP: the product diagram of air devices. Total (or static)
+/// pressure drop over flow rate on logarithmic axes with each device's
+/// pressure-drop curves (a k-line, a floating curve, or one line per damper
+/// position), the points of equal A-weighted sound level on them (LpA, or
+/// LwA in sound-power mode), and the operating point. Several devices of one
+/// family are joined into a combined view: their equal-level points are
+/// connected across the k-lines, which carry the duct sizes.
+///
+/// Drawing code is split by job: frame, axes and pressure curves here
+/// (PDiagramDP.cpp), the sound curves and tags in DiagramSoundCurves.cpp,
+/// the combined view in DiagramManyDevices.cpp.
 #include "velkora/Export.h"
 #include "velkora/PDiagramCommon.h"
 
-// One equal-level point of a device in the combined view.
+/// One equal-level point of a device in the combined view.
 struct DiagramLevelPoint {
     float q;
     float dp;
     float level;
 };
 
-// What the combined view keeps of one device.
+/// What the combined view keeps of one device.
 struct DiagramDevicePoints {
     static constexpr int kLevels = 20;
     float k;
-    DiagramLevelPoint points[kLevels]; // a slot is empty while q is 0
-    int16_t size1;                     // connection duct, mm
-    int16_t size2;                     // below 1 for a round duct
+    DiagramLevelPoint points[kLevels]; ///< a slot is empty while q is 0
+    int16_t size1;                     ///< connection duct, mm
+    int16_t size2;                     ///< below 1 for a round duct
 };
 
-// A sound point on its way to a sound curve: its group (a damper position,
-// a set flow), its k-value (or flow), the pressure (or flow) along which
-// the level is searched, and its corrected levels per band.
+/// A sound point on its way to a sound curve: its group (a damper position,
+/// a set flow), its k-value (or flow), the pressure (or flow) along which
+/// the level is searched, and its corrected levels per band.
 struct lwpointtype {
     int group;
     float k;
@@ -47,20 +48,24 @@ public:
     int Load(const char* text) override;
     int Save(std::string* out) const override;
 
-    // 1 selects the static pressure drop, anything else the total.
+    /// 1 selects the static pressure drop, anything else the total.
     void SetDptype(int type) { dp_type = type == 1 ? 1 : 0; }
-    // 0 Pa, 1 kPa, 2 inches of water; other values are ignored.
+    /// @{
+    /// 0 Pa, 1 kPa, 2 inches of water; other values are ignored.
     void Set_yunit(int unit);
     void SetLpALabel(const char* text);
     void SetDamperposLabel(const char* text);
-    // The operating point marked on the diagram (q in the records' unit).
+    /// @}
+    /// @{
+    /// The operating point marked on the diagram (q in the records' unit).
     void SetOperationPoint(float q, float dp) { operation_point = {dp, q}; }
     void SetQvlimits(float qmin, float qmax) { qv_limits = {qmin, qmax}; }
     void SetLpLwStep(int16_t step) { lp_step = step; }
-    // Where the level label stands: along the k-curve, and/or at (x, y);
-    // x and y are kept only when positive.
+    /// @}
+    /// Where the level label stands: along the k-curve, and/or at (x, y);
+    /// x and y are kept only when positive.
     void SetLpATagPos(bool alongCurve, int x, int y, unsigned align);
-    // Sound power (LwA) instead of room sound pressure (LpA).
+    /// Sound power (LwA) instead of room sound pressure (LpA).
     void SetLwAMode(bool on) { lwa_mode = on; }
 
     static const char* GetDefaultDpMainAxisExtensionsSteps();
@@ -76,12 +81,12 @@ public:
     void DrawLwPointsForManyDevices(PDiagram* canvas);
     void DrawOperatingPoint(PDiagram* canvas);
 
-    // Pressure as displayed: the static pressure drop of supply and
-    // exhaust devices when static display is chosen.
+    /// Pressure as displayed: the static pressure drop of supply and
+    /// exhaust devices when static display is chosen.
     void CheckPstConversion(float q, float& dp) const;
-    // The pressure (or flow, for working lists that hold flows) at which
-    // the A-weighted level of group `group` reaches `level`; 0 when it
-    // cannot be found.
+    /// The pressure (or flow, for working lists that hold flows) at which
+    /// the A-weighted level of group `group` reaches `level`; 0 when it
+    /// cannot be found.
     float DrawSoundCurves_FindLpPointDp(int n, const lwpointtype* points, float level,
                                         int group) const;
 
@@ -90,8 +95,8 @@ public:
     float ky_unit() const;
     const char* GetLpaLabel() const { return lpa_label; }
     float GetOperationPointDp() const { return operation_point.dp; }
-    // What the last drawing kept of a device for the combined view (an
-    // empty entry for a device number out of range).
+    /// What the last drawing kept of a device for the combined view (an
+    /// empty entry for a device number out of range).
     const DiagramDevicePoints& GetDevicePoints(int device) const {
         static const DiagramDevicePoints none = {};
         return device >= 0 && device < DIAGRAM_MAX_DEVICES ? device_points[device] : none;
@@ -108,17 +113,19 @@ protected:
 private:
     // Records of the older header are in kPa: the axis follows.
     void OnAdded(PFlowData& data) override;
-    // The label of damper position `index` of a record, empty for none.
+    /// The label of damper position `index` of a record, empty for none.
     std::string DamperLabel(const PFlowData& data, int index) const;
-    // The text of a level label; the first carries the caption, unless the
-    // caption stands at the tag position, where it is drawn now.
+    /// The text of a level label; the first carries the caption, unless the
+    /// caption stands at the tag position, where it is drawn now.
     std::string LevelText(PDiagram* canvas, bool& first, float level);
-    // The caption at the tag position, once in a drawing however many
-    // records show levels.
+    /// @{
+    /// The caption at the tag position, once in a drawing however many
+    /// records show levels.
     void DrawLevelCaptionOnce(PDiagram* canvas);
     void DrawConstantK(PDiagram* canvas);
     void DrawFloating(PDiagram* canvas);
     void DrawDamperLines(PDiagram* canvas);
+    /// @}
 
     bool SoundWorkingList(std::vector<lwpointtype>& list, bool flowAsX, bool flowAsK) const;
     int GroupPoints(std::vector<lwpointtype>& list, bool byFlow) const;
@@ -128,20 +135,22 @@ private:
     void DrawSoundCurves_LpCurvesFloating(PDiagram* canvas);
     void DrawSoundCurves_LpCurvesDamper(PDiagram* canvas);
     void DrawSoundCurves_LpCurvesConstQv(PDiagram* canvas);
-    // Tags the level at (q, dp). Given `curve` ((q, dp) pairs ending at the
-    // tag's point), a tag that would cover a damper position label, a tag
-    // placed before, or the flow axis labels below the plot slides back
-    // along the curve to the first place where it covers none of them.
+    /// Tags the level at (q, dp). Given `curve` ((q, dp) pairs ending at the
+    /// tag's point), a tag that would cover a damper position label, a tag
+    /// placed before, or the flow axis labels below the plot slides back
+    /// along the curve to the first place where it covers none of them.
     void DrawLpATag(PDiagram* canvas, bool& firstTag, float k, float q, float dp, float level,
                     int xOffset, int labelDistance, bool align,
                     const std::vector<float>* curve = nullptr);
-    // A tag's box lies in the plot, clear of the flow labels and of the
-    // labels taken before it.
+    /// @{
+    /// A tag's box lies in the plot, clear of the flow labels and of the
+    /// labels taken before it.
     bool TagIsFree(PDiagram* canvas, const velkora::gdi::RECT& box) const;
     void DrawLpALabelAlongCurve(PDiagram* canvas, float k, float q, float dp, int distance);
     void DrawSizeLabel(PDiagram* canvas, const DiagramDevicePoints& device);
     bool InsidePlot(PDiagram* canvas, float q, float dp) const;
-    // A font turned to the direction from (x1, y1) to (x2, y2) on the canvas.
+    /// @}
+    /// A font turned to the direction from (x1, y1) to (x2, y2) on the canvas.
     int TurnedFont(PDiagram* canvas, const PLogFont& font, int x1, int y1, int x2, int y2);
 
     MAINAXIS dp_main_axis;
@@ -176,4 +185,4 @@ private:
     bool level_caption_drawn = false;
 };
 
-#endif // VELKORA_PDIAGRAM_DP_H
+#endif ///< VELKORA_PDIAGRAM_DP_H

@@ -1,11 +1,12 @@
 #ifndef VELKORA_PGW_CURVE_H
 #define VELKORA_PGW_CURVE_H
-// Smooth curves through given points by recursive geometric subdivision,
-// optionally in logarithmic coordinates (so that a curve drawn on log axes
-// is smooth as drawn). The points are handed out one by one:
-//
-//   std::unique_ptr<PGW_Curve> curve(PGW_Curve::Create(n, points, false, true, 4));
-//   for (int more = curve->First(&x, &y); more; more = curve->Next(&x, &y)) ...
+/// @file
+/// Smooth curves through given points by recursive geometric subdivision,
+/// optionally in logarithmic coordinates (so that a curve drawn on log axes
+/// is smooth as drawn). The points are handed out one by one:
+///
+/// std::unique_ptr<PGW_Curve> curve(PGW_Curve::Create(n, points, false, true, 4));
+/// for (int more = curve->First(&x, &y); more; more = curve->Next(&x, &y)) ...
 #include "velkora/Export.h"
 
 #include <memory>
@@ -25,10 +26,10 @@ public:
     static PGW_Curve* Create(int n, const gwpoint2Dtype* points, bool x_log, bool y_log, int level);
 
     virtual ~PGW_Curve() = default;
-    // The first given point; 1, or 0 for an empty curve.
+    /// The first given point; 1, or 0 for an empty curve.
     virtual int First(float* x, float* y) = 0;
-    // The next point of the curve (1), or 0 after the last given point.
+    /// The next point of the curve (1), or 0 after the last given point.
     virtual int Next(float* x, float* y) = 0;
 };
 
-#endif // VELKORA_PGW_CURVE_H
+#endif ///< VELKORA_PGW_CURVE_H

@@ -1,18 +1,19 @@
 #ifndef VELKORA_PLOG_GRID_H
 #define VELKORA_PLOG_GRID_H
-// An axis grid of a diagram: which axis and edge it labels, its scale, its
-// value range, the steps of its lines and the look of ticks and labels (how
-// they are drawn is the canvas's business, PDiagram.h).
-//
-// Text form: axis!position!scale!min!max!steps!tick length!label offset!
-// steps override!text align!label shift!reserved flag!label factor.
+/// @file
+/// An axis grid of a diagram: which axis and edge it labels, its scale, its
+/// value range, the steps of its lines and the look of ticks and labels (how
+/// they are drawn is the canvas's business, PDiagram.h).
+///
+/// Text form: axis!position!scale!min!max!steps!tick length!label offset!
+/// steps override!text align!label shift!reserved flag!label factor.
 #include "velkora/Export.h"
 #include "velkora/PLogObject.h"
 
 enum PDIAGRAM_GRID_AXIS : int32_t { GRID_AXIS_X = 0, GRID_AXIS_Y = 1 };
 
-// 0 and 1 are the two edges of an X grid (1 the lower edge of the plot),
-// 2 and 3 those of a Y grid (2 the left edge).
+/// 0 and 1 are the two edges of an X grid (1 the lower edge of the plot),
+/// 2 and 3 those of a Y grid (2 the left edge).
 enum PDIAGRAM_GRID_POSITION : int32_t {
     GRID_POSITION_TOP = 0,
     GRID_POSITION_BOTTOM = 1,
@@ -25,7 +26,8 @@ enum PDIAGRAM_GRID_SCALE : int32_t { GRID_SCALE_LINEAR = 0, GRID_SCALE_LOG = 1 }
 class VELKORA_API PLogGrid : public PLogObject {
 public:
     PLogGrid() { Reset(); }
-    // Null texts leave the text fields empty.
+    /// @{
+    /// Null texts leave the text fields empty.
     PLogGrid(PDIAGRAM_GRID_AXIS axis, PDIAGRAM_GRID_POSITION position, PDIAGRAM_GRID_SCALE scale,
              float labelFactor, float minVal, float maxVal, const char* steps, int32_t tickLength,
              int32_t labelOffset, const char* stepsOverride, uint32_t textAlign,
@@ -34,6 +36,7 @@ public:
     void Reset();
     std::string ToString() const override;
     int FromString(const char* text) override;
+    /// @}
 
     PDIAGRAM_GRID_AXIS axis;
     PDIAGRAM_GRID_POSITION position;
@@ -47,11 +50,11 @@ public:
     std::string steps_override;
     uint32_t text_align;
     uint32_t label_shift;
-    int32_t reserved_flag; // carried through the text form only
-    // Not part of the text form: the steps are label values (value ·
-    // label_factor), so that an axis labelled in another unit is lined at
-    // round values of that unit.
+    int32_t reserved_flag; ///< carried through the text form only
+    /// Not part of the text form: the steps are label values (value ·
+    /// label_factor), so that an axis labelled in another unit is lined at
+    /// round values of that unit.
     bool label_steps = false;
 };
 
-#endif // VELKORA_PLOG_GRID_H
+#endif ///< VELKORA_PLOG_GRID_H

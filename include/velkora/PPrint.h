@@ -1,14 +1,15 @@
 #ifndef VELKORA_PPRINT_H
 #define VELKORA_PPRINT_H
-// The report writer interface. A caller asks PPrint::Get for a writer of an
-// output type bound to a byte stream, sets up the page, creates fonts, issues
-// text lines at tab positions, images and vector drawings, then calls Print,
-// which lays the recorded document out page by page and writes it.
-//
-// Positions and sizes are integers in tenths of a millimetre. Colours are
-// 0x00BBGGRR. Text angles are in tenths of a degree. Texts are 8-bit strings
-// in the code page of the font they are printed with (SetCodePage before
-// CreatePFont).
+/// @file
+/// The report writer interface. A caller asks PPrint::Get for a writer of an
+/// output type bound to a byte stream, sets up the page, creates fonts, issues
+/// text lines at tab positions, images and vector drawings, then calls Print,
+/// which lays the recorded document out page by page and writes it.
+///
+/// Positions and sizes are integers in tenths of a millimetre. Colours are
+/// 0x00BBGGRR. Text angles are in tenths of a degree. Texts are 8-bit strings
+/// in the code page of the font they are printed with (SetCodePage before
+/// CreatePFont).
 #include "velkora/Export.h"
 
 #include <cstdint>
@@ -21,18 +22,22 @@ enum PPrinterType : int {
     PPRINTER_RTF = 2,
 };
 
-// Text flags.
-constexpr int PPRINT_TEXT_RIGHT = 2;     // ends at the tab
-constexpr int PPRINT_TEXT_CENTER = 4;    // centred on the tab
-constexpr int PPRINT_TEXT_DECIMAL = 8;   // decimal separator at the tab
-constexpr int PPRINT_TEXT_HORZ = 16;     // horizontal (added by the writer)
-constexpr int PPRINT_TEXT_VERTICAL = 32; // rotated by 90 degrees
+/// @name Text flags
+/// @{
+constexpr int PPRINT_TEXT_RIGHT = 2;     ///< ends at the tab
+constexpr int PPRINT_TEXT_CENTER = 4;    ///< centred on the tab
+constexpr int PPRINT_TEXT_DECIMAL = 8;   ///< decimal separator at the tab
+constexpr int PPRINT_TEXT_HORZ = 16;     ///< horizontal (added by the writer)
+constexpr int PPRINT_TEXT_VERTICAL = 32; ///< rotated by 90 degrees
+/// @}
 
-// Font styles.
+/// @{
+/// Font styles.
 constexpr int PPRINT_FONT_BOLD = 1;
 constexpr int PPRINT_FONT_ITALIC = 2;
+/// @}
 
-// Produces a header or footer through the writer; returns its height.
+/// Produces a header or footer through the writer; returns its height.
 using PPrintProducer = int (*)(PPrint* writer);
 
 struct PPrintPoint {
@@ -107,7 +112,7 @@ protected:
     PPrint& operator=(const PPrint&) = delete;
 };
 
-// Pushes the writer's settings on construction and pops them on destruction.
+/// Pushes the writer's settings on construction and pops them on destruction.
 class VELKORA_API PPrintSettingsHolder {
 public:
     explicit PPrintSettingsHolder(PPrint* writer);
@@ -119,4 +124,4 @@ private:
     PPrint* writer_;
 };
 
-#endif // VELKORA_PPRINT_H
+#endif ///< VELKORA_PPRINT_H

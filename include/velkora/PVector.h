@@ -1,15 +1,16 @@
 #ifndef VELKORA_PVECTOR_H
 #define VELKORA_PVECTOR_H
-// Pvector<T, N>: a growable vector whose elements never move once stored.
-// Elements live in blocks of N slots (a singly linked list, newest first);
-// the order lives in a separate array of element pointers. Growing only
-// reallocates that array, so references to elements stay valid until the
-// element is erased or the vector cleared. Slots freed by erase stay reserved
-// until clear. A Pvector owns its blocks and cannot be copied; it can be moved.
-//
-// Bad positions and failed allocations throw PvectorError carrying the texts
-// "insert() out of bounds", "[]-operator out of bounds",
-// "erase() beyond vector bounds" and "ALLOCATION FAILED".
+/// @file
+/// Pvector<T, N>: a growable vector whose elements never move once stored.
+/// Elements live in blocks of N slots (a singly linked list, newest first);
+/// the order lives in a separate array of element pointers. Growing only
+/// reallocates that array, so references to elements stay valid until the
+/// element is erased or the vector cleared. Slots freed by erase stay reserved
+/// until clear. A Pvector owns its blocks and cannot be copied; it can be moved.
+///
+/// Bad positions and failed allocations throw PvectorError carrying the texts
+/// "insert() out of bounds", "[]-operator out of bounds",
+/// "erase() beyond vector bounds" and "ALLOCATION FAILED".
 #include "velkora/Export.h"
 #include "velkora/PMemoryAlloc.h"
 #include "velkora/PMemoryTrack.h"
@@ -26,8 +27,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Where a Pvector takes its blocks and index array from: the tracked
-// allocator (the default) or the global heap.
+/// Where a Pvector takes its blocks and index array from: the tracked
+/// allocator (the default) or the global heap.
 struct VELKORA_API PvectorTrackedHeap {
     static void* allocate(std::size_t size) {
         return size > UINT_MAX ? nullptr
@@ -76,7 +77,7 @@ public:
     T& operator[](int position) { return *index_[checked(position)]; }
     const T& operator[](int position) const { return *index_[checked(position)]; }
 
-    // Inserts a copy of `value` before `position` (0 to count); returns the stored element.
+    /// Inserts a copy of `value` before `position` (0 to count); returns the stored element.
     T& insert(int position, const T& value) {
         if (position < 0 || position > count_) throw PvectorError("insert() out of bounds");
         reserveIndex(count_ + 1);
@@ -90,7 +91,7 @@ public:
 
     T& append(const T& value) { return insert(count_, value); }
 
-    // Removes the element at `position`; its slot stays reserved until clear().
+    /// Removes the element at `position`; its slot stays reserved until clear().
     void erase(int position) {
         if (position < 0 || position >= count_) throw PvectorError("erase() beyond vector bounds");
         index_[position]->~T();
@@ -99,7 +100,7 @@ public:
         if (--count_ == 0) clear();
     }
 
-    // Destroys every element and frees every block and the index array.
+    /// Destroys every element and frees every block and the index array.
     void clear() {
         for (int i = 0; i < count_; ++i)
             index_[i]->~T();
@@ -126,8 +127,8 @@ private:
         return position;
     }
 
-    // The next free slot of the newest block, starting a new block (filled
-    // with 0xAB) when there is none or it is full.
+    /// The next free slot of the newest block, starting a new block (filled
+    /// with 0xAB) when there is none or it is full.
     void* takeSlot() {
         if (!blocks_ || blocks_->used == N) {
             auto* block = static_cast<Block*>(Heap::allocate(sizeof(Block)));
@@ -140,8 +141,8 @@ private:
         return blocks_->slots[blocks_->used++];
     }
 
-    // Room for `needed` pointers in the index; grows geometrically so appends
-    // stay cheap.
+    /// Room for `needed` pointers in the index; grows geometrically so appends
+    /// stay cheap.
     void reserveIndex(int needed) {
         if (needed <= capacity_) return;
         if (capacity_ > INT_MAX / 2) throw PvectorError("ALLOCATION FAILED");
@@ -165,4 +166,4 @@ private:
     int capacity_ = 0;
 };
 
-#endif // VELKORA_PVECTOR_H
+#endif ///< VELKORA_PVECTOR_H

@@ -1,7 +1,8 @@
 #ifndef VELKORA_VELKORA_H
 #define VELKORA_VELKORA_H
-// Velkora, the shared engine of HVAC design applications: every public
-// family in one include.
+/// @file
+/// Velkora, the shared engine of HVAC design applications: every public
+/// family in one include.
 #include "velkora/version.h"
 
 #include "velkora/Bstr.h"
@@ -53,4 +54,4 @@
 #include "velkora/WindowTypes.h"
 #include "velkora/pstr.h"
 
-#endif // VELKORA_VELKORA_H
+#endif ///< VELKORA_VELKORA_H
