@@ -23,4 +23,4 @@ VELKORA_API unsigned SysStringLen(BSTR text);
 VELKORA_API unsigned SysStringByteLen(BSTR text);
 /// @}
 
-#endif ///< VELKORA_BSTR_H
+#endif // VELKORA_BSTR_H

@@ -66,4 +66,4 @@ VELKORA_API void ToolTip_HandleMsgW(HWND dialog, unsigned message, WPARAM wParam
                                     int hText, const TEXTTABLEW* table);
 /// @}
 
-#endif ///< VELKORA_CONTROL_TEXTS_H
+#endif // VELKORA_CONTROL_TEXTS_H

@@ -130,4 +130,4 @@ VELKORA_API void btdatetogwdate(const btdate* from, gwdate* to);
 /// Returns the year.
 VELKORA_API int gwdatetobtdate(const gwdate* from, btdate* to);
 
-#endif ///< VELKORA_DATES_H
+#endif // VELKORA_DATES_H

@@ -78,4 +78,4 @@ VELKORA_API int DrawDeviceDiagram(gdi::HDC hdc, const gdi::RECT& rect, int hTech
 
 } // namespace velkora::diagrams
 
-#endif ///< VELKORA_DEVICE_DIAGRAMS_H
+#endif // VELKORA_DEVICE_DIAGRAMS_H

@@ -222,4 +222,4 @@ VELKORA_API bool gwdlg_center_of_owner(HWND dialog);
 /// 'E', 'F' or 'S': the language of the date and week messages ('F' at start).
 VELKORA_API void gwsetdlglanguage(char code);
 
-#endif ///< VELKORA_DIALOG_FIELDS_H
+#endif // VELKORA_DIALOG_FIELDS_H

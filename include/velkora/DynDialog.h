@@ -124,4 +124,4 @@ constexpr int DLGCTLANCHOR_MAX = 100;
 VELKORA_API int DlgCtl_Anchor(HWND dialog, unsigned message, WPARAM wParam, LPARAM lParam,
                               DLGCTLANCHOR* records);
 
-#endif ///< VELKORA_DYN_DIALOG_H
+#endif // VELKORA_DYN_DIALOG_H

@@ -5,4 +5,4 @@
 /// library is built with hidden visibility, so nothing else is exported.
 #define VELKORA_API __attribute__((visibility("default")))
 
-#endif ///< VELKORA_EXPORT_H
+#endif // VELKORA_EXPORT_H

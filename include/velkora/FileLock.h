@@ -49,4 +49,4 @@ VELKORA_API int gwflock_lock(HWND owner, gwflock* lock, const char* path, const 
 /// holds none is left alone.
 VELKORA_API void gwflock_unlock(gwflock* lock);
 
-#endif ///< VELKORA_FILE_LOCK_H
+#endif // VELKORA_FILE_LOCK_H

@@ -142,4 +142,4 @@ struct FlowParamBlock {
     ParamRow rows[FLOW_MAX_PARAM_ROWS];
 };
 
-#endif ///< VELKORA_FLOW_ELEMENTS_H
+#endif // VELKORA_FLOW_ELEMENTS_H

@@ -31,4 +31,4 @@ struct FlowOperatingPoint {
 VELKORA_API FlowOperatingPoint FlowOperatingPointAt(const PFlowData& data, float q, float dp,
                                                     const char* throwKey);
 
-#endif ///< VELKORA_FLOW_OPERATING_POINT_H
+#endif // VELKORA_FLOW_OPERATING_POINT_H

@@ -32,4 +32,4 @@ struct VELKORA_API Bitmap {
 
 } // namespace velkora::gdi
 
-#endif ///< VELKORA_GDI_BITMAP_H
+#endif // VELKORA_GDI_BITMAP_H

@@ -16,38 +16,47 @@ namespace velkora::gdi {
 /// A 32-bit colour: red in the lowest byte, then green, then blue.
 using COLORREF = uint32_t;
 
+/// The colour of red, green and blue components (0 to 255).
 constexpr COLORREF RGB(uint8_t r, uint8_t g, uint8_t b) {
     return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
            (static_cast<COLORREF>(b) << 16);
 }
+/// The red component of a colour.
 constexpr uint8_t GetRValue(COLORREF c) {
     return static_cast<uint8_t>(c & 0xFF);
 }
+/// The green component of a colour.
 constexpr uint8_t GetGValue(COLORREF c) {
     return static_cast<uint8_t>((c >> 8) & 0xFF);
 }
+/// The blue component of a colour.
 constexpr uint8_t GetBValue(COLORREF c) {
     return static_cast<uint8_t>((c >> 16) & 0xFF);
 }
+/// No colour: the result of a colour query that fails, and "no edge" or
+/// "no fill" where a colour is asked for.
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
+/// A point (logical or device units, as the call says).
 struct POINT {
-    int32_t x = 0;
-    int32_t y = 0;
+    int32_t x = 0; ///< horizontal coordinate
+    int32_t y = 0; ///< vertical coordinate
     friend bool operator==(const POINT&, const POINT&) = default;
 };
 
+/// An extent.
 struct SIZE {
-    int32_t cx = 0;
-    int32_t cy = 0;
+    int32_t cx = 0; ///< width
+    int32_t cy = 0; ///< height
     friend bool operator==(const SIZE&, const SIZE&) = default;
 };
 
+/// A rectangle by its edges.
 struct RECT {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
+    int32_t left = 0;   ///< left edge
+    int32_t top = 0;    ///< top edge
+    int32_t right = 0;  ///< right edge
+    int32_t bottom = 0; ///< bottom edge
     friend bool operator==(const RECT&, const RECT&) = default;
 };
 
@@ -64,18 +73,19 @@ using HRGN = HGDIOBJ;
 
 /// Logical pen: style, width (x used; 0 draws one device pixel), colour.
 struct LOGPEN {
-    uint32_t lopnStyle = 0;
-    POINT lopnWidth;
-    COLORREF lopnColor = 0;
+    uint32_t lopnStyle = 0; ///< PS_* style
+    POINT lopnWidth;        ///< width in x (y is not used)
+    COLORREF lopnColor = 0; ///< colour
 };
 
 /// Logical brush: style, colour, hatch pattern (for BS_HATCHED).
 struct LOGBRUSH {
-    uint32_t lbStyle = 0;
-    COLORREF lbColor = 0;
-    uint32_t lbHatch = 0;
+    uint32_t lbStyle = 0; ///< BS_* style
+    COLORREF lbColor = 0; ///< colour
+    uint32_t lbHatch = 0; ///< HS_* pattern of a hatched brush
 };
 
+/// Characters of a font face name, terminator included.
 constexpr int LF_FACESIZE = 32;
 
 /// Logical font. Height < 0: character (em) height in logical units; > 0:
@@ -84,34 +94,35 @@ constexpr int LF_FACESIZE = 32;
 /// device. The width is not used for scaling. The face name is 8-bit text
 /// terminated within its 32 characters.
 struct LOGFONTA {
-    int32_t lfHeight = 0;
-    int32_t lfWidth = 0;
-    int32_t lfEscapement = 0;
-    int32_t lfOrientation = 0;
-    int32_t lfWeight = 0;
-    uint8_t lfItalic = 0;
-    uint8_t lfUnderline = 0;
-    uint8_t lfStrikeOut = 0;
-    uint8_t lfCharSet = 0;
-    uint8_t lfOutPrecision = 0;
-    uint8_t lfClipPrecision = 0;
-    uint8_t lfQuality = 0;
-    uint8_t lfPitchAndFamily = 0;
-    char lfFaceName[LF_FACESIZE] = {};
+    int32_t lfHeight = 0;       ///< character or cell height (see above)
+    int32_t lfWidth = 0;        ///< average width (not used for scaling)
+    int32_t lfEscapement = 0;   ///< angle of the text line, tenths of a degree
+    int32_t lfOrientation = 0;  ///< angle of each character, tenths of a degree
+    int32_t lfWeight = 0;       ///< FW_* weight, 0 to 1000
+    uint8_t lfItalic = 0;       ///< non-zero: italic
+    uint8_t lfUnderline = 0;    ///< non-zero: underlined
+    uint8_t lfStrikeOut = 0;    ///< non-zero: struck out
+    uint8_t lfCharSet = 0;      ///< *_CHARSET character set of the texts
+    uint8_t lfOutPrecision = 0; ///< output precision (written to metafiles, not used for drawing)
+    uint8_t lfClipPrecision =
+        0;                 ///< clipping precision (written to metafiles, not used for drawing)
+    uint8_t lfQuality = 0; ///< output quality (written to metafiles, not used for drawing)
+    uint8_t lfPitchAndFamily = 0; ///< pitch and family (written to metafiles, not used for drawing)
+    char lfFaceName[LF_FACESIZE] = {}; ///< face name, 8-bit, terminated
 };
 
 /// Metrics of the selected font in logical units.
 struct TEXTMETRICA {
-    int32_t tmHeight = 0;
-    int32_t tmAscent = 0;
-    int32_t tmDescent = 0;
-    int32_t tmInternalLeading = 0;
-    int32_t tmExternalLeading = 0;
-    int32_t tmAveCharWidth = 0;
-    int32_t tmMaxCharWidth = 0;
-    int32_t tmWeight = 0;
-    uint8_t tmItalic = 0;
-    uint8_t tmCharSet = 0;
+    int32_t tmHeight = 0;          ///< cell height (ascent + descent)
+    int32_t tmAscent = 0;          ///< height above the baseline
+    int32_t tmDescent = 0;         ///< depth below the baseline
+    int32_t tmInternalLeading = 0; ///< cell height minus the character (em) height
+    int32_t tmExternalLeading = 0; ///< extra space between lines
+    int32_t tmAveCharWidth = 0;    ///< average character width
+    int32_t tmMaxCharWidth = 0;    ///< widest character
+    int32_t tmWeight = 0;          ///< weight (FW_*)
+    uint8_t tmItalic = 0;          ///< non-zero: italic
+    uint8_t tmCharSet = 0;         ///< character set
 };
 
 /// @{
@@ -267,13 +278,12 @@ constexpr int DT_METAFILE = 5;
 /// 0 or the result does not fit in 32 bits.
 VELKORA_API int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 
-/// @{
-/// Device contexts are owned by whoever creates them; the library passes
-/// them around as plain pointers, as the Windows interface passes HDC values.
 class DeviceContext;
+/// A device context. Device contexts are owned by whoever creates them; the
+/// library passes them around as plain pointers, as the Windows interface
+/// passes HDC values.
 using HDC = DeviceContext*;
-/// @}
 
 } // namespace velkora::gdi
 
-#endif ///< VELKORA_GDI_TYPES_H
+#endif // VELKORA_GDI_TYPES_H

@@ -25,4 +25,4 @@ using Cgm_vector = Cgm_point;
 
 using Cgm_coordsystem = double[4][4];
 
-#endif ///< VELKORA_GEOMETRY_TYPES_H
+#endif // VELKORA_GEOMETRY_TYPES_H

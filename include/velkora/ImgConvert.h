@@ -69,4 +69,4 @@ protected:
     IImgConvert& operator=(const IImgConvert&) = default;
 };
 
-#endif ///< VELKORA_IMG_CONVERT_H
+#endif // VELKORA_IMG_CONVERT_H

@@ -62,4 +62,4 @@ protected:
     PMail& operator=(const PMail&) = delete;
 };
 
-#endif ///< VELKORA_MAIL_H
+#endif // VELKORA_MAIL_H

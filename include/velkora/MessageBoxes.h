@@ -30,4 +30,4 @@ VELKORA_API void setQuestionHook(QuestionHook hook);
 
 } // namespace velkora
 
-#endif ///< VELKORA_MESSAGE_BOXES_H
+#endif // VELKORA_MESSAGE_BOXES_H

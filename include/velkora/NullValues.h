@@ -11,4 +11,4 @@ constexpr int32_t NULLLONG = 134217728;
 constexpr float NULLFLOAT = -3.4E38f;
 constexpr double NULLDOUBLE = -1.7E38;
 
-#endif ///< VELKORA_NULL_VALUES_H
+#endif // VELKORA_NULL_VALUES_H

@@ -120,4 +120,4 @@ private:
                     const char* function, uint32_t mode);
 };
 
-#endif ///< VELKORA_PDEBUG_H
+#endif // VELKORA_PDEBUG_H

@@ -123,4 +123,4 @@ public:
     virtual int CallDrawCallback() = 0;
 };
 
-#endif ///< VELKORA_PDIAGRAM_H
+#endif // VELKORA_PDIAGRAM_H

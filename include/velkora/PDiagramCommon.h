@@ -25,18 +25,18 @@
 /// The labelled axis of a diagram: caption, grid, and the pen and font of
 /// its lines and labels.
 struct MAINAXIS {
-    PLogText header_text;
-    PLogFont header_font;
-    PLogGrid grid;
-    PLogPen grid_pen;
-    PLogFont grid_font;
+    PLogText header_text; ///< caption of the axis
+    PLogFont header_font; ///< font of the caption
+    PLogGrid grid;        ///< the labelled grid lines
+    PLogPen grid_pen;     ///< pen of the lines
+    PLogFont grid_font;   ///< font of the labels
 };
 
 /// The minor lines between the labelled ones.
 struct SUBAXIS {
-    PLogGrid grid;
-    PLogPen grid_pen;
-    PLogFont grid_font;
+    PLogGrid grid;      ///< the minor grid lines
+    PLogPen grid_pen;   ///< pen of the lines
+    PLogFont grid_font; ///< font (minor lines carry no labels)
 };
 
 /// The placeholder of a style text or step list that takes the default.
@@ -47,16 +47,18 @@ constexpr int DIAGRAM_MAX_DEVICES = 30;
 /// Characters of the title, its terminator included.
 constexpr int DIAGRAM_TITLE_SIZE = 256;
 
+/// The base of the flow diagrams (see the file's description).
 class VELKORA_API PDiagramCommon : public PDiagramSerialize {
 public:
+    /// An empty diagram with the default styles.
     PDiagramCommon();
+    /// Frees the records the diagram holds.
     ~PDiagramCommon() override;
 
-    /// @{
-    /// The style text of the concrete diagram ("<PDiagramDP>...", ...).
+    /// Reads the style text of the concrete diagram ("<PDiagramDP>...", ...).
     virtual int Load(const char* text) = 0;
+    /// Writes the style text of the concrete diagram to `out`.
     virtual int Save(std::string* out) const = 0;
-    /// @}
 
     /// Loads the flow data of `record` of database `db` and keeps it when its
     /// header gives a working range (0 < qmin < qmax, 0 < dptot min < dptot
@@ -67,30 +69,33 @@ public:
     /// The same for flow data already in memory (a copy is kept).
     PFlowData* AddFlowData(const PFlowData& data, int family);
 
+    /// The number of distinct families among the records.
     int GetNumberOfFamilies() const;
+    /// The number of records the diagram holds.
     int GetNumberOfRecords() const { return static_cast<int>(flow_data.size()); }
-    /// @{
-    /// 0 l/s, 1 l/h, 2 m3/s, 3 m3/h, 4 cfm; other values are ignored.
+    /// The unit of the flow axis labels: 0 l/s, 1 l/h, 2 m3/s, 3 m3/h, 4 cfm;
+    /// other values are ignored (devices rated by velocity keep m/s).
     void Set_xunit(int unit);
+    /// The unit of the flow axis labels (see Set_xunit).
     int Get_xunit() const { return x_unit; }
-    /// @}
     /// The unit written after damper positions and throw-curve keys ("mm",
     /// a degree sign, ...; 8-bit text of the diagram fonts' character set).
     void SetPositionUnit(const char* unit) { position_unit = unit ? unit : ""; }
     /// A damper position or curve key with the position unit: "5 mm", "45\\xB0".
     std::string PositionText(const std::string& value) const;
-    /// @{
     /// Lays the plot out around its texts when drawn (FitDrawArea) instead
     /// of keeping the canvas's plot area.
     void SetFitPlotToTexts(bool on) { fit_plot = on; }
+    /// The title: that of the record kept last (attribute 1505; "" for flow
+    /// data added from memory). Lives as long as the diagram.
     const char* GetTitle() const { return title; }
-    /// @}
 
     /// Direction of the line from (x1, y1) to (x2, y2) in degrees, [0, 360).
     static float AngleOfLineFromX(float x1, float y1, float x2, float y2);
 
     /// @{
-    /// Steps of the flow grids put in place of "__DEFAULT".
+    /// Steps of the labelled (main) and minor (sub) flow grids put in place
+    /// of "__DEFAULT"; static texts.
     static const char* GetDefaultAirFlowMainAxisExtensionsSteps();
     static const char* GetDefaultAirFlowSubAxisExtensionsSteps();
     /// @}
@@ -103,22 +108,24 @@ public:
     int Draw(velkora::gdi::HDC hdc, const velkora::gdi::RECT& rect,
              const velkora::gdi::RECT* area = nullptr, bool flag = false);
 
+    /// Adds the flow grids, over the flow range of all records, to the canvas.
     virtual void AddGrids(PDiagram* canvas);
     /// The frame around the whole canvas.
     virtual void DrawDiagramFrame(PDiagram* canvas);
-    /// @{
     /// The title, or the devices' short key texts joined by " / ".
     virtual std::string GetDefaultHeaderText() const;
+    /// Draws the header text (the style's, or GetDefaultHeaderText for
+    /// "__DEFAULT") centred at the top of the canvas.
     virtual void DrawHeaderText(PDiagram* canvas);
+    /// Draws the flow-axis caption (FlowCaption) centred below the plot.
     virtual void DrawAirFlowAxisHeaderText(PDiagram* canvas);
-    /// @}
     /// The flow axis caption: the style's text or the one of its marker.
     std::string FlowCaption() const;
 
 protected:
-    // Sets up a logarithmic value axis on the left from `minVal` to
-    // `maxVal` (labelled lines and the minor lines between), with default
-    // steps and caption and the fonts of the flow axis.
+    /// Sets up a logarithmic value axis on the left from `minVal` to
+    /// `maxVal` (labelled lines and the minor lines between), with default
+    /// steps and caption and the fonts of the flow axis.
     void InitValueAxes(MAINAXIS& main, SUBAXIS& minor, float minVal, float maxVal) const;
     /// Factor from the records' flow unit to the axis unit.
     virtual float kx_unit() const;
@@ -191,22 +198,24 @@ protected:
     /// The flow range over all records.
     void FlowRange(float& qmin, float& qmax) const;
 
+    /// The first record in the list's current order.
     PFlowData& first() const { return *flow_data.front(); }
+    /// True when the first record is rated by velocity (m/s).
     bool firstIsVelocity() const;
 
-    std::vector<std::unique_ptr<PFlowData>> flow_data;
-    char title[DIAGRAM_TITLE_SIZE] = {};
-    PLogFont header_font;
-    PLogText header_text;
-    MAINAXIS main_axis;
-    SUBAXIS minor_axis;
-    std::string family_style;
-    int16_t x_unit = 0;
-    std::string position_unit;
-    bool fit_plot = false;
-    int record_index = 0; ///< the record being drawn, in the list's order
-    int legend_top = 0;   ///< of the legend rows (FitDrawArea)
-    int caption_top = 0;  ///< of the flow caption (FitDrawArea)
+    std::vector<std::unique_ptr<PFlowData>> flow_data; ///< the records shown, owned
+    char title[DIAGRAM_TITLE_SIZE] = {};               ///< the diagram's title, terminated
+    PLogFont header_font;                              ///< font of the header text
+    PLogText header_text;      ///< header text ("__DEFAULT": GetDefaultHeaderText)
+    MAINAXIS main_axis;        ///< the flow axis with its labelled grid
+    SUBAXIS minor_axis;        ///< the minor flow grid
+    std::string family_style;  ///< style text restored before each record of another family
+    int16_t x_unit = 0;        ///< unit of the flow axis labels (Set_xunit)
+    std::string position_unit; ///< unit after damper positions and curve keys
+    bool fit_plot = false;     ///< lay the plot out around its texts (SetFitPlotToTexts)
+    int record_index = 0;      ///< the record being drawn, in the list's order
+    int legend_top = 0;        ///< of the legend rows (FitDrawArea)
+    int caption_top = 0;       ///< of the flow caption (FitDrawArea)
     /// Labels placed so far in the drawing (end labels and level tags).
     std::vector<velkora::gdi::RECT> taken_label_boxes;
 
@@ -225,4 +234,4 @@ namespace velkora::diagrams {
 VELKORA_API PLogFont defaultFont(int points);
 } // namespace velkora::diagrams
 
-#endif ///< VELKORA_PDIAGRAM_COMMON_H
+#endif // VELKORA_PDIAGRAM_COMMON_H

@@ -185,4 +185,4 @@ private:
     bool level_caption_drawn = false;
 };
 
-#endif ///< VELKORA_PDIAGRAM_DP_H
+#endif // VELKORA_PDIAGRAM_DP_H

@@ -76,4 +76,4 @@ private:
     bool throw_read = false; ///< the operating throw is read while drawing
 };
 
-#endif ///< VELKORA_PDIAGRAM_L02_H
+#endif // VELKORA_PDIAGRAM_L02_H

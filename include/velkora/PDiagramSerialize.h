@@ -49,4 +49,4 @@ private:
     std::vector<std::unique_ptr<PLogData>> data_;
 };
 
-#endif ///< VELKORA_PDIAGRAM_SERIALIZE_H
+#endif // VELKORA_PDIAGRAM_SERIALIZE_H

@@ -674,4 +674,4 @@ VELKORA_API velkora::gdi::HFONT Dr_DefCreateFont(PDraw& draw, int font);
 /// materials.
 VELKORA_API int Dr_DefCreateGLPen(PDraw& draw, int pen);
 
-#endif ///< VELKORA_PDRAW_H
+#endif // VELKORA_PDRAW_H

@@ -157,4 +157,4 @@ struct DR_DIMLEVELSET {
     int n = 0;
 };
 
-#endif ///< VELKORA_PDRAW_DIMENSION_H
+#endif // VELKORA_PDRAW_DIMENSION_H

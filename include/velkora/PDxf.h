@@ -160,4 +160,4 @@ public:
     /// @}
 };
 
-#endif ///< VELKORA_PDXF_H
+#endif // VELKORA_PDXF_H

@@ -32,4 +32,4 @@ public:
     virtual int Next(float* x, float* y) = 0;
 };
 
-#endif ///< VELKORA_PGW_CURVE_H
+#endif // VELKORA_PGW_CURVE_H

@@ -57,4 +57,4 @@ public:
     bool label_steps = false;
 };
 
-#endif ///< VELKORA_PLOG_GRID_H
+#endif // VELKORA_PLOG_GRID_H

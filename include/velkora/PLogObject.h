@@ -101,4 +101,4 @@ private:
     size_t size_ = 0;
 };
 
-#endif ///< VELKORA_PLOG_OBJECT_H
+#endif // VELKORA_PLOG_OBJECT_H

@@ -38,4 +38,4 @@ VELKORA_API int gwGfree(void* block);
 /// A zero-filled block; `handle` receives its handle (the block's address here).
 VELKORA_API void* gwGmallocH(unsigned size, void** handle);
 
-#endif ///< VELKORA_PMEMORY_ALLOC_H
+#endif // VELKORA_PMEMORY_ALLOC_H

@@ -53,4 +53,4 @@ inline MT_Bytes MT_AllocZeroed(unsigned size) {
     return block;
 }
 
-#endif ///< VELKORA_PMEMORY_TRACK_H
+#endif // VELKORA_PMEMORY_TRACK_H

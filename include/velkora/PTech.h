@@ -96,4 +96,4 @@ VELKORA_API bool Tech_IndexUpdateNeeded(int hTech);
 VELKORA_API int Tech_UseIndex(int hTech, bool rebuild, int* excludeIds, int excludeCount);
 /// @}
 
-#endif ///< VELKORA_PTECH_H
+#endif // VELKORA_PTECH_H

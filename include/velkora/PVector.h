@@ -166,4 +166,4 @@ private:
     int capacity_ = 0;
 };
 
-#endif ///< VELKORA_PVECTOR_H
+#endif // VELKORA_PVECTOR_H

@@ -98,4 +98,4 @@ VELKORA_API const char* Proj_GetFileName(int hPrj);
 /// Kept for the callers' convention; always 0.
 VELKORA_API int Proj_GetUnits(int hPrj, int lengthUnit, int flowUnit);
 
-#endif ///< VELKORA_PROJECT_H
+#endif // VELKORA_PROJECT_H

@@ -40,4 +40,4 @@ VELKORA_API int Proj_MarkAccess(int hPrj, int hPart, const char* mode);
 VELKORA_API int Proj_CmpAccess(int hPrj, int hPart1, const char* mode1, int hPart2,
                                const char* mode2);
 
-#endif ///< VELKORA_PROJECT_ATTACHMENTS_H
+#endif // VELKORA_PROJECT_ATTACHMENTS_H

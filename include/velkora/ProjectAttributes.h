@@ -92,4 +92,4 @@ VELKORA_API int Proj_GetClass(int hPrj, int hPart, char* cls);
 /// PROJ_ERR_NOPROJECT or PROJ_ERR_PARTATTREGISTERED.
 VELKORA_API int Proj_RegisterHPartAtt(int hPrj, int attribute);
 
-#endif ///< VELKORA_PROJECT_ATTRIBUTES_H
+#endif // VELKORA_PROJECT_ATTRIBUTES_H

@@ -53,4 +53,4 @@ VELKORA_API int Proj_GetPageIndex(int hPrj, int hPage);
 /// The page at `index`, or 0 when there is none.
 VELKORA_API int Proj_IthPage(int hPrj, int index);
 
-#endif ///< VELKORA_PROJECT_PAGES_H
+#endif // VELKORA_PROJECT_PAGES_H

@@ -132,4 +132,4 @@ VELKORA_API int Proj_GetCases(int hPrj, Pvector<int, 32>* list, bool withFree, i
 /// _PAGENOTFOUND, _NULLLIST.
 VELKORA_API int Proj_GetPartsInsideCase(int hPrj, int hCase, Pvector<int, 32>* list, int32_t dir);
 
-#endif ///< VELKORA_PROJECT_PARTS_H
+#endif // VELKORA_PROJECT_PARTS_H

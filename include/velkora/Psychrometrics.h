@@ -25,4 +25,4 @@ VELKORA_API double ix_hfii100_t(double h);
 /// The temperature the saturation functions give when they have no answer.
 constexpr double IX_NO_TEMPERATURE = -100.0;
 
-#endif ///< VELKORA_PSYCHROMETRICS_H
+#endif // VELKORA_PSYCHROMETRICS_H

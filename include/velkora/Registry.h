@@ -95,4 +95,4 @@ VELKORA_API int Reg_SetWindowPos(HKEY key, const char* name, HWND window);
 /// 1 when the value was deleted, else 0.
 VELKORA_API int Reg_DeleteAtt(HKEY key, const char* name);
 
-#endif ///< VELKORA_REGISTRY_H
+#endif // VELKORA_REGISTRY_H

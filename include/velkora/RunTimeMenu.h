@@ -87,4 +87,4 @@ VELKORA_API int Menu_SetItemFlagW(HWND window, int texts, RUNTIMEMENUW* table, u
 /// returns the previous maximum.
 VELKORA_API int Menu_SetMaxNFileList(int n);
 
-#endif ///< VELKORA_RUN_TIME_MENU_H
+#endif // VELKORA_RUN_TIME_MENU_H

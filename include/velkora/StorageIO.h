@@ -150,4 +150,4 @@ private:
     int doGetData(void* buffer, unsigned long size) override;                                      \
     const char* lineEnd() const override;
 
-#endif ///< VELKORA_STORAGE_IO_H
+#endif // VELKORA_STORAGE_IO_H

@@ -153,4 +153,4 @@ VELKORA_API int utilToUnicode(int16_t lng, const char* mbStr, wchar_t* wStr, int
 VELKORA_API int utilFromUnicode(int16_t lng, const wchar_t* wStr, char* mbStr, int mbLen);
 /// @}
 
-#endif ///< VELKORA_TEXT_API_H
+#endif // VELKORA_TEXT_API_H

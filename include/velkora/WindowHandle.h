@@ -6,4 +6,4 @@
 struct HWND__;
 using HWND = HWND__*;
 
-#endif ///< VELKORA_WINDOW_HANDLE_H
+#endif // VELKORA_WINDOW_HANDLE_H

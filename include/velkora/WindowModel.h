@@ -325,4 +325,4 @@ VELKORA_API const void* FindResourceData(HINSTANCE module, const char* type, con
 
 } // namespace velkora::win
 
-#endif ///< VELKORA_WINDOW_MODEL_H
+#endif // VELKORA_WINDOW_MODEL_H

@@ -10,30 +10,36 @@
 #include <cstdint>
 
 struct HMENU__;
+/// A menu of the window system (velkora/WindowModel.h).
 using HMENU = HMENU__*;
 struct HINSTANCE__;
+/// A resource module of the window system.
 using HINSTANCE = HINSTANCE__*;
 
-using WPARAM = uintptr_t;
-using LPARAM = intptr_t;
-using LRESULT = intptr_t;
-using INT_PTR = intptr_t;
-using UINT_PTR = uintptr_t;
+using WPARAM = uintptr_t;   ///< first message parameter
+using LPARAM = intptr_t;    ///< second message parameter
+using LRESULT = intptr_t;   ///< result of a message
+using INT_PTR = intptr_t;   ///< signed integer the size of a pointer (dialog results)
+using UINT_PTR = uintptr_t; ///< unsigned integer the size of a pointer (identifiers, item data)
 
 /// A dialog procedure: non-zero when it handled the message.
 using DLGPROC = INT_PTR (*)(HWND dialog, unsigned message, WPARAM wParam, LPARAM lParam);
 /// Called for each child window; return 0 to stop.
 using WNDENUMPROC = int (*)(HWND window, LPARAM data);
 
+/// The low 16 bits of a message parameter.
 constexpr uint16_t LOWORD(uintptr_t value) {
     return static_cast<uint16_t>(value & 0xFFFF);
 }
+/// Bits 16 to 31 of a message parameter.
 constexpr uint16_t HIWORD(uintptr_t value) {
     return static_cast<uint16_t>((value >> 16) & 0xFFFF);
 }
+/// A WPARAM of two 16-bit halves.
 constexpr WPARAM MAKEWPARAM(uint16_t low, uint16_t high) {
     return static_cast<WPARAM>(low) | (static_cast<WPARAM>(high) << 16);
 }
+/// An LPARAM of two 16-bit halves.
 constexpr LPARAM MAKELPARAM(uint16_t low, uint16_t high) {
     return static_cast<LPARAM>(static_cast<uint32_t>(low) | (static_cast<uint32_t>(high) << 16));
 }
@@ -87,14 +93,15 @@ constexpr unsigned TTM_ADDTOOLA = 0x0404;
 constexpr unsigned TTM_ADDTOOLW = 0x0432;
 /// @}
 
-constexpr int LB_ERR = -1;
-constexpr int CB_ERR = -1;
-constexpr uint16_t BN_CLICKED = 0;
-constexpr WPARAM SIZE_RESTORED = 0;
-constexpr WPARAM SIZE_MINIMIZED = 1;
-constexpr int BST_UNCHECKED = 0;
-constexpr int BST_CHECKED = 1;
-constexpr int BST_INDETERMINATE = 2;
+constexpr int LB_ERR = -1; ///< list box: no selection, or a refused call
+constexpr int CB_ERR = -1; ///< combo box: no selection, or a refused call
+constexpr uint16_t BN_CLICKED =
+    0; ///< WM_COMMAND notification (high word of wParam): a button was clicked
+constexpr WPARAM SIZE_RESTORED = 0;  ///< WM_SIZE: the window was resized
+constexpr WPARAM SIZE_MINIMIZED = 1; ///< WM_SIZE: the window was minimised
+constexpr int BST_UNCHECKED = 0;     ///< check state: not checked
+constexpr int BST_CHECKED = 1;       ///< check state: checked
+constexpr int BST_INDETERMINATE = 2; ///< check state: neither (three-state buttons)
 
 /// @{
 /// Dialog results.
@@ -212,18 +219,18 @@ constexpr unsigned MENU_NO_ITEM = 0xFFFFFFFF;
 /// it. fMask names the fields that are used. Reading a text, dwTypeData is a
 /// buffer of cch characters (null: only cch, the length, is set).
 template <typename Ch> struct MenuItemInfo {
-    unsigned cbSize = sizeof(MenuItemInfo);
-    unsigned fMask = 0;
-    unsigned fType = 0;
-    unsigned fState = 0;
-    unsigned wID = 0;
-    HMENU hSubMenu = nullptr;
-    UINT_PTR dwItemData = 0;
-    Ch* dwTypeData = nullptr;
-    unsigned cch = 0;
+    unsigned cbSize = sizeof(MenuItemInfo); ///< size of the record
+    unsigned fMask = 0;                     ///< MIIM_* fields in use
+    unsigned fType = 0;                     ///< MFT_* type
+    unsigned fState = 0;                    ///< MFS_* state
+    unsigned wID = 0;                       ///< command identifier
+    HMENU hSubMenu = nullptr;               ///< submenu of a popup item
+    UINT_PTR dwItemData = 0;                ///< the host's value kept with the item
+    Ch* dwTypeData = nullptr;               ///< text (or its buffer when read)
+    unsigned cch = 0;                       ///< characters of the text or of the buffer
 };
-using MENUITEMINFOA = MenuItemInfo<char>;
-using MENUITEMINFOW = MenuItemInfo<wchar_t>;
+using MENUITEMINFOA = MenuItemInfo<char>;    ///< 8-bit texts
+using MENUITEMINFOW = MenuItemInfo<wchar_t>; ///< wide texts
 /// @}
 
 /// @{
@@ -249,39 +256,39 @@ inline wchar_t* const LPSTR_TEXTCALLBACKW = textCallback<wchar_t>();
 /// A tool of a tooltip control: the window `hwnd` that is told about it and
 /// the identifier `uId` (with TTF_IDISHWND, the tool's own window).
 template <typename Ch> struct ToolInfo {
-    unsigned cbSize = sizeof(ToolInfo);
-    unsigned uFlags = 0;
-    HWND hwnd = nullptr;
-    UINT_PTR uId = 0;
-    int32_t rect[4] = {};
-    HINSTANCE hinst = nullptr;
-    Ch* lpszText = nullptr;
-    LPARAM lParam = 0;
+    unsigned cbSize = sizeof(ToolInfo); ///< size of the record
+    unsigned uFlags = 0;                ///< TTF_* flags
+    HWND hwnd = nullptr;                ///< window told about the tool
+    UINT_PTR uId = 0;                   ///< the tool's identifier (its window with TTF_IDISHWND)
+    int32_t rect[4] = {};               ///< the tool's rectangle (left, top, right, bottom)
+    HINSTANCE hinst = nullptr;          ///< module of a text given by number
+    Ch* lpszText = nullptr; ///< the tip's text, or LPSTR_TEXTCALLBACK* to be asked for it
+    LPARAM lParam = 0;      ///< the host's value kept with the tool
 };
-using TOOLINFOA = ToolInfo<char>;
-using TOOLINFOW = ToolInfo<wchar_t>;
+using TOOLINFOA = ToolInfo<char>;    ///< 8-bit texts
+using TOOLINFOW = ToolInfo<wchar_t>; ///< wide texts
 /// @}
 
 /// The head of every WM_NOTIFY message.
 struct NMHDR {
-    HWND hwndFrom = nullptr;
-    UINT_PTR idFrom = 0;
-    unsigned code = 0;
+    HWND hwndFrom = nullptr; ///< window that sends the notification
+    UINT_PTR idFrom = 0;     ///< its identifier
+    unsigned code = 0;       ///< notification code
 };
 
 /// @{
 /// TTN_GETDISPINFO: the receiver points lpszText at the tip's text (which the
 /// tooltip copies at once) or writes it into szText.
 template <typename Ch> struct NmTtDispInfo {
-    NMHDR hdr;
-    Ch* lpszText = nullptr;
-    Ch szText[80] = {};
-    HINSTANCE hinst = nullptr;
-    unsigned uFlags = 0;
-    LPARAM lParam = 0;
+    NMHDR hdr;                 ///< head; code is TTN_GETDISPINFOA or TTN_GETDISPINFOW
+    Ch* lpszText = nullptr;    ///< set by the receiver: the tip's text
+    Ch szText[80] = {};        ///< or the text written here
+    HINSTANCE hinst = nullptr; ///< module of a text given by number
+    unsigned uFlags = 0;       ///< TTF_* flags of the tool
+    LPARAM lParam = 0;         ///< the host's value of the tool
 };
-using NMTTDISPINFOA = NmTtDispInfo<char>;
-using NMTTDISPINFOW = NmTtDispInfo<wchar_t>;
+using NMTTDISPINFOA = NmTtDispInfo<char>;    ///< 8-bit texts
+using NMTTDISPINFOW = NmTtDispInfo<wchar_t>; ///< wide texts
 /// @}
 
-#endif ///< VELKORA_WINDOW_TYPES_H
+#endif // VELKORA_WINDOW_TYPES_H

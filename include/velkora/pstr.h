@@ -63,4 +63,4 @@ private:
     int codePage_ = 0;
 };
 
-#endif ///< VELKORA_PSTR_H
+#endif // VELKORA_PSTR_H

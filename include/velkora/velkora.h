@@ -54,4 +54,4 @@
 #include "velkora/WindowTypes.h"
 #include "velkora/pstr.h"
 
-#endif ///< VELKORA_VELKORA_H
+#endif // VELKORA_VELKORA_H
