@@ -17,15 +17,15 @@
 
 /// One equal-level point of a device in the combined view.
 struct DiagramLevelPoint {
-    float q;
-    float dp;
-    float level;
+    float q;     ///< flow
+    float dp;    ///< pressure drop, Pa
+    float level; ///< the level, dB(A)
 };
 
 /// What the combined view keeps of one device.
 struct DiagramDevicePoints {
-    static constexpr int kLevels = 20;
-    float k;
+    static constexpr int kLevels = 20; ///< level slots per device
+    float k;                           ///< the device's k-value (dp / q^2)
     DiagramLevelPoint points[kLevels]; ///< a slot is empty while q is 0
     int16_t size1;                     ///< connection duct, mm
     int16_t size2;                     ///< below 1 for a round duct
@@ -35,14 +35,16 @@ struct DiagramDevicePoints {
 /// a set flow), its k-value (or flow), the pressure (or flow) along which
 /// the level is searched, and its corrected levels per band.
 struct lwpointtype {
-    int group;
-    float k;
-    float x;
-    float lw[FLOW_BANDS];
+    int group;            ///< group: damper position or set flow
+    float k;              ///< k-value, or flow
+    float x;              ///< pressure, or flow, along which the level is searched
+    float lw[FLOW_BANDS]; ///< corrected levels per band, dB
 };
 
+/// The pressure-drop and sound diagram (see the file's description).
 class VELKORA_API PDiagramDP : public PDiagramCommon {
 public:
+    /// An empty diagram with the default style.
     PDiagramDP();
 
     int Load(const char* text) override;
@@ -50,35 +52,54 @@ public:
 
     /// 1 selects the static pressure drop, anything else the total.
     void SetDptype(int type) { dp_type = type == 1 ? 1 : 0; }
-    /// @{
-    /// 0 Pa, 1 kPa, 2 inches of water; other values are ignored.
+    /// The unit of the pressure axis: 0 Pa, 1 kPa, 2 inches of water; other
+    /// values are ignored.
     void Set_yunit(int unit);
+    /// The caption of the level tags (cut to 49 bytes). Draw replaces it
+    /// with the style's level header, so it holds only until the next Draw.
     void SetLpALabel(const char* text);
+    /// A text put before the label of a record's first damper position (cut
+    /// to 49 bytes; blanks only: none).
     void SetDamperposLabel(const char* text);
-    /// @}
-    /// @{
-    /// The operating point marked on the diagram (q in the records' unit).
+    /// The operating point marked on the diagram (q in the records' unit,
+    /// dp in Pa); a point outside the plot is marked by a vertical line at q.
     void SetOperationPoint(float q, float dp) { operation_point = {dp, q}; }
+    /// Kept with the diagram; drawing does not use it.
     void SetQvlimits(float qmin, float qmax) { qv_limits = {qmin, qmax}; }
+    /// The step between the levels of the sound curves, dB. Draw replaces it
+    /// with the first step of the style's sound steps.
     void SetLpLwStep(int16_t step) { lp_step = step; }
-    /// @}
     /// Where the level label stands: along the k-curve, and/or at (x, y);
     /// x and y are kept only when positive.
     void SetLpATagPos(bool alongCurve, int x, int y, unsigned align);
-    /// Sound power (LwA) instead of room sound pressure (LpA).
+    /// Sound power (LwA) instead of room sound pressure (LpA). Drawing in
+    /// this mode sets the room attenuation of every record to 0.
     void SetLwAMode(bool on) { lwa_mode = on; }
 
+    /// @{
+    /// Steps of the labelled and minor pressure grids and of the sound
+    /// curves put in place of "__DEFAULT"; static texts.
     static const char* GetDefaultDpMainAxisExtensionsSteps();
     static const char* GetDefaultDpSubAxisExtensionsSteps();
     static const char* GetDefaultSoundCurvesSteps();
+    /// @}
 
     using PDiagramCommon::Draw;
+    /// Draws the whole diagram on the canvas: title, grids, captions, each
+    /// record's pressure and sound curves, the combined view of one family's
+    /// devices, the operating point and the legend; 0.
     int Draw(PDiagram* canvas) override;
+    /// Adds the flow grids and the pressure grids.
     void AddGrids(PDiagram* canvas) override;
+    /// Draws the caption of the pressure axis, turned, left of the plot.
     void DrawDPAxisHeaderText(PDiagram* canvas);
+    /// Draws the pressure-drop curves of the first record.
     void DrawDPCurves(PDiagram* canvas);
+    /// Draws the equal-level curves and tags of the first record.
     void DrawSoundCurves(PDiagram* canvas);
+    /// Joins the equal-level points of the devices drawn (combined view).
     void DrawLwPointsForManyDevices(PDiagram* canvas);
+    /// Marks the operating point (SetOperationPoint).
     void DrawOperatingPoint(PDiagram* canvas);
 
     /// Pressure as displayed: the static pressure drop of supply and
@@ -90,10 +111,15 @@ public:
     float DrawSoundCurves_FindLpPointDp(int n, const lwpointtype* points, float level,
                                         int group) const;
 
+    /// The flow axis label of the unit ("qv [l/s]", ...); a static text.
     const char* XLabel() const;
+    /// The pressure axis label ("dpt [Pa]", "dpst [kPa]", ...).
     std::string YLabel() const;
+    /// Factor from Pa to the pressure axis unit.
     float ky_unit() const;
+    /// The caption of the level tags; lives as long as the diagram.
     const char* GetLpaLabel() const { return lpa_label; }
+    /// The pressure of the operating point, Pa.
     float GetOperationPointDp() const { return operation_point.dp; }
     /// What the last drawing kept of a device for the combined view (an
     /// empty entry for a device number out of range).
