@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-using OLECHAR = char16_t;
-using BSTR = OLECHAR*;
+using OLECHAR = char16_t; ///< a UTF-16 code unit
+using BSTR = OLECHAR*;    ///< points at the first character
 
 /// A new BSTR of `length` characters, copied from `source` when it is given,
 /// zero-filled otherwise; null when there is no memory.

@@ -21,16 +21,16 @@
 /// a fixed text used instead when not null. A table ends with an entry whose
 /// three fields are 0.
 template <typename Ch> struct TextTableEntry {
-    int32_t id = 0;
-    int32_t textNumber = 0;
-    const Ch* text = nullptr;
+    int32_t id = 0;           ///< control ID, menu command or submenu number
+    int32_t textNumber = 0;   ///< number of the text
+    const Ch* text = nullptr; ///< fixed text used instead (null: none)
 };
-using TEXTTABLE = TextTableEntry<char>;
-using TEXTTABLEW = TextTableEntry<wchar_t>;
+using TEXTTABLE = TextTableEntry<char>;     ///< 8-bit texts
+using TEXTTABLEW = TextTableEntry<wchar_t>; ///< wide texts
 /// @}
 
-constexpr int TEXTAPI_E_NODIALOGTABLE = -1301;
-constexpr int TEXTAPI_E_NOMENUTABLE = -1401;
+constexpr int TEXTAPI_E_NODIALOGTABLE = -1301; ///< null dialog table
+constexpr int TEXTAPI_E_NOMENUTABLE = -1401;   ///< null menu table
 
 /// @{
 /// Gives each menu command and submenu that has an entry its text (a text

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+/// The calendar of a date.
 enum CALENDARTYPE { CALENDAR_JULIAN = 1, CALENDAR_GREGORIAN = 2 };
 
 /// What Date_DateToGdn returns for a month or day that does not exist.
@@ -28,24 +29,25 @@ constexpr int COMPACT_DATE_TEXT_SIZE = 24;
 
 /// Day, month, year (little-endian year in host data).
 struct btdate {
-    uint8_t day;
-    uint8_t month;
-    int16_t year;
+    uint8_t day;   ///< 1 to 31
+    uint8_t month; ///< 1 to 12
+    int16_t year;  ///< full year
 };
 
+/// Year, month, day.
 struct sqdate {
-    int16_t year;
-    int16_t month;
-    int16_t day;
+    int16_t year;  ///< full year
+    int16_t month; ///< 1 to 12
+    int16_t day;   ///< 1 to 31
 };
 
 /// Year most significant byte first, so that comparing two records byte by
 /// byte orders them by date.
 struct gwdate {
-    uint8_t yearHigh;
-    uint8_t yearLow;
-    uint8_t month;
-    uint8_t day;
+    uint8_t yearHigh; ///< year / 256
+    uint8_t yearLow;  ///< year % 256
+    uint8_t month;    ///< 1 to 12
+    uint8_t day;      ///< 1 to 31
 };
 
 static_assert(sizeof(btdate) == 4 && sizeof(sqdate) == 6 && sizeof(gwdate) == 4);

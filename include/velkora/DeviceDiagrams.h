@@ -25,7 +25,11 @@
 
 namespace velkora::diagrams {
 
-enum class DeviceDiagramKind { PressureDropSound, Throw };
+/// Which diagram DrawDeviceDiagram draws.
+enum class DeviceDiagramKind {
+    PressureDropSound, ///< PDiagramDP
+    Throw              ///< PDiagramL02
+};
 
 /// The catalogue's text attribute holding the unit of a device's damper
 /// positions and throw-curve keys ("mm", a degree sign), written after them.
@@ -50,6 +54,7 @@ struct DeviceDiagramInfo {
 /// The style text (PDiagramDP or PDiagramL02 section) of the selection look.
 VELKORA_API std::string selectionStyle(DeviceDiagramKind kind);
 
+/// What DrawDeviceDiagram draws.
 struct VELKORA_API DeviceDiagramRequest {
     /// @{
     /// Product codes of the devices, each shown as its own family.

@@ -100,15 +100,15 @@ VELKORA_API INT_PTR DialogBoxFont(HWND parent, HINSTANCE module, const char* tem
 /// control 0, which stands for the dialog itself, its window rectangle on the
 /// screen). An array of them ends with a record whose control is negative.
 struct DLGCTLANCHOR {
-    int32_t control = 0;
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-    int32_t rcLeft = 0;
-    int32_t rcTop = 0;
-    int32_t rcRight = 0;
-    int32_t rcBottom = 0;
+    int32_t control = 0;  ///< control ID; 0 the dialog; negative ends the array
+    int32_t left = 0;     ///< non-zero: follows the left edge
+    int32_t top = 0;      ///< non-zero: follows the top edge
+    int32_t right = 0;    ///< non-zero: follows the right edge
+    int32_t bottom = 0;   ///< non-zero: follows the bottom edge
+    int32_t rcLeft = 0;   ///< stored rectangle: left
+    int32_t rcTop = 0;    ///< stored rectangle: top
+    int32_t rcRight = 0;  ///< stored rectangle: right
+    int32_t rcBottom = 0; ///< stored rectangle: bottom
 };
 
 /// The most records DlgCtl_Anchor looks at.

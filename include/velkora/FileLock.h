@@ -20,6 +20,7 @@ constexpr int GWFLOCK_OWNER_SIZE = 100;
 /// Size of the holder buffer gwflock_lock fills, terminator included.
 constexpr int GWFLOCK_HOLDER_SIZE = GWFLOCK_OWNER_SIZE + 1;
 
+/// A lock record; empty it with gwflock_init before the first use.
 struct gwflock {
     int32_t descriptor;           ///< open lock file, or -1 when no lock is held
     char path[GWFLOCK_PATH_SIZE]; ///< the lock file while the lock is held, else empty

@@ -13,21 +13,21 @@
 
 namespace velkora::gdi {
 
+/// A 24-bit bitmap (see the file's description).
 struct VELKORA_API Bitmap {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint8_t> rgb;
+    int32_t width = 0;        ///< pixels
+    int32_t height = 0;       ///< pixels
+    std::vector<uint8_t> rgb; ///< red, green, blue of each pixel, rows top to bottom
 
-    /// @{
     /// False for a size that does not fit the pixels.
     bool valid() const {
         return width > 0 && height > 0 && rgb.size() == size_t(width) * size_t(height) * 3;
     }
+    /// The colour of pixel (x, y); the bitmap must be valid and the pixel in it.
     COLORREF at(int32_t x, int32_t y) const {
         const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
         return RGB(p[0], p[1], p[2]);
     }
-    /// @}
 };
 
 } // namespace velkora::gdi

@@ -13,16 +13,20 @@
 /// origin, and the bottom row is (0, 0, 0, 1). A point p given in the system
 /// lands on M·(p, 1) in the parent frame.
 
+/// A point (x, y, z) that passes as `double p[3]`.
 struct Cgm_point {
-    double xyz[3] = {0, 0, 0};
+    double xyz[3] = {0, 0, 0}; ///< x, y, z
 
+    /// The coordinates as an array.
     operator double*() { return xyz; }
+    /// The coordinates as an array.
     operator const double*() const { return xyz; }
 };
 
 /// Vectors have the layout of points; the name says how a value is meant.
 using Cgm_vector = Cgm_point;
 
+/// A coordinate system (see above).
 using Cgm_coordsystem = double[4][4];
 
 #endif // VELKORA_GEOMETRY_TYPES_H

@@ -24,9 +24,10 @@
 
 class StorageIO;
 
+/// An image converter (see the file's description).
 class VELKORA_API IImgConvert {
 public:
-    // A new converter owned by the caller; null if it cannot be allocated.
+    /// A new converter owned by the caller; null if it cannot be allocated.
     static IImgConvert* get();
 
     IImgConvert() = default;
@@ -65,7 +66,9 @@ public:
     virtual bool setImageResolution(int x_resolution_ppi, int y_resolution_ppi) = 0;
 
 protected:
+    /// Converters are copied only by their own kind.
     IImgConvert(const IImgConvert&) = default;
+    /// Converters are assigned only by their own kind.
     IImgConvert& operator=(const IImgConvert&) = default;
 };
 

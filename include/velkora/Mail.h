@@ -28,9 +28,10 @@ constexpr int PMAIL_CC = 2;
 constexpr int PMAIL_BCC = 3;
 /// @}
 
+/// A mail message (see the file's description).
 class VELKORA_API PMail {
 public:
-    // A new, empty message; the caller deletes it.
+    /// A new, empty message; the caller deletes it.
     static PMail* Get();
     virtual ~PMail();
 

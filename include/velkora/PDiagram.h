@@ -23,19 +23,25 @@
 #include "velkora/PLogGrid.h"
 
 class PDiagram;
+/// A drawing step the host hands to a canvas (SetDrawCallback).
 using PDiagramCallback = int (*)(PDiagram* canvas);
 
+/// A diagram canvas on a device context (see the file's description).
 class VELKORA_API PDiagram {
 public:
-    // A canvas on `hdc` inside `rect` (device units); null (reported) for
-    // a null context or a rectangle without area. The caller deletes it;
-    // deleting restores the context's mapping, origins, extents and
-    // background settings.
+    /// A canvas on `hdc` inside `rect` (device units); null (reported) for
+    /// a null context or a rectangle without area. With `flag` set, logical
+    /// y values are negated on their way to the device. The caller deletes it;
+    /// deleting restores the context's mapping, origins, extents and
+    /// background settings.
     static PDiagram* Get(velkora::gdi::HDC hdc, const velkora::gdi::RECT& rect, bool flag);
 
     virtual ~PDiagram() = default;
+    /// A value the host keeps with the canvas.
     virtual void SetUserValue(int value) = 0;
+    /// The value of SetUserValue.
     virtual int GetUserValue() = 0;
+    /// The host's drawing step, run by CallDrawCallback (null: none).
     virtual void SetDrawCallback(PDiagramCallback callback) = 0;
     /// @{
     /// Fills the whole canvas with the colour, which also becomes the text

@@ -4,7 +4,7 @@
 /// A named table of style objects that is written as one tagged entry per
 /// object and read back:
 ///
-/// <pdo name="HeaderLogText">Pressure drop</pdo>
+///     <pdo name="HeaderLogText">Pressure drop</pdo>
 ///
 /// The table does not own the objects registered with AddObject (they are
 /// members of the diagram); it owns the data wrappers AddData creates.
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+/// The table of a diagram's style objects (see the file's description).
 class VELKORA_API PDiagramSerialize {
 public:
     PDiagramSerialize() = default;

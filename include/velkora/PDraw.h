@@ -178,8 +178,8 @@ struct PDrawData;
 
 class VELKORA_API PDraw {
 public:
-    // A state with the given id and draw modes; the object table and the
-    // data area empty, one identity system on the stack, the default view.
+    /// A state with the given id and draw modes; the object table and the
+    /// data area empty, one identity system on the stack, the default view.
     PDraw(int id, DR_MODE mode, DR_MODE mode2);
     /// @{
     /// Frees the objects and the data area and closes the private project

@@ -42,8 +42,8 @@ enum DR_DIMENSIONTYPE : int32_t {
 /// DRATT_DIM sizes centred on its ECS origin).
 enum DRSNAPPOINT_TYPE : int32_t {
     DRSNAPPOINT_NONE = 0,
-    // Corners (-,-,-), (+,-,-), (+,+,-), (-,+,-), (-,-,+), (+,-,+), (+,+,+),
-    // (-,+,+) of the box.
+    /// Corners (-,-,-), (+,-,-), (+,+,-), (-,+,-), (-,-,+), (+,-,+), (+,+,+),
+    /// (-,+,+) of the box.
     DRSNAPPOINT_CORNER1 = 1,
     DRSNAPPOINT_CORNER2 = 2,
     DRSNAPPOINT_CORNER3 = 3,
@@ -53,9 +53,9 @@ enum DRSNAPPOINT_TYPE : int32_t {
     DRSNAPPOINT_CORNER7 = 7,
     DRSNAPPOINT_CORNER8 = 8,
     DRSNAPPOINT_CENTRE = 9,
-    // The explicit point in the object's ECS (in WCS without a part).
+    /// The explicit point in the object's ECS (in WCS without a part).
     DRSNAPPOINT_POINT = 10,
-    // The explicit point in the system of a face of the box (PDraw::GetFaceCS).
+    /// The explicit point in the system of a face of the box (PDraw::GetFaceCS).
     DRSNAPPOINT_FACE_ZNEG = 18,
     DRSNAPPOINT_FACE_YNEG = 19,
     DRSNAPPOINT_FACE_XPOS = 20,
@@ -69,7 +69,7 @@ enum DR_DIMGROUP : int32_t {
     DR_DIMGROUP_DETAIL = 1,
     DR_DIMGROUP_PART = 10,
     DR_DIMGROUP_TOTAL = 20,
-    // May be placed inside a longer dimension of its level.
+    /// May be placed inside a longer dimension of its level.
     DR_DIMGROUP_INSIDE = 33,
 };
 

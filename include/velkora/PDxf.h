@@ -32,11 +32,12 @@ constexpr int PDXF_ERR_END_BLOCK = -6010;
 constexpr int PDXF_ERR_END_POLYLINE = -6012;
 /// @}
 
+/// A DXF drawing writer (see the file's description).
 class VELKORA_API PDxf {
 public:
-    // A new, empty writer owned by the caller: APPID "ACAD", linetype
-    // CONTINUOUS, layer "0" and the blocks $MODEL_SPACE, $PAPER_SPACE and
-    // $PAPER_SPACE0.
+    /// A new, empty writer owned by the caller: APPID "ACAD", linetype
+    /// CONTINUOUS, layer "0" and the blocks $MODEL_SPACE, $PAPER_SPACE and
+    /// $PAPER_SPACE0.
     static PDxf* Get();
 
     /// The characters a name must not contain.

@@ -11,18 +11,20 @@
 
 #include <memory>
 
+/// A point of a curve.
 struct gwpoint2Dtype {
-    float x;
-    float y;
+    float x; ///< abscissa
+    float y; ///< ordinate
 };
 
+/// A smooth curve through given points, walked point by point.
 class VELKORA_API PGW_Curve {
 public:
-    // `points` (n of them) must outlive the curve. Each interval between two
-    // given points gets 2^level + 1 points (level 1 to 6; below 1 as 1),
-    // its ends included. An axis flag applies when every coordinate on that
-    // axis is positive. Null when n < 1 or the points are null; the caller
-    // deletes the curve.
+    /// `points` (n of them) must outlive the curve. Each interval between two
+    /// given points gets 2^level + 1 points (level 1 to 6; below 1 as 1),
+    /// its ends included. An axis flag applies when every coordinate on that
+    /// axis is positive. Null when n < 1 or the points are null; the caller
+    /// deletes the curve.
     static PGW_Curve* Create(int n, const gwpoint2Dtype* points, bool x_log, bool y_log, int level);
 
     virtual ~PGW_Curve() = default;

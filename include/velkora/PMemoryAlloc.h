@@ -15,8 +15,12 @@
 
 namespace velkora {
 
+/// A block of the system allocator; on failure the report above and null.
 VELKORA_API void* plainAlloc(std::size_t size);
+/// Resizes a block of plainAlloc; on failure the report above and null (the
+/// old block stays).
 VELKORA_API void* plainRealloc(void* block, std::size_t size);
+/// Frees a block of plainAlloc or plainRealloc.
 inline void plainFree(void* block) {
     std::free(block);
 }

@@ -25,6 +25,9 @@ VELKORA_API void* MT_Realloc(void* block, unsigned size, const char* file, int l
 /// reported and left alone.
 VELKORA_API void MT_Free(void* block, const char* file, int line);
 
+/// `tracking`: keep each block's file and line and the leak list (off:
+/// blocks keep their guards only); `locking`: take the table's lock on
+/// every call (off only for a host with one thread).
 VELKORA_API void MT_SetMode(bool tracking, bool locking);
 
 /// Reports every live block (with `reportEach`) and the total unfreed bytes.
@@ -38,13 +41,13 @@ VELKORA_API bool MT_CheckCorrupted();
 #include <algorithm>
 #include <memory>
 
-/// @{
-/// A tracked block of bytes owned like a unique_ptr; null when MT_Alloc failed.
+/// Frees a tracked block with MT_Free.
 struct VELKORA_API MT_Deleter {
+    /// MT_Free of the block.
     void operator()(void* block) const { MT_Free(block, nullptr, 0); }
 };
+/// A tracked block of bytes owned like a unique_ptr; null when MT_Alloc failed.
 using MT_Bytes = std::unique_ptr<char[], MT_Deleter>;
-/// @}
 
 /// A tracked block of `size` bytes, all zero; null on failure (reported).
 inline MT_Bytes MT_AllocZeroed(unsigned size) {

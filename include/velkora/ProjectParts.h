@@ -27,30 +27,30 @@ enum PROJ_AIRSIDEDIR : int32_t {
     PROJ_AIRSIDE_NONE = 0x2D2D2D2D,   ///< '----'
 };
 
-constexpr int PROJ_ATT_KEY1 = 1100;
-constexpr int PROJ_ATT_KEY2 = 1101;
+constexpr int PROJ_ATT_KEY1 = 1100;        ///< first key attribute of a part
+constexpr int PROJ_ATT_KEY2 = 1101;        ///< second key attribute of a part
 constexpr int PROJ_ATT_ACCESSORIES = 1200; ///< kept only while accessories are collected
-constexpr int PROJ_ATT_PARTREF = 1201;
-constexpr int PROJ_ATT_CASE = 1202;
-constexpr int PROJ_ATT_OWNER = 1203;
-constexpr int PROJ_ATT_AIRSIDE = 7702;
+constexpr int PROJ_ATT_PARTREF = 1201;     ///< the part references of a part
+constexpr int PROJ_ATT_CASE = 1202;        ///< the case a part belongs to
+constexpr int PROJ_ATT_OWNER = 1203;       ///< the part that owns a part
+constexpr int PROJ_ATT_AIRSIDE = 7702; ///< the airside block (PROJ_AIRSIDE), four 16-bit integers
 
 /// The airside block of attribute 7702.
 struct PROJ_AIRSIDE {
-    int16_t supUnit;
-    int16_t supIndex;
-    int16_t exhUnit;
-    int16_t exhIndex;
+    int16_t supUnit;  ///< supply unit
+    int16_t supIndex; ///< index among the supply unit's parts
+    int16_t exhUnit;  ///< exhaust unit
+    int16_t exhIndex; ///< index among the exhaust unit's parts
 };
 
 /// A part with its airside data and direction, the entry of sorted lists.
 struct PARTLISTASI {
-    int32_t hPart;
-    int16_t supUnit;
-    int16_t supIndex;
-    int16_t exhUnit;
-    int16_t exhIndex;
-    int32_t dir; ///< PROJ_AIRSIDEDIR
+    int32_t hPart;    ///< the part
+    int16_t supUnit;  ///< supply unit
+    int16_t supIndex; ///< supply index
+    int16_t exhUnit;  ///< exhaust unit
+    int16_t exhIndex; ///< exhaust index
+    int32_t dir;      ///< PROJ_AIRSIDEDIR
 };
 
 /// Creates a part of class `cls` (3 characters) on `hPage`: as `hPart`, or

@@ -27,13 +27,18 @@
 #include <cstdint>
 
 struct HKEY__;
+/// A settings key: 0 for the library's own keys, a predefined root, or a key
+/// of Reg_GetStdHKEY.
 using HKEY = HKEY__*;
 namespace velkora::gdi {
 struct RECT; ///< a rectangle of the device-context layer: left, top, right, bottom
 }
 
-#define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(static_cast<uintptr_t>(0x80000001u)))
-#define HKEY_LOCAL_MACHINE (reinterpret_cast<HKEY>(static_cast<uintptr_t>(0x80000002u)))
+#define HKEY_CURRENT_USER                                                                          \
+    (reinterpret_cast<HKEY>(static_cast<uintptr_t>(0x80000001u))) ///< the per-user settings store
+#define HKEY_LOCAL_MACHINE                                                                         \
+    (reinterpret_cast<HKEY>(                                                                       \
+        static_cast<uintptr_t>(0x80000002u))) ///< the per-machine settings store
 
 /// The longest setting name, in bytes; longer names are refused.
 constexpr int REG_NAME_MAX = 259;

@@ -31,21 +31,19 @@ constexpr uint32_t RTM_CHECKED = 2;
 constexpr uint32_t RTM_HIDDEN = 4;
 /// @}
 
-/// @{
 /// One record: kind, command (also the item's data; for the recent-file list
 /// the command of the first file, the next files taking the next commands),
 /// the number of the item's text in the text table when `text` is null, and
 /// the state bits.
 template <typename Ch> struct RunTimeMenuRecord {
-    uint32_t kind = 0;
-    uint32_t command = 0;
-    int32_t textNumber = 0;
-    const Ch* text = nullptr;
-    uint32_t state = 0;
+    uint32_t kind = 0;        ///< RTM_* kind
+    uint32_t command = 0;     ///< command identifier
+    int32_t textNumber = 0;   ///< text number in the text table
+    const Ch* text = nullptr; ///< fixed text (null: textNumber)
+    uint32_t state = 0;       ///< RTM_* state bits
 };
-using RUNTIMEMENU = RunTimeMenuRecord<char>;
-using RUNTIMEMENUW = RunTimeMenuRecord<wchar_t>;
-/// @}
+using RUNTIMEMENU = RunTimeMenuRecord<char>;     ///< 8-bit texts
+using RUNTIMEMENUW = RunTimeMenuRecord<wchar_t>; ///< wide texts
 
 /// @name Error codes of a build (in the report "Menu_Create(): error N")
 /// @{

@@ -15,18 +15,20 @@
 #include <cstdarg>
 #include <string>
 
+/// The kinds of stream StorageIO::Get makes.
 enum STORAGE_IO_TYPE : int {
-    STORAGE_IO_FILE = 1,
-    STORAGE_IO_FILE_BUF = 2,
-    STORAGE_IO_MEMORY = 3,
+    STORAGE_IO_FILE = 1,     ///< a file through the standard library
+    STORAGE_IO_FILE_BUF = 2, ///< a file descriptor with a buffer of its own
+    STORAGE_IO_MEMORY = 3,   ///< the file's content in memory; Flush replaces the file whole
 };
 
+/// Open modes.
 enum STORAGE_IO_OPEN_MODE : int {
     STORAGE_IO_OPEN_READ = 1,   ///< read an existing file
     STORAGE_IO_OPEN_RW = 2,     ///< read and write an existing file
     STORAGE_IO_OPEN_CREATE = 3, ///< create or truncate, read and write
-    // Added to a memory stream's mode: Puts ends lines with CR LF, the stream
-    // starts empty and Flush writes nothing.
+    /// Added to a memory stream's mode: Puts ends lines with CR LF, the stream
+    /// starts empty and Flush writes nothing.
     STORAGE_IO_OPEN_CRLF = 0x4000,
 };
 
@@ -41,10 +43,11 @@ constexpr int STORAGE_IO_SEEK_END = 2;
 /// stream, that the stream is open and the arguments are sound (reporting
 /// "<class>::<operation>() File is not open" or the refused argument and
 /// returning -1), then call the stream's own private operation.
+/// A byte stream over a file or memory (see the file's description).
 class VELKORA_API StorageIO {
 public:
-    // A new closed stream of the type, owned by the caller; null (reported)
-    // for an unknown type.
+    /// A new closed stream of the type, owned by the caller; null (reported)
+    /// for an unknown type.
     static StorageIO* Get(STORAGE_IO_TYPE type);
 
     virtual ~StorageIO() = default;
@@ -89,11 +92,13 @@ public:
     int GetError() const { return error_; }
 
 protected:
-    // `source` names the module in reports, `className` the stream in
-    // messages; `takesCrlfMode`: STORAGE_IO_OPEN_CRLF may be added to a mode.
+    /// `source` names the module in reports, `className` the stream in
+    /// messages; `takesCrlfMode`: STORAGE_IO_OPEN_CRLF may be added to a mode.
     StorageIO(const char* source, const char* className, bool takesCrlfMode = false)
         : source_(source), className_(className), takesCrlfMode_(takesCrlfMode) {}
+    /// Streams are copied only by their own kind.
     StorageIO(const StorageIO&) = default;
+    /// Streams are assigned only by their own kind.
     StorageIO& operator=(const StorageIO&) = default;
 
     /// Reports "<class>::<operation>() <what> File <name>" and yields -1.
@@ -101,11 +106,11 @@ protected:
     /// Reports a refused buffer of GetData and yields -1.
     int wrongBuffer(const void* buffer, unsigned long size);
 
-    const char* source_ = nullptr;
-    const char* className_ = nullptr;
-    bool takesCrlfMode_ = false;
-    std::string name_;
-    int error_ = 0;
+    const char* source_ = nullptr;    ///< module named in reports
+    const char* className_ = nullptr; ///< class named in messages
+    bool takesCrlfMode_ = false;      ///< STORAGE_IO_OPEN_CRLF may be added to a mode
+    std::string name_;                ///< the file name given to Open
+    int error_ = 0;                   ///< the last system error number
 
 private:
     int notOpen(const char* operation);

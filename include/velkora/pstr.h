@@ -11,10 +11,14 @@
 
 #include <string>
 
+/// A wide text with conversions (see the file's description).
 class VELKORA_API pstr {
 public:
+    /// An empty text.
     pstr() = default;
+    /// A copy of the text.
     pstr(const pstr& other);
+    /// Copies the text.
     pstr& operator=(const pstr& other);
     ~pstr();
 
