@@ -9,13 +9,16 @@
 #include "velkora/Export.h"
 #include "velkora/PDiagramCommon.h"
 
+/// The throw diagram (see the file's description).
 class VELKORA_API PDiagramL02 : public PDiagramCommon {
 public:
+    /// An empty diagram with the default style.
     PDiagramL02();
 
     int Load(const char* text) override;
     int Save(std::string* out) const override;
 
+    /// Kept with the diagram; drawing does not use it.
     void SetDamperPosLabel(const char* text) { damper_label = text ? text : ""; }
     /// Only 0 (metres) is accepted.
     void Set_yunit(int unit) {
@@ -28,8 +31,12 @@ public:
     float GetOperationPointThrow() const { return operation_point.L; }
     /// @}
 
+    /// @{
+    /// Steps of the labelled and minor throw grids put in place of
+    /// "__DEFAULT"; static texts.
     static const char* GetDefaultL02MainAxisExtensionsSteps();
     static const char* GetDefaultL02SubAxisExtensionsSteps();
+    /// @}
 
     /// The throw axis range over all records (the flow grids must be on the
     /// canvas): 0, or -1 when a record has no throw data.
@@ -38,19 +45,25 @@ public:
     int GetL02Limits(float xMin, float xMax, float& lo, float& hi) const;
 
     using PDiagramCommon::Draw;
+    /// Draws the whole diagram: title, grids, captions, each record's throw
+    /// lines, the operating point and the legend; 0.
     int Draw(PDiagram* canvas) override;
+    /// Adds the flow grids and the throw grids.
     void AddGrids(PDiagram* canvas) override;
+    /// Draws the caption of the throw axis, turned, left of the plot.
     void DrawL02AxisHeaderText(PDiagram* canvas);
+    /// Draws the throw lines of the first record.
     void DrawL02Curves(PDiagram* canvas);
-    /// @{
     /// One throw line through `n` points (1 or 2) with its label; false when
     /// the points give no usable power law (no line drawn).
     bool DrawL02Curves_CurveConstant(PDiagram* canvas, const qvl02pointstype* points, int n,
                                      const std::string& label);
+    /// Marks the operating flow and the throw read there.
     void DrawOperatingPoint(PDiagram* canvas);
-    /// @}
 
+    /// The flow axis label of the unit ("qv [l/s]", ...); a static text.
     const char* Xlabel() const;
+    /// The throw axis label; a static text.
     const char* Ylabel() const { return "L02 [m]"; }
 
 protected:

@@ -24,7 +24,7 @@ namespace velkora::gdi {
 class DeviceContext;
 using HDC = DeviceContext*;
 struct Window;
-using HWND = Window*;
+using HWND = Window*; ///< a window of the window system (velkora/WindowModel.h)
 struct RECT;
 using HGDIOBJ = int32_t;
 using HPEN = HGDIOBJ;
@@ -106,18 +106,18 @@ constexpr int DR_ERR_NOMEMORY = -92004; ///< the data area could not grow
 
 /// An axis-aligned box; invalid until its first point.
 struct DR_MINMAXPOINT {
-    bool fIsValid = false;
-    double min[3] = {0, 0, 0};
-    double max[3] = {0, 0, 0};
+    bool fIsValid = false;     ///< true once a point was added
+    double min[3] = {0, 0, 0}; ///< least x, y, z
+    double max[3] = {0, 0, 0}; ///< greatest x, y, z
 };
 
 /// An object's box at each level of the coordinate chain. A level is valid
 /// only when the level before it is, and was computed from it.
 struct DR_MINMAXPOINTS {
-    DR_MINMAXPOINT ECS;
-    DR_MINMAXPOINT WCS;
-    DR_MINMAXPOINT VPCS;
-    DR_MINMAXPOINT DCS;
+    DR_MINMAXPOINT ECS;  ///< in the object's own system
+    DR_MINMAXPOINT WCS;  ///< in world coordinates
+    DR_MINMAXPOINT VPCS; ///< in the eye's system
+    DR_MINMAXPOINT DCS;  ///< in device pixels
 };
 
 /// A list of points: n arrays of x, y, z.
@@ -126,11 +126,11 @@ using DR_POINTLIST = const double (*)[3];
 /// The pen state of a drawing state; replaceable pen machinery reads and
 /// writes it.
 struct DR_PENSTATE {
-    int iPen = 0;                  ///< the current pen index
-    int previous = 0;              ///< the index before the last SetPen
-    int edgePen = 0;               ///< pen of polygon edges (OpenGL output)
-    velkora::gdi::HPEN gdiPen = 0; ///< the GDI pen made for gdiPenIndex, or 0
-    int gdiPenIndex = 0;
+    int iPen = 0;                      ///< the current pen index
+    int previous = 0;                  ///< the index before the last SetPen
+    int edgePen = 0;                   ///< pen of polygon edges (OpenGL output)
+    velkora::gdi::HPEN gdiPen = 0;     ///< the GDI pen made for gdiPenIndex, or 0
+    int gdiPenIndex = 0;               ///< the pen index gdiPen was made for
     velkora::gdi::HBRUSH gdiBrush = 0; ///< the GDI brush of the current pen, or 0
 };
 
@@ -139,25 +139,28 @@ struct DR_PENSTATE {
 /// `lineHeightUnit` and `lineWidthUnit` world units per grid step of the
 /// 12 x 24 glyph grid) or with a device font of `textHeight` world units.
 struct DR_FONTSTATE {
-    int iFont = 0;
-    int previous = 0;
-    uint32_t textAlign = 24; ///< baseline, left
-    bool fUseLineFont = true;
-    double lineHeightUnit = 1.0;
-    double lineWidthUnit = 1.0;
-    double lineSpacing = 1.0;
-    int linePen = 1;
-    double textHeight = 0.0;
+    int iFont = 0;                  ///< the current font index
+    int previous = 0;               ///< the index before the last SetFont
+    uint32_t textAlign = 24;        ///< baseline, left
+    bool fUseLineFont = true;       ///< draw texts with the line font
+    double lineHeightUnit = 1.0;    ///< line font: world units per grid step upwards
+    double lineWidthUnit = 1.0;     ///< line font: world units per grid step across
+    double lineSpacing = 1.0;       ///< line font: factor on the distance of text lines
+    int linePen = 1;                ///< line font: pen of the strokes
+    double textHeight = 0.0;        ///< device font: height in world units
     const char* faceName = nullptr; ///< null: "Arial"
 };
 
 class PDraw;
-using DR_FP_SETPEN = int (*)(PDraw& draw, int pen);
-using DR_FP_CREATEPEN = velkora::gdi::HPEN (*)(PDraw& draw, int pen);
-using DR_FP_CREATEBRUSH = velkora::gdi::HBRUSH (*)(PDraw& draw, int pen);
-using DR_FP_SETFONT = int (*)(PDraw& draw, int font);
-using DR_FP_CREATEFONT = velkora::gdi::HFONT (*)(PDraw& draw, int font);
-using DR_FP_CREATEGLPEN = int (*)(PDraw& draw, int pen);
+/// @name The replaceable pen, brush and font machinery (see Dr_Def*)
+/// @{
+using DR_FP_SETPEN = int (*)(PDraw& draw, int pen);                       ///< SetPen
+using DR_FP_CREATEPEN = velkora::gdi::HPEN (*)(PDraw& draw, int pen);     ///< CreatePen
+using DR_FP_CREATEBRUSH = velkora::gdi::HBRUSH (*)(PDraw& draw, int pen); ///< CreateBrush
+using DR_FP_SETFONT = int (*)(PDraw& draw, int font);                     ///< SetFont
+using DR_FP_CREATEFONT = velkora::gdi::HFONT (*)(PDraw& draw, int font);  ///< CreateFontA
+using DR_FP_CREATEGLPEN = int (*)(PDraw& draw, int pen);                  ///< CreateGLPen
+/// @}
 
 /// Modes of IsObjAtPos.
 enum DR_HITMODE : int32_t {
@@ -176,6 +179,7 @@ constexpr int DR_INTERSECTION_ECS = 1000;
 
 struct PDrawData;
 
+/// A drawing state (see the file's description).
 class VELKORA_API PDraw {
 public:
     /// A state with the given id and draw modes; the object table and the
@@ -189,21 +193,26 @@ public:
     PDraw& operator=(const PDraw&) = delete;
     /// @}
 
-    /// @{
-    /// Settings.
+    /// The back-end of the drawing operations (and a second mode kept with
+    /// it); 0.
     int SetDrawMode(DR_MODE mode, DR_MODE mode2);
+    /// The window of the state (rubber-band selection, Active 2D output); 0.
     int SetHWND(velkora::gdi::HWND hwnd);
+    /// The device context the state draws on (not owned); 0.
     int SetHDC(velkora::gdi::HDC hdc);
-    /// @}
-    /// @{
-    /// Returns the previous object id.
+    /// The id of the objects drawn next (OpenGL selection name); returns the
+    /// previous id.
     int SetObjID(int id);
+    /// A pointer the host keeps with the state; returns `p`.
     void* SetCustomPointer(void* p);
+    /// The pointer of SetCustomPointer.
     void* GetCustomPointer();
+    /// The device context of SetHDC.
     velkora::gdi::HDC GetHDC();
+    /// The window of SetHWND.
     velkora::gdi::HWND GetHWND();
+    /// The draw mode of SetDrawMode.
     DR_MODE GetDrawMode();
-    /// @}
     /// When on, the device-context output takes x and y of every point as
     /// device pixels and skips the view; returns the previous setting.
     bool SetDeviceCoordinates(bool on);
@@ -325,16 +334,21 @@ public:
     /// kept with a warning. The perspective eye lies eyeDistance back from
     /// the eye centre.
     int SetViewpoint(const double EyeCenter[3], const double EyeDir[3], const double Up[3]);
-    /// @{
     /// Moves the eye centre by dp: x to the right and y up on the screen, z
     /// along the eye direction.
     int MoveEyeCenter(const double dp[3]);
+    /// A perspective view, the eye `eyeDistance` back from the eye centre;
+    /// `second` is kept with the view. 0 or -1.
     int SetPerspectiveView(double eyeDistance, double second);
+    /// A parallel view; 0.
     int SetOrthoView();
+    /// The device rectangle (DCS corners) and the ratio of an x pixel to a y
+    /// pixel: 0, or -1 for a null or infinite corner.
     int SetDevice(const double DevMin[3], const double DevMax[3], double XYRatio);
+    /// Device pixels per world unit: 0, or -1 for a value that is not finite.
     int SetScale(double ScaleDW);
+    /// Clipping to the box Min..Max (when `on`): 0, or -1 for null corners.
     int SetClipping(bool on, const double Min[3], const double Max[3]);
-    /// @}
     /// Pans and scales so that the zoom rectangle (client pixels of hwnd)
     /// fills the window; then invalidates the window.
     int ZoomWindow(velkora::gdi::HWND hwnd, const velkora::gdi::RECT& r);
@@ -370,14 +384,24 @@ public:
                   double dim2D[3]);
     /// @}
 
-    /// @{
-    /// Extents.
+    /// Empties a box; 0, or -1 for null.
     int MinMaxReset(DR_MINMAXPOINT* mmp);
+    /// Widens a box to hold p; -1 for null or a point that is not finite.
     int MinMaxPoint(DR_MINMAXPOINT* mmp, const double p[3]);
+    /// @{
+    /// Stores an object's extents (DRATT_MINMAX) in its ECS: a box of `dim`
+    /// centred on the origin, a tube, its polygon points, its dimension line.
+    /// 0, or -1 for a bad handle or argument.
     int MinMaxSetECSCube(long hobj, const double dim[3]);
     int MinMaxSetECSTube(long hobj, double length, double radius);
     int MinMaxSetECSPolygon(long hobj);
     int MinMaxSetECSDimLine_v2(long hobj);
+    /// @}
+    /// @{
+    /// Computes the next level of a box from the one before (ECS to WCS
+    /// through `cs`, WCS to the eye's system, to device pixels), emptying
+    /// the levels after it; 0, or a negative code when the level before is
+    /// not valid or an argument is null.
     int MinMaxECStoWCS(DR_MINMAXPOINTS* mmps, const double cs[4][4]);
     int MinMaxWCStoVPCS(DR_MINMAXPOINTS* mmps);
     int MinMaxVPCStoDCS(DR_MINMAXPOINTS* mmps);
@@ -415,11 +439,10 @@ public:
                       double endDeg);
     int DrawPolygon(int n, DR_POINTLIST points);
     /// @}
-    /// @{
     /// An axis-aligned rectangle through two opposite corners.
     int DrawFace(const double p1[3], const double p2[3]);
+    /// A filled triangle (DrawPolygon of the three corners).
     int DrawTriangle(const double p1[3], const double p2[3], const double p3[3]);
-    /// @}
     /// @{
     /// Solids: a box of `size` centred on `centre`; on a device context the
     /// faces turned to the viewer are drawn.
@@ -579,14 +602,15 @@ public:
     int DimInsertBoxWidthHOBJDimensions(long hobj, DR_FACE face, int group, long hStyle);
     int DimInsertBoxHeightHOBJDimensions(long hobj, DR_FACE face, int group, long hStyle);
     /// @}
-    /// @{
     /// The three sizes of the extents of all objects but dimension lines,
     /// between explicit points in WCS.
     int DimInsertTotalDimensions(DR_FACE face, int group, long hStyle);
+    /// Deletes a dimension request: 0, or -1 for a handle that is none.
     int DimDeleteDimension(long h);
+    /// Deletes the requests of the list, stopping at the first failure.
     int DimDeleteDimensions(Pvector<int, 32>* list);
+    /// Deletes the requests of a group.
     int DimDeleteDimensions(DR_DIMGROUP group);
-    /// @}
     /// The requests with a point on the part hPart.
     int DimDeleteDimensions(int hPart);
     /// @{
@@ -595,8 +619,10 @@ public:
     int DimGetDimensionsWithProceedFlag(Pvector<long, 32>* list);
     int DimClearDimensionsProceedFlag();
     int DimGetDimStyles(Pvector<long, 32>* list);
-    CDimensionsSettings* GetDefaultSettings();
     /// @}
+    /// The settings a run takes when it is given none; they belong to the
+    /// state and may be changed in place.
+    CDimensionsSettings* GetDefaultSettings();
     /// @{
     /// The steps of a run; a null settings pointer takes the defaults.
     /// 3D selection: which requests the current view shows, and their WCS
@@ -625,12 +651,12 @@ public:
     /// Draws a dimension line: with `pen` (0: the current one), extension
     /// lines with `extPen`, the text with `textPen` (0: as the line).
     int DimDrawDimLine_v2(long hobj, int pen, int extPen, int textPen);
-    /// @{
     /// Draws every dimension line of the state.
     int DimDrawDimLines_v2(int pen, int extPen, int textPen);
+    /// The system of the dimension-line plane of `face` (DR_FACE_NONE: the
+    /// face turned to the viewer) at `offset` beyond `box`: 0, or -1.
     int DimGetDimensionLinesCoordinateSystem(double cs[4][4], DR_FACE face,
                                              const DR_MINMAXPOINT* box, double offset);
-    /// @}
     /// The level sets (horizontal lines below and above, vertical lines left
     /// and right) and the working dimensions with their number.
     int DimGetDimensionLinesLevels(DR_DIMLEVELSET** below, DR_DIMLEVELSET** above,
