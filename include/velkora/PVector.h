@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <utility>
 
+/// What a Pvector throws for a bad position or a failed allocation.
 class VELKORA_API PvectorError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -30,28 +31,37 @@ public:
 /// Where a Pvector takes its blocks and index array from: the tracked
 /// allocator (the default) or the global heap.
 struct VELKORA_API PvectorTrackedHeap {
+    /// A block from MT_Alloc; null when it fails or the size exceeds 32 bits.
     static void* allocate(std::size_t size) {
         return size > UINT_MAX ? nullptr
                                : MT_Alloc(static_cast<unsigned>(size), "Lib/PVector", __LINE__);
     }
+    /// MT_Realloc; null when it fails or the size exceeds 32 bits.
     static void* reallocate(void* block, std::size_t size) {
         return size > UINT_MAX
                    ? nullptr
                    : MT_Realloc(block, static_cast<unsigned>(size), "Lib/PVector", __LINE__);
     }
+    /// MT_Free.
     static void release(void* block) { MT_Free(block, "Lib/PVector", __LINE__); }
 };
 
+/// The global heap (gwGmalloc) as a Pvector's allocator.
 struct VELKORA_API PvectorGlobalHeap {
+    /// gwGmalloc; null when it fails or the size exceeds 32 bits.
     static void* allocate(std::size_t size) {
         return size > UINT_MAX ? nullptr : gwGmalloc(static_cast<unsigned>(size), 0);
     }
+    /// gwGrealloc; null when it fails or the size exceeds 32 bits.
     static void* reallocate(void* block, std::size_t size) {
         return size > UINT_MAX ? nullptr : gwGrealloc(block, static_cast<unsigned>(size), 0);
     }
+    /// gwGfree.
     static void release(void* block) { gwGfree(block); }
 };
 
+/// The vector (see the file's description): elements of T in blocks of N,
+/// memory from Heap.
 template <typename T, int N = 32, typename Heap = PvectorTrackedHeap> class Pvector {
     static_assert(N > 0, "a block holds at least one element");
 
@@ -62,7 +72,9 @@ public:
     Pvector(const Pvector&) = delete;
     Pvector& operator=(const Pvector&) = delete;
 
+    /// Takes over the other's elements; the other is left empty.
     Pvector(Pvector&& other) noexcept { takeFrom(other); }
+    /// Clears this one and takes over the other's elements.
     Pvector& operator=(Pvector&& other) noexcept {
         if (this != &other) {
             clear();
@@ -71,11 +83,16 @@ public:
         return *this;
     }
 
+    /// The number of elements.
     int count() const { return count_; }
+    /// True without elements.
     bool empty() const { return count_ == 0; }
 
+    /// @{
+    /// The element at `position` (0 to count - 1; else PvectorError).
     T& operator[](int position) { return *index_[checked(position)]; }
     const T& operator[](int position) const { return *index_[checked(position)]; }
+    /// @}
 
     /// Inserts a copy of `value` before `position` (0 to count); returns the stored element.
     T& insert(int position, const T& value) {
@@ -89,6 +106,7 @@ public:
         return *element;
     }
 
+    /// Inserts a copy of `value` at the end; returns the stored element.
     T& append(const T& value) { return insert(count_, value); }
 
     /// Removes the element at `position`; its slot stays reserved until clear().

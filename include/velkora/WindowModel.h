@@ -53,13 +53,14 @@ VELKORA_API int GetAnsiCodePage();
 
 // --- Menus -----------------------------------------------------------------
 
+/// A new, empty menu bar.
 VELKORA_API HMENU CreateMenu();
+/// A new, empty popup menu.
 VELKORA_API HMENU CreatePopupMenu();
-/// @{
 /// Destroys the menu and the submenus of its popup items.
 VELKORA_API bool DestroyMenu(HMENU menu);
+/// True for a live menu.
 VELKORA_API bool IsMenu(HMENU menu);
-/// @}
 /// The number of items, or -1 for no menu.
 VELKORA_API int GetMenuItemCount(HMENU menu);
 /// The command ID of the item at `position`; MENU_NO_ITEM for a popup item or
@@ -96,10 +97,16 @@ VELKORA_API bool InsertMenuItemA(HMENU menu, unsigned item, bool byPosition,
                                  const MENUITEMINFOA* info);
 VELKORA_API bool InsertMenuItemW(HMENU menu, unsigned item, bool byPosition,
                                  const MENUITEMINFOW* info);
+/// @}
+/// @{
+/// Changes the fields that info->fMask names of the item.
 VELKORA_API bool SetMenuItemInfoA(HMENU menu, unsigned item, bool byPosition,
                                   const MENUITEMINFOA* info);
 VELKORA_API bool SetMenuItemInfoW(HMENU menu, unsigned item, bool byPosition,
                                   const MENUITEMINFOW* info);
+/// @}
+/// @{
+/// Reads the fields that info->fMask names of the item.
 VELKORA_API bool GetMenuItemInfoA(HMENU menu, unsigned item, bool byPosition, MENUITEMINFOA* info);
 VELKORA_API bool GetMenuItemInfoW(HMENU menu, unsigned item, bool byPosition, MENUITEMINFOW* info);
 /// @}
@@ -131,12 +138,12 @@ VELKORA_API HWND CreateWindowExW(uint32_t exStyle, const wchar_t* className, con
                                  uint32_t style, int x, int y, int width, int height, HWND parent,
                                  HMENU menuOrId, HINSTANCE module, void* param);
 /// @}
-/// @{
 /// Destroys the window, its children, the windows it owns and its menu.
 VELKORA_API bool DestroyWindow(HWND window);
+/// True for a live window.
 VELKORA_API bool IsWindow(HWND window);
+/// The parent of a child window; null for a top-level one.
 VELKORA_API HWND GetParent(HWND window);
-/// @}
 /// GW_OWNER: the owner of a top-level window; null otherwise.
 VELKORA_API HWND GetWindow(HWND window, unsigned relation);
 /// Calls `callback` for every child and grandchild, in creation order, until
@@ -156,13 +163,21 @@ VELKORA_API LRESULT SendDlgItemMessageW(HWND dialog, int id, unsigned message, W
                                         LPARAM lParam);
 /// @}
 
+/// @{
+/// Sets the window's text (the 8-bit form converts with the ANSI code page).
 VELKORA_API bool SetWindowTextA(HWND window, const char* text);
 VELKORA_API bool SetWindowTextW(HWND window, const wchar_t* text);
+/// @}
+/// @{
+/// Copies the window's text, cut to `size` characters with the terminator;
+/// the number of characters copied.
 VELKORA_API int GetWindowTextA(HWND window, char* text, int size);
 VELKORA_API int GetWindowTextW(HWND window, wchar_t* text, int size);
+/// @}
 /// The whole text ("" for no window).
 VELKORA_API std::wstring WindowText(HWND window);
 
+/// The child of `dialog` with control ID `id`, or null.
 VELKORA_API HWND GetDlgItem(HWND dialog, int id);
 /// @{
 /// The check state of a dialog's button, and setting it (false when there is
@@ -180,15 +195,17 @@ VELKORA_API HWND GetFocus();
 /// The mouse cursor in screen coordinates (the origin at start).
 VELKORA_API bool GetCursorPos(gdi::POINT* point);
 VELKORA_API bool SetCursorPos(int x, int y);
-VELKORA_API int GetDlgCtrlID(HWND window);
 /// @}
+/// The control ID of a child window.
+VELKORA_API int GetDlgCtrlID(HWND window);
 /// @{
 /// The class name ("Button", "Static", "#32770", ...), cut to `size`
 /// characters with the terminator; the number of characters copied.
 VELKORA_API int GetClassNameA(HWND window, char* name, int size);
 VELKORA_API int GetClassNameW(HWND window, wchar_t* name, int size);
-VELKORA_API uint32_t GetWindowStyle(HWND window);
 /// @}
+/// The window's style bits (WS_* and those of its class).
+VELKORA_API uint32_t GetWindowStyle(HWND window);
 
 VELKORA_API bool GetWindowRect(HWND window, gdi::RECT* rect); ///< screen coordinates
 VELKORA_API bool GetClientRect(HWND window, gdi::RECT* rect); ///< 0, 0, width, height
@@ -202,12 +219,17 @@ VELKORA_API int MapWindowPoints(HWND from, HWND to, gdi::POINT* points, unsigned
 VELKORA_API bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height,
                               unsigned flags);
 VELKORA_API bool MoveWindow(HWND window, int x, int y, int width, int height, bool repaint);
-VELKORA_API bool ShowWindow(HWND window, int command);
-VELKORA_API bool IsWindowVisible(HWND window);
-VELKORA_API bool EnableWindow(HWND window, bool enable);
-VELKORA_API bool IsWindowEnabled(HWND window);
 /// @}
+/// Shows or hides the window by an SW_* command.
+VELKORA_API bool ShowWindow(HWND window, int command);
+/// True when the window and its parents are shown.
+VELKORA_API bool IsWindowVisible(HWND window);
+/// Enables or disables input to the window.
+VELKORA_API bool EnableWindow(HWND window, bool enable);
+/// True when the window takes input.
+VELKORA_API bool IsWindowEnabled(HWND window);
 
+/// The window's menu, or null.
 VELKORA_API HMENU GetMenu(HWND window);
 /// Gives the window `menu` (null: none); the previous menu is not destroyed.
 VELKORA_API bool SetMenu(HWND window, HMENU menu);
@@ -219,39 +241,38 @@ VELKORA_API bool SetMenu(HWND window, HMENU menu);
 /// TTN_GETDISPINFO when the tool's text is asked for on demand; "" when
 /// there is no such tool or no answer).
 VELKORA_API bool ClickButton(HWND button);
-/// @{
 /// The user types `text` into an edit control: it replaces the text, cut to
 /// the control's limit (EM_LIMITTEXT), and sets its change mark (EM_GETMODIFY).
 VELKORA_API bool TypeText(HWND edit, const wchar_t* text);
+/// The user rests the mouse on tool `toolId` of a tooltip control: the tip's
+/// text (see ClickButton above).
 VELKORA_API std::wstring ShowToolTip(HWND tooltip, UINT_PTR toolId);
-/// @}
 
-/// @{
-/// The tools registered with a tooltip control.
+/// A tool registered with a tooltip control.
 struct ToolRecord {
-    unsigned flags = 0;
-    HWND window = nullptr; ///< told about the tool
-    UINT_PTR id = 0;
-    bool textOnDemand = false;
-    std::wstring text; ///< the fixed text, when not on demand
+    unsigned flags = 0;        ///< TTF_* flags
+    HWND window = nullptr;     ///< told about the tool
+    UINT_PTR id = 0;           ///< the tool's identifier
+    bool textOnDemand = false; ///< the text is asked for when shown
+    std::wstring text;         ///< the fixed text, when not on demand
 };
+/// The tools registered with a tooltip control.
 VELKORA_API std::vector<ToolRecord> GetTools(HWND tooltip);
-/// @}
 
-/// @{
+/// A message of the journal.
+struct SentMessage {
+    HWND window = nullptr; ///< receiver
+    unsigned message = 0;  ///< message number
+    WPARAM wParam = 0;     ///< first parameter
+    LPARAM lParam = 0;     ///< second parameter
+    std::wstring text;     ///< copy of the text it carries
+};
 /// The message journal: the messages sent, with a copy of the text of those
 /// that carry one. It keeps up to 10,000; when it is full, the older half is
-/// dropped.
-struct SentMessage {
-    HWND window = nullptr;
-    unsigned message = 0;
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
-    std::wstring text;
-};
+/// dropped. Valid until the next message is sent.
 VELKORA_API const std::vector<SentMessage>& MessageJournal();
+/// Empties the message journal.
 VELKORA_API void ClearMessageJournal();
-/// @}
 
 // --- Dialogs ---------------------------------------------------------------
 
@@ -288,19 +309,18 @@ using ModalScript = std::function<void(HWND dialog)>;
 VELKORA_API void SetModalScript(ModalScript script);
 /// @}
 
-/// @{
+/// A dialog's font and base units.
+struct DialogFont {
+    std::wstring face;   ///< face name
+    int pointSize = 0;   ///< point size
+    int weight = 0;      ///< weight (FW_*)
+    bool italic = false; ///< italic
+    int baseX = 0;       ///< pixels of 4 horizontal dialog units
+    int baseY = 0;       ///< pixels of 8 vertical dialog units
+};
 /// The dialog's font (face name and point size) and the pixels of one
 /// horizontal and one vertical dialog unit times 4 and 8 (the base units).
-struct DialogFont {
-    std::wstring face;
-    int pointSize = 0;
-    int weight = 0;
-    bool italic = false;
-    int baseX = 0;
-    int baseY = 0;
-};
 VELKORA_API bool GetDialogFont(HWND dialog, DialogFont* font);
-/// @}
 /// Turns a rectangle in dialog units into pixels.
 VELKORA_API bool MapDialogRect(HWND dialog, gdi::RECT* rect);
 
@@ -309,11 +329,13 @@ VELKORA_API bool MapDialogRect(HWND dialog, gdi::RECT* rect);
 /// @{
 /// A module holding resources: made empty, or read from a compiled resource
 /// file (the 32-bit .res format of resource compilers); null (after a report)
-/// for a file that cannot be read or is malformed.
+/// for a file that cannot be read or is malformed. Freed with
+/// FreeResourceModule.
 VELKORA_API HINSTANCE CreateResourceModule();
 VELKORA_API HINSTANCE LoadResourceFile(const char* path);
-VELKORA_API bool FreeResourceModule(HINSTANCE module);
 /// @}
+/// Frees a module and its resources.
+VELKORA_API bool FreeResourceModule(HINSTANCE module);
 /// Adds (or replaces) a resource; `type` and `name` are texts or numbers
 /// (MAKEINTRESOURCEA).
 VELKORA_API bool AddResource(HINSTANCE module, const char* type, const char* name, const void* data,
