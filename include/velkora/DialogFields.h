@@ -53,12 +53,12 @@ enum GwdlgFilterOperator : uint8_t {
     GWDLG_FILTER_MATCH = 8  ///< the field's text contains value 1, ignoring case
 };
 
-/// @{
-/// A descriptor with room for `maximum` fields (1 to 32767), or null.
+/// A descriptor with room for `maximum` fields (1 to 32767), or null. The
+/// caller owns it and frees it with gwdlg_release.
 VELKORA_API GWDLG* gwdlg_init(short maximum, short dialogTemplate, short helpNumber,
                               short filterTemplate, short spare);
+/// Frees a descriptor (null is accepted); the host's variables are not touched.
 VELKORA_API void gwdlg_release(GWDLG* descriptor);
-/// @}
 
 /// @{
 /// Adding fields: each appends one record and returns 0; -1 (after the message
@@ -98,6 +98,9 @@ VELKORA_API int gwdlg_szfield(GWDLG* d, short control, short size, char* data, c
 /// its beginning and is not read back.
 VELKORA_API int gwdlg_memofield(GWDLG* d, short control, short size, char* data, const char* name);
 VELKORA_API int gwdlg_MEMOfield(GWDLG* d, short control, short size, char* data, const char* name);
+/// @}
+/// @{
+/// A date record shown and read as "dd.mm.yyyy".
 VELKORA_API int gwdlg_btdatefield(GWDLG* d, short control, btdate* data, const char* name);
 VELKORA_API int gwdlg_sqdatefield(GWDLG* d, short control, sqdate* data, const char* name);
 VELKORA_API int gwdlg_gwdatefield(GWDLG* d, short control, gwdate* data, const char* name);
@@ -131,18 +134,24 @@ VELKORA_API int gwdlg_getfield(HWND dialog, GWDLG* d, short control);
 /// Empties the controls below GWDLG_SHOWN_LIMIT (buttons are unchecked).
 VELKORA_API void gwdlg_clrdialog(HWND dialog, GWDLG* d);
 
-/// @{
-/// Queries.
+/// The number of fields (0 for null).
 VELKORA_API short gwdlg_getNfields(const GWDLG* d);
+/// The change mark: non-zero once a read changed a variable (0 for null).
 VELKORA_API int gwdlg_getmodify(const GWDLG* d);
+/// Sets the change mark.
 VELKORA_API void gwdlg_setmodify(GWDLG* d, uint8_t modified);
+/// Non-zero: a refused value is shown to the user and its control focused.
 VELKORA_API void gwdlg_setwarninglevel(GWDLG* d, uint8_t level);
+/// The help number given to gwdlg_init.
 VELKORA_API short gwdlg_gethelpID(const GWDLG* d);
+/// The filter dialog template given to gwdlg_init.
 VELKORA_API short gwdlg_getfilterdlgID(const GWDLG* d);
+/// Non-zero while a filter is set.
 VELKORA_API int gwdlg_filteractive(const GWDLG* d);
+/// 1 when the field of `control` holds a number.
 VELKORA_API int gwdlg_fieldisnumeral(const GWDLG* d, short control);
+/// 1 when the field of `control` holds a date.
 VELKORA_API int gwdlg_fieldisdate(const GWDLG* d, short control);
-/// @}
 /// @{
 /// Copies at most `max` control numbers in record order (of the fields
 /// without a row counter for the second); the number copied.
@@ -154,13 +163,13 @@ VELKORA_API int gwdlg_getrapofieldID(const GWDLG* d, short* out, short max);
 VELKORA_API int gwdlg_getcolumnwidth(const GWDLG* d, short control);
 /// 0, or GWDLG_NO_CONTROL.
 VELKORA_API int gwdlg_getfieldformat(const GWDLG* d, short control, short* size, short* decimals);
-/// @{
 /// The control of the field named `name` (ignoring case), else 0 with a
 /// warning.
 VELKORA_API short gwdlg_getfieldID(const GWDLG* d, const char* name);
+/// The field's name, kept in the descriptor; null for an unknown control.
 VELKORA_API const char* gwdlg_getfieldnameptr(const GWDLG* d, short control);
+/// The address of the field's variable; null for an unknown control.
 VELKORA_API void* gwdlg_getfielddataptr(const GWDLG* d, short control);
-/// @}
 /// Bytes of the variable: b, B, c 1; i, I 2; L, l, f, F, D, G, w 4; d, O 8;
 /// Q, W 6; texts their size; 0 for an unknown control.
 VELKORA_API int gwdlg_getfielddatasize(const GWDLG* d, short control);
@@ -187,11 +196,10 @@ VELKORA_API int gwdlg_getfieldfrombuf(HWND owner, GWDLG* d, short control, int r
 /// for a value refused, GWDLG_NO_CONTROL. Setting one makes the filter active.
 VELKORA_API int gwdlg_setfilter(GWDLG* d, short control, uint8_t filterOperator, const char* value1,
                                 const char* value2);
-/// @{
 /// 1 when the current values pass the filter (always without an active one).
 VELKORA_API int gwdlg_filterok(const GWDLG* d);
+/// Clears every field's filter; the filter is no longer active.
 VELKORA_API void gwdlg_resetfilter(GWDLG* d);
-/// @}
 
 /// One line per field: the name padded with "." to the longest name plus 4,
 /// ": " and the text; memos continue wrapped on lines indented to the value.

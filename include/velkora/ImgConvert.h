@@ -38,25 +38,38 @@ public:
     /// sizeX by sizeY pixels, owned by the converter, replacing any earlier
     /// one. What is drawn becomes the image the next time one is needed.
     virtual velkora::gdi::HDC createDC(int sizeX, int sizeY) = 0;
+    /// @}
+    /// @{
+    /// Loads the image of a stream (format by its name's extension) or of a
+    /// file, replacing the current one; false when it cannot be read.
     virtual bool load(StorageIO* sio) = 0;
     virtual bool load(const char* fname) = 0;
+    /// @}
+    /// @{
+    /// Writes the image (or what was drawn on createDC's surface) in the
+    /// format of the stream's or file's extension; false when there is
+    /// nothing to save or it cannot be written.
     virtual bool save(StorageIO* sio) = 0;
     virtual bool save(const char* fname) = 0;
     /// @}
-    /// @{
     /// The image as a bitmap owned by the caller; null without an image.
     virtual std::unique_ptr<velkora::gdi::Bitmap> GetHBITMAP() = 0;
+    /// @{
+    /// The image's size in pixels; 0 without an image.
     virtual int getImageWidth() = 0;
     virtual int getImageHeight() = 0;
-    virtual bool resizeImage(unsigned width, unsigned height) = 0;
-    virtual bool isGrayImage() = 0;
     /// @}
-    /// @{
+    /// Resamples the image to width x height pixels; false for a zero or too
+    /// large size, or without an image.
+    virtual bool resizeImage(unsigned width, unsigned height) = 0;
+    /// True when the image has one component per pixel (grey).
+    virtual bool isGrayImage() = 0;
     /// True turns the image grey, false back into colour.
     virtual bool setMonoChrome(bool mono) = 0;
+    /// 8 with an image, else 0.
     virtual int getBitsPerComponent() = 0;
+    /// 1 (grey) or 3 (colour) with an image, else 0.
     virtual int getComponentsPerPixel() = 0;
-    /// @}
     /// @{
     /// Pixels per inch; 0 when the image carries none.
     virtual int getImageResolutionX() = 0;

@@ -47,13 +47,13 @@ public:
     /// Fills the whole canvas with the colour, which also becomes the text
     /// background colour; 0.
     virtual int SetBackground(velkora::gdi::COLORREF color) = 0;
-    virtual velkora::gdi::HDC GetHdc() = 0;
     /// @}
-    /// @{
+    /// The device context the canvas draws on (not owned).
+    virtual velkora::gdi::HDC GetHdc() = 0;
     /// Width and height of the target rectangle in logical units.
     virtual velkora::gdi::SIZE GetSize() = 0;
+    /// The target rectangle given to Get (device units).
     virtual velkora::gdi::RECT GetRect() = 0;
-    /// @}
     /// @{
     /// The plot area in logical units; its top is the larger y. The default
     /// is 10 % of the canvas in from each edge.
@@ -102,8 +102,9 @@ public:
     /// @{
     /// Smooths the points as drawn (PGW_Curve with the given level).
     virtual int DrawCurveVal(int pen, const float* points, int n, int smoothing) = 0;
-    virtual int DrawTextVal(int font, float x, float y, unsigned align, const char* text) = 0;
     /// @}
+    /// A text at the data point (x, y) with TA_* alignment.
+    virtual int DrawTextVal(int font, float x, float y, unsigned align, const char* text) = 0;
 
     /// @{
     /// Drawing in logical units. Brush 0 leaves shapes unfilled.

@@ -57,19 +57,21 @@ public:
     /// the length of the name, or -1 (reported) for a prefix with a wrong
     /// character or a buffer too small for the stamp and the count.
     virtual int CreateBlockName(const char* prefix, char* out, unsigned size) = 0;
+    /// @}
+    /// The drawing's extents in the header (numbers that are not finite are
+    /// refused).
     virtual void SetExtents(double xmin, double ymin, double zmin, double xmax, double ymax,
                             double zmax) = 0;
-    /// @}
     /// Replaces the viewport "*ACTIVE"; without one, Write adds it centred on
     /// half the maximum extents, 5000 high.
     virtual void SetActiveViewport(double cx, double cy, double height, double aspect) = 0;
     /// The header's linetype scale (1 by default); must be above 0.
     virtual void SetLTScale(double scale) = 0;
-    /// @{
-    /// Returns the previous setting.
+    /// Inches instead of millimetres as the drawing's unit; returns the
+    /// previous setting.
     virtual bool SetInchUnits(bool on) = 0;
+    /// True when the drawing's unit is the inch.
     virtual bool IsInchUnits() const = 0;
-    /// @}
 
     /// `count` dash lengths: positive a dash, negative a gap, 0 a dot.
     virtual void Add_LineType(const char* name, const char* description, short count,

@@ -42,11 +42,10 @@ VELKORA_API int Proj_GetCurrentPage(int hPrj);
 /// The page handles in ascending order: the count, PROJ_ERR_NOPROJECT or
 /// PROJ_ERR_NULLLIST. The list is emptied first.
 VELKORA_API int Proj_GetPages(int hPrj, Pvector<int, 32>* list);
-/// @{
 /// The same into `pages`: the count, or 0 when more than `capacity` pages.
 VELKORA_API int Proj_GetPagesInt(int hPrj, int* pages, int capacity);
+/// The number of pages, or PROJ_ERR_NOPROJECT.
 VELKORA_API int Proj_NPage(int hPrj);
-/// @}
 /// The position of a page (-1 the current one) in that order, -1 when absent;
 /// PROJ_ERR_NOPROJECT, PROJ_ERR_NOCURRENTPAGE.
 VELKORA_API int Proj_GetPageIndex(int hPrj, int hPage);

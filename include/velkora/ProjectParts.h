@@ -78,11 +78,10 @@ VELKORA_API int Proj_IsAccessory(int hPrj, int hPart);
 /// The parts of a page in ascending handle order. Each list is emptied first.
 /// The count, PROJ_ERR_NOPROJECT, _PAGENOTFOUND, _NOCURRENTPAGE, _NULLLIST.
 VELKORA_API int Proj_GetParts(int hPrj, Pvector<int, 32>* list, int hPage);
-/// @{
 /// The same into `parts`: the count, or 0 when more than `capacity` parts.
 VELKORA_API int Proj_GetPartsInt(int hPrj, int* parts, int capacity, int hPage);
+/// The number of parts of a page, or the code of Proj_GetParts.
 VELKORA_API int Proj_NPart(int hPrj, int hPage);
-/// @}
 
 /// @{
 /// The supply (exhaust) parts of `unit` on a page ordered by their supply

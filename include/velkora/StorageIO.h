@@ -79,15 +79,17 @@ public:
     /// @{
     /// Writes the whole formatted text; returns the bytes written.
     int Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    const char* GetName() const { return name_.c_str(); }
     /// @}
+    /// The name given to Open ("" before); valid until the next Open.
+    const char* GetName() const { return name_.c_str(); }
     /// The whole content, to be given back with FreeData; null on failure.
     const void* GetData();
     /// @{
     /// Copies min(size, content size) bytes of the content; returns the count.
     int GetData(void* buffer, unsigned long size);
-    int FreeData(const void* data);
     /// @}
+    /// Gives back the content of GetData().
+    int FreeData(const void* data);
     /// The last system error number.
     int GetError() const { return error_; }
 

@@ -75,6 +75,9 @@ VELKORA_API const wchar_t* TextAPI_StrLngW(int hText, int16_t lng, int textNo);
 /// with the matching release function; null when there is nothing to give.
 VELKORA_API char* TextAPI_StrLngAlloc(int hText, int16_t lng, int textNo);
 VELKORA_API wchar_t* TextAPI_StrLngAllocW(int hText, int16_t lng, int textNo);
+/// @}
+/// @{
+/// Frees a text of TextAPI_StrLngAlloc (TextAPI_StrLngAllocW); 0.
 VELKORA_API int TextAPI_StrLngRelease(char* text);
 VELKORA_API int TextAPI_StrLngReleaseW(wchar_t* text);
 /// @}
