@@ -185,10 +185,11 @@ public:
     /// A state with the given id and draw modes; the object table and the
     /// data area empty, one identity system on the stack, the default view.
     PDraw(int id, DR_MODE mode, DR_MODE mode2);
-    /// @{
     /// Frees the objects and the data area and closes the private project
     /// database.
     ~PDraw();
+    /// @{
+    /// A drawing state is not copied.
     PDraw(const PDraw&) = delete;
     PDraw& operator=(const PDraw&) = delete;
     /// @}
