@@ -121,15 +121,17 @@ VELKORA_API int btdate_diffindays(const btdate* a, const btdate* b);
 VELKORA_API int sqdate_diffindays(const sqdate* a, const sqdate* b);
 /// @}
 
-/// @{
-/// gwdate conversions (texts through btdate).
+/// Fills a gwdate (null does nothing); the year is kept as 16 bits.
 VELKORA_API void gwinitdate(gwdate* date, int day, int month, int year);
+/// The year of a gwdate (signed 16 bits).
 VELKORA_API int gwdategetyear(const gwdate* date);
+/// "dd.mm.yyyy" as btdate_tostr writes it; returns `out`.
 VELKORA_API char* gwdatetostr(const gwdate* date, char* out);
+/// Reads "d.m.yyyy" as btdate_fromstr does: 0, or -1 (the record unchanged).
 VELKORA_API int gwstrtodate(const char* text, gwdate* date);
+/// Copies a btdate into a gwdate.
 VELKORA_API void btdatetogwdate(const btdate* from, gwdate* to);
-/// @}
-/// Returns the year.
+/// Copies a gwdate into a btdate; returns the year.
 VELKORA_API int gwdatetobtdate(const gwdate* from, btdate* to);
 
 #endif // VELKORA_DATES_H

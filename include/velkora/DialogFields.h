@@ -34,10 +34,10 @@ constexpr int GWDLG_SHOWN_LIMIT = 160;
 constexpr int GWDLG_READ_LIMIT = 140;
 /// @}
 
+/// @name Results of reading fields
 /// @{
-/// Results of reading fields.
-constexpr int GWDLG_REJECTED = -1;
-constexpr int GWDLG_NO_CONTROL = -2;
+constexpr int GWDLG_REJECTED = -1;   ///< the value was refused (not read, or out of range)
+constexpr int GWDLG_NO_CONTROL = -2; ///< no field has this control number
 /// @}
 
 /// Filter operators.
