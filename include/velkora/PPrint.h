@@ -99,8 +99,8 @@ public:
     virtual int GetTabAt(int position) = 0;
     /// The number of tabs in the table.
     virtual int GetTabCount() = 0;
-    /// PDF: embed subsets of the TrueType fonts (the default is not to);
-    /// returns the previous setting.
+    /// PDF: embed subsets of the TrueType fonts (on by default); returns
+    /// the previous setting.
     virtual bool SetEmbedFonts(bool embed) = 0;
     /// Saves the font, colours, line width and line style on a stack; 0.
     virtual int PushSettings() = 0;
@@ -205,8 +205,7 @@ public:
     /// Objects attached to the writer: always 0 (none can be).
     virtual int GetAttachedCount() = 0;
     /// Lays the document out and writes it to the stream, flushed: 0, or -5012
-    /// when the stream has no name or cannot be written. A writer may print
-    /// again.
+    /// when the stream has no name or cannot be written.
     virtual int Print() = 0;
 
 protected:
