@@ -76,8 +76,8 @@ public:
     virtual ~PPrint() = default;
 
     /// The code page of the texts of the fonts created after it (1250 to
-    /// 1258, 874, and 932, 936, 949, 950 for Japanese, Chinese and Korean): 0,
-    /// or -5018 (the code page stays).
+    /// 1254, 1256, 1257, and 932, 936, 949, 950 for Japanese, Chinese and
+    /// Korean): 0, or -5018 (the code page stays).
     virtual int SetCodePage(int codePage) = 0;
     /// The producer of every page's header, run at once to measure its height
     /// (the printable height shrinks by it) and again for each page written, so
