@@ -29,7 +29,7 @@ enum PDIAGRAM_GRID_SCALE : int32_t { GRID_SCALE_LINEAR = 0, GRID_SCALE_LOG = 1 }
 /// look; its text form holds the fields below in order, separated by "!".
 class VELKORA_API PLogGrid : public PLogObject {
 public:
-    /// An X grid, linear, with empty texts and zero values (Reset).
+    /// The grid of Reset.
     PLogGrid() { Reset(); }
     /// @{
     /// A grid of the given fields, or read from its text form. Null texts
@@ -39,10 +39,12 @@ public:
              int32_t labelOffset, const char* stepsOverride, uint32_t textAlign,
              uint32_t labelShift, int32_t reservedFlag);
     explicit PLogGrid(const char* text) { FromString(text); }
+    /// @}
+    /// An X grid at the bottom edge, linear, from 0 to 1000, label factor 1,
+    /// ticks of 100, empty texts.
     void Reset();
     std::string ToString() const override;
     int FromString(const char* text) override;
-    /// @}
 
     PDIAGRAM_GRID_AXIS axis;         ///< the axis it divides
     PDIAGRAM_GRID_POSITION position; ///< the edge its labels stand at
