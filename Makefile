@@ -12,7 +12,7 @@ FUZZ := build/fuzz
 FUZZ_SECONDS ?= 60
 SOURCES = $(shell find include src tests tools bench examples fuzz -name '*.cpp' -o -name '*.h')
 
-.PHONY: deps release build demo test check-headers check-install bench fuzz format check-format clean
+.PHONY: deps release build demo test docs check-headers check-install bench fuzz format check-format clean
 
 deps:
 	@scripts/install-deps
@@ -40,6 +40,13 @@ test: deps check-format release
 	@scripts/check-headers $(ASAN) --changed
 	@cmake --build $(RELEASE) -j $(JOBS) --target installable
 	cd $(ASAN) && ctest --output-on-failure -j $(TEST_JOBS)
+
+# The API reference of include/velkora, HTML in build/docs/html (Doxygen,
+# installed here only). An undocumented public declaration fails it.
+docs:
+	@scripts/install-deps docs
+	@mkdir -p build/docs
+	doxygen docs/Doxyfile
 
 # Every header compiled alone (`make test` checks only the changed ones).
 check-headers: deps

@@ -47,9 +47,20 @@ if(VELKORA_RELEASE_DIR)
     ENVIRONMENT "VELKORA_DATA=;XDG_STATE_HOME=${PROJECT_BINARY_DIR}/state")
 endif()
 
-# The shared library exports the public interface and nothing else.
+# The shared library exports the public interface and nothing else, and every
+# public declaration a host links against is exported. The check itself is
+# tried on a fixture library that holds one fault of each kind.
 if(BUILD_SHARED_LIBS)
   add_test(NAME exported-symbols
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-exports $<TARGET_FILE:velkora>
             ${PROJECT_SOURCE_DIR}/include/velkora)
+  add_library(velkora_export_fixture SHARED ${PROJECT_SOURCE_DIR}/tests/exports/Fixture.cpp)
+  target_compile_features(velkora_export_fixture PRIVATE cxx_std_20)
+  target_include_directories(velkora_export_fixture PRIVATE ${PROJECT_SOURCE_DIR}/tests/exports)
+  set_target_properties(velkora_export_fixture PROPERTIES
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  add_test(NAME exported-symbols-check
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/exports/check-fixture
+            ${PROJECT_SOURCE_DIR}/scripts/check-exports $<TARGET_FILE:velkora_export_fixture>
+            ${PROJECT_SOURCE_DIR}/tests/exports/fixture)
 endif()

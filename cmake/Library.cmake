@@ -44,6 +44,12 @@ target_link_libraries(velkora PRIVATE ${VELKORA_DEPENDENCY_TARGETS})
 set_target_properties(velkora PROPERTIES
   VERSION ${PROJECT_VERSION}
   SOVERSION ${PROJECT_VERSION_MAJOR})
+# The shared library exports no instance of the standard library's templates.
+if(BUILD_SHARED_LIBS)
+  set(VELKORA_VERSION_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/libvelkora.map)
+  target_link_options(velkora PRIVATE LINKER:--version-script=${VELKORA_VERSION_SCRIPT})
+  set_target_properties(velkora PROPERTIES LINK_DEPENDS ${VELKORA_VERSION_SCRIPT})
+endif()
 
 # The same objects for the program and the tests, internal parts included.
 add_library(velkora_internal STATIC $<TARGET_OBJECTS:velkora_objects>)

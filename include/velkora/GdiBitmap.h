@@ -1,8 +1,9 @@
 #ifndef VELKORA_GDI_BITMAP_H
 #define VELKORA_GDI_BITMAP_H
-// A device-independent bitmap: 24-bit colour, rows top to bottom, three
-// bytes per pixel (red, green, blue) without padding. Device contexts draw
-// it with StretchDIBits; the raster context hands its pixels out as one.
+/// @file
+/// A device-independent bitmap: 24-bit colour, rows top to bottom, three
+/// bytes per pixel (red, green, blue) without padding. Device contexts draw
+/// it with StretchDIBits; the raster context hands its pixels out as one.
 #include "velkora/Export.h"
 #include "velkora/GdiTypes.h"
 
@@ -12,15 +13,17 @@
 
 namespace velkora::gdi {
 
+/// A 24-bit bitmap (see the file's description).
 struct VELKORA_API Bitmap {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint8_t> rgb;
+    int32_t width = 0;        ///< pixels
+    int32_t height = 0;       ///< pixels
+    std::vector<uint8_t> rgb; ///< red, green, blue of each pixel, rows top to bottom
 
-    // False for a size that does not fit the pixels.
+    /// False for a size that does not fit the pixels.
     bool valid() const {
         return width > 0 && height > 0 && rgb.size() == size_t(width) * size_t(height) * 3;
     }
+    /// The colour of pixel (x, y); the bitmap must be valid and the pixel in it.
     COLORREF at(int32_t x, int32_t y) const {
         const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
         return RGB(p[0], p[1], p[2]);

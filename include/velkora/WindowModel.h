@@ -1,33 +1,34 @@
 #ifndef VELKORA_WINDOW_MODEL_H
 #define VELKORA_WINDOW_MODEL_H
-// The window system of the library: an in-memory model of windows, controls,
-// menus and dialogs, shaped after the Windows user interface so that the
-// menu, dialog and tooltip functions of the library work on it as on their
-// originals. Nothing is displayed: a host or a test builds windows and menus,
-// sends messages, answers modal dialogs with a script and reads back texts,
-// states, rectangles and the messages that were sent.
-//
-// Windows, menus and resource modules are named by generation-checked
-// handles: the handle of a destroyed object is refused, never followed.
-// Texts are kept as wide text; the 8-bit ("A") functions and messages convert
-// with the ANSI code page (SetAnsiCodePage; 1252 at start).
-//
-// Window classes with behaviour of their own: "Button" (push button, check
-// box, radio button or group box by its style), "Edit", "Static", "ListBox",
-// "ComboBox", "ScrollBar", the tooltip control "tooltips_class32" and the
-// dialog "#32770"; any other class name makes a window that keeps its text.
-// A dialog is made from a dialog template (DLGTEMPLATE or DLGTEMPLATEEX with
-// its items, texts as UTF-16LE); its coordinates are dialog units, turned
-// into pixels with the base units of the dialog's font. Messages to a dialog
-// go to its dialog procedure first; what it leaves (returns 0 for) the
-// dialog handles itself.
-//
-// Window rectangles are in pixels: a child's in its parent's client
-// coordinates, a top-level window's in screen coordinates. A window with a
-// caption or frame has a 3-pixel frame, and with a caption a caption bar of
-// 22 pixels, around its client area.
-//
-// Like the rest of the library, the model is used from one thread at a time.
+/// @file
+/// The window system of the library: an in-memory model of windows, controls,
+/// menus and dialogs, shaped after the Windows user interface so that the
+/// menu, dialog and tooltip functions of the library work on it as on their
+/// originals. Nothing is displayed: a host or a test builds windows and menus,
+/// sends messages, answers modal dialogs with a script and reads back texts,
+/// states, rectangles and the messages that were sent.
+///
+/// Windows, menus and resource modules are named by generation-checked
+/// handles: the handle of a destroyed object is refused, never followed.
+/// Texts are kept as wide text; the 8-bit ("A") functions and messages convert
+/// with the ANSI code page (SetAnsiCodePage; 1252 at start).
+///
+/// Window classes with behaviour of their own: "Button" (push button, check
+/// box, radio button or group box by its style), "Edit", "Static", "ListBox",
+/// "ComboBox", "ScrollBar", the tooltip control "tooltips_class32" and the
+/// dialog "#32770"; any other class name makes a window that keeps its text.
+/// A dialog is made from a dialog template (DLGTEMPLATE or DLGTEMPLATEEX with
+/// its items, texts as UTF-16LE); its coordinates are dialog units, turned
+/// into pixels with the base units of the dialog's font. Messages to a dialog
+/// go to its dialog procedure first; what it leaves (returns 0 for) the
+/// dialog handles itself.
+///
+/// Window rectangles are in pixels: a child's in its parent's client
+/// coordinates, a top-level window's in screen coordinates. A window with a
+/// caption or frame has a 3-pixel frame, and with a caption a caption bar of
+/// 22 pixels, around its client area.
+///
+/// Like the rest of the library, the model is used from one thread at a time.
 #include "velkora/Export.h"
 #include "velkora/WindowTypes.h"
 
@@ -45,240 +46,304 @@ using HDC = DeviceContext*;
 
 namespace velkora::win {
 
-// The code page of the 8-bit functions; returns the previous one. An
-// unsupported code page is refused (the previous one stays and is returned).
+/// @{
+/// The code page of the 8-bit functions; returns the previous one. An
+/// unsupported code page is refused (the previous one stays and is returned).
 VELKORA_API int SetAnsiCodePage(int codePage);
 VELKORA_API int GetAnsiCodePage();
+/// @}
 
 // --- Menus -----------------------------------------------------------------
 
+/// A new, empty menu bar.
 VELKORA_API HMENU CreateMenu();
+/// A new, empty popup menu.
 VELKORA_API HMENU CreatePopupMenu();
-// Destroys the menu and the submenus of its popup items.
+/// Destroys the menu and the submenus of its popup items.
 VELKORA_API bool DestroyMenu(HMENU menu);
+/// True for a live menu.
 VELKORA_API bool IsMenu(HMENU menu);
-// The number of items, or -1 for no menu.
+/// The number of items, or -1 for no menu.
 VELKORA_API int GetMenuItemCount(HMENU menu);
-// The command ID of the item at `position`; MENU_NO_ITEM for a popup item or
-// no such item; 0 for a separator.
+/// The command ID of the item at `position`; MENU_NO_ITEM for a popup item or
+/// no such item; 0 for a separator.
 VELKORA_API unsigned GetMenuItemID(HMENU menu, int position);
-// The submenu of the popup item at `position`, or null.
+/// The submenu of the popup item at `position`, or null.
 VELKORA_API HMENU GetSubMenu(HMENU menu, int position);
-// The item's state and type flags (MF_GRAYED, MF_CHECKED, MF_POPUP,
-// MF_SEPARATOR, ...); MENU_NO_ITEM for no such item.
+/// The item's state and type flags (MF_GRAYED, MF_CHECKED, MF_POPUP,
+/// MF_SEPARATOR, ...); MENU_NO_ITEM for no such item.
 VELKORA_API unsigned GetMenuState(HMENU menu, unsigned item, unsigned flags);
-// Sets MF_ENABLED, MF_GRAYED or MF_DISABLED; the previous one of them, or
-// MENU_NO_ITEM for no such item.
+/// Sets MF_ENABLED, MF_GRAYED or MF_DISABLED; the previous one of them, or
+/// MENU_NO_ITEM for no such item.
 VELKORA_API unsigned EnableMenuItem(HMENU menu, unsigned item, unsigned flags);
-// Sets MF_CHECKED or MF_UNCHECKED; the previous one, or MENU_NO_ITEM.
+/// Sets MF_CHECKED or MF_UNCHECKED; the previous one, or MENU_NO_ITEM.
 VELKORA_API unsigned CheckMenuItem(HMENU menu, unsigned item, unsigned flags);
-// Appends an item: a string item with command `id`, a separator
-// (MF_SEPARATOR) or a popup (MF_POPUP, `id` being its submenu), with the
-// state flags given.
+/// @{
+/// Appends an item: a string item with command `id`, a separator
+/// (MF_SEPARATOR) or a popup (MF_POPUP, `id` being its submenu), with the
+/// state flags given.
 VELKORA_API bool AppendMenuA(HMENU menu, unsigned flags, UINT_PTR id, const char* text);
 VELKORA_API bool AppendMenuW(HMENU menu, unsigned flags, UINT_PTR id, const wchar_t* text);
-// Replaces an item as AppendMenu makes one.
+/// @}
+/// @{
+/// Replaces an item as AppendMenu makes one.
 VELKORA_API bool ModifyMenuA(HMENU menu, unsigned item, unsigned flags, UINT_PTR id,
                              const char* text);
 VELKORA_API bool ModifyMenuW(HMENU menu, unsigned item, unsigned flags, UINT_PTR id,
                              const wchar_t* text);
-// Inserts an item before `item` (a position, or a command when `byPosition`
-// is false); a position past the end appends.
+/// @}
+/// @{
+/// Inserts an item before `item` (a position, or a command when `byPosition`
+/// is false); a position past the end appends.
 VELKORA_API bool InsertMenuItemA(HMENU menu, unsigned item, bool byPosition,
                                  const MENUITEMINFOA* info);
 VELKORA_API bool InsertMenuItemW(HMENU menu, unsigned item, bool byPosition,
                                  const MENUITEMINFOW* info);
+/// @}
+/// @{
+/// Changes the fields that info->fMask names of the item.
 VELKORA_API bool SetMenuItemInfoA(HMENU menu, unsigned item, bool byPosition,
                                   const MENUITEMINFOA* info);
 VELKORA_API bool SetMenuItemInfoW(HMENU menu, unsigned item, bool byPosition,
                                   const MENUITEMINFOW* info);
+/// @}
+/// @{
+/// Reads the fields that info->fMask names of the item.
 VELKORA_API bool GetMenuItemInfoA(HMENU menu, unsigned item, bool byPosition, MENUITEMINFOA* info);
 VELKORA_API bool GetMenuItemInfoW(HMENU menu, unsigned item, bool byPosition, MENUITEMINFOW* info);
-// The text of an item, cut to fit `size` characters with the terminator;
-// the number of characters copied (with a null buffer: the text's length).
+/// @}
+/// @{
+/// The text of an item, cut to fit `size` characters with the terminator;
+/// the number of characters copied (with a null buffer: the text's length).
 VELKORA_API int GetMenuStringA(HMENU menu, unsigned item, char* text, int size, unsigned flags);
 VELKORA_API int GetMenuStringW(HMENU menu, unsigned item, wchar_t* text, int size, unsigned flags);
+/// @}
 
-// The menu as an indented tree in UTF-8, one item a line, two blanks per
-// level: "&File" for a popup, "&Open  [101]" for a command, "----" for a
-// separator; a command's data is added as "data N" when it is neither 0
-// nor its command, and the states as "(grayed)", "(disabled)", "(checked)",
-// "(default)".
+/// The menu as an indented tree in UTF-8, one item a line, two blanks per
+/// level: "&File" for a popup, "&Open  [101]" for a command, "----" for a
+/// separator; a command's data is added as "data N" when it is neither 0
+/// nor its command, and the states as "(grayed)", "(disabled)", "(checked)",
+/// "(default)".
 VELKORA_API std::string DescribeMenu(HMENU menu);
 
 // --- Windows ---------------------------------------------------------------
 
-// Makes a window. For a child (WS_CHILD) `menuOrId` is its control ID and
-// `parent` its parent; otherwise `parent` is its owner and `menuOrId` its menu.
-// CW_USEDEFAULT positions and sizes give a small window at the origin. Null
-// when a child has no parent window or the class is a dialog.
+/// @{
+/// Makes a window. For a child (WS_CHILD) `menuOrId` is its control ID and
+/// `parent` its parent; otherwise `parent` is its owner and `menuOrId` its menu.
+/// CW_USEDEFAULT positions and sizes give a small window at the origin. Null
+/// when a child has no parent window or the class is a dialog.
 VELKORA_API HWND CreateWindowExA(uint32_t exStyle, const char* className, const char* text,
                                  uint32_t style, int x, int y, int width, int height, HWND parent,
                                  HMENU menuOrId, HINSTANCE module, void* param);
 VELKORA_API HWND CreateWindowExW(uint32_t exStyle, const wchar_t* className, const wchar_t* text,
                                  uint32_t style, int x, int y, int width, int height, HWND parent,
                                  HMENU menuOrId, HINSTANCE module, void* param);
-// Destroys the window, its children, the windows it owns and its menu.
+/// @}
+/// Destroys the window, its children, the windows it owns and its menu.
 VELKORA_API bool DestroyWindow(HWND window);
+/// True for a live window.
 VELKORA_API bool IsWindow(HWND window);
+/// The parent of a child window; null for a top-level one.
 VELKORA_API HWND GetParent(HWND window);
-// GW_OWNER: the owner of a top-level window; null otherwise.
+/// GW_OWNER: the owner of a top-level window; null otherwise.
 VELKORA_API HWND GetWindow(HWND window, unsigned relation);
-// Calls `callback` for every child and grandchild, in creation order, until
-// it returns 0. False when `parent` is no window.
+/// Calls `callback` for every child and grandchild, in creation order, until
+/// it returns 0. False when `parent` is no window.
 VELKORA_API bool EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM data);
 
-// Sends a message: the dialog procedure sees it first, then the window's
-// class. Every message sent is written to the message journal. The 8-bit
-// form converts the texts of WM_SETTEXT, WM_GETTEXT, the list and combo box
-// string messages and TTM_ADDTOOLA.
+/// @{
+/// Sends a message: the dialog procedure sees it first, then the window's
+/// class. Every message sent is written to the message journal. The 8-bit
+/// form converts the texts of WM_SETTEXT, WM_GETTEXT, the list and combo box
+/// string messages and TTM_ADDTOOLA.
 VELKORA_API LRESULT SendMessageA(HWND window, unsigned message, WPARAM wParam, LPARAM lParam);
 VELKORA_API LRESULT SendMessageW(HWND window, unsigned message, WPARAM wParam, LPARAM lParam);
 VELKORA_API LRESULT SendDlgItemMessageA(HWND dialog, int id, unsigned message, WPARAM wParam,
                                         LPARAM lParam);
 VELKORA_API LRESULT SendDlgItemMessageW(HWND dialog, int id, unsigned message, WPARAM wParam,
                                         LPARAM lParam);
+/// @}
 
+/// @{
+/// Sets the window's text (the 8-bit form converts with the ANSI code page).
 VELKORA_API bool SetWindowTextA(HWND window, const char* text);
 VELKORA_API bool SetWindowTextW(HWND window, const wchar_t* text);
+/// @}
+/// @{
+/// Copies the window's text, cut to `size` characters with the terminator;
+/// the number of characters copied.
 VELKORA_API int GetWindowTextA(HWND window, char* text, int size);
 VELKORA_API int GetWindowTextW(HWND window, wchar_t* text, int size);
-// The whole text ("" for no window).
+/// @}
+/// The whole text ("" for no window).
 VELKORA_API std::wstring WindowText(HWND window);
 
+/// The child of `dialog` with control ID `id`, or null.
 VELKORA_API HWND GetDlgItem(HWND dialog, int id);
-// The check state of a dialog's button, and setting it (false when there is
-// no such control).
+/// @{
+/// The check state of a dialog's button, and setting it (false when there is
+/// no such control).
 VELKORA_API unsigned IsDlgButtonChecked(HWND dialog, int id);
 VELKORA_API bool CheckDlgButton(HWND dialog, int id, unsigned check);
-// The window that has the keyboard focus: SetFocus returns the previous one
-// and leaves it unchanged for no window.
+/// @}
+/// @{
+/// The window that has the keyboard focus: SetFocus returns the previous one
+/// and leaves it unchanged for no window.
 VELKORA_API HWND SetFocus(HWND window);
 VELKORA_API HWND GetFocus();
-// The mouse cursor in screen coordinates (the origin at start).
+/// @}
+/// @{
+/// The mouse cursor in screen coordinates (the origin at start).
 VELKORA_API bool GetCursorPos(gdi::POINT* point);
 VELKORA_API bool SetCursorPos(int x, int y);
+/// @}
+/// The control ID of a child window.
 VELKORA_API int GetDlgCtrlID(HWND window);
-// The class name ("Button", "Static", "#32770", ...), cut to `size`
-// characters with the terminator; the number of characters copied.
+/// @{
+/// The class name ("Button", "Static", "#32770", ...), cut to `size`
+/// characters with the terminator; the number of characters copied.
 VELKORA_API int GetClassNameA(HWND window, char* name, int size);
 VELKORA_API int GetClassNameW(HWND window, wchar_t* name, int size);
+/// @}
+/// The window's style bits (WS_* and those of its class).
 VELKORA_API uint32_t GetWindowStyle(HWND window);
 
-VELKORA_API bool GetWindowRect(HWND window, gdi::RECT* rect); // screen coordinates
-VELKORA_API bool GetClientRect(HWND window, gdi::RECT* rect); // 0, 0, width, height
-// Converts points from the client coordinates of `from` to those of `to`
-// (null: the screen); returns the horizontal offset in the low 16 bits and
-// the vertical one in the high 16 bits, 0 when a window is unknown.
+VELKORA_API bool GetWindowRect(HWND window, gdi::RECT* rect); ///< screen coordinates
+VELKORA_API bool GetClientRect(HWND window, gdi::RECT* rect); ///< 0, 0, width, height
+/// Converts points from the client coordinates of `from` to those of `to`
+/// (null: the screen); returns the horizontal offset in the low 16 bits and
+/// the vertical one in the high 16 bits, 0 when a window is unknown.
 VELKORA_API int MapWindowPoints(HWND from, HWND to, gdi::POINT* points, unsigned count);
-// Moves and sizes a window (SWP_NOMOVE, SWP_NOSIZE keep either); a top-level
-// window whose size changed is sent WM_SIZE with its client size.
+/// @{
+/// Moves and sizes a window (SWP_NOMOVE, SWP_NOSIZE keep either); a top-level
+/// window whose size changed is sent WM_SIZE with its client size.
 VELKORA_API bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height,
                               unsigned flags);
 VELKORA_API bool MoveWindow(HWND window, int x, int y, int width, int height, bool repaint);
+/// @}
+/// Shows or hides the window by an SW_* command.
 VELKORA_API bool ShowWindow(HWND window, int command);
+/// True when the window and its parents are shown.
 VELKORA_API bool IsWindowVisible(HWND window);
+/// Enables or disables input to the window.
 VELKORA_API bool EnableWindow(HWND window, bool enable);
+/// True when the window takes input.
 VELKORA_API bool IsWindowEnabled(HWND window);
 
+/// The window's menu, or null.
 VELKORA_API HMENU GetMenu(HWND window);
-// Gives the window `menu` (null: none); the previous menu is not destroyed.
+/// Gives the window `menu` (null: none); the previous menu is not destroyed.
 VELKORA_API bool SetMenu(HWND window, HMENU menu);
 
-// The user's actions: a click on a button (check boxes and radio buttons
-// of the automatic kinds change their check first; the parent gets
-// WM_COMMAND with BN_CLICKED), and resting the mouse on a tool of a tooltip
-// control, which gives the tip's text (asking the tool's window with
-// TTN_GETDISPINFO when the tool's text is asked for on demand; "" when
-// there is no such tool or no answer).
+/// The user's actions: a click on a button (check boxes and radio buttons
+/// of the automatic kinds change their check first; the parent gets
+/// WM_COMMAND with BN_CLICKED), and resting the mouse on a tool of a tooltip
+/// control, which gives the tip's text (asking the tool's window with
+/// TTN_GETDISPINFO when the tool's text is asked for on demand; "" when
+/// there is no such tool or no answer).
 VELKORA_API bool ClickButton(HWND button);
-// The user types `text` into an edit control: it replaces the text, cut to
-// the control's limit (EM_LIMITTEXT), and sets its change mark (EM_GETMODIFY).
+/// The user types `text` into an edit control: it replaces the text, cut to
+/// the control's limit (EM_LIMITTEXT), and sets its change mark (EM_GETMODIFY).
 VELKORA_API bool TypeText(HWND edit, const wchar_t* text);
+/// The user rests the mouse on tool `toolId` of a tooltip control: the tip's
+/// text (see ClickButton above).
 VELKORA_API std::wstring ShowToolTip(HWND tooltip, UINT_PTR toolId);
 
-// The tools registered with a tooltip control.
+/// A tool registered with a tooltip control.
 struct ToolRecord {
-    unsigned flags = 0;
-    HWND window = nullptr; // told about the tool
-    UINT_PTR id = 0;
-    bool textOnDemand = false;
-    std::wstring text; // the fixed text, when not on demand
+    unsigned flags = 0;        ///< TTF_* flags
+    HWND window = nullptr;     ///< told about the tool
+    UINT_PTR id = 0;           ///< the tool's identifier
+    bool textOnDemand = false; ///< the text is asked for when shown
+    std::wstring text;         ///< the fixed text, when not on demand
 };
+/// The tools registered with a tooltip control.
 VELKORA_API std::vector<ToolRecord> GetTools(HWND tooltip);
 
-// The message journal: the messages sent, with a copy of the text of those
-// that carry one. It keeps up to 10,000; when it is full, the older half is
-// dropped.
+/// A message of the journal.
 struct SentMessage {
-    HWND window = nullptr;
-    unsigned message = 0;
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
-    std::wstring text;
+    HWND window = nullptr; ///< receiver
+    unsigned message = 0;  ///< message number
+    WPARAM wParam = 0;     ///< first parameter
+    LPARAM lParam = 0;     ///< second parameter
+    std::wstring text;     ///< copy of the text it carries
 };
+/// The message journal: the messages sent, with a copy of the text of those
+/// that carry one. It keeps up to 10,000; when it is full, the older half is
+/// dropped. Valid until the next message is sent.
 VELKORA_API const std::vector<SentMessage>& MessageJournal();
+/// Empties the message journal.
 VELKORA_API void ClearMessageJournal();
 
 // --- Dialogs ---------------------------------------------------------------
 
-// Makes a dialog from the template of `size` bytes: the dialog window with its
-// controls, then WM_INITDIALOG with `param` to the procedure. The template's
-// menu and window class are not used; without DS_SETFONT the dialog's font
-// is "MS Sans Serif" at 8 points. Null (after a report) for a template that
-// is cut short or malformed.
+/// Makes a dialog from the template of `size` bytes: the dialog window with its
+/// controls, then WM_INITDIALOG with `param` to the procedure. The template's
+/// menu and window class are not used; without DS_SETFONT the dialog's font
+/// is "MS Sans Serif" at 8 points. Null (after a report) for a template that
+/// is cut short or malformed.
 VELKORA_API HWND CreateDialogIndirectParamW(HINSTANCE module, const void* dialogTemplate,
                                             size_t size, HWND parent, DLGPROC procedure,
                                             LPARAM param);
-// Runs a dialog modally: made as above, it is answered by the modal script
-// and destroyed; the result given to EndDialog, or -1 for a bad template.
-// Without a script, or when the script leaves the dialog open, the procedure
-// gets WM_COMMAND with IDCANCEL, as when the user presses Escape; a dialog
-// that still does not end gives IDCANCEL. The A and W forms differ only in
-// the form of the window they make.
+/// @{
+/// Runs a dialog modally: made as above, it is answered by the modal script
+/// and destroyed; the result given to EndDialog, or -1 for a bad template.
+/// Without a script, or when the script leaves the dialog open, the procedure
+/// gets WM_COMMAND with IDCANCEL, as when the user presses Escape; a dialog
+/// that still does not end gives IDCANCEL. The A and W forms differ only in
+/// the form of the window they make.
 VELKORA_API INT_PTR DialogBoxIndirectParamA(HINSTANCE module, const void* dialogTemplate,
                                             size_t size, HWND parent, DLGPROC procedure,
                                             LPARAM param);
 VELKORA_API INT_PTR DialogBoxIndirectParamW(HINSTANCE module, const void* dialogTemplate,
                                             size_t size, HWND parent, DLGPROC procedure,
                                             LPARAM param);
-// Ends a modal dialog with `result` once its script returns.
+/// @}
+/// Ends a modal dialog with `result` once its script returns.
 VELKORA_API bool EndDialog(HWND dialog, INT_PTR result);
 
-// What answers modal dialogs: called with each modal dialog once it is
-// initialised (also for dialogs opened from inside the script). An empty
-// function removes the script.
+/// @{
+/// What answers modal dialogs: called with each modal dialog once it is
+/// initialised (also for dialogs opened from inside the script). An empty
+/// function removes the script.
 using ModalScript = std::function<void(HWND dialog)>;
 VELKORA_API void SetModalScript(ModalScript script);
+/// @}
 
-// The dialog's font (face name and point size) and the pixels of one
-// horizontal and one vertical dialog unit times 4 and 8 (the base units).
+/// A dialog's font and base units.
 struct DialogFont {
-    std::wstring face;
-    int pointSize = 0;
-    int weight = 0;
-    bool italic = false;
-    int baseX = 0;
-    int baseY = 0;
+    std::wstring face;   ///< face name
+    int pointSize = 0;   ///< point size
+    int weight = 0;      ///< weight (FW_*)
+    bool italic = false; ///< italic
+    int baseX = 0;       ///< pixels of 4 horizontal dialog units
+    int baseY = 0;       ///< pixels of 8 vertical dialog units
 };
+/// The dialog's font (face name and point size) and the pixels of one
+/// horizontal and one vertical dialog unit times 4 and 8 (the base units).
 VELKORA_API bool GetDialogFont(HWND dialog, DialogFont* font);
-// Turns a rectangle in dialog units into pixels.
+/// Turns a rectangle in dialog units into pixels.
 VELKORA_API bool MapDialogRect(HWND dialog, gdi::RECT* rect);
 
 // --- Resources -------------------------------------------------------------
 
-// A module holding resources: made empty, or read from a compiled resource
-// file (the 32-bit .res format of resource compilers); null (after a report)
-// for a file that cannot be read or is malformed.
+/// @{
+/// A module holding resources: made empty, or read from a compiled resource
+/// file (the 32-bit .res format of resource compilers); null (after a report)
+/// for a file that cannot be read or is malformed. Freed with
+/// FreeResourceModule.
 VELKORA_API HINSTANCE CreateResourceModule();
 VELKORA_API HINSTANCE LoadResourceFile(const char* path);
+/// @}
+/// Frees a module and its resources.
 VELKORA_API bool FreeResourceModule(HINSTANCE module);
-// Adds (or replaces) a resource; `type` and `name` are texts or numbers
-// (MAKEINTRESOURCEA).
+/// Adds (or replaces) a resource; `type` and `name` are texts or numbers
+/// (MAKEINTRESOURCEA).
 VELKORA_API bool AddResource(HINSTANCE module, const char* type, const char* name, const void* data,
                              size_t size);
-// The bytes of a resource and their number; null when the module has no such
-// resource. A name "#N" stands for the number N; names ignore case.
+/// The bytes of a resource and their number; null when the module has no such
+/// resource. A name "#N" stands for the number N; names ignore case.
 VELKORA_API const void* FindResourceData(HINSTANCE module, const char* type, const char* name,
                                          size_t* size);
 

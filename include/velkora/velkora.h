@@ -1,7 +1,8 @@
 #ifndef VELKORA_VELKORA_H
 #define VELKORA_VELKORA_H
-// Velkora, the shared engine of HVAC design applications: every public
-// family in one include.
+/// @file
+/// Velkora, the shared engine of HVAC design applications: every public
+/// family in one include.
 #include "velkora/version.h"
 
 #include "velkora/Bstr.h"

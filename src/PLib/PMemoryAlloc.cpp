@@ -1,5 +1,6 @@
 #include "velkora/PMemoryAlloc.h"
 
+#include "PLib/PMemoryAllocFast.h"
 #include "PLib/Report.h"
 #include "Platform/MessageBox.h"
 
@@ -9,6 +10,9 @@
 #include <unordered_set>
 
 namespace velkora {
+
+bool outOfMemorySimulated = false;
+
 namespace {
 
 bool& outOfMemory() {

@@ -1,5 +1,6 @@
 #include "velkora/PMemoryTrack.h"
 
+#include "PLib/PMemoryAllocFast.h"
 #include "PLib/PMemoryTrackLock.h"
 #include "PLib/PMemoryTrackTable.h"
 #include "PLib/Report.h"
