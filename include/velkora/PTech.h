@@ -172,23 +172,23 @@ VELKORA_API bool Tech_IndexUpdateNeeded(int hTech);
 /// cannot be written; 0 for an unknown or lent handle (reported).
 VELKORA_API int Tech_UseIndex(int hTech, bool rebuild, int* excludeIds, int excludeCount);
 
-// Opens the catalogue `dataFile` (found by the path search) with the data
-// dictionary stored in it, as Tech_OpenDb opens it with a dictionary file.
-// 0, or TECH_E_FILENOTFOUND, TECH_E_INITDB (not a record file, or one whose
-// records are keyed by number, which no catalogue is), TECH_E_NOMEMORY,
-// TECH_E_NULLHANDLEPTR; each reported.
+/// Opens the catalogue `dataFile` (found by the path search) with the data
+/// dictionary stored in it, as Tech_OpenDb opens it with a dictionary file.
+/// 0, or TECH_E_FILENOTFOUND, TECH_E_INITDB (not a record file, or one whose
+/// records are keyed by number, which no catalogue is), TECH_E_NOMEMORY,
+/// TECH_E_NULLHANDLEPTR; each reported.
 VELKORA_API int Tech_OpenStoredDb(int* phTech, const char* dataFile, int positionMatch,
                                   bool useIndex, bool loadToMemory);
 
-// The attribute IDs of a record in ascending order: the first `maxIds` into
-// `ids` (which may be null when `maxIds` is 0). Returns how many the record
-// has, or a negative code (reported) for an unknown handle or no record.
+/// The attribute IDs of a record in ascending order: the first `maxIds` into
+/// `ids` (which may be null when `maxIds` is 0). Returns how many the record
+/// has, or a negative code (reported) for an unknown handle or no record.
 VELKORA_API int Tech_GetAttIDList(int hTech, char* rec, int* ids, int maxIds);
 
-// The first fault the catalogue met since it was opened, or 0: a walk or a
-// look-up that gave no record because a record is damaged leaves one, where
-// a record that is simply absent leaves none. TECH_E_NOTFOUND for an unknown
-// handle.
+/// The first fault the catalogue met since it was opened, or 0: a walk or a
+/// look-up that gave no record because a record is damaged leaves one, where
+/// a record that is simply absent leaves none. TECH_E_NOTFOUND for an unknown
+/// handle.
 VELKORA_API int Tech_GetDbError(int hTech);
 
 #endif // VELKORA_PTECH_H
