@@ -14,26 +14,37 @@ SOURCES = $(shell find include src tests tools bench examples fuzz -name '*.cpp'
 
 .PHONY: deps release build demo test docs check-headers check-install bench fuzz format check-format clean
 
+# Every package of every target (scripts/install-deps names the sets).
 deps:
 	@scripts/install-deps
 
-# The optimised tree: library, program and benchmarks (the tests build with
-# the sanitizers).
-release: deps
-	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKORA_BUILD_TESTS=OFF > /dev/null
+# The optimised tree: library and program, with the benchmarks when BENCH is
+# ON (the tests build with the sanitizers).
+BENCH ?= OFF
+release:
+	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKORA_BUILD_TESTS=OFF \
+		-DVELKORA_BUILD_BENCH=$(BENCH) > /dev/null
 
 # Everything, optimised.
-build: release
+build:
+	@scripts/install-deps build bench
+	@$(MAKE) release BENCH=ON
 	@cmake --build $(RELEASE) -j $(JOBS)
 
-demo: release
+# Only what building and running need is installed, and only the program
+# (with the library's objects it links) is built.
+demo:
+	@scripts/install-deps build
+	@$(MAKE) release
 	@cmake --build $(RELEASE) -j $(JOBS) --target velkora-cli
 	$(RELEASE)/velkora demo
 
 # The library and the program are built optimised too: they must compile
 # with the optimiser's warnings as errors, and the consumer test installs
 # them (the benchmarks, the rest of that tree, build in CI: `make build`).
-test: deps check-format release
+test:
+	@scripts/install-deps build test
+	@$(MAKE) check-format release
 	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKORA_SANITIZE=ON \
 		-DVELKORA_BUILD_BENCH=OFF -DVELKORA_RELEASE_DIR=$(CURDIR)/$(RELEASE) > /dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
@@ -49,20 +60,25 @@ docs:
 	doxygen docs/Doxyfile
 
 # Every header compiled alone (`make test` checks only the changed ones).
-check-headers: deps
+check-headers:
+	@scripts/install-deps build test
 	scripts/check-headers $(ASAN)
 
 # A host that builds Velkora from its source tree (add_subdirectory, static
 # library): a whole build of its own, so not part of `make test`.
-check-install: deps
+check-install:
+	@scripts/install-deps build
 	scripts/test-consumers --subdirectory . build/subdirectory
 
-bench: release
+bench:
+	@scripts/install-deps build bench
+	@$(MAKE) release BENCH=ON
 	@cmake --build $(RELEASE) -j $(JOBS) --target velkora-bench velkora-cli
 	VELKORA_DATA=$(CURDIR)/data scripts/bench-table $(RELEASE)/velkora-bench
 
 # The fuzz targets built with clang and libFuzzer, each run FUZZ_SECONDS.
-fuzz: deps
+fuzz:
+	@scripts/install-deps build fuzz
 	@cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 		-DCMAKE_CXX_COMPILER=clang++ -DVELKORA_BUILD_FUZZ=ON -DVELKORA_BUILD_TESTS=OFF \
 		-DVELKORA_BUILD_BENCH=OFF -DVELKORA_BUILD_TOOLS=OFF > /dev/null

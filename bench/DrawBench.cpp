@@ -3,13 +3,15 @@
 // paired with the same values in a plain map per object), taking 1,000,000
 // points from an entity system through a view to device pixels, and
 // drawing 100,000 lines and 10,000 line-font texts to the recording and the
-// raster context.
+// raster context (the texts paired with their strokes stroked by cairo
+// itself, the floor of any raster context on cairo).
 #include "Gdi/RasterDC.h"
 #include "Gdi/RecordingDC.h"
 #include "PDraw/ViewPipeline.h"
 #include "velkora/PDraw.h"
 
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 
 #include <cstring>
 #include <map>
@@ -145,16 +147,21 @@ void drawLines(benchmark::State& state, velkora::gdi::HDC dc, velkora::gdi::Reco
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
+constexpr int kTexts = 10000;
+
+void drawTexts(PDraw& draw) {
+    for (int i = 0; i < kTexts; ++i) {
+        const double p[3] = {double(i % 100) * 10, double(i / 100) * 10, 0};
+        draw.DrawTextA(p, "Supply 400 x 300");
+    }
+}
+
 void drawTexts(benchmark::State& state, velkora::gdi::HDC dc, velkora::gdi::RecordingDC* journal) {
     PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
     obliqueView(draw, dc);
     draw.SetFont(2);
-    constexpr int kTexts = 10000;
     for (auto _ : state) {
-        for (int i = 0; i < kTexts; ++i) {
-            const double p[3] = {double(i % 100) * 10, double(i / 100) * 10, 0};
-            draw.DrawTextA(p, "Supply 400 x 300");
-        }
+        drawTexts(draw);
         if (journal) journal->clearJournal();
     }
     state.SetItemsProcessed(state.iterations() * kTexts);
@@ -183,5 +190,48 @@ void BM_DrawLineFontTextsRaster(benchmark::State& state) {
     drawTexts(state, dc.get(), nullptr);
 }
 BENCHMARK(BM_DrawLineFontTextsRaster)->Unit(benchmark::kMillisecond);
+
+// The strokes of each text in device pixels, as a raster context receives them.
+class StrokeCapture : public velkora::gdi::DeviceContext {
+public:
+    StrokeCapture() : DeviceContext({1200, 800, 96, 96, 24, velkora::gdi::DT_RASDISPLAY}) {}
+
+    std::vector<std::vector<std::vector<velkora::gdi::DevicePoint>>> texts;
+
+protected:
+    void paintPolylines(const std::vector<std::vector<velkora::gdi::DevicePoint>>& polylines,
+                        const velkora::gdi::DevicePaint&) override {
+        texts.push_back(polylines);
+    }
+};
+
+// The same strokes stroked by cairo into an image of the same size, a path
+// for each text, with a pen one pixel wide and cairo's default smoothing.
+void BM_CairoLineFontTexts(benchmark::State& state) {
+    StrokeCapture capture;
+    {
+        PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
+        obliqueView(draw, &capture);
+        draw.SetFont(2);
+        drawTexts(draw);
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1200, 800);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_line_width(cr, 1);
+    for (auto _ : state)
+        for (const auto& text : capture.texts) {
+            cairo_new_path(cr);
+            for (const auto& polyline : text) {
+                cairo_new_sub_path(cr);
+                for (const velkora::gdi::DevicePoint& p : polyline)
+                    cairo_line_to(cr, p.x + 0.5, p.y + 0.5);
+            }
+            cairo_stroke(cr);
+        }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    state.SetItemsProcessed(state.iterations() * kTexts);
+}
+BENCHMARK(BM_CairoLineFontTexts)->Unit(benchmark::kMillisecond);
 
 } // namespace

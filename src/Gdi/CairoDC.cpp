@@ -65,11 +65,17 @@ void clipTo(cairo_t* cr, const Region* clip) {
     cairo_clip(cr); // an empty region clips everything away
 }
 
-void traceOn(cairo_t* cr, const std::vector<DevicePoint>& points, bool closed) {
-    cairo_new_path(cr);
+// Adds the points as a subpath of the current path.
+void addSubpath(cairo_t* cr, const std::vector<DevicePoint>& points, bool closed) {
+    cairo_new_sub_path(cr);
     for (const DevicePoint& p : points)
         cairo_line_to(cr, p.x, p.y);
     if (closed) cairo_close_path(cr);
+}
+
+void traceOn(cairo_t* cr, const std::vector<DevicePoint>& points, bool closed) {
+    cairo_new_path(cr);
+    addSubpath(cr, points, closed);
 }
 
 void setLine(cairo_t* cr, double width) {
@@ -154,6 +160,12 @@ void CairoDC::tracePath(const std::vector<DevicePoint>& points, bool closed) {
     traceOn(cr_, points, closed);
 }
 
+// Raster operations other than copying combine with the pixels, which only
+// an image holds; other surfaces are painted over.
+bool CairoDC::combinesWithPixels(const DevicePaint& paint) const {
+    return paint.rop2 != R2_COPYPEN && cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE;
+}
+
 void CairoDC::paintShape(const std::vector<DevicePoint>& points, bool closed,
                          const DevicePaint& paint) {
     if (points.empty() || (!paint.stroke && !paint.fill)) return;
@@ -165,15 +177,8 @@ void CairoDC::paintShape(const std::vector<DevicePoint>& points, bool closed,
         for (const DevicePoint& p : points)
             area.push_back(snap ? DevicePoint{std::floor(p.x + 0.5), std::floor(p.y + 0.5)}
                                 : DevicePoint{p.x + 0.5, p.y + 0.5});
-    if (paint.stroke) {
-        for (const DevicePoint& p : points)
-            line.push_back(place(p, snap));
-        if (snap && !closed && paint.penWidth <= 1.5) includeFirstPixelOnly(line);
-    }
-    // Raster operations other than copying combine with the pixels, which
-    // only an image holds; other surfaces are painted over.
-    if (paint.rop2 != R2_COPYPEN && cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE)
-        return paintCombined(area, line, closed, paint);
+    if (paint.stroke) line = linePoints(points, snap, closed, paint.penWidth);
+    if (combinesWithPixels(paint)) return paintCombined(area, line, closed, paint);
     cairo_save(cr_);
     applyClip(paint.clip);
     if (paint.fill) {
@@ -188,16 +193,52 @@ void CairoDC::paintShape(const std::vector<DevicePoint>& points, bool closed,
     }
     if (paint.stroke) {
         tracePath(line, closed);
-        setLine(cr_, paint.penWidth);
-        if (paint.penStyle != PS_SOLID && paint.bkMode == OPAQUE) {
-            setColour(cr_, paint.bkColor); // the gaps of styled lines
-            cairo_stroke_preserve(cr_);
-        }
-        setDash(cr_, paint.penStyle, paint.penWidth);
-        setColour(cr_, paint.penColor);
-        cairo_stroke(cr_);
+        strokePath(paint);
     }
     cairo_restore(cr_);
+}
+
+// All polylines in one path, stroked once: one pass of the rasteriser for
+// a whole text of the line font instead of one for each stroke. Thin pens
+// on a raster are smoothed on cairo's coarser grid (4 x 4 samples a pixel
+// instead of 256 x 15): the same picture of these short strokes at a
+// third of the cost.
+void CairoDC::paintPolylines(const std::vector<std::vector<DevicePoint>>& polylines,
+                             const DevicePaint& paint) {
+    if (!paint.stroke) return;
+    if (combinesWithPixels(paint)) return DeviceContext::paintPolylines(polylines, paint);
+    cairo_save(cr_);
+    applyClip(paint.clip);
+    cairo_new_path(cr_);
+    for (const std::vector<DevicePoint>& points : polylines)
+        addSubpath(cr_, linePoints(points, snaps(points), false, paint.penWidth), false);
+    if (snap_ && paint.penWidth <= 1.5) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_FAST);
+    strokePath(paint);
+    cairo_restore(cr_);
+}
+
+// The pen's course through the points, as cairo strokes it.
+std::vector<DevicePoint> CairoDC::linePoints(const std::vector<DevicePoint>& points, bool snap,
+                                             bool closed, double penWidth) const {
+    std::vector<DevicePoint> line;
+    line.reserve(points.size());
+    for (const DevicePoint& p : points)
+        line.push_back(place(p, snap));
+    if (snap && !closed && penWidth <= 1.5) includeFirstPixelOnly(line);
+    return line;
+}
+
+// Strokes the current path with the pen (and the background behind the
+// gaps of styled lines when the mode is opaque).
+void CairoDC::strokePath(const DevicePaint& paint) {
+    setLine(cr_, paint.penWidth);
+    if (paint.penStyle != PS_SOLID && paint.bkMode == OPAQUE) {
+        setColour(cr_, paint.bkColor); // the gaps of styled lines
+        cairo_stroke_preserve(cr_);
+    }
+    setDash(cr_, paint.penStyle, paint.penWidth);
+    setColour(cr_, paint.penColor);
+    cairo_stroke(cr_);
 }
 
 // Each part of the shape (the fill, the background behind hatches, the

@@ -22,6 +22,8 @@ protected:
 
     void paintShape(const std::vector<DevicePoint>& points, bool closed,
                     const DevicePaint& paint) override;
+    void paintPolylines(const std::vector<std::vector<DevicePoint>>& polylines,
+                        const DevicePaint& paint) override;
     void paintPixel(int32_t x, int32_t y, COLORREF color, const Region* clip) override;
     void paintText(const DeviceText& text) override;
     void paintImage(const Bitmap& bitmap, int32_t left, int32_t top, int32_t right, int32_t bottom,
@@ -34,7 +36,11 @@ protected:
 private:
     DevicePoint place(DevicePoint p, bool snap) const;
     bool snaps(const std::vector<DevicePoint>& points) const;
+    std::vector<DevicePoint> linePoints(const std::vector<DevicePoint>& points, bool snap,
+                                        bool closed, double penWidth) const;
+    void strokePath(const DevicePaint& paint);
     void applyClip(const Region* clip);
+    bool combinesWithPixels(const DevicePaint& paint) const;
     // Paints a shape whose raster operation combines it with the image.
     void paintCombined(const std::vector<DevicePoint>& area, const std::vector<DevicePoint>& line,
                        bool closed, const DevicePaint& paint);

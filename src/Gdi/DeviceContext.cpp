@@ -151,6 +151,11 @@ DeviceContext::DeviceContext(const DeviceCaps& caps) : caps_(caps) {
 void DeviceContext::onRecord(const GdiRecord&) {}
 void DeviceContext::paintShape(const std::vector<DevicePoint>&, bool, const DevicePaint&) {}
 void DeviceContext::paintPixel(int32_t, int32_t, COLORREF, const Region*) {}
+void DeviceContext::paintPolylines(const std::vector<std::vector<DevicePoint>>& polylines,
+                                   const DevicePaint& paint) {
+    for (const std::vector<DevicePoint>& polyline : polylines)
+        paintShape(polyline, false, paint);
+}
 void DeviceContext::paintText(const DeviceText&) {}
 void DeviceContext::paintImage(const Bitmap&, int32_t, int32_t, int32_t, int32_t, const Region*) {}
 
@@ -508,6 +513,23 @@ bool DeviceContext::LineTo(int32_t x, int32_t y) {
 
 bool DeviceContext::Polyline(const POINT* points, int count) {
     return polyShape(GdiOp::Polyline, points, count, false);
+}
+
+bool DeviceContext::PolyPolyline(const POINT* points, const uint32_t* counts, int polylines) {
+    if (!points || !counts || polylines < 1 ||
+        std::any_of(counts, counts + polylines, [](uint32_t count) { return count < 2; }))
+        return false;
+    std::vector<std::vector<DevicePoint>> device(static_cast<size_t>(polylines));
+    for (std::vector<DevicePoint>& polyline : device) {
+        const POINT* end = points + *counts++;
+        GdiRecord r(GdiOp::Polyline);
+        r.points.assign(points, end);
+        record(std::move(r));
+        for (; points != end; ++points)
+            polyline.push_back(toDevice(points->x, points->y));
+    }
+    paintPolylines(device, shapePaint(false));
+    return true;
 }
 
 bool DeviceContext::Polygon(const POINT* points, int count) {

@@ -201,6 +201,11 @@ public:
     POINT GetCurrentPositionEx() const { return state_.currentPosition; }
     bool LineTo(int32_t x, int32_t y);
     bool Polyline(const POINT* points, int count);
+    // Polylines drawn as one shape with the selected pen: counts[i] points
+    // (at least 2) each, one after another in `points`. Recorded as one
+    // Polyline call each, as a Windows metafile holds them. False for bad
+    // input, which draws nothing.
+    bool PolyPolyline(const POINT* points, const uint32_t* counts, int polylines);
     bool Polygon(const POINT* points, int count); // alternate fill
     bool Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom);
     bool Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom);
@@ -240,6 +245,10 @@ protected:
     virtual void onRecord(const GdiRecord& record);
     virtual void paintShape(const std::vector<DevicePoint>& points, bool closed,
                             const DevicePaint& paint);
+    // The open polylines of one PolyPolyline call; by default painted one
+    // after another by paintShape.
+    virtual void paintPolylines(const std::vector<std::vector<DevicePoint>>& polylines,
+                                const DevicePaint& paint);
     virtual void paintPixel(int32_t x, int32_t y, COLORREF color, const Region* clip);
     virtual void paintText(const DeviceText& text);
     // The bitmap over the device pixels from (left, top) up to, not

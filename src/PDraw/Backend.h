@@ -6,6 +6,7 @@
 #include "velkora/PDraw.h"
 
 #include <cstdint>
+#include <span>
 
 namespace velkora::draw {
 
@@ -15,6 +16,10 @@ public:
 
     virtual int polyline(PDraw& draw, int n, DR_POINTLIST points, bool closed) = 0;
     virtual int polygon(PDraw& draw, int n, DR_POINTLIST points) = 0;
+    // Open polylines drawn as one shape (the strokes of a line-font text):
+    // counts[i] points each, one after another in `points`. By default one
+    // polyline after another; the lowest result.
+    virtual int polylines(PDraw& draw, std::span<const int> counts, DR_POINTLIST points);
     // A text in a device font (the line font is drawn as strokes instead).
     virtual int text(PDraw& draw, const double p[3], const char* text) = 0;
     virtual int ellipse(PDraw& draw, const double centre[3], double radx, double rady,

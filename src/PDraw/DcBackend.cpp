@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace velkora::draw {
 
@@ -73,6 +75,22 @@ int dcPolyline(PDraw& draw, int n, DR_POINTLIST points, bool closed) {
     gdi::HDC hdc = draw.GetHDC();
     if (!hdc) return VK_WARN(0, kSource, "PDraw::dcPolyline this->hdc == NULL");
     hdc->Polyline(device.data(), device.count());
+    return 0;
+}
+
+// The polylines in one PolyPolyline call.
+int dcPolylines(PDraw& draw, std::span<const int> counts, DR_POINTLIST points) {
+    gdi::HDC hdc = draw.GetHDC();
+    if (!hdc) return VK_WARN(0, kSource, "PDraw::dcPolylines this->hdc == NULL");
+    std::vector<gdi::POINT> device;
+    std::vector<uint32_t> sizes;
+    for (const int n : counts) {
+        for (int i = 0; i < n; ++i)
+            device.push_back(devicePoint(draw, *points++));
+        sizes.push_back(static_cast<uint32_t>(n));
+    }
+    if (!sizes.empty())
+        hdc->PolyPolyline(device.data(), sizes.data(), static_cast<int>(sizes.size()));
     return 0;
 }
 
@@ -153,6 +171,9 @@ class DeviceContextBackend : public Backend {
 public:
     int polyline(PDraw& draw, int n, DR_POINTLIST points, bool closed) override {
         return dcPolyline(draw, n, points, closed);
+    }
+    int polylines(PDraw& draw, std::span<const int> counts, DR_POINTLIST points) override {
+        return dcPolylines(draw, counts, points);
     }
     int polygon(PDraw& draw, int n, DR_POINTLIST points) override {
         return dcPolygon(draw, n, points);
@@ -278,6 +299,15 @@ int Backend::ellipse(PDraw& draw, const double centre[3], double radx, double ra
     if (!points) return -1;
     if (filled) return draw.DrawPolygon(n, points);
     return draw.DrawPolyline(n, points, arcRange(radx, rady, startDeg, endDeg).full);
+}
+
+int Backend::polylines(PDraw& draw, std::span<const int> counts, DR_POINTLIST points) {
+    int result = 0;
+    for (const int n : counts) {
+        result = std::min(result, polyline(draw, n, points, false));
+        points += n;
+    }
+    return result;
 }
 
 int Backend::circle(PDraw& draw, const double centre[3], double r, bool filled) {

@@ -101,8 +101,8 @@ void layoutLineFont(std::string_view codes, const LineFontMetrics& metrics,
 std::vector<LineFontStroke> lineFontStrokes(std::string_view codes, const LineFontMetrics& metrics,
                                             const LineFontPlacement& placement);
 
-// Draws strokes as polylines with the selected pen, in logical units
-// (rounded to whole units); false when a polyline cannot be drawn.
+// Draws strokes as one shape of polylines with the selected pen, in logical
+// units (rounded to whole units); false when they cannot be drawn.
 bool drawLineFontStrokes(gdi::DeviceContext& dc, std::span<const LineFontStroke> strokes);
 
 // Draws a text with the selected pen, the reference point and the metrics in

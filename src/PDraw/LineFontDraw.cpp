@@ -44,15 +44,15 @@ AxisSigns deviceAxisSigns(const gdi::DeviceContext& dc) {
 } // namespace
 
 bool drawLineFontStrokes(gdi::DeviceContext& dc, std::span<const LineFontStroke> strokes) {
+    if (strokes.empty()) return true;
     std::vector<gdi::POINT> points;
-    bool drawn = true;
+    std::vector<uint32_t> counts;
     for (const LineFontStroke& stroke : strokes) {
-        points.clear();
         for (const LineFontPoint& point : stroke)
             points.push_back({toLogical(point.x), toLogical(point.y)});
-        drawn = dc.Polyline(points.data(), static_cast<int>(points.size())) && drawn;
+        counts.push_back(static_cast<uint32_t>(stroke.size()));
     }
-    return drawn;
+    return dc.PolyPolyline(points.data(), counts.data(), static_cast<int>(counts.size()));
 }
 
 bool drawLineFont(gdi::DeviceContext& dc, std::string_view codes, const LineFontMetrics& metrics,

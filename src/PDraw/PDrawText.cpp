@@ -7,7 +7,8 @@
 
 #include <cstring>
 #include <memory>
-#include <span>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -18,30 +19,30 @@ velkora::draw::LineFontMetrics metricsOf(const DR_FONTSTATE& f) {
 }
 
 // Draws a text with the line font in the ECS's xy plane at p, aligned by
-// the font state's flags, with the line-font pen.
-int textLineFont(PDraw& draw, const double p[3], const char* text) {
-    if (!p) VK_WARN(0, kSource, "PDraw::textLineFont(): _p==NULL.");
-    if (!text) VK_WARN(0, kSource, "PDraw::textLineFont(): text==NULL.");
-    if (!p || !text) return VK_FAIL(-1, kSource, "PDraw::textLineFont(): NULL parameters.");
+// the font state's flags, with the line-font pen: all its strokes as one
+// shape.
+int textLineFont(PDraw& draw, velkora::draw::Backend& backend, const double p[3],
+                 const char* text) {
     const DR_FONTSTATE& font = draw.Font();
-    if (!font.fUseLineFont) return 0;
-    const int restorePen = draw.Pen().iPen;
-    const bool changePen = restorePen != font.linePen;
-    if (changePen) draw.SetPen(font.linePen);
     velkora::draw::LineFontPlacement placement;
     placement.reference = {p[0], p[1]};
     placement.alignment = font.textAlign;
-    int result = 0;
-    velkora::draw::layoutLineFont(
-        text, metricsOf(font), placement,
-        [&](std::span<const velkora::draw::LineFontPoint> stroke) {
-            const int n = static_cast<int>(stroke.size());
-            std::unique_ptr<double[][3]> points(new double[n][3]);
-            for (int k = 0; k < n; ++k)
-                gm_point_set(points[k], stroke[k].x, stroke[k].y, p[2]);
-            if (const int drawn = draw.DrawPolyline(n, points.get(), false); drawn < 0)
-                result = drawn;
-        });
+    const std::vector<velkora::draw::LineFontStroke> strokes =
+        velkora::draw::lineFontStrokes(text, metricsOf(font), placement);
+    std::vector<int> counts;
+    for (const velkora::draw::LineFontStroke& stroke : strokes)
+        counts.push_back(static_cast<int>(stroke.size()));
+    const int total = std::accumulate(counts.begin(), counts.end(), 0);
+    std::unique_ptr<double[][3]> points(new double[static_cast<size_t>(total)][3]);
+    int k = 0;
+    for (const velkora::draw::LineFontStroke& stroke : strokes)
+        for (const velkora::draw::LineFontPoint& point : stroke)
+            gm_point_set(points[k++], point.x, point.y, p[2]);
+    if (!velkora::draw::finiteCoordinates(draw, "DrawText", total, points.get())) return -1;
+    const int restorePen = draw.Pen().iPen;
+    const bool changePen = restorePen != font.linePen;
+    if (changePen) draw.SetPen(font.linePen);
+    const int result = backend.polylines(draw, counts, points.get());
     if (changePen) draw.SetPen(restorePen);
     return result;
 }
@@ -64,6 +65,6 @@ int PDraw::DrawTextA(const double p[3], const char* text) {
     if (!velkora::draw::finiteCoordinates(*this, "DrawText", {p})) return -1;
     velkora::draw::Backend* backend = velkora::draw::backendOf(*this);
     if (!backend) return VK_WARN(0, kSource, "PDraw::DrawText(): this->DrawMode == Unrecognized.");
-    if (d_->font.fUseLineFont) return textLineFont(*this, p, text);
+    if (d_->font.fUseLineFont) return textLineFont(*this, *backend, p, text);
     return backend->text(*this, p, text);
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/single_threaded.h>
 #include <vector>
 
 namespace {
@@ -107,6 +108,8 @@ private:
         return name->text.c_str();
     }
 
+    using Word = uint64_t;
+
     // Whether `file` reads as the recorded name: its first `compared`
     // characters (the name's and its terminator, or the whole limit) are the
     // same. Compared eight bytes at a time: a word of `file` may reach past
@@ -114,41 +117,46 @@ private:
     // than the one holding the characters before it, and the difference at
     // the terminator decides. A word that would cross a page is read bytewise.
     [[gnu::no_sanitize_address]] static bool sameName(const Name& name, const char* file) {
-        using Word = uint64_t;
-        using UnalignedWord [[gnu::aligned(1), gnu::may_alias]] = uint64_t;
+        using UnalignedWord [[gnu::aligned(1), gnu::may_alias]] = Word;
         static_assert(std::endian::native == std::endian::little);
         constexpr uintptr_t kPage = 4096; // the smallest page size
-        for (size_t at = 0; at < name.compared; at += sizeof(Word)) {
-            const size_t left = name.compared - at;
-            const Word mask = left >= sizeof(Word) ? ~Word(0) : (Word(1) << (8 * left)) - 1;
-            Word ours;
-            std::memcpy(&ours, name.padded.data() + at, sizeof ours);
-            Word theirs = 0;
-            if ((reinterpret_cast<uintptr_t>(file + at) & (kPage - 1)) <= kPage - sizeof(Word)) {
-                theirs = *reinterpret_cast<const UnalignedWord*>(file + at);
-            } else {
-                for (size_t k = 0; k < std::min(left, sizeof(Word)); ++k) {
-                    theirs |= Word(static_cast<unsigned char>(file[at + k])) << (8 * k);
-                    if (!file[at + k]) break;
-                }
-            }
-            if ((ours ^ theirs) & mask) return false;
+        const size_t last = name.words.size() - 1;
+        for (size_t i = 0; i <= last; ++i) {
+            const char* at = file + i * sizeof(Word);
+            const Word theirs =
+                (reinterpret_cast<uintptr_t>(at) & (kPage - 1)) <= kPage - sizeof(Word)
+                    ? *reinterpret_cast<const UnalignedWord*>(at)
+                    : bytewise(at);
+            const Word mask = i < last ? ~Word(0) : name.lastMask;
+            if ((name.words[i] ^ theirs) & mask) return false;
         }
         return true;
     }
 
+    // A word of text up to its terminator, the bytes after it zero.
+    [[gnu::noinline, gnu::cold]] static Word bytewise(const char* at) {
+        Word word = 0;
+        for (size_t k = 0; k < sizeof(Word) && (k == 0 || at[k - 1]); ++k)
+            word |= Word(static_cast<unsigned char>(at[k])) << (8 * k);
+        return word;
+    }
+
     struct Name {
-        Name(const char* from, std::string name)
-            : source(from), text(std::move(name)),
-              compared(std::min(text.size() + 1, kFileNameLimit)),
-              padded((compared + 7) / 8 * 8, '\0') {
-            std::memcpy(padded.data(), text.data(), std::min(compared, text.size()));
+        Name(const char* from, std::string name) : source(from), text(std::move(name)) {
+            const size_t compared = std::min(text.size() + 1, kFileNameLimit);
+            words.resize((compared + sizeof(Word) - 1) / sizeof(Word));
+            std::memcpy(words.data(), text.data(), std::min(compared, text.size()));
+            const size_t tail = compared % sizeof(Word);
+            lastMask = tail ? (Word(1) << (8 * tail)) - 1 : ~Word(0);
         }
 
         const char* source;
         std::string text;
-        size_t compared;    // characters that must match: the text's and its terminator
-        std::string padded; // the first `compared` characters, padded with NULs to whole words
+        // The characters that must match (the text's and its terminator, or
+        // the whole limit) as words, the last padded with zeros, and the
+        // bytes of the last word that count.
+        std::vector<Word> words;
+        Word lastMask;
     };
     static constexpr size_t kCacheSlots = 64;
 
@@ -159,7 +167,7 @@ private:
     std::map<std::pair<const char*, std::string>, std::unique_ptr<Name>> names_;
 };
 
-FileNames& fileNames() {
+inline FileNames& fileNames() {
     static FileNames* names = new FileNames; // outlives every block reported at unload
     return *names;
 }
@@ -171,7 +179,7 @@ struct BlockInfo {
     bool corrupted;
 };
 
-void reportCorrupted(const BlockInfo& info) {
+[[gnu::cold, gnu::noinline]] void reportCorrupted(const BlockInfo& info) {
     VK_REPORT(velkora::Severity::Error, kSource,
               "PMemoryTrack: Memory block corrupted. %s#%d\tSize %7d\taddress %p", info.header.file,
               info.header.line, static_cast<int>(info.header.size), info.caller);
@@ -186,8 +194,12 @@ public:
     bool tracking = true;
     bool locking = true;
 
+    // The lock, unless locking is off or the process has a single thread:
+    // then no other thread can contend (glibc skips its own locks alike), and
+    // a new thread can only start once this one has left the guarded section.
     std::unique_lock<velkora::TrackLock> guard() {
-        return locking ? std::unique_lock(lock_) : std::unique_lock<velkora::TrackLock>();
+        if (!locking || __libc_single_threaded) return {};
+        return std::unique_lock(lock_);
     }
 
     // Records a block whose header is filled in but for its sequence number.
@@ -247,15 +259,30 @@ bool fitsWithGuards(unsigned size) {
     return size <= std::numeric_limits<uint32_t>::max() - (kHeaderSize + kGuardSize);
 }
 
-void reportOversize(unsigned size, const char* file, int line) {
+[[gnu::cold, gnu::noinline]] void reportOversize(unsigned size, const char* file, int line) {
     VK_REPORT(velkora::Severity::Error, kSource, "PMemoryTrack: Couldn't allocate %u bytes %s#%d ",
               size, orEmpty(file), line);
 }
 
-void reportNotFound(velkora::Severity severity, void* caller, const char* file, int line,
-                    const char* where) {
+[[gnu::cold, gnu::noinline]] void reportNotFound(velkora::Severity severity, void* caller,
+                                                 const char* file, int line, const char* where) {
     VK_REPORT(severity, kSource, "PMemoryTrack: Memory block at %p not found. %s#%d %s.", caller,
               orEmpty(file), line, where);
+}
+
+// The system has no memory for a block: a fatal error, which ends the
+// process when the mode asks for it. `what` is "allocate" or "re-allocate".
+[[gnu::cold, gnu::noinline]] void reportNoMemory(const char* what, unsigned size, const char* file,
+                                                 int line) {
+    velkora::exitIfRequested(VK_REPORT(velkora::Severity::Fatal, kSource,
+                                       "PMemoryTrack: Couldn't %s %u bytes %s#%d ", what, size,
+                                       orEmpty(file), line));
+}
+
+[[gnu::cold, gnu::noinline]] void reportLeadingGuard(void* caller) {
+    VK_REPORT(velkora::Severity::Error, kSource,
+              "PMemoryTrack: Memory block corrupted. Address %p+4",
+              static_cast<void*>(leadingGuard(caller)));
 }
 
 enum class Release { Tracked, Untracked, Unknown };
@@ -270,20 +297,17 @@ enum class Release { Tracked, Untracked, Unknown };
         return Release::Tracked;
     }
     if (track.tracking) return Release::Unknown;
-    if (!guardIntact(leadingGuard(caller)))
-        VK_REPORT(velkora::Severity::Error, kSource,
-                  "PMemoryTrack: Memory block corrupted. Address %p+4",
-                  static_cast<void*>(leadingGuard(caller)));
+    if (!guardIntact(leadingGuard(caller))) reportLeadingGuard(caller);
     return Release::Untracked;
 }
 
 // Fills in the header and trailing guard of a new or resized block and,
 // while tracking is on, records it. The rest of the header reads as guard
-// bytes.
-[[gnu::always_inline]] inline void* finishBlock(unsigned char* block, unsigned size,
+// bytes; so do the caller's `fill` bytes (all of a new block's).
+[[gnu::always_inline]] inline void* finishBlock(unsigned char* block, unsigned size, unsigned fill,
                                                 const char* file, int line) {
     void* caller = callerOf(block);
-    std::memset(block + sizeof(BlockHeader), kGuardByte, kHeaderSize - sizeof(BlockHeader));
+    std::memset(block + sizeof(BlockHeader), kGuardByte, kHeaderSize - sizeof(BlockHeader) + fill);
     std::memset(callerOf(block) + size, kGuardByte, kGuardSize);
     PMemoryTrack& track = tracker();
     headerOf(caller) = {track.tracking ? fileNames().intern(file) : "", 0, size, line};
@@ -300,13 +324,10 @@ void* MT_Alloc(unsigned size, const char* file, int line) {
     }
     auto* block = static_cast<unsigned char*>(velkora::plainAllocFast(blockSize(size)));
     if (!block) {
-        velkora::exitIfRequested(VK_REPORT(velkora::Severity::Fatal, kSource,
-                                           "PMemoryTrack: Couldn't allocate %u bytes %s#%d ", size,
-                                           orEmpty(file), line));
+        reportNoMemory("allocate", size, file, line);
         return nullptr;
     }
-    std::memset(callerOf(block), kGuardByte, size);
-    return finishBlock(block, size, file, line);
+    return finishBlock(block, size, size, file, line);
 }
 
 void* MT_Realloc(void* caller, unsigned size, const char* file, int line) {
@@ -328,12 +349,10 @@ void* MT_Realloc(void* caller, unsigned size, const char* file, int line) {
         static_cast<unsigned char*>(velkora::plainRealloc(blockOf(caller), blockSize(size)));
     if (!block) {
         if (released == Release::Tracked) track.restore(caller);
-        velkora::exitIfRequested(VK_REPORT(velkora::Severity::Fatal, kSource,
-                                           "PMemoryTrack: Couldn't re-allocate %u bytes %s#%d ",
-                                           size, orEmpty(file), line));
+        reportNoMemory("re-allocate", size, file, line);
         return nullptr;
     }
-    return finishBlock(block, size, file, line);
+    return finishBlock(block, size, 0, file, line);
 }
 
 void MT_Free(void* caller, const char* file, int line) {

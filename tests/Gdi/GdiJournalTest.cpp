@@ -58,10 +58,24 @@ RestoreDC(-1)
         DeleteObject(o);
 }
 
+TEST(JournalTest, PolyPolylineListsEachPolyline) {
+    RecordingDC dc;
+    const POINT points[] = {{0, 0}, {10, 0}, {5, 5}, {5, -5}, {7, 7}};
+    const uint32_t counts[] = {3, 2};
+    EXPECT_TRUE(dc.PolyPolyline(points, counts, 2));
+    EXPECT_EQ(dc.journalText(), "Polyline(0,0 10,0 5,5)\nPolyline(5,-5 7,7)\n");
+}
+
 TEST(JournalTest, RefusedCallsLeaveNoLine) {
     RecordingDC dc;
     const POINT one[] = {{1, 1}};
     EXPECT_FALSE(dc.Polyline(one, 1));
+    const POINT points[] = {{0, 0}, {1, 1}, {2, 2}};
+    const uint32_t counts[] = {2, 1};
+    EXPECT_FALSE(dc.PolyPolyline(points, counts, 2)); // a polyline of one point
+    EXPECT_FALSE(dc.PolyPolyline(points, counts, 0));
+    EXPECT_FALSE(dc.PolyPolyline(nullptr, counts, 1));
+    EXPECT_FALSE(dc.PolyPolyline(points, nullptr, 1));
     EXPECT_FALSE(dc.Polygon(nullptr, 3));
     EXPECT_FALSE(dc.TextOutA(0, 0, nullptr, 3));
     EXPECT_EQ(dc.SelectObject(0), 0);

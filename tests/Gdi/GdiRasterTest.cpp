@@ -67,6 +67,35 @@ TEST(RasterTest, ShapesFillInsideAndOutlineOnTheirEdges) {
     DeleteObject(blue);
 }
 
+// Polylines painted as one shape cover the pixels that painting them one by
+// one covers: crisp lines alike, slanted lines within the smoothing of
+// their edges; a raster operation applies once for each polyline.
+TEST(RasterTest, PolyPolylinePaintsWhatItsPolylinesPaint) {
+    const POINT points[] = {{10, 10}, {60, 10}, {60, 40}, // crisp
+                            {20, 20}, {50, 35},           // slanted
+                            {30, 5},  {30, 45}};          // across both
+    const uint32_t counts[] = {3, 2, 2};
+    for (const int rop : {R2_COPYPEN, R2_NOT}) {
+        auto together = RasterDC::create(70, 50), apart = RasterDC::create(70, 50);
+        ASSERT_TRUE(together && apart);
+        together->SetROP2(rop);
+        apart->SetROP2(rop);
+        EXPECT_TRUE(together->PolyPolyline(points, counts, 3));
+        for (int i = 0, first = 0; i < 3; first += int(counts[i++]))
+            apart->Polyline(points + first, int(counts[i]));
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 70; ++x) {
+                const COLORREF a = together->pixel(x, y), b = apart->pixel(x, y);
+                const bool crisp = y == 10 || x == 60 || (rop != R2_COPYPEN && x == 30);
+                if (crisp || rop != R2_COPYPEN) {
+                    EXPECT_EQ(a, b) << x << "," << y << " rop " << rop;
+                } else {
+                    EXPECT_NEAR(GetRValue(a), GetRValue(b), 128) << x << "," << y;
+                }
+            }
+    }
+}
+
 TEST(RasterTest, StyledPensKeepTheirPatternAtEveryWidth) {
     // Ink runs along a horizontal line: a pattern shows as several runs.
     const auto runsAlong = [](RasterDC& dc, int y) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <string>
@@ -13,7 +14,7 @@ namespace {
 static_assert(!std::is_copy_constructible_v<Pvector<int, 32>>);
 static_assert(!std::is_copy_assignable_v<Pvector<int, 32>>);
 
-std::vector<int> contents(const Pvector<int, 32>& v) {
+template <int N> std::vector<int> contents(const Pvector<int, N>& v) {
     std::vector<int> out;
     for (int i = 0; i < v.count(); ++i)
         out.push_back(v[i]);
@@ -43,16 +44,55 @@ struct CountingHeap {
     static void release(void* block) { std::free(block); }
 };
 
-TEST(Pvector, BlocksOfThirtyTwo) {
-    CountingHeap::allocations = 0;
-    Pvector<int, 32, CountingHeap> v;
-    for (int i = 0; i < 32; ++i)
-        v.append(i);
-    EXPECT_EQ(CountingHeap::allocations, 1);
-    const int* first = &v[0];
-    v.append(32);
-    EXPECT_EQ(CountingHeap::allocations, 2);
-    EXPECT_EQ(&v[0], first);
+// The first block holds 32 elements, each later one as many as all before
+// it, and the first element stays where it was stored.
+TEST(Pvector, BlocksDoubleTheCapacity) {
+    const struct {
+        int appends;
+        int blocks;
+    } cases[] = {{1, 1}, {32, 1}, {33, 2}, {64, 2}, {65, 3}, {128, 3}, {129, 4}, {10000, 10}};
+    for (const auto& c : cases) {
+        CountingHeap::allocations = 0;
+        Pvector<int, 32, CountingHeap> v;
+        v.append(0);
+        const int* first = &v[0];
+        for (int i = 1; i < c.appends; ++i)
+            v.append(i);
+        EXPECT_EQ(CountingHeap::allocations, c.blocks) << c.appends << " appends";
+        EXPECT_EQ(&v[0], first) << c.appends << " appends";
+        EXPECT_EQ(v[c.appends - 1], c.appends - 1) << c.appends << " appends";
+    }
+}
+
+// Insertions and erasures spread over several blocks, then appends after
+// them, give the same order as std::vector; no element moves meanwhile.
+TEST(Pvector, InsertAndEraseAcrossBlocksKeepOrderAndAddresses) {
+    Pvector<int, 4> v;
+    std::vector<int> model;
+    std::vector<const int*> addresses;
+    for (int i = 0; i < 100; ++i) {
+        addresses.push_back(&v.append(i));
+        model.push_back(i);
+    }
+    for (int i = 0; i < 30; ++i) {
+        const int at = (i * 37) % v.count();
+        v.insert(at, 1000 + i);
+        model.insert(model.begin() + at, 1000 + i);
+        const int gone = (i * 53) % v.count();
+        v.erase(gone);
+        model.erase(model.begin() + gone);
+    }
+    for (int i = 0; i < 50; ++i) {
+        v.append(2000 + i);
+        model.push_back(2000 + i);
+    }
+    EXPECT_EQ(contents(v), model);
+    for (int i = 0; i < 100; ++i) {
+        const auto kept = std::find(model.begin(), model.end(), i);
+        if (kept != model.end()) {
+            EXPECT_EQ(&v[int(kept - model.begin())], addresses[i]);
+        }
+    }
 }
 
 TEST(Pvector, GlobalHeapInstantiation) {

@@ -118,6 +118,32 @@ TEST(TrackedMemory, ABufferReusedForAnotherFileNameIsReadAgain) {
         MT_Free(p, "f", 4);
 }
 
+// Blocks freed in orders other than newest first, old and new mixed, are
+// each found once: a second free is reported.
+TEST(TrackedMemory, BlocksFreedInAnyOrderAreFoundOnce) {
+    const double before = unfreedTotal();
+    std::vector<void*> blocks;
+    for (int i = 0; i < 40; ++i)
+        blocks.push_back(MT_Alloc(8, "order.cpp", i));
+    std::vector<void*> order;
+    for (size_t i = 0; i < blocks.size(); i += 2)
+        order.push_back(blocks[i]); // oldest first, every other one
+    for (size_t i = blocks.size() - 1; i < blocks.size(); i -= 2)
+        order.push_back(blocks[i]); // the rest newest first
+    for (size_t i = 0; i < order.size(); ++i) {
+        LogCapture log;
+        MT_Free(order[i], "order.cpp", 100);
+        EXPECT_TRUE(log.reports.empty()) << "free " << i;
+        if (i % 7 == 0) blocks.push_back(MT_Alloc(8, "order.cpp", 200)); // a newer one between
+    }
+    for (size_t i = 40; i < blocks.size(); ++i)
+        MT_Free(blocks[i], "order.cpp", 300);
+    EXPECT_EQ(unfreedTotal(), before);
+    LogCapture log;
+    MT_Free(order.back(), "order.cpp", 400);
+    EXPECT_TRUE(log.contains("not found. order.cpp#400 MT_Free."));
+}
+
 TEST(TrackedMemory, ThreadsAllocatingAndFreeingTogetherLoseNoRecord) {
     const double before = unfreedTotal();
     std::vector<void*> handedOver(4);
