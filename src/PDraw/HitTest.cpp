@@ -1,6 +1,7 @@
 // Hit testing: whether an object lies at a device point or in a device
 // rectangle, on its type, ECS, size and extents; point picks record where
 // the pick ray meets the object.
+#include "PDraw/HitTest.h"
 #include "PDraw/Handles.h"
 #include "PDraw/HitTestGeometry.h"
 #include "PDraw/ObjectFrames.h"
@@ -132,9 +133,11 @@ bool boxFaces(Subject& s, const double size[3]) {
             continue;
         }
         if (!gm_poly_point_inside_xy(pick, 4, corners)) continue;
+        // Without points to record, the first face met answers.
+        if (!s.hit.collect) return true;
         met = true;
         double a = 0, b = 0;
-        if (!s.hit.collect || !planeCoordinates(pick, centre, axis[u], axis[v], a, b)) continue;
+        if (!planeCoordinates(pick, centre, axis[u], axis[v], a, b)) continue;
         Cgm_coordsystem faceCS;
         s.draw.GetFaceCS(face, size, 0, faceCS, nullptr);
         const double fcs[3] = {a, b, 0};
@@ -265,9 +268,13 @@ bool partiallyInside(Subject& s) {
     }
 }
 
-bool allInside(const DR_MINMAXPOINT& box, const gdi::RECT& r) {
-    return box.min[0] >= r.left && box.max[0] <= r.right && box.min[1] >= r.top &&
-           box.max[1] <= r.bottom;
+bool allInside(const double min[2], const double max[2], const gdi::RECT& r) {
+    return min[0] >= r.left && max[0] <= r.right && min[1] >= r.top && max[1] <= r.bottom;
+}
+
+void freeIntersections(HitTestState& hit) {
+    for (IntersectionPoint& p : hit.intersections)
+        p.kind = 0;
 }
 
 // The extents record of an object (false when it has none).
@@ -281,10 +288,29 @@ bool extentsOf(PDraw& draw, long hobj, DR_MINMAXPOINTS& mm) {
 
 } // namespace
 
+bool velkora::draw::isAtPos(PDraw& draw, long hobj, const double min[2], const double max[2],
+                            const gdi::RECT& r, int mode) {
+    HitTestState& hit = PDrawAccess::of(draw).hit;
+    freeIntersections(hit);
+    hit.mode = mode;
+    hit.object = hobj;
+    hit.collect = mode == DR_HIT_POINT_INTERSECTIONS;
+    hit.rect = hitRectangle(r, mode);
+    const gdi::RECT& rect = hit.rect;
+    if (min[0] > rect.right || rect.left > max[0] || min[1] > rect.bottom || rect.top > max[1])
+        return false;
+    if (mode == DR_HIT_WINDOW) return allInside(min, max, rect);
+    if (mode == DR_HIT_WINDOW_OR_CROSSING && allInside(min, max, rect)) return true;
+
+    Subject s{draw, hit, {}, {}, nullptr, 0};
+    s.dim = static_cast<const char*>(draw.GetAtt(hobj, DRATT_DIM, &s.dimBytes));
+    if (!s.dim || !objectWorldCS(draw, hobj, s.world)) return false;
+    gm_cs_multiply(PDrawAccess::of(draw).view.wcsToDcs, s.world, s.toDcs);
+    return partiallyInside(s);
+}
+
 bool PDraw::IsObjAtPos(long hobj, const gdi::RECT& r, int mode) {
-    HitTestState& hit = d_->hit;
-    for (IntersectionPoint& p : hit.intersections)
-        p.kind = 0; // free
+    freeIntersections(d_->hit);
     if (!velkora::draw::handleFits("IsObjAtPos", hobj)) return false;
     if (hobj < OBJIDBASE) {
         VK_WARN(0, kSource, "PDraw::IsObjAtPos(): hobj== %i <OBJIDBASE.", static_cast<int>(hobj));
@@ -306,29 +332,7 @@ bool PDraw::IsObjAtPos(long hobj, const gdi::RECT& r, int mode) {
             return false;
         }
     }
-    hit.mode = mode;
-    hit.object = hobj;
-    hit.collect = mode == DR_HIT_POINT_INTERSECTIONS;
-    hit.rect = r;
-    if (mode == DR_HIT_POINT || mode == DR_HIT_POINT_INTERSECTIONS) {
-        hit.rect.right = r.left == INT32_MAX ? r.left : r.left + 1;
-        hit.rect.bottom = r.top == INT32_MAX ? r.top : r.top + 1;
-    }
-    if (hit.rect.left > hit.rect.right) std::swap(hit.rect.left, hit.rect.right);
-    if (hit.rect.top > hit.rect.bottom) std::swap(hit.rect.top, hit.rect.bottom);
-    const gdi::RECT& rect = hit.rect;
-    const DR_MINMAXPOINT& box = mm.DCS;
-    if (box.min[0] > rect.right || rect.left > box.max[0] || box.min[1] > rect.bottom ||
-        rect.top > box.max[1])
-        return false;
-    if (mode == DR_HIT_WINDOW) return allInside(box, rect);
-    if (mode == DR_HIT_WINDOW_OR_CROSSING && allInside(box, rect)) return true;
-
-    Subject s{*this, hit, {}, {}, nullptr, 0};
-    s.dim = static_cast<const char*>(GetAtt(hobj, DRATT_DIM, &s.dimBytes));
-    if (!s.dim || !velkora::draw::objectWorldCS(*this, hobj, s.world)) return false;
-    gm_cs_multiply(d_->view.wcsToDcs, s.world, s.toDcs);
-    return partiallyInside(s);
+    return velkora::draw::isAtPos(*this, hobj, mm.DCS.min, mm.DCS.max, r, mode);
 }
 
 bool PDraw::GetIntersection(int i, int* kind, double pFCS[3], double pECS[3], double pWCS[3],

@@ -1,0 +1,81 @@
+// Hit testing of every object at once: the objects' device extents filed
+// in a grid, and the full test on those whose extents meet the rectangle.
+#include "PDraw/HitTest.h"
+#include "PDraw/HitTestGeometry.h"
+#include "PDraw/PDrawData.h"
+#include "PLib/Report.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr const char* kSource = "PDraw/PDrawObjAtPos";
+
+using velkora::draw::FiledExtents;
+using velkora::draw::ObjectRecord;
+
+// The extents of an object in use that IsObjAtPos can find (false for one
+// without extents of its own size); `always` where its device extents are
+// not known, so only the full test decides.
+bool filed(ObjectRecord& record, int32_t index, FiledExtents& out) {
+    const velkora::draw::AttRecord* att = record.inUse ? record.find(DRATT_MINMAX) : nullptr;
+    DR_MINMAXPOINTS mm;
+    if (!att || att->size != static_cast<int>(sizeof mm)) return false;
+    std::memcpy(&mm, att->data, sizeof mm);
+    if (!mm.ECS.fIsValid) return false;
+    out.object = index;
+    out.always = !mm.WCS.fIsValid || !mm.VPCS.fIsValid || !mm.DCS.fIsValid;
+    for (int k = 0; k < 2; ++k) {
+        out.min[k] = mm.DCS.min[k];
+        out.max[k] = mm.DCS.max[k];
+    }
+    return true;
+}
+
+} // namespace
+
+int PDraw::FindObjsAtPos(const velkora::gdi::RECT& r, int mode, Pvector<long, 32>& hits,
+                         DR_FP_ONHIT onHit, void* context) {
+    if (mode < DR_HIT_WINDOW_OR_CROSSING || mode > DR_HIT_POINT_INTERSECTIONS)
+        return VK_FAIL(-1, kSource, "PDraw::FindObjsAtPos Unknown mode=%d", mode);
+    velkora::draw::HitTestState& hit = d_->hit;
+    if (hit.indexed != d_->revision) {
+        // Extents out of date are brought up to date first, as the test of
+        // each object would.
+        std::vector<FiledExtents> objects;
+        objects.reserve(d_->objects.size());
+        for (size_t i = 0; i < d_->objects.size(); ++i)
+            if (FiledExtents e; filed(d_->objects[i], static_cast<int32_t>(i), e))
+                objects.push_back(e);
+        const bool stale = std::any_of(objects.begin(), objects.end(),
+                                       [](const FiledExtents& e) { return e.always; });
+        if (stale) {
+            MinMaxUpdateAllObjects(true, nullptr, true, nullptr, true, nullptr);
+            for (FiledExtents& e : objects)
+                filed(d_->objects[static_cast<size_t>(e.object)], e.object, e);
+        }
+        const double deviceMin[2] = {d_->view.DevMin[0], d_->view.DevMin[1]};
+        const double deviceMax[2] = {d_->view.DevMax[0], d_->view.DevMax[1]};
+        hit.index.build(objects, deviceMin, deviceMax);
+        hit.indexed = d_->revision;
+    }
+    // The list is taken out while the objects are tested: `onHit` may
+    // search again.
+    std::vector<FiledExtents> candidates = std::move(hit.candidates);
+    hit.index.candidates(velkora::draw::hitRectangle(r, mode), candidates);
+    int found = 0;
+    for (const FiledExtents& e : candidates) {
+        const long hobj = OBJIDBASE + e.object;
+        if (!(e.always ? IsObjAtPos(hobj, r, mode)
+                       : velkora::draw::isAtPos(*this, hobj, e.min, e.max, r, mode)))
+            continue;
+        hits.append(hobj);
+        ++found;
+        if (onHit) onHit(*this, hobj, context);
+    }
+    hit.candidates = std::move(candidates);
+    return found;
+}
