@@ -7,7 +7,8 @@
 #include <bit>
 #include <cstdint>
 #include <tuple>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace velkora::hidden {
 namespace {
@@ -49,16 +50,21 @@ struct FaceKey {
                std::equal(corners.begin(), corners.end(), o.corners.begin(), o.corners.end(),
                           [](const Vec3& a, const Vec3& b) { return ordered(a) == ordered(b); });
     }
-    struct Hash {
-        size_t operator()(const FaceKey& k) const {
+    // The same for equal keys without sorting the corners: the corners'
+    // own hashes are added, in whatever order they come.
+    static size_t hashOf(const SceneFace& f) {
+        uint64_t corners = 0;
+        for (const Vec3& c : f.corners) {
             Hasher h;
-            for (const Vec3& c : k.corners)
-                h.add(c);
-            h.add(k.normal);
-            h.add(static_cast<uint64_t>(k.solid));
-            return static_cast<size_t>(h.h);
+            h.add(c);
+            corners += h.h;
         }
-    };
+        Hasher h;
+        h.add(corners);
+        h.add(f.normal);
+        h.add(static_cast<uint64_t>(f.solid));
+        return static_cast<size_t>(h.h);
+    }
 };
 
 // An edge by its two ends in either order, its pen, line type and whether
@@ -77,24 +83,44 @@ struct EdgeKey {
         return ordered(a) == ordered(o.a) && ordered(b) == ordered(o.b) && pen == o.pen &&
                linetype == o.linetype && hidden == o.hidden;
     }
-    struct Hash {
-        size_t operator()(const EdgeKey& k) const {
-            Hasher h;
-            h.add(k.a);
-            h.add(k.b);
-            h.add(static_cast<uint64_t>(static_cast<uint16_t>(k.pen)) << 17 |
-                  static_cast<uint64_t>(static_cast<uint16_t>(k.linetype)) << 1 |
-                  static_cast<uint64_t>(k.hidden));
-            return static_cast<size_t>(h.h);
-        }
-    };
+    static size_t hashOf(const SceneEdge& e) {
+        const EdgeKey k(e);
+        Hasher h;
+        h.add(k.a);
+        h.add(k.b);
+        h.add(static_cast<uint64_t>(static_cast<uint16_t>(k.pen)) << 17 |
+              static_cast<uint64_t>(static_cast<uint16_t>(k.linetype)) << 1 |
+              static_cast<uint64_t>(k.hidden));
+        return static_cast<size_t>(h.h);
+    }
 };
 
-// Keeps the first of the items with equal keys, in order.
+// Keeps the first of the items with equal keys, in order. The items are
+// sorted by the hash of their key, then by place; only items of equal
+// hashes are compared, each with the keys of that hash kept before it.
 template <class Key, class Item> void keepFirsts(std::vector<Item>& items) {
-    std::unordered_set<Key, typename Key::Hash> seen;
-    seen.reserve(items.size());
-    std::erase_if(items, [&](const Item& item) { return !seen.insert(Key(item)).second; });
+    std::vector<std::pair<size_t, size_t>> byHash(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        byHash[i] = {Key::hashOf(items[i]), i};
+    std::sort(byHash.begin(), byHash.end());
+    std::vector<bool> dropped(items.size(), false);
+    std::vector<Key> kept;
+    for (size_t run = 0, end = 0; run < byHash.size(); run = end) {
+        end = run + 1;
+        while (end < byHash.size() && byHash[end].first == byHash[run].first)
+            ++end;
+        if (end - run == 1) continue;
+        kept.clear();
+        for (size_t at = run; at < end; ++at) {
+            Key key(items[byHash[at].second]);
+            if (std::find(kept.begin(), kept.end(), key) != kept.end())
+                dropped[byHash[at].second] = true;
+            else
+                kept.push_back(std::move(key));
+        }
+    }
+    size_t place = 0;
+    std::erase_if(items, [&](const Item&) { return dropped[place++]; });
 }
 
 } // namespace
@@ -102,6 +128,10 @@ template <class Key, class Item> void keepFirsts(std::vector<Item>& items) {
 void dropDuplicates(Scene& scene) {
     keepFirsts<FaceKey>(scene.faces);
     keepFirsts<EdgeKey>(scene.edges);
+    // The room the vectors grew into is given back before hiding, which
+    // keeps the scene while the picture grows.
+    scene.faces.shrink_to_fit();
+    scene.edges.shrink_to_fit();
 }
 
 } // namespace velkora::hidden
