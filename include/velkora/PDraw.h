@@ -276,8 +276,9 @@ public:
     // right after each is found, while GetIntersection gives its
     // intersections. Only objects whose device extents meet the rectangle
     // are tested, found through an index of the extents that is made again
-    // after objects, attributes or the view change. The number found; -1
-    // for an unknown mode (reported).
+    // after objects, attributes or the view change (an object that `onHit`
+    // moves is looked for where it was). The number found; -1 for an
+    // unknown mode (reported).
     int FindObjsAtPos(const velkora::gdi::RECT& r, int mode, Pvector<long, 32>& hits,
                       DR_FP_ONHIT onHit = nullptr, void* context = nullptr);
     // Intersection i (0 to 9) of the last mode 4 test: false for a free

@@ -35,6 +35,26 @@ bool filed(ObjectRecord& record, int32_t index, FiledExtents& out) {
     return true;
 }
 
+// Files the objects in the index afresh. Extents out of date are brought up
+// to date first, as the test of each object would.
+void fileObjects(PDraw& draw) {
+    PDrawData& d = PDrawAccess::of(draw);
+    std::vector<FiledExtents> objects;
+    objects.reserve(d.objects.size());
+    for (size_t i = 0; i < d.objects.size(); ++i)
+        if (FiledExtents e; filed(d.objects[i], static_cast<int32_t>(i), e)) objects.push_back(e);
+    if (std::any_of(objects.begin(), objects.end(),
+                    [](const FiledExtents& e) { return e.always; })) {
+        draw.MinMaxUpdateAllObjects(true, nullptr, true, nullptr, true, nullptr);
+        for (FiledExtents& e : objects)
+            filed(d.objects[static_cast<size_t>(e.object)], e.object, e);
+    }
+    const double deviceMin[2] = {d.view.DevMin[0], d.view.DevMin[1]};
+    const double deviceMax[2] = {d.view.DevMax[0], d.view.DevMax[1]};
+    d.hit.index.build(objects, deviceMin, deviceMax);
+    d.hit.indexed = d.revision;
+}
+
 } // namespace
 
 int PDraw::FindObjsAtPos(const velkora::gdi::RECT& r, int mode, Pvector<long, 32>& hits,
@@ -42,35 +62,21 @@ int PDraw::FindObjsAtPos(const velkora::gdi::RECT& r, int mode, Pvector<long, 32
     if (mode < DR_HIT_WINDOW_OR_CROSSING || mode > DR_HIT_POINT_INTERSECTIONS)
         return VK_FAIL(-1, kSource, "PDraw::FindObjsAtPos Unknown mode=%d", mode);
     velkora::draw::HitTestState& hit = d_->hit;
-    if (hit.indexed != d_->revision) {
-        // Extents out of date are brought up to date first, as the test of
-        // each object would.
-        std::vector<FiledExtents> objects;
-        objects.reserve(d_->objects.size());
-        for (size_t i = 0; i < d_->objects.size(); ++i)
-            if (FiledExtents e; filed(d_->objects[i], static_cast<int32_t>(i), e))
-                objects.push_back(e);
-        const bool stale = std::any_of(objects.begin(), objects.end(),
-                                       [](const FiledExtents& e) { return e.always; });
-        if (stale) {
-            MinMaxUpdateAllObjects(true, nullptr, true, nullptr, true, nullptr);
-            for (FiledExtents& e : objects)
-                filed(d_->objects[static_cast<size_t>(e.object)], e.object, e);
-        }
-        const double deviceMin[2] = {d_->view.DevMin[0], d_->view.DevMin[1]};
-        const double deviceMax[2] = {d_->view.DevMax[0], d_->view.DevMax[1]};
-        hit.index.build(objects, deviceMin, deviceMax);
-        hit.indexed = d_->revision;
-    }
+    if (hit.indexed != d_->revision) fileObjects(*this);
     // The list is taken out while the objects are tested: `onHit` may
     // search again.
     std::vector<FiledExtents> candidates = std::move(hit.candidates);
     hit.index.candidates(velkora::draw::hitRectangle(r, mode), candidates);
+    const uint64_t filedAt = d_->revision;
     int found = 0;
     for (const FiledExtents& e : candidates) {
+        // The extents filed hold until something changes them (`onHit`, or
+        // a test that brings extents up to date): then each object is
+        // tested on its own.
         const long hobj = OBJIDBASE + e.object;
-        if (!(e.always ? IsObjAtPos(hobj, r, mode)
-                       : velkora::draw::isAtPos(*this, hobj, e.min, e.max, r, mode)))
+        const bool filedHold = !e.always && d_->revision == filedAt;
+        if (!(filedHold ? velkora::draw::isAtPos(*this, hobj, e.min, e.max, r, mode)
+                        : IsObjAtPos(hobj, r, mode)))
             continue;
         hits.append(hobj);
         ++found;
