@@ -77,13 +77,19 @@ void expectSearchesAgree(PDraw& draw) {
             for (int x = -30; x < kSceneWidth; x += 41)
                 probes.push_back(size == 40 ? RECT{x + size, y + size, x, y}
                                             : RECT{x, y, x + size, y + size});
+    // Every search first: testing each object brings extents up to date,
+    // which would make an index left out of date look current.
+    std::vector<Found> found;
+    for (int mode = DR_HIT_WINDOW_OR_CROSSING; mode <= DR_HIT_POINT_INTERSECTIONS; ++mode)
+        for (const RECT& r : probes)
+            found.push_back(search(draw, r, mode));
     int met = 0;
+    auto searched = found.begin();
     for (int mode = DR_HIT_WINDOW_OR_CROSSING; mode <= DR_HIT_POINT_INTERSECTIONS; ++mode)
         for (const RECT& r : probes) {
             const Found expected = eachObject(draw, r, mode);
-            ASSERT_EQ(search(draw, r, mode), expected)
-                << "mode " << mode << " at " << r.left << "," << r.top << " " << r.right << ","
-                << r.bottom;
+            ASSERT_EQ(*searched++, expected) << "mode " << mode << " at " << r.left << "," << r.top
+                                             << " " << r.right << "," << r.bottom;
             met += !expected.objects.empty();
         }
     EXPECT_GT(met, static_cast<int>(probes.size()));
