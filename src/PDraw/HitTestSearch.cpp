@@ -15,6 +15,7 @@ namespace {
 constexpr const char* kSource = "PDraw/PDrawObjAtPos";
 
 using velkora::draw::FiledExtents;
+using velkora::draw::hitSubjectOf;
 using velkora::draw::ObjectRecord;
 
 // The extents of an object in use that IsObjAtPos can find (false for one
@@ -49,10 +50,23 @@ void fileObjects(PDraw& draw) {
         for (FiledExtents& e : objects)
             filed(d.objects[static_cast<size_t>(e.object)], e.object, e);
     }
+    d.hit.subjects.assign(d.objects.size(), {});
+    for (const FiledExtents& e : objects)
+        if (!e.always)
+            d.hit.subjects[static_cast<size_t>(e.object)] =
+                hitSubjectOf(draw, OBJIDBASE + e.object);
     const double deviceMin[2] = {d.view.DevMin[0], d.view.DevMin[1]};
     const double deviceMax[2] = {d.view.DevMax[0], d.view.DevMax[1]};
     d.hit.index.build(objects, deviceMin, deviceMax);
     d.hit.indexed = d.revision;
+}
+
+// The objects are scattered in memory: while one is tested, what the test
+// of the one after the next needs is asked for ahead.
+void prefetchAhead(const velkora::draw::HitTestState& hit,
+                   const std::vector<FiledExtents>& candidates, size_t k) {
+    if (k + 2 < candidates.size())
+        __builtin_prefetch(&hit.subjects[static_cast<size_t>(candidates[k + 2].object)]);
 }
 
 } // namespace
@@ -69,13 +83,16 @@ int PDraw::FindObjsAtPos(const velkora::gdi::RECT& r, int mode, Pvector<long, 32
     hit.index.candidates(velkora::draw::hitRectangle(r, mode), candidates);
     const uint64_t filedAt = d_->revision;
     int found = 0;
-    for (const FiledExtents& e : candidates) {
-        // The extents filed hold until something changes them (`onHit`, or
-        // a test that brings extents up to date): then each object is
-        // tested on its own.
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        const FiledExtents& e = candidates[k];
+        prefetchAhead(hit, candidates, k);
+        // What was filed holds until something changes (`onHit`, or a test
+        // that brings extents up to date): then each object is tested on
+        // its own.
         const long hobj = OBJIDBASE + e.object;
         const bool filedHold = !e.always && d_->revision == filedAt;
-        if (!(filedHold ? velkora::draw::isAtPos(*this, hobj, e.min, e.max, r, mode)
+        if (!(filedHold ? velkora::draw::isAtPos(*this, hobj, e.min, e.max, r, mode,
+                                                 &hit.subjects[static_cast<size_t>(e.object)])
                         : IsObjAtPos(hobj, r, mode)))
             continue;
         hits.append(hobj);

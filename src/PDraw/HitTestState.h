@@ -3,6 +3,7 @@
 // intersection points, the index of the objects' device extents, and the
 // rubber-band selection.
 #include "PDraw/ExtentGrid.h"
+#include "PDraw/HitTest.h"
 #include "Platform/Window.h"
 #include "velkora/GdiTypes.h"
 #include "velkora/GeometryTypes.h"
@@ -29,8 +30,10 @@ struct HitTestState {
     int mode = 0;
     gdi::RECT rect; // left <= right, top <= bottom
     IntersectionPoint intersections[DR_MAX_INTERSECTIONS];
-    // The index of FindObjsAtPos, made at the state's revision `indexed`.
+    // The index of FindObjsAtPos, made at the state's revision `indexed`,
+    // and what the test needs of each object filed, by table place.
     ExtentGrid index;
+    std::vector<HitSubject> subjects;
     uint64_t indexed = UINT64_MAX;
     std::vector<FiledExtents> candidates; // kept for the next search's list
 };
