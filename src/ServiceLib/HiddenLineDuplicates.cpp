@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <tuple>
 #include <utility>
@@ -95,29 +96,36 @@ struct EdgeKey {
     }
 };
 
-// Keeps the first of the items with equal keys, in order. The items are
-// sorted by the hash of their key, then by place; only items of equal
-// hashes are compared, each with the keys of that hash kept before it.
+// The table slot of a hash among `size` (a power of two): every bit of the
+// hash stirred into the low ones, which the products of Hasher leave alike
+// for coordinates with few bits.
+size_t slotOf(size_t hash, size_t size) {
+    uint64_t h = hash;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDu;
+    h ^= h >> 33;
+    return static_cast<size_t>(h) & (size - 1);
+}
+
+// Keeps the first of the items with equal keys, in order. The items kept
+// are filed by the hash of their key in an open-addressed table; an item is
+// compared only with those kept of the same hash.
 template <class Key, class Item> void keepFirsts(std::vector<Item>& items) {
-    std::vector<std::pair<size_t, size_t>> byHash(items.size());
-    for (size_t i = 0; i < items.size(); ++i)
-        byHash[i] = {Key::hashOf(items[i]), i};
-    std::sort(byHash.begin(), byHash.end());
+    constexpr size_t kFree = SIZE_MAX;
+    size_t size = 2;
+    while (size < 2 * items.size())
+        size *= 2;
+    std::vector<std::pair<size_t, size_t>> kept(size, {0, kFree}); // hash, place
     std::vector<bool> dropped(items.size(), false);
-    std::vector<Key> kept;
-    for (size_t run = 0, end = 0; run < byHash.size(); run = end) {
-        end = run + 1;
-        while (end < byHash.size() && byHash[end].first == byHash[run].first)
-            ++end;
-        if (end - run == 1) continue;
-        kept.clear();
-        for (size_t at = run; at < end; ++at) {
-            Key key(items[byHash[at].second]);
-            if (std::find(kept.begin(), kept.end(), key) != kept.end())
-                dropped[byHash[at].second] = true;
-            else
-                kept.push_back(std::move(key));
-        }
+    for (size_t i = 0; i < items.size(); ++i) {
+        const size_t hash = Key::hashOf(items[i]);
+        size_t slot = slotOf(hash, size);
+        for (; kept[slot].second != kFree; slot = (slot + 1) & (size - 1))
+            if (kept[slot].first == hash && Key(items[kept[slot].second]) == Key(items[i])) {
+                dropped[i] = true;
+                break;
+            }
+        if (!dropped[i]) kept[slot] = {hash, i};
     }
     size_t place = 0;
     std::erase_if(items, [&](const Item&) { return dropped[place++]; });
