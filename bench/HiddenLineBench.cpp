@@ -9,7 +9,9 @@
 //
 // Joining into polylines (hidden lines removed, then the pieces joined as
 // Active 2D paints them), on 4,096 unit quads in a square grid near the
-// origin and 4.6e13 units from it, and on 8,000 copies of one quad.
+// origin and 4.6e13 units from it, and on 8,000 copies of one quad; and the
+// joining alone on floors of 250 x 250 and 1,000 x 1,000 unit quads, paired
+// with the kernel's hiding of the same floor.
 #include "ServiceLib/HiddenLine.h"
 
 #include <benchmark/benchmark.h>
@@ -103,10 +105,16 @@ Cgm_model sameQuad(int copies) {
     return model;
 }
 
-void joinPolylines(benchmark::State& state, const Cgm_model& model) {
+// The eye looking straight down, y up.
+Cgm_eyeinfo lookingDown() {
     Cgm_eyeinfo eye;
     const double dir[3] = {0, 0, -1}, up[3] = {0, 1, 0};
     gm_eyeinfo_init(&eye, dir, up);
+    return eye;
+}
+
+void joinPolylines(benchmark::State& state, const Cgm_model& model) {
+    const Cgm_eyeinfo eye = lookingDown();
     size_t nodes = 0;
     for (auto _ : state) {
         Cgm_edgepic picture;
@@ -133,6 +141,45 @@ void BM_HiddenLineJoinIdenticalQuads(benchmark::State& state) {
     joinPolylines(state, sameQuad(8000));
 }
 
+// The floor of side x side quads with its hidden lines removed, seen from above.
+Cgm_edgepic hiddenFloor(int side) {
+    const Cgm_model model = quadGrid(side, 0);
+    const Cgm_eyeinfo eye = lookingDown();
+    Cgm_edgepic picture;
+    gm_model_create_selfhided_edgepic(&model, &eye, &picture, 0, GM_LTYPE_HIDDEN);
+    gm_edgepic_remove_lines(&picture, GM_LTYPE_HIDDEN);
+    return picture;
+}
+
+void BM_HiddenLineJoinFloor(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const Cgm_edgepic picture = hiddenFloor(side);
+    size_t nodes = 0;
+    for (auto _ : state) {
+        Cgm_model polylines;
+        gm_edgepic_to_polypic(&picture, 5.0, &polylines);
+        nodes = polylines.nodes.size();
+        benchmark::DoNotOptimize(nodes);
+    }
+    state.counters["faces"] = side * side;
+    state.counters["pieces"] = static_cast<double>(picture.edges.size());
+    state.counters["polyline_nodes"] = static_cast<double>(nodes);
+}
+
+void BM_HiddenLineHideFloor(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const Cgm_model model = quadGrid(side, 0);
+    const Cgm_eyeinfo eye = lookingDown();
+    for (auto _ : state) {
+        Cgm_edgepic picture;
+        gm_model_create_selfhided_edgepic(&model, &eye, &picture, 0, GM_LTYPE_HIDDEN);
+        benchmark::DoNotOptimize(picture.edges.data());
+    }
+    state.counters["faces"] = side * side;
+}
+
+BENCHMARK(BM_HiddenLineJoinFloor)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HiddenLineHideFloor)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HiddenLineJoinQuadsNearTheOrigin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HiddenLineJoinQuadsFarFromTheOrigin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HiddenLineJoinIdenticalQuads)->Unit(benchmark::kMillisecond);

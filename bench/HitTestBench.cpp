@@ -1,7 +1,9 @@
 // Hit testing: 10,000 cursor points, each tested against 10,000 objects
 // (turned cubes, tubes and polygons spread over a 1920 x 1080 device), as a
-// host finds what lies under the cursor; paired with scanning the objects'
-// device boxes alone, the floor of any test that visits every object.
+// host finds what lies under the cursor (the index of the objects' device
+// extents made once, on the first search); paired with scanning the
+// objects' device boxes alone, the floor of any test that visits every
+// object.
 #include "velkora/GdiTypes.h"
 #include "velkora/PDraw.h"
 
@@ -79,9 +81,11 @@ void BM_HitTestPoints(benchmark::State& state) {
     Scene& s = scene();
     for (auto _ : state) {
         long hits = 0;
-        for (const velkora::gdi::POINT& p : s.points)
-            for (long h : s.handles)
-                hits += s.draw.IsObjAtPos(h, {p.x, p.y, p.x, p.y}, DR_HIT_POINT);
+        Pvector<long, 32> found;
+        for (const velkora::gdi::POINT& p : s.points) {
+            found.clear();
+            hits += s.draw.FindObjsAtPos({p.x, p.y, p.x, p.y}, DR_HIT_POINT, found);
+        }
         benchmark::DoNotOptimize(hits);
         state.counters["hits"] = static_cast<double>(hits);
     }
@@ -97,6 +101,7 @@ void BM_BoxScanPoints(benchmark::State& state) {
             for (const DR_MINMAXPOINT& b : s.boxes)
                 inside += p.x >= b.min[0] && p.x <= b.max[0] && p.y >= b.min[1] && p.y <= b.max[1];
         benchmark::DoNotOptimize(inside);
+        state.counters["inside"] = static_cast<double>(inside);
     }
     state.SetItemsProcessed(state.iterations() * kPoints * kObjects);
 }

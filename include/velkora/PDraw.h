@@ -160,6 +160,8 @@ using DR_FP_CREATEBRUSH = velkora::gdi::HBRUSH (*)(PDraw& draw, int pen); ///< C
 using DR_FP_SETFONT = int (*)(PDraw& draw, int font);                     ///< SetFont
 using DR_FP_CREATEFONT = velkora::gdi::HFONT (*)(PDraw& draw, int font);  ///< CreateFontA
 using DR_FP_CREATEGLPEN = int (*)(PDraw& draw, int pen);                  ///< CreateGLPen
+/// Called by FindObjsAtPos for each object found.
+using DR_FP_ONHIT = void (*)(PDraw& draw, long hobj, void* context);
 /// @}
 
 /// Modes of IsObjAtPos.
@@ -310,6 +312,16 @@ public:
     /// and extents. `r` is the rectangle (any corner order) of modes 1 and 2,
     /// or the point (left, top) of modes 3 and 4.
     bool IsObjAtPos(long hobj, const velkora::gdi::RECT& r, int mode);
+    /// IsObjAtPos over every object in use: appends to `hits`, in creation
+    /// order, the handles of those found, and calls `onHit` (when given)
+    /// right after each is found, while GetIntersection gives its
+    /// intersections. Only objects whose device extents meet the rectangle
+    /// are tested, found through an index of the extents that is made again
+    /// after objects, attributes or the view change (an object that `onHit`
+    /// moves is looked for where it was). The number found; -1 for an
+    /// unknown mode (reported).
+    int FindObjsAtPos(const velkora::gdi::RECT& r, int mode, Pvector<long, 32>& hits,
+                      DR_FP_ONHIT onHit = nullptr, void* context = nullptr);
     /// Intersection i (0 to 9) of the last mode 4 test: false for a free
     /// slot; the kind and the point at each level into the non-null outputs.
     bool GetIntersection(int i, int* kind, double pFCS[3], double pECS[3], double pWCS[3],

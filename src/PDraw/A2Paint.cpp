@@ -6,11 +6,13 @@
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
 #include "Platform/Window.h"
+#include "ServiceLib/PolylineJoin.h"
 #include "ServiceLib/PolylineThinning.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,8 @@ namespace {
 constexpr const char* kSource = "PDraw/PDrawActive2D";
 // Characters of a text line joined for painting, with the terminator.
 constexpr size_t kTextBuffer = 1024;
+// Pieces are joined where their ends lie within this many point tolerances.
+constexpr double kJoinTolerance = 5.0;
 
 namespace gdi = velkora::gdi;
 using velkora::draw::deviceCoordinate;
@@ -49,17 +53,28 @@ private:
 
 class Painter {
 public:
-    Painter(PDraw& draw, gdi::HDC hdc) : draw_(draw), hdc_(hdc), d_(PDrawAccess::of(draw)) {}
+    Painter(PDraw& draw, gdi::HDC hdc) : draw_(draw), hdc_(hdc), d_(PDrawAccess::of(draw)) {
+        hdc_->SelectObject(gdi::GetStockObject(gdi::BLACK_PEN));
+    }
+
+    // Paints a polyline of eye coordinates as the nodes of a move-to and
+    // line-tos would.
+    void polyline(int16_t pen, bool thick, std::span<const Cgm_point> points) {
+        for (size_t i = 0; i < points.size(); ++i) {
+            Cgm_point p;
+            gm_point_trans_from_cs(points[i], d_.view.vpcsToDcs, p);
+            if (i == 0)
+                moveTo(pen, p);
+            else
+                lineTo(p, thick);
+        }
+    }
 
     int paint(Cgm_model& model) {
-        hdc_->SelectObject(gdi::GetStockObject(gdi::BLACK_PEN));
         for (Cgm_node* n = gm_model_firstnodeptr(&model); n; n = gm_model_nextnodeptr(&model, n)) {
             switch (n->nodetype) {
             case GMNODE_MOVETO:
-                flush();
-                hdc_->SelectObject(gdi::GetStockObject(gdi::NULL_PEN));
-                if (const gdi::HPEN pen = draw_.CreatePen(n->pen)) hdc_->SelectObject(pen);
-                current_ = n->points[0];
+                moveTo(n->pen, n->points[0]);
                 break;
             case GMNODE_LINETO:
             case GMNODE_LINETO_THICK:
@@ -81,6 +96,13 @@ public:
     }
 
 private:
+    void moveTo(int16_t pen, const Cgm_point& p) {
+        flush();
+        hdc_->SelectObject(gdi::GetStockObject(gdi::NULL_PEN));
+        if (const gdi::HPEN created = draw_.CreatePen(pen)) hdc_->SelectObject(created);
+        current_ = p;
+    }
+
     struct DevicePos {
         int32_t x = 0, y = 0;
         bool operator==(const DevicePos&) const = default;
@@ -209,6 +231,20 @@ int velkora::draw::paintActive2DResult(PDraw& draw, gdi::HDC hdc, Cgm_model& res
     return Painter(draw, hdc).paint(result);
 }
 
+int velkora::draw::paintActive2DPicture(PDraw& draw, gdi::HDC hdc, Cgm_edgepic& picture) {
+    Painter painter(draw, hdc);
+    velkora::hidden::joinPieces(picture.edges, kJoinTolerance,
+                                [&](int16_t pen, bool thick, std::span<const Cgm_point> points) {
+                                    painter.polyline(pen, thick, points);
+                                });
+    Cgm_edgepic texts;
+    texts.texts = std::move(picture.texts);
+    Cgm_model result;
+    gm_edgepic_to_polypic(&texts, kJoinTolerance, &result);
+    gm_model_trans_from_cs(&result, PDrawAccess::of(draw).view.vpcsToDcs);
+    return painter.paint(result);
+}
+
 int PDraw::A2SetHiddenPen(int pen) {
     if (pen < 0 || pen > INT16_MAX)
         return VK_FAIL(-1, kSource, "PDraw::A2SetHiddenPen(): pen %d is out of range.", pen);
@@ -230,24 +266,22 @@ int PDraw::A2DrawHDC() {
     PaintContext context(*this);
     gdi::HDC hdc = context.get();
     if (!hdc) return VK_FAIL(-1, kSource, "PDraw::A2DrawHDC hdc2 == 0");
+    // Without a pen for hidden edges, the kernel leaves them out as it finds
+    // them rather than handing them over to be removed.
+    const int hiddenType = d_->active2DHiddenPen == 0 ? -1 : GM_LTYPE_HIDDEN;
     Cgm_edgepic picture;
-    if (gm_model_create_selfhided_edgepic(&d_->active2D, &d_->view.eye, &picture, 0,
-                                          GM_LTYPE_HIDDEN) != GM_OK)
+    if (gm_model_create_selfhided_edgepic(&d_->active2D, &d_->view.eye, &picture, 0, hiddenType) !=
+        GM_OK)
         return VK_FAIL(-1, kSource, "PDraw::A2DrawHDC(): the hidden lines cannot be removed.");
     keepHiddenEdges(picture, d_->active2DHiddenPen);
     gm_edgepic_remove_lines(&picture, GM_LTYPE_HIDDEN);
     gm_edgepic_remove_lines(&picture, GM_LTYPE_INVISIBLE);
-    Cgm_model result;
-    gm_model_init(&result);
-    gm_edgepic_to_polypic(&picture, 5.0, &result);
-    gm_model_trans_from_cs(&result, d_->view.vpcsToDcs);
     int painted = 0;
-    if (!gm_model_firstnodeptr(&result))
+    if (picture.edges.empty() && picture.texts.empty())
         VK_WARN(0, kSource, "PDraw::A2DrawHDC(): gm_model_firstnodeptr(&m2D) = NULL");
     else
-        painted = velkora::draw::paintActive2DResult(*this, hdc, result);
+        painted = velkora::draw::paintActive2DPicture(*this, hdc, picture);
     CreatePen(0);
     CreateBrush(0);
-    gm_model_release(&result);
     return painted;
 }

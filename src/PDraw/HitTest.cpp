@@ -1,6 +1,7 @@
 // Hit testing: whether an object lies at a device point or in a device
 // rectangle, on its type, ECS, size and extents; point picks record where
 // the pick ray meets the object.
+#include "PDraw/HitTest.h"
 #include "PDraw/Handles.h"
 #include "PDraw/HitTestGeometry.h"
 #include "PDraw/ObjectFrames.h"
@@ -18,22 +19,19 @@ namespace {
 constexpr const char* kSource = "PDraw/PDrawObjAtPos";
 
 namespace gdi = velkora::gdi;
+using velkora::draw::HitSubject;
 using velkora::draw::HitTestState;
 using velkora::draw::IntersectionPoint;
 
-// An object as the tests see it: its frame in the device (M = WCS->DCS ·
-// world CS of the object) and its size attribute.
+// An object under test: what the test needs of it, and the test's state.
 struct Subject {
     PDraw& draw;
     HitTestState& hit;
-    Cgm_coordsystem world; // ECS -> WCS
-    Cgm_coordsystem toDcs; // ECS -> DCS
-    const char* dim = nullptr;
-    int dimBytes = 0;
+    const HitSubject& of;
 
     double dimAt(int i) const {
         double v = 0;
-        std::memcpy(&v, dim + i * sizeof(double), sizeof v);
+        std::memcpy(&v, of.dim + i * sizeof(double), sizeof v);
         return v;
     }
     bool pointPick() const {
@@ -64,7 +62,9 @@ void record(Subject& s, int kind, const double fcs[3], const double ecs[3]) {
     slot->kind = kind;
     gm_point_copy(slot->fcs, fcs);
     gm_point_copy(slot->ecs, ecs);
-    gm_point_trans_from_cs(ecs, s.world, slot->wcs);
+    Cgm_coordsystem world;
+    velkora::draw::objectWorldCS(s.draw, s.hit.object, world);
+    gm_point_trans_from_cs(ecs, world, slot->wcs);
     gm_point_trans_from_cs(slot->wcs, view.wcsToVpcs, slot->vpcs);
     gm_point_trans_from_cs(slot->vpcs, view.vpcsToDcs, slot->dcs);
 }
@@ -87,15 +87,15 @@ bool planePolygon(Subject& s, const std::vector<Cgm_point>& ecsPoints) {
     if (n < 3) return false;
     std::vector<Cgm_point> device(ecsPoints.size());
     for (size_t i = 0; i < ecsPoints.size(); ++i)
-        gm_point_trans_from_cs(ecsPoints[i], s.toDcs, device[i]);
+        gm_point_trans_from_cs(ecsPoints[i], s.of.toDcs, device[i]);
     const auto* points = reinterpret_cast<const double(*)[3]>(device.data());
     if (!s.pointPick()) return velkora::draw::rectMeetsPolygon(s.hit.rect, n, points);
     const double pick[3] = {s.pickX(), s.pickY(), 0};
     if (!gm_poly_point_inside_xy(pick, n, points)) return false;
     double o[3], ex[3], ey[3], a = 0, b = 0;
-    gm_cs_get_origo(s.toDcs, o);
-    gm_cs_get_x(s.toDcs, ex);
-    gm_cs_get_y(s.toDcs, ey);
+    gm_cs_get_origo(s.of.toDcs, o);
+    gm_cs_get_x(s.of.toDcs, ex);
+    gm_cs_get_y(s.of.toDcs, ey);
     if (s.hit.collect && planeCoordinates(pick, o, ex, ey, a, b)) {
         // A face point on face 5 of a box of no size: the plane itself.
         const double point[3] = {a, b, 0};
@@ -107,10 +107,10 @@ bool planePolygon(Subject& s, const std::vector<Cgm_point>& ecsPoints) {
 // The six faces of the box of size `size` centred on the ECS origin.
 bool boxFaces(Subject& s, const double size[3]) {
     double o[3], axis[3][3];
-    gm_cs_get_origo(s.toDcs, o);
-    gm_cs_get_x(s.toDcs, axis[0]);
-    gm_cs_get_y(s.toDcs, axis[1]);
-    gm_cs_get_z(s.toDcs, axis[2]);
+    gm_cs_get_origo(s.of.toDcs, o);
+    gm_cs_get_x(s.of.toDcs, axis[0]);
+    gm_cs_get_y(s.of.toDcs, axis[1]);
+    gm_cs_get_z(s.of.toDcs, axis[2]);
     const double pick[3] = {s.pickX(), s.pickY(), 0};
     bool met = false;
     for (int face = DR_FACE_XPOS; face <= DR_FACE_ZNEG; ++face) {
@@ -132,9 +132,11 @@ bool boxFaces(Subject& s, const double size[3]) {
             continue;
         }
         if (!gm_poly_point_inside_xy(pick, 4, corners)) continue;
+        // Without points to record, the first face met answers.
+        if (!s.hit.collect) return true;
         met = true;
         double a = 0, b = 0;
-        if (!s.hit.collect || !planeCoordinates(pick, centre, axis[u], axis[v], a, b)) continue;
+        if (!planeCoordinates(pick, centre, axis[u], axis[v], a, b)) continue;
         Cgm_coordsystem faceCS;
         s.draw.GetFaceCS(face, size, 0, faceCS, nullptr);
         const double fcs[3] = {a, b, 0};
@@ -151,9 +153,9 @@ bool boxFaces(Subject& s, const double size[3]) {
 // the tube is missed). Point picks meet the side and the end discs with
 // the pick ray.
 bool tube(Subject& s) {
-    if (s.dimBytes < static_cast<int>(2 * sizeof(double))) {
+    if (s.of.dimBytes < static_cast<int>(2 * sizeof(double))) {
         VK_REPORT(velkora::Severity::Error, kSource,
-                  "PDraw::objatposInsideTube ndim=%d < 2*sizeof(double)", s.dimBytes);
+                  "PDraw::objatposInsideTube ndim=%d < 2*sizeof(double)", s.of.dimBytes);
         return false;
     }
     const double L = s.dimAt(0), R = std::fabs(s.dimAt(1));
@@ -166,7 +168,7 @@ bool tube(Subject& s) {
                 const double t = 2 * std::numbers::pi * k / kSteps;
                 const double p[3] = {x, r * std::cos(t), r * std::sin(t)};
                 Cgm_point q;
-                gm_point_trans_from_cs(p, s.toDcs, q);
+                gm_point_trans_from_cs(p, s.of.toDcs, q);
                 q[2] = 0;
                 rim.push_back(q);
             }
@@ -177,7 +179,7 @@ bool tube(Subject& s) {
             reinterpret_cast<const double(*)[3]>(outline.data()));
     }
     Cgm_coordsystem fromDcs;
-    if (gm_cs_inverse(s.toDcs, fromDcs) != GM_OK)
+    if (gm_cs_inverse(s.of.toDcs, fromDcs) != GM_OK)
         return VK_WARN(false, kSource,
                        "PDraw::IsObjAtPos(): hobj== %i lies in a system without inverse: no "
                        "pick ray meets it.",
@@ -224,19 +226,19 @@ std::vector<Cgm_point> planePoints(const Subject& s, int count) {
 }
 
 bool partiallyInside(Subject& s) {
-    const int type = s.draw.GetIntAtt(s.hit.object, DRATT_PRIMTYPE);
-    switch (type) {
+    switch (s.of.type) {
     case p3dCube: {
-        if (s.dimBytes < static_cast<int>(3 * sizeof(double))) return false;
+        if (s.of.dimBytes < static_cast<int>(3 * sizeof(double))) return false;
         const double size[3] = {s.dimAt(0), s.dimAt(1), s.dimAt(2)};
         return boxFaces(s, size);
     }
     case p3dTube:
         return tube(s);
     case p3dRectangle: {
-        if (s.dimBytes != static_cast<int>(2 * sizeof(double))) {
+        if (s.of.dimBytes != static_cast<int>(2 * sizeof(double))) {
             VK_REPORT(velkora::Severity::Error, kSource,
-                      "PDraw::objatposInsideRectangle ndim=%d != 2 * sizeof(double)", s.dimBytes);
+                      "PDraw::objatposInsideRectangle ndim=%d != 2 * sizeof(double)",
+                      s.of.dimBytes);
             return false;
         }
         // The four corners of the w x h rectangle centred on the origin.
@@ -244,14 +246,14 @@ bool partiallyInside(Subject& s) {
         return planePolygon(s, {{{-w, -h, 0}}, {{w, -h, 0}}, {{w, h, 0}}, {{-w, h, 0}}});
     }
     case p3dTriangle:
-        if (s.dimBytes != static_cast<int>(6 * sizeof(double))) {
+        if (s.of.dimBytes != static_cast<int>(6 * sizeof(double))) {
             VK_REPORT(velkora::Severity::Error, kSource,
-                      "PDraw::objatposInsideTriangle ndim=%d != 6 * sizeof(double)", s.dimBytes);
+                      "PDraw::objatposInsideTriangle ndim=%d != 6 * sizeof(double)", s.of.dimBytes);
             return false;
         }
         return planePolygon(s, planePoints(s, 3));
     case p3dPolygon:
-        return planePolygon(s, planePoints(s, s.dimBytes / 16));
+        return planePolygon(s, planePoints(s, s.of.dimBytes / 16));
     case 0:
     case p3dRoundedCube:
     case p3dArrow:
@@ -265,9 +267,13 @@ bool partiallyInside(Subject& s) {
     }
 }
 
-bool allInside(const DR_MINMAXPOINT& box, const gdi::RECT& r) {
-    return box.min[0] >= r.left && box.max[0] <= r.right && box.min[1] >= r.top &&
-           box.max[1] <= r.bottom;
+bool allInside(const double min[2], const double max[2], const gdi::RECT& r) {
+    return min[0] >= r.left && max[0] <= r.right && min[1] >= r.top && max[1] <= r.bottom;
+}
+
+void freeIntersections(HitTestState& hit) {
+    for (IntersectionPoint& p : hit.intersections)
+        p.kind = 0;
 }
 
 // The extents record of an object (false when it has none).
@@ -281,10 +287,37 @@ bool extentsOf(PDraw& draw, long hobj, DR_MINMAXPOINTS& mm) {
 
 } // namespace
 
+HitSubject velkora::draw::hitSubjectOf(PDraw& draw, long hobj) {
+    HitSubject o;
+    o.dim = static_cast<const char*>(draw.GetAtt(hobj, DRATT_DIM, &o.dimBytes));
+    Cgm_coordsystem world;
+    if (!o.dim || !objectWorldCS(draw, hobj, world)) return o;
+    o.placed = true;
+    gm_cs_multiply(PDrawAccess::of(draw).view.wcsToDcs, world, o.toDcs);
+    o.type = draw.GetIntAtt(hobj, DRATT_PRIMTYPE);
+    return o;
+}
+
+bool velkora::draw::isAtPos(PDraw& draw, long hobj, const double min[2], const double max[2],
+                            const gdi::RECT& r, int mode, const HitSubject* known) {
+    HitTestState& hit = PDrawAccess::of(draw).hit;
+    freeIntersections(hit);
+    hit.mode = mode;
+    hit.object = hobj;
+    hit.collect = mode == DR_HIT_POINT_INTERSECTIONS;
+    hit.rect = hitRectangle(r, mode);
+    const gdi::RECT& rect = hit.rect;
+    if (min[0] > rect.right || rect.left > max[0] || min[1] > rect.bottom || rect.top > max[1])
+        return false;
+    if (mode == DR_HIT_WINDOW) return allInside(min, max, rect);
+    if (mode == DR_HIT_WINDOW_OR_CROSSING && allInside(min, max, rect)) return true;
+    HitSubject gathered;
+    Subject s{draw, hit, known ? *known : (gathered = hitSubjectOf(draw, hobj))};
+    return s.of.placed && partiallyInside(s);
+}
+
 bool PDraw::IsObjAtPos(long hobj, const gdi::RECT& r, int mode) {
-    HitTestState& hit = d_->hit;
-    for (IntersectionPoint& p : hit.intersections)
-        p.kind = 0; // free
+    freeIntersections(d_->hit);
     if (!velkora::draw::handleFits("IsObjAtPos", hobj)) return false;
     if (hobj < OBJIDBASE) {
         VK_WARN(0, kSource, "PDraw::IsObjAtPos(): hobj== %i <OBJIDBASE.", static_cast<int>(hobj));
@@ -306,29 +339,7 @@ bool PDraw::IsObjAtPos(long hobj, const gdi::RECT& r, int mode) {
             return false;
         }
     }
-    hit.mode = mode;
-    hit.object = hobj;
-    hit.collect = mode == DR_HIT_POINT_INTERSECTIONS;
-    hit.rect = r;
-    if (mode == DR_HIT_POINT || mode == DR_HIT_POINT_INTERSECTIONS) {
-        hit.rect.right = r.left == INT32_MAX ? r.left : r.left + 1;
-        hit.rect.bottom = r.top == INT32_MAX ? r.top : r.top + 1;
-    }
-    if (hit.rect.left > hit.rect.right) std::swap(hit.rect.left, hit.rect.right);
-    if (hit.rect.top > hit.rect.bottom) std::swap(hit.rect.top, hit.rect.bottom);
-    const gdi::RECT& rect = hit.rect;
-    const DR_MINMAXPOINT& box = mm.DCS;
-    if (box.min[0] > rect.right || rect.left > box.max[0] || box.min[1] > rect.bottom ||
-        rect.top > box.max[1])
-        return false;
-    if (mode == DR_HIT_WINDOW) return allInside(box, rect);
-    if (mode == DR_HIT_WINDOW_OR_CROSSING && allInside(box, rect)) return true;
-
-    Subject s{*this, hit, {}, {}, nullptr, 0};
-    s.dim = static_cast<const char*>(GetAtt(hobj, DRATT_DIM, &s.dimBytes));
-    if (!s.dim || !velkora::draw::objectWorldCS(*this, hobj, s.world)) return false;
-    gm_cs_multiply(d_->view.wcsToDcs, s.world, s.toDcs);
-    return partiallyInside(s);
+    return velkora::draw::isAtPos(*this, hobj, mm.DCS.min, mm.DCS.max, r, mode);
 }
 
 bool PDraw::GetIntersection(int i, int* kind, double pFCS[3], double pECS[3], double pWCS[3],

@@ -1,9 +1,12 @@
 #include "PDraw/HitTestGeometry.h"
 
 #include "ServiceLib/Geometry.h"
+#include "velkora/PDraw.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace velkora::draw {
 
@@ -14,6 +17,17 @@ bool within(double v, double a, double b) {
 }
 
 } // namespace
+
+gdi::RECT hitRectangle(const gdi::RECT& r, int mode) {
+    gdi::RECT out = r;
+    if (mode == DR_HIT_POINT || mode == DR_HIT_POINT_INTERSECTIONS) {
+        out.right = r.left == INT32_MAX ? r.left : r.left + 1;
+        out.bottom = r.top == INT32_MAX ? r.top : r.top + 1;
+    }
+    if (out.left > out.right) std::swap(out.left, out.right);
+    if (out.top > out.bottom) std::swap(out.top, out.bottom);
+    return out;
+}
 
 bool segmentCrossesRect(const double a[3], const double b[3], const gdi::RECT& r) {
     const double x0 = a[0], y0 = a[1], x1 = b[0], y1 = b[1];

@@ -9,6 +9,10 @@
 
 namespace velkora::draw {
 
+// The rectangle a hit test of `mode` looks at, corners in order: `r` for
+// the window modes, the pixel at (left, top) for the point modes.
+gdi::RECT hitRectangle(const gdi::RECT& r, int mode);
+
 // True when the segment meets the border of the rectangle (bounds
 // included). A segment along an axis meets it when it lies within the
 // rectangle's range across and reaches into its range along; a point (a

@@ -1,10 +1,16 @@
 #pragma once
 // What a drawing state keeps for hit testing: the last test with its
-// intersection points, and the rubber-band selection.
+// intersection points, the index of the objects' device extents, and the
+// rubber-band selection.
+#include "PDraw/ExtentGrid.h"
+#include "PDraw/HitTest.h"
 #include "Platform/Window.h"
 #include "velkora/GdiTypes.h"
 #include "velkora/GeometryTypes.h"
 #include "velkora/PDraw.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace velkora::draw {
 
@@ -24,6 +30,12 @@ struct HitTestState {
     int mode = 0;
     gdi::RECT rect; // left <= right, top <= bottom
     IntersectionPoint intersections[DR_MAX_INTERSECTIONS];
+    // The index of FindObjsAtPos, made at the state's revision `indexed`,
+    // and what the test needs of each object filed, by table place.
+    ExtentGrid index;
+    std::vector<HitSubject> subjects;
+    uint64_t indexed = UINT64_MAX;
+    std::vector<FiledExtents> candidates; // kept for the next search's list
 };
 
 // The rubber-band selection: 0 idle, 1 started, 2 crosshair shown, 3 first

@@ -104,6 +104,10 @@ struct PDrawData {
     int objId = 0;
 
     velkora::draw::DrawView view;
+    // Counts changes to the objects, their attributes and their extents (a
+    // view change resets extents), so that what is derived from them knows
+    // when it is out of date.
+    uint64_t revision = 0;
     bool clipping = false;
     Cgm_point ClipMin;
     Cgm_point ClipMax;

@@ -191,6 +191,7 @@ int PDraw::MinMaxUpdateAllObjects(bool wcs, DR_MINMAXPOINT* totWCS, bool vpcs,
     const bool canVpcs = vpcs && d_->view.fVpGiven;
     const bool canDcs = dcs && d_->view.fDevGiven;
     bool any = false;
+    ++d_->revision;
     for (ObjectRecord& record : d_->objects) {
         AttRecord* att = extentsOf(record);
         if (!record.inUse) continue;
@@ -228,6 +229,7 @@ int PDraw::MinMaxUpdateAllObjects(bool wcs, DR_MINMAXPOINT* totWCS, bool vpcs,
 
 int PDraw::MinMaxResetAllObjects(bool wcs, bool vpcs, bool dcs) {
     bool any = false;
+    ++d_->revision;
     for (ObjectRecord& record : d_->objects) {
         any = any || record.inUse;
         AttRecord* att = extentsOf(record);

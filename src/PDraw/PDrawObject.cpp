@@ -29,6 +29,7 @@ int PDraw::CreateObjSys() {
 int PDraw::DeleteObjSys() {
     d_->objects.clear();
     d_->data.clear();
+    ++d_->revision;
     return 0;
 }
 
@@ -40,6 +41,7 @@ long PDraw::CreateObj() {
     ObjectRecord& record = d_->objects.emplace_back();
     record.handle = static_cast<int32_t>(handle);
     record.inUse = true;
+    ++d_->revision;
     return handle;
 }
 
@@ -55,6 +57,7 @@ int PDraw::DeleteObj(long hobj) {
     if (!record->inUse) return 1;
     record->inUse = false;
     record->attributes = {};
+    ++d_->revision;
     return 0;
 }
 
@@ -118,6 +121,7 @@ int PDraw::SetAtt(long hobj, long attid, const void* data, int size) {
     }
     std::memcpy(att->data, data, static_cast<size_t>(size));
     att->size = size;
+    ++d_->revision;
     return 0;
 }
 
@@ -157,6 +161,7 @@ int PDraw::DeleteAtt(long hobj, long attid) {
     for (auto it = atts.begin(); it != atts.end(); ++it)
         if (it->id == attid) {
             atts.erase(it);
+            ++d_->revision;
             return 1;
         }
     return 0;

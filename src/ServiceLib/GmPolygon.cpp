@@ -17,10 +17,13 @@ bool onSegmentXY(const double p[3], const double a[3], const double b[3]) {
     const double dx = b[0] - a[0];
     const double dy = b[1] - a[1];
     const double tol = 1e-12 * std::max({1.0, std::fabs(dx), std::fabs(dy)});
+    // The box around the segment first: most points of a polygon test lie
+    // outside it, and it costs no square root.
+    if (!(p[0] >= std::min(a[0], b[0]) - tol && p[0] <= std::max(a[0], b[0]) + tol &&
+          p[1] >= std::min(a[1], b[1]) - tol && p[1] <= std::max(a[1], b[1]) + tol))
+        return false;
     const double cross = dx * (p[1] - a[1]) - dy * (p[0] - a[0]);
-    if (std::fabs(cross) > tol * std::max(1.0, std::hypot(dx, dy))) return false;
-    return p[0] >= std::min(a[0], b[0]) - tol && p[0] <= std::max(a[0], b[0]) + tol &&
-           p[1] >= std::min(a[1], b[1]) - tol && p[1] <= std::max(a[1], b[1]) + tol;
+    return !(std::fabs(cross) > tol * std::max(1.0, std::hypot(dx, dy)));
 }
 
 template <typename Shape> int start(Shape* shape, const double p[3]) {

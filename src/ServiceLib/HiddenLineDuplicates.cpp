@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <tuple>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace velkora::hidden {
 namespace {
@@ -49,16 +51,21 @@ struct FaceKey {
                std::equal(corners.begin(), corners.end(), o.corners.begin(), o.corners.end(),
                           [](const Vec3& a, const Vec3& b) { return ordered(a) == ordered(b); });
     }
-    struct Hash {
-        size_t operator()(const FaceKey& k) const {
+    // The same for equal keys without sorting the corners: the corners'
+    // own hashes are added, in whatever order they come.
+    static size_t hashOf(const SceneFace& f) {
+        uint64_t corners = 0;
+        for (const Vec3& c : f.corners) {
             Hasher h;
-            for (const Vec3& c : k.corners)
-                h.add(c);
-            h.add(k.normal);
-            h.add(static_cast<uint64_t>(k.solid));
-            return static_cast<size_t>(h.h);
+            h.add(c);
+            corners += h.h;
         }
-    };
+        Hasher h;
+        h.add(corners);
+        h.add(f.normal);
+        h.add(static_cast<uint64_t>(f.solid));
+        return static_cast<size_t>(h.h);
+    }
 };
 
 // An edge by its two ends in either order, its pen, line type and whether
@@ -77,24 +84,51 @@ struct EdgeKey {
         return ordered(a) == ordered(o.a) && ordered(b) == ordered(o.b) && pen == o.pen &&
                linetype == o.linetype && hidden == o.hidden;
     }
-    struct Hash {
-        size_t operator()(const EdgeKey& k) const {
-            Hasher h;
-            h.add(k.a);
-            h.add(k.b);
-            h.add(static_cast<uint64_t>(static_cast<uint16_t>(k.pen)) << 17 |
-                  static_cast<uint64_t>(static_cast<uint16_t>(k.linetype)) << 1 |
-                  static_cast<uint64_t>(k.hidden));
-            return static_cast<size_t>(h.h);
-        }
-    };
+    static size_t hashOf(const SceneEdge& e) {
+        const EdgeKey k(e);
+        Hasher h;
+        h.add(k.a);
+        h.add(k.b);
+        h.add(static_cast<uint64_t>(static_cast<uint16_t>(k.pen)) << 17 |
+              static_cast<uint64_t>(static_cast<uint16_t>(k.linetype)) << 1 |
+              static_cast<uint64_t>(k.hidden));
+        return static_cast<size_t>(h.h);
+    }
 };
 
-// Keeps the first of the items with equal keys, in order.
+// The table slot of a hash among `size` (a power of two): every bit of the
+// hash stirred into the low ones, which the products of Hasher leave alike
+// for coordinates with few bits.
+size_t slotOf(size_t hash, size_t size) {
+    uint64_t h = hash;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDu;
+    h ^= h >> 33;
+    return static_cast<size_t>(h) & (size - 1);
+}
+
+// Keeps the first of the items with equal keys, in order. The items kept
+// are filed by the hash of their key in an open-addressed table; an item is
+// compared only with those kept of the same hash.
 template <class Key, class Item> void keepFirsts(std::vector<Item>& items) {
-    std::unordered_set<Key, typename Key::Hash> seen;
-    seen.reserve(items.size());
-    std::erase_if(items, [&](const Item& item) { return !seen.insert(Key(item)).second; });
+    constexpr size_t kFree = SIZE_MAX;
+    size_t size = 2;
+    while (size < 2 * items.size())
+        size *= 2;
+    std::vector<std::pair<size_t, size_t>> kept(size, {0, kFree}); // hash, place
+    std::vector<bool> dropped(items.size(), false);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const size_t hash = Key::hashOf(items[i]);
+        size_t slot = slotOf(hash, size);
+        for (; kept[slot].second != kFree; slot = (slot + 1) & (size - 1))
+            if (kept[slot].first == hash && Key(items[kept[slot].second]) == Key(items[i])) {
+                dropped[i] = true;
+                break;
+            }
+        if (!dropped[i]) kept[slot] = {hash, i};
+    }
+    size_t place = 0;
+    std::erase_if(items, [&](const Item&) { return dropped[place++]; });
 }
 
 } // namespace
@@ -102,6 +136,10 @@ template <class Key, class Item> void keepFirsts(std::vector<Item>& items) {
 void dropDuplicates(Scene& scene) {
     keepFirsts<FaceKey>(scene.faces);
     keepFirsts<EdgeKey>(scene.edges);
+    // The room the vectors grew into is given back before hiding, which
+    // keeps the scene while the picture grows.
+    scene.faces.shrink_to_fit();
+    scene.edges.shrink_to_fit();
 }
 
 } // namespace velkora::hidden

@@ -1,12 +1,19 @@
-// The ends of an edge picture's pieces filed in a hashed grid.
+// The ends of an edge picture's pieces filed in a hashed grid: cells kept
+// in key order in flat arrays, each knowing which of the 26 around it hold
+// ends, so that a search looks up only the cells that hold something.
 #include "ServiceLib/HiddenLineEnds.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <utility>
 
 namespace velkora::hidden {
 namespace {
+
+constexpr uint32_t kSelf = 13; // the bit of offset (0, 0, 0)
 
 double cellSize(const std::vector<Cgm_edge>& edges, double tolerance) {
     double largest = 0;
@@ -21,63 +28,146 @@ double cellSize(const std::vector<Cgm_edge>& edges, double tolerance) {
 
 } // namespace
 
+size_t EndIndex::hashOf(const Key& k) {
+    // Unsigned arithmetic: the mixing wraps instead of overflowing.
+    uint64_t h = 0;
+    for (int64_t c : {k.x, k.y, k.z})
+        h = (h ^ static_cast<uint64_t>(c)) * 0x9E3779B97F4A7C15u;
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
+EndIndex::Key EndIndex::offset(const Key& k, uint32_t bit) {
+    return {k.x + static_cast<int64_t>(bit / 9) - 1, k.y + static_cast<int64_t>(bit / 3 % 3) - 1,
+            k.z + static_cast<int64_t>(bit % 3) - 1};
+}
+
 EndIndex::EndIndex(const std::vector<Cgm_edge>& edges, double tolerance)
     : edges_(edges), cell_(cellSize(edges, tolerance)), tolerance_(tolerance) {
+    // Each end with its place in filing order (piece by piece, p1 first).
+    std::vector<std::pair<Key, uint32_t>> ends;
+    ends.reserve(2 * edges.size());
     for (size_t i = 0; i < edges.size(); ++i) {
-        cells_[key(edges[i].p1)].push_back(i);
-        cells_[key(edges[i].p2)].push_back(i);
+        ends.emplace_back(key(edges[i].p1), static_cast<uint32_t>(2 * i));
+        ends.emplace_back(key(edges[i].p2), static_cast<uint32_t>(2 * i + 1));
     }
+    std::sort(ends.begin(), ends.end());
+    fileCells(ends);
+    findNeighbours();
+}
+
+void EndIndex::fileCells(std::vector<std::pair<Key, uint32_t>>& ends) {
+    items_.reserve(ends.size());
+    endCells_.resize(ends.size());
+    for (size_t at = 0; at < ends.size(); ++at) {
+        if (at == 0 || ends[at].first != ends[at - 1].first) {
+            keys_.push_back(ends[at].first);
+            starts_.push_back(static_cast<uint32_t>(items_.size()));
+            counts_.push_back(0);
+        }
+        items_.push_back(ends[at].second / 2);
+        endCells_[ends[at].second] = static_cast<uint32_t>(keys_.size() - 1);
+        ++counts_.back();
+    }
+    ends = {};
+    size_t size = 2;
+    while (size < 2 * keys_.size())
+        size *= 2;
+    slots_.assign(size, kNone);
+    for (uint32_t c = 0; c < keys_.size(); ++c) {
+        size_t slot = hashOf(keys_[c]) & (size - 1);
+        while (slots_[slot] != kNone)
+            slot = (slot + 1) & (size - 1);
+        slots_[slot] = c;
+    }
+}
+
+// For each offset in x and y, one sweep through the cells in key order
+// with a second position that walks ahead to the first key at that offset
+// (z - 1), and from there to the next two.
+void EndIndex::findNeighbours() {
+    const size_t n = keys_.size();
+    neighbours_.assign(n, 0);
+    for (uint32_t xy = 0; xy < 9; ++xy) {
+        size_t ahead = 0;
+        for (size_t c = 0; c < n; ++c) {
+            size_t at = ahead;
+            for (uint32_t dz = 0; dz < 3; ++dz) {
+                const uint32_t bit = 3 * xy + dz;
+                const Key sought = offset(keys_[c], bit);
+                while (at < n && keys_[at] < sought)
+                    ++at;
+                if (dz == 0) ahead = at;
+                if (at < n && keys_[at] == sought) neighbours_[c] |= 1u << bit;
+            }
+        }
+    }
+}
+
+uint32_t EndIndex::cellOf(const Key& k) const {
+    for (size_t slot = hashOf(k) & (slots_.size() - 1);; slot = (slot + 1) & (slots_.size() - 1))
+        if (slots_[slot] == kNone || keys_[slots_[slot]] == k) return slots_[slot];
 }
 
 bool EndIndex::next(const Cgm_point& p, const Cgm_edge& like, const std::vector<bool>& used,
                     size_t& found, int& end) {
     const Key k = key(p);
-    for (int64_t dx = -1; dx <= 1; ++dx)
-        for (int64_t dy = -1; dy <= 1; ++dy)
-            for (int64_t dz = -1; dz <= 1; ++dz) {
-                const auto cell = cells_.find({k[0] + dx, k[1] + dy, k[2] + dz});
-                if (cell == cells_.end()) continue;
-                std::vector<size_t>& items = cell->second;
-                for (size_t at = 0; at < items.size();) {
-                    ++looked_;
-                    const size_t i = items[at];
-                    if (used[i]) {
-                        items[at] = items.back();
-                        items.pop_back();
-                        continue;
-                    }
-                    ++at;
-                    const Cgm_edge& e = edges_[i];
-                    if (e.pen != like.pen || e.linetype != like.linetype) continue;
-                    for (int side = 0; side < 2; ++side)
-                        if (gm_distance(side == 0 ? e.p1 : e.p2, p) <= tolerance_) {
-                            found = i;
-                            end = side;
-                            return true;
-                        }
-                }
-            }
+    return around(p, k, cellOf(k), like, used, found, end);
+}
+
+bool EndIndex::nextFrom(size_t piece, int side, const Cgm_edge& like, const std::vector<bool>& used,
+                        size_t& found, int& end) {
+    const Cgm_point& p = side == 0 ? edges_[piece].p1 : edges_[piece].p2;
+    return around(p, key(p), endCells_[2 * piece + static_cast<size_t>(side)], like, used, found,
+                  end);
+}
+
+bool EndIndex::around(const Cgm_point& p, const Key& k, uint32_t own, const Cgm_edge& like,
+                      const std::vector<bool>& used, size_t& found, int& end) {
+    // A point where no end lies: each cell around it looked up.
+    uint32_t cells = own == kNone ? (1u << 27) - 1 : neighbours_[own];
+    while (cells) {
+        const auto bit = static_cast<uint32_t>(std::countr_zero(cells));
+        cells &= cells - 1;
+        const uint32_t cell = bit == kSelf && own != kNone ? own : cellOf(offset(k, bit));
+        if (cell != kNone && search(cell, p, like, used, found, end)) return true;
+    }
     return false;
 }
 
-size_t EndIndex::KeyHash::operator()(const Key& k) const {
-    // Unsigned arithmetic: the mixing wraps instead of overflowing.
-    uint64_t h = 0;
-    for (int64_t c : k)
-        h = (h ^ static_cast<uint64_t>(c)) * 0x9E3779B97F4A7C15u;
-    return static_cast<size_t>(h ^ (h >> 29));
+bool EndIndex::search(uint32_t cell, const Cgm_point& p, const Cgm_edge& like,
+                      const std::vector<bool>& used, size_t& found, int& end) {
+    uint32_t* items = items_.data() + starts_[cell];
+    uint32_t& count = counts_[cell];
+    for (uint32_t at = 0; at < count;) {
+        ++looked_;
+        const uint32_t i = items[at];
+        if (used[i]) {
+            items[at] = items[--count];
+            continue;
+        }
+        ++at;
+        const Cgm_edge& e = edges_[i];
+        if (e.pen != like.pen || e.linetype != like.linetype) continue;
+        for (int side = 0; side < 2; ++side)
+            if (gm_distance(side == 0 ? e.p1 : e.p2, p) <= tolerance_) {
+                found = i;
+                end = side;
+                return true;
+            }
+    }
+    return false;
 }
 
 // Cell numbers: below 2^50 in size for finite coordinates (see cellSize);
 // coordinates that are not finite go to cell 0, where no end lies within
 // the tolerance of them.
 EndIndex::Key EndIndex::key(const Cgm_point& p) const {
-    Key k;
+    int64_t k[3];
     for (int i = 0; i < 3; ++i) {
         const double c = std::floor(p.xyz[i] / cell_);
         k[i] = std::isfinite(c) ? static_cast<int64_t>(c) : 0;
     }
-    return k;
+    return {k[0], k[1], k[2]};
 }
 
 } // namespace velkora::hidden

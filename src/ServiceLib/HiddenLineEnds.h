@@ -3,10 +3,9 @@
 // goes on where a polyline stands is found without looking at the others.
 #include "ServiceLib/HiddenLine.h"
 
-#include <array>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace velkora::hidden {
@@ -22,26 +21,59 @@ public:
 
     // An unused piece of the pen and line type of `like` with an end within
     // the tolerance of p, and which of its ends that is (0: p1); false when
-    // there is none. Pieces found used are taken out of their cells, so each
-    // is looked at as used once.
+    // there is none. Cells are looked at in order of their offset from p's
+    // cell (x, then y, then z, from -1 to 1), their ends in the order filed;
+    // pieces found used are taken out of their cells (the last end of the
+    // cell takes the place), so each is looked at as used once.
     bool next(const Cgm_point& p, const Cgm_edge& like, const std::vector<bool>& used,
               size_t& found, int& end);
+
+    // The same from end `side` (0: p1) of piece `piece`, whose cell is
+    // known without looking it up.
+    bool nextFrom(size_t piece, int side, const Cgm_edge& like, const std::vector<bool>& used,
+                  size_t& found, int& end);
 
     // How many filed ends the searches have looked at so far.
     size_t looked() const { return looked_; }
 
 private:
-    using Key = std::array<int64_t, 3>;
-    struct KeyHash {
-        size_t operator()(const Key& k) const;
+    // A cell's numbers in x, y and z, ordered x first.
+    struct Key {
+        int64_t x = 0, y = 0, z = 0;
+        auto operator<=>(const Key&) const = default;
     };
+    static constexpr uint32_t kNone = UINT32_MAX;
 
+    static size_t hashOf(const Key& k);
+    // The key at the offset of neighbour bit `bit` (see neighbours_).
+    static Key offset(const Key& k, uint32_t bit);
     Key key(const Cgm_point& p) const;
+    // The cell of the key, or kNone when no end lies in it.
+    uint32_t cellOf(const Key& k) const;
+    void fileCells(std::vector<std::pair<Key, uint32_t>>& ends);
+    void findNeighbours();
+    // The search of next() around p, whose cell is `own` (kNone when no end
+    // lies in it).
+    bool around(const Cgm_point& p, const Key& k, uint32_t own, const Cgm_edge& like,
+                const std::vector<bool>& used, size_t& found, int& end);
+    // Looks through one cell; true when it holds the piece sought.
+    bool search(uint32_t cell, const Cgm_point& p, const Cgm_edge& like,
+                const std::vector<bool>& used, size_t& found, int& end);
 
     const std::vector<Cgm_edge>& edges_;
     double cell_;
     double tolerance_;
-    std::unordered_map<Key, std::vector<size_t>, KeyHash> cells_;
+    // Cells in key order: cell c holds the pieces items_[starts_[c]] to
+    // items_[starts_[c] + counts_[c] - 1]; bit 9·(dx+1) + 3·(dy+1) + (dz+1)
+    // of neighbours_[c] is set when the cell at that offset holds ends.
+    std::vector<Key> keys_;
+    std::vector<uint32_t> starts_;
+    std::vector<uint32_t> counts_;
+    std::vector<uint32_t> neighbours_;
+    std::vector<uint32_t> items_;
+    std::vector<uint32_t> endCells_; // the cell of end `side` of piece i at 2·i + side
+    // Open addressing from a key's hash to its cell.
+    std::vector<uint32_t> slots_;
     size_t looked_ = 0;
 };
 

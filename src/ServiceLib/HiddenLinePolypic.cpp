@@ -1,8 +1,9 @@
 // An edge picture as a model of polylines (move-to and line-to nodes) and
 // text lines, as a device draws it.
 #include "ServiceLib/HiddenLine.h"
-#include "ServiceLib/HiddenLineEnds.h"
-#include "ServiceLib/PolylineThinning.h"
+#include "ServiceLib/PolylineJoin.h"
+
+#include <span>
 
 namespace {
 
@@ -12,29 +13,17 @@ class PolylineWriter {
 public:
     PolylineWriter(Cgm_model& model, double tolerance) : model_(model), tolerance_(tolerance) {}
 
-    // Every piece once: each polyline starts at the first piece not yet
-    // drawn and goes on through pieces of its pen and line type that start
-    // or end where it stands. Points that lie within the tolerance of the
-    // line drawn past them are left out.
+    // The pieces joined into polylines: a move-to node, then a line-to node
+    // (thick for thick pieces) for each point after the first.
     void pieces(const std::vector<Cgm_edge>& edges) {
-        velkora::hidden::EndIndex ends(edges, tolerance_);
-        std::vector<bool> used(edges.size(), false);
-        std::vector<Cgm_point> polyline;
-        for (size_t first = 0; first < edges.size(); ++first) {
-            if (used[first]) continue;
-            used[first] = true;
-            const Cgm_edge& e = edges[first];
-            polyline = {e.p1, e.p2};
-            size_t next = 0;
-            int end = 0;
-            while (ends.next(polyline.back(), e, used, next, end)) {
-                used[next] = true;
-                polyline.push_back(end == 0 ? edges[next].p2 : edges[next].p1);
-            }
-            const int type = e.linetype == GM_LTYPE_THICK ? GMNODE_LINETO_THICK : GMNODE_LINETO;
-            for (size_t i : velkora::geometry::keptPoints(polyline, tolerance_))
-                node(i == 0 ? GMNODE_MOVETO : type, e.pen, polyline[i]);
-        }
+        velkora::hidden::joinPieces(
+            edges, tolerance_, [this](int16_t pen, bool thick, std::span<const Cgm_point> points) {
+                for (size_t i = 0; i < points.size(); ++i)
+                    node(i == 0  ? GMNODE_MOVETO
+                         : thick ? GMNODE_LINETO_THICK
+                                 : GMNODE_LINETO,
+                         pen, points[i]);
+            });
     }
 
     void text(const Cgm_node& line) {
@@ -72,10 +61,8 @@ private:
 
 int gm_edgepic_to_polypic(const Cgm_edgepic* picture, double tolerance, Cgm_model* result) {
     if (!picture || !result) return GM_E_NULLARGUMENT;
-    double tolerances[3];
-    gm_tolerances_get(tolerances);
     gm_model_reset(result);
-    PolylineWriter writer(*result, (tolerance >= 1.0 ? tolerance : 1.0) * tolerances[0]);
+    PolylineWriter writer(*result, tolerance);
     writer.pieces(picture->edges);
     for (const Cgm_node& text : picture->texts)
         writer.text(text);

@@ -8,22 +8,43 @@
 namespace velkora::geometry {
 namespace {
 
-// The distance of p from the segment from a to b; not a number when the
-// coordinates are not finite.
-double offSegment(const Cgm_point& a, const Cgm_point& b, const Cgm_point& p) {
-    double ab[3], ap[3], abLength2 = 0, along = 0;
-    for (int i = 0; i < 3; ++i) {
-        ab[i] = b.xyz[i] - a.xyz[i];
-        ap[i] = p.xyz[i] - a.xyz[i];
-        abLength2 += ab[i] * ab[i];
-        along += ab[i] * ap[i];
+// Distances from the segment from a to b, its vector and squared length
+// worked out once for all the points of a stretch.
+class Segment {
+public:
+    Segment(const Cgm_point& a, const Cgm_point& b) : a_(a) {
+        for (int i = 0; i < 3; ++i) {
+            ab_[i] = b.xyz[i] - a.xyz[i];
+            length2_ += ab_[i] * ab_[i];
+        }
     }
-    const double t = abLength2 > 0 ? std::fmin(std::fmax(along / abLength2, 0.0), 1.0) : 0.0;
-    double off2 = 0;
-    for (int i = 0; i < 3; ++i)
-        off2 += (ap[i] - ab[i] * t) * (ap[i] - ab[i] * t);
-    return std::sqrt(off2);
-}
+
+    // The distance of p from the segment; not a number when the
+    // coordinates are not finite.
+    double distance(const Cgm_point& p) const {
+        double ap[3], along = 0;
+        for (int i = 0; i < 3; ++i) {
+            ap[i] = p.xyz[i] - a_.xyz[i];
+            along += ab_[i] * ap[i];
+        }
+        // Clamped to [0, 1] as fmax(t, 0) then fmin(t, 1) would: a ratio
+        // that is not a number counts as 0.
+        double t = 0;
+        if (length2_ > 0) {
+            t = along / length2_;
+            t = !(t > 0) ? 0.0 : t > 1 ? 1.0 : t;
+        }
+        double off2 = 0;
+        for (int i = 0; i < 3; ++i)
+            off2 += (ap[i] - ab_[i] * t) * (ap[i] - ab_[i] * t);
+        return std::sqrt(off2);
+    }
+
+private:
+    const Cgm_point& a_;
+    double ab_[3];
+    double length2_ = 0;
+};
 
 } // namespace
 
@@ -38,8 +59,9 @@ std::vector<size_t> keptPoints(std::span<const Cgm_point> points, double toleran
         stretches.pop_back();
         size_t farthest = first;
         double worst = tolerance;
+        const Segment chord(points[first], points[last]);
         for (size_t i = first + 1; i < last; ++i) {
-            const double off = offSegment(points[first], points[last], points[i]);
+            const double off = chord.distance(points[i]);
             if (!(off <= worst)) {
                 worst = std::isnan(off) ? std::numeric_limits<double>::infinity() : off;
                 farthest = i;
