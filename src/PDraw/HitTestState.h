@@ -1,7 +1,7 @@
 #pragma once
 // What a drawing state keeps for hit testing: the last test with its
 // intersection points, and the rubber-band selection.
-#include "Platform/Window.h"
+#include "Gdi/Window.h"
 #include "velkora/GdiTypes.h"
 #include "velkora/GeometryTypes.h"
 #include "velkora/PDraw.h"

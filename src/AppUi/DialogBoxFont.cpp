@@ -1,14 +1,14 @@
 // Dialogs from the host's resources, shown with the user's dialog font: the
 // template is copied with its font part replaced.
-#include "PLib/DialogBoxFont.h"
+#include "AppUi/DialogBoxFont.h"
 
 #include "velkora/DynDialog.h"
 #include "velkora/Registry.h"
 #include "velkora/WindowModel.h"
 
-#include "Gdi/DialogTemplate.h"
 #include "PLib/Report.h"
 #include "Platform/CodePage.h"
+#include "Windows/DialogTemplate.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "Gdi/DialogTemplate.h"
+#include "Windows/DialogTemplate.h"
 
-#include "Gdi/TemplateReader.h"
+#include "Windows/TemplateReader.h"
 
 namespace velkora::win {
 namespace {

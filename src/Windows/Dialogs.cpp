@@ -1,7 +1,7 @@
 // Dialogs of the window system: made from dialog templates, sized in dialog
 // units of their font, run modally against the modal script.
-#include "Gdi/DialogTemplate.h"
-#include "Gdi/WindowObjects.h"
+#include "Windows/DialogTemplate.h"
+#include "Windows/WindowObjects.h"
 
 #include "Gdi/RecordingDC.h"
 #include "PLib/Report.h"

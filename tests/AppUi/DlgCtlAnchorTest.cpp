@@ -4,7 +4,7 @@
 #include "velkora/DynDialog.h"
 #include "velkora/WindowModel.h"
 
-#include "PLib/DlgCtlAnchor.h"
+#include "AppUi/DlgCtlAnchor.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

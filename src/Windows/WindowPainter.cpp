@@ -4,7 +4,7 @@
 #include "velkora/WindowModel.h"
 
 #include "Gdi/DeviceContext.h"
-#include "Gdi/WindowObjects.h"
+#include "Windows/WindowObjects.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 // Menus of the window system: items with their types, states, commands,
 // data, texts and submenus, found by position or by command.
-#include "Gdi/WindowObjects.h"
+#include "Windows/WindowObjects.h"
 
 #include <algorithm>
 

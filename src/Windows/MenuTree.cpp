@@ -1,5 +1,5 @@
 // A menu written out as an indented tree, for people and for golden files.
-#include "Gdi/WindowObjects.h"
+#include "Windows/WindowObjects.h"
 
 #include "Platform/CodePage.h"
 

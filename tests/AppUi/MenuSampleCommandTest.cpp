@@ -22,7 +22,7 @@ TEST(MenuSampleCommand, PrintsTheMenuTreeInEachLanguage) {
         const CliResult result = runCli({"menu-sample", "--language", language, "--company",
                                          "Velkora", "--application", "Sample", "--version", "1"});
         ASSERT_EQ(result.status, 0) << language << ": " << result.err;
-        expectGolden("PLib", "menu-sample-" + language + ".txt", result.out);
+        expectGolden("AppUi", "menu-sample-" + language + ".txt", result.out);
     }
     // Without settings for the application there is no recent-file list.
     const CliResult other = runCli({"menu-sample"});

@@ -1,4 +1,4 @@
-#include "Platform/Wgl.h"
+#include "Gdi/Wgl.h"
 
 #include "Platform/HandleTable.h"
 

@@ -4,8 +4,8 @@
 #include "velkora/RunTimeMenu.h"
 #include "velkora/WindowModel.h"
 
-#include "Gdi/WindowObjects.h"
 #include "PLib/Report.h"
+#include "Windows/WindowObjects.h"
 #include "velkora/TextAPI.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "Platform/Window.h"
+#include "Gdi/Window.h"
 
 namespace velkora::gdi {
 

@@ -3,8 +3,8 @@
 // on a 4-byte boundary: data size and header size (32-bit), type and name
 // (UTF-16 text or 0xFFFF and a number), then on a 4-byte boundary version,
 // memory flags, language, version and characteristics, then the data.
-#include "Gdi/TemplateReader.h"
-#include "Gdi/WindowObjects.h"
+#include "Windows/TemplateReader.h"
+#include "Windows/WindowObjects.h"
 
 #include "PLib/Report.h"
 #include "Platform/HandleTable.h"

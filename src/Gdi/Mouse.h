@@ -3,7 +3,7 @@
 // that has captured the mouse and the rectangle the cursor is confined to.
 // Windows of the model have their client area at the screen's origin, so
 // client and screen coordinates coincide.
-#include "Platform/Window.h"
+#include "Gdi/Window.h"
 
 namespace velkora::gdi {
 

@@ -1,7 +1,7 @@
 // Windows of the window system: making and destroying them, their family,
 // texts, rectangles, visibility and menus; and the window system as the
 // saved window positions see it.
-#include "Gdi/WindowObjects.h"
+#include "Windows/WindowObjects.h"
 
 #include "Platform/WindowPlacement.h"
 

@@ -1,7 +1,7 @@
 // Messages of the window system: sending them (with the conversions of the
 // 8-bit form and the journal), the dialog procedure's turn, and what each
 // window class does with them; the user's clicks and tooltip requests.
-#include "Gdi/WindowObjects.h"
+#include "Windows/WindowObjects.h"
 
 #include <algorithm>
 #include <cstring>

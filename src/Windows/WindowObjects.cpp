@@ -1,4 +1,4 @@
-#include "Gdi/WindowObjects.h"
+#include "Windows/WindowObjects.h"
 
 #include "Platform/CodePage.h"
 #include "Platform/HandleTable.h"

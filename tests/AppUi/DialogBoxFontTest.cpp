@@ -5,7 +5,7 @@
 #include "velkora/Registry.h"
 #include "velkora/WindowModel.h"
 
-#include "PLib/DialogBoxFont.h"
+#include "AppUi/DialogBoxFont.h"
 #include "support/LogCapture.h"
 #include "support/ResourceCompiler.h"
 #include "support/SettingsSandbox.h"

@@ -1,4 +1,4 @@
-#include "Platform/Mouse.h"
+#include "Gdi/Mouse.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,5 +1,5 @@
 // Controls anchored to the edges of a resizable dialog.
-#include "PLib/DlgCtlAnchor.h"
+#include "AppUi/DlgCtlAnchor.h"
 
 #include "velkora/WindowModel.h"
 

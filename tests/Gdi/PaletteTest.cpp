@@ -1,6 +1,6 @@
-#include "Platform/Palette.h"
+#include "Gdi/Palette.h"
+#include "Gdi/Mouse.h"
 #include "Gdi/RecordingDC.h"
-#include "Platform/Mouse.h"
 
 #include <gtest/gtest.h>
 

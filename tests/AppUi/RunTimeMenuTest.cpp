@@ -70,12 +70,12 @@ const RUNTIMEMENUW kNested[] = {
 TEST_F(RunTimeMenu, TablesBecomeMenusWithNestingStatesAndHiddenParts) {
     const HMENU menu = Menu_CreateW(texts.handle, kNested);
     ASSERT_NE(menu, nullptr);
-    velkora::test::expectGolden("PLib", "runtime-menu-en.txt", DescribeMenu(menu));
+    velkora::test::expectGolden("AppUi", "runtime-menu-en.txt", DescribeMenu(menu));
     DestroyMenu(menu);
 
     TextAPI_SetLng(texts.handle, 1511);
     const HMENU german = Menu_CreateW(texts.handle, kNested);
-    velkora::test::expectGolden("PLib", "runtime-menu-de.txt", DescribeMenu(german));
+    velkora::test::expectGolden("AppUi", "runtime-menu-de.txt", DescribeMenu(german));
     DestroyMenu(german);
 }
 

@@ -2,7 +2,7 @@
 // Reads the little-endian values and UTF-16 names of dialog templates and
 // compiled resource files; a read past the end makes the reader fail, and
 // every later read gives zeros.
-#include "Gdi/DialogTemplate.h"
+#include "Windows/DialogTemplate.h"
 
 #include "Platform/CodePage.h"
 

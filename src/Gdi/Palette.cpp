@@ -1,4 +1,4 @@
-#include "Platform/Palette.h"
+#include "Gdi/Palette.h"
 
 #include "Platform/HandleTable.h"
 
