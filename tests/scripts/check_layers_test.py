@@ -59,6 +59,11 @@ class CheckLayers(unittest.TestCase):
         self.assertEqual(self.check_with("unlisted"), (1, [
             "src/Extra/Extra.cpp: belongs to no folder in the layers of docs/layers.txt"]))
 
+    def test_a_public_header_of_no_folder_fails_where_it_is_included(self):
+        self.assertEqual(self.check_with("unowned"), (1, [
+            "src/Top/Top.cpp:2: velkora/New.h belongs to no folder in docs/layers.txt",
+            "include/velkora/New.h: belongs to no folder in the layers of docs/layers.txt"]))
+
     def test_a_page_that_lets_a_folder_call_a_higher_one_fails(self):
         self.assertEqual(self.check_with("page-calls-up"), (1, [
             "docs/architecture.md: Middle calls Top, which is not below it"]))
