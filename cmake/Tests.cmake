@@ -54,7 +54,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME layers COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check-layers
                              ${PROJECT_SOURCE_DIR})
 add_test(NAME layers-checker COMMAND Python3::Interpreter
-                                     ${PROJECT_SOURCE_DIR}/tests/scripts/check_layers_test.py)
+                                     ${PROJECT_SOURCE_DIR}/scripts/tests/check_layers_test.py)
 
 # The DXF tests read every file back with dxflib too, a second reader we did
 # not write (beside ezdxf).

@@ -9,7 +9,7 @@ import tempfile
 import unittest
 
 HERE = pathlib.Path(__file__).resolve().parent
-CHECKER = HERE.parent.parent / "scripts" / "check-layers"
+CHECKER = HERE.parent / "check-layers"
 CLEAN = HERE / "layers" / "clean"
 
 
