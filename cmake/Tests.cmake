@@ -48,6 +48,14 @@ foreach(dir ${VELKORA_TEST_DIRS})
   endif()
 endforeach()
 
+# The folders keep the layers of docs/layers.txt; the checker itself is
+# tested on small trees of its own.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME layers COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check-layers
+                             ${PROJECT_SOURCE_DIR})
+add_test(NAME layers-checker COMMAND Python3::Interpreter
+                                     ${PROJECT_SOURCE_DIR}/scripts/tests/check_layers_test.py)
+
 # The DXF tests read every file back with dxflib too, a second reader we did
 # not write (beside ezdxf).
 pkg_check_modules(DXFLIB REQUIRED IMPORTED_TARGET dxflib)

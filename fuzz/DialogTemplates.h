@@ -3,8 +3,8 @@
 // dialog it describes in the window model, and copy it with another font as
 // DialogBoxFont does; the copy must read back as the same dialog in the new
 // font.
-#include "Gdi/DialogTemplate.h"
-#include "PLib/DialogBoxFont.h"
+#include "AppUi/DialogBoxFont.h"
+#include "Windows/DialogTemplate.h"
 #include "velkora/WindowModel.h"
 
 #include <cstdlib>

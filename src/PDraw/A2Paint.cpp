@@ -1,11 +1,11 @@
 // Active 2D painting: the hidden-line model seen from the current eye, its
 // visible edges and texts painted on a device context.
 #include "PDraw/A2Paint.h"
+#include "Gdi/Window.h"
 #include "PDraw/ClipLine.h"
 #include "PDraw/DeviceText.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
-#include "Platform/Window.h"
 #include "ServiceLib/PolylineJoin.h"
 #include "ServiceLib/PolylineThinning.h"
 

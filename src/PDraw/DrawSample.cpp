@@ -1,7 +1,7 @@
 #include "PDraw/DrawSample.h"
 
-#include "Platform/Wgl.h"
-#include "Platform/Window.h"
+#include "Gdi/Wgl.h"
+#include "Gdi/Window.h"
 
 #include <GL/gl.h>
 

@@ -4,8 +4,8 @@
 // give 0, 36, 73, 109, 146, 182, 219, 255; 2 bits 0, 85, 170, 255). For the
 // usual 3-3-2 format, twelve entries are replaced by the display's static
 // colours so that the rest of the screen keeps them.
-#include "Platform/Palette.h"
-#include "Platform/Wgl.h"
+#include "Gdi/Palette.h"
+#include "Gdi/Wgl.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // What a drawing state keeps for its OpenGL output: the rendering context,
 // the palette of an 8-bit device, the device's colour depth, the pen
 // callback and the selection buffer of a pick in progress.
-#include "Platform/Palette.h"
-#include "Platform/Wgl.h"
+#include "Gdi/Palette.h"
+#include "Gdi/Wgl.h"
 #include "velkora/PDraw.h"
 
 #include <vector>

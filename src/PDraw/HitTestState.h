@@ -2,9 +2,9 @@
 // What a drawing state keeps for hit testing: the last test with its
 // intersection points, the index of the objects' device extents, and the
 // rubber-band selection.
+#include "Gdi/Window.h"
 #include "PDraw/ExtentGrid.h"
 #include "PDraw/HitTest.h"
-#include "Platform/Window.h"
 #include "velkora/GdiTypes.h"
 #include "velkora/GeometryTypes.h"
 #include "velkora/PDraw.h"

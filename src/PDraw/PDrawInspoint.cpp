@@ -1,8 +1,8 @@
 // Insertion-point markers: small squares at points of the drawing that the
 // host lets the user pick.
+#include "Gdi/Window.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
-#include "Platform/Window.h"
 
 #include <algorithm>
 #include <cmath>

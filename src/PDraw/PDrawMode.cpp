@@ -1,10 +1,10 @@
 // The view: eye, projection kind, device rectangle, scale, clipping and the
 // rectangle zoom.
+#include "Gdi/Window.h"
 #include "PDraw/GlOutput.h"
 #include "PDraw/PDrawData.h"
 #include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
-#include "Platform/Window.h"
 
 #include <algorithm>
 #include <cmath>

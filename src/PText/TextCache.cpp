@@ -3,6 +3,7 @@
 #include "PText/PText.h"
 #include "PText/TextEscapes.h"
 #include "Platform/Languages.h"
+#include "ServiceLib/Owned.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,10 +16,9 @@ void TextCache::add(QBHANDLE db, QBREC rec, int32_t textNo, int lng, const char*
     if (lng < 0 || length > kMaxLength) return;
     const int codePage = platform::languageCodePage(lng);
     // Only a text attribute has a wide form.
-    wchar_t* wide = qbcopywsz(db, rec, lng, nullptr, 0, codePage);
+    const qbase::OwnedAttribute<wchar_t> wide(qbcopywsz(db, rec, lng, nullptr, 0, codePage));
     if (!wide) return;
-    CachedText text{stored, wide};
-    qbreleaseatt(wide);
+    CachedText text{stored, wide.get()};
     if (text.wide.size() > size_t(kMaxLength)) return;
     replaceEscapes(text.narrow.data(), codePage);
     text.narrow.resize(std::strlen(text.narrow.c_str()));
@@ -29,33 +29,26 @@ void TextCache::add(QBHANDLE db, QBREC rec, int32_t textNo, int lng, const char*
 
 void TextCache::fill(QBHANDLE db) {
     texts_.clear();
-    for (QBREC rec = qbfirstmember(db, kTextClass); rec;) {
+    for (qbase::OwnedRecord rec(qbfirstmember(db, kTextClass)); rec;
+         rec.reset(qbnextmember(db, rec.get()))) {
         int32_t textNo = 0;
-        if (qbgetID(db, rec, nullptr, &textNo) == 0) {
-            int16_t lng = 0;
-            int16_t length = 0;
-            for (void* stored = qbcopyfirstatt(db, rec, &lng, &length, nullptr, 0); stored;
-                 stored = qbcopynextatt(db, rec, &lng, &length, nullptr, 0)) {
-                add(db, rec, textNo, lng, static_cast<const char*>(stored), length);
-                qbreleaseatt(stored);
-            }
-        }
-        QBREC next = qbnextmember(db, rec);
-        qbreleaserec(rec);
-        rec = next;
+        if (qbgetID(db, rec.get(), nullptr, &textNo) != 0) continue;
+        int16_t lng = 0;
+        int16_t length = 0;
+        for (qbase::OwnedAttribute<> stored(
+                 qbcopyfirstatt(db, rec.get(), &lng, &length, nullptr, 0));
+             stored; stored.reset(qbcopynextatt(db, rec.get(), &lng, &length, nullptr, 0)))
+            add(db, rec.get(), textNo, lng, static_cast<const char*>(stored.get()), length);
     }
 }
 
 void TextCache::refresh(QBHANDLE db, int32_t textNo, int lng) {
     texts_.erase(key(textNo, lng));
-    QBREC rec = qbfindrec(db, kTextClass, &textNo, QB_EQUAL);
+    const qbase::OwnedRecord rec(qbfindrec(db, kTextClass, &textNo, QB_EQUAL));
     if (!rec) return;
     int16_t length = 0;
-    if (void* stored = qbcopyatt(db, rec, lng, &length, nullptr, 0)) {
-        add(db, rec, textNo, lng, static_cast<const char*>(stored), length);
-        qbreleaseatt(stored);
-    }
-    qbreleaserec(rec);
+    const qbase::OwnedAttribute<> stored(qbcopyatt(db, rec.get(), lng, &length, nullptr, 0));
+    if (stored) add(db, rec.get(), textNo, lng, static_cast<const char*>(stored.get()), length);
 }
 
 } // namespace velkora::text

@@ -1,8 +1,8 @@
 #include "DrawFixture.h"
 #include "Gdi/RasterDC.h"
 #include "Gdi/RecordingDC.h"
+#include "Gdi/Window.h"
 #include "PDraw/GlPalette.h"
-#include "Platform/Window.h"
 
 #include <GL/gl.h>
 #include <array>

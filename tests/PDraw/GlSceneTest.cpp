@@ -3,10 +3,10 @@
 // device-context back-end.
 #include "DrawFixture.h"
 #include "Gdi/RasterDC.h"
+#include "Gdi/Wgl.h"
 #include "ObjectScene.h"
 #include "PDraw/DrawSample.h"
 #include "PDraw/ViewPipeline.h"
-#include "Platform/Wgl.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

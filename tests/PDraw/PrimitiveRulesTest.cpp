@@ -1,6 +1,6 @@
+#include "Gdi/Window.h"
 #include "PDraw/DrawFixture.h"
 #include "PDraw/RecordingFixture.h"
-#include "Platform/Window.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

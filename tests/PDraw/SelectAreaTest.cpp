@@ -1,5 +1,5 @@
+#include "Gdi/Mouse.h"
 #include "Gdi/RasterDC.h"
-#include "Platform/Mouse.h"
 #include "support/LogCapture.h"
 #include "velkora/PDraw.h"
 

@@ -1,6 +1,6 @@
+#include "Gdi/Window.h"
 #include "PDraw/DrawFixture.h"
 #include "PDraw/ViewPipeline.h"
-#include "Platform/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,3 @@
+#pragma once
+#include <velkora/Base.h>
+#include <velkora/Middle.h>

@@ -1,0 +1,2 @@
+#include "velkora/Middle.h"
+#include "Base/Base.h"

@@ -1,0 +1,1 @@
+#include "Base/Base.h"

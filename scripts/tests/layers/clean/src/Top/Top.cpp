@@ -1,0 +1,3 @@
+#include "Top/Top.h"
+#include "Base/Base.h"
+#include <vector>

@@ -1,0 +1,2 @@
+#include "Command.h"
+#include <velkora/all.h>

@@ -1,0 +1,2 @@
+#include "Base/Base.h"
+#include "Middle/Middle.h"

@@ -1,0 +1,2 @@
+#include "Top/Top.h"
+#include "velkora/New.h"

@@ -1,0 +1,2 @@
+#include "Base/Base.h"
+#include "Top/Top.h"
