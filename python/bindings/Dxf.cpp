@@ -12,6 +12,9 @@
 #include "velkora/StorageIO.h"
 
 #include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <optional>
@@ -100,10 +103,10 @@ public:
 
     // The file's text; written to `path` as well when given (whole: an
     // older file stays until the new one is complete).
-    py::bytes write(const std::optional<std::string>& path) {
+    py::bytes write(const std::optional<std::filesystem::path>& path) {
         LibraryCall call;
         const std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
-        const std::string name = path.value_or("drawing.dxf");
+        const std::string name = path ? path->string() : "drawing.dxf";
         const auto mode =
             path ? STORAGE_IO_OPEN_CREATE
                  : static_cast<STORAGE_IO_OPEN_MODE>(STORAGE_IO_OPEN_CREATE | STORAGE_IO_OPEN_CRLF);

@@ -7,32 +7,38 @@
 #include "velkora/TextTables.h"
 
 #include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
+
+#include <filesystem>
 
 namespace velkora::python {
 namespace {
 
-void buildCatalogue(const std::string& source, const std::string& catalogue, bool index) {
+namespace fs = std::filesystem;
+
+void buildCatalogue(const fs::path& source, const fs::path& catalogue, bool index) {
     LibraryCall call;
     std::string error;
     const bool built = withoutGil([&] {
-        return buildCatalogueFile(source, catalogue, error) &&
-               (!index || buildCatalogueIndex(catalogue, error));
+        return buildCatalogueFile(source.string(), catalogue.string(), error) &&
+               (!index || buildCatalogueIndex(catalogue.string(), error));
     });
     if (!built) call.fail(ErrorKind::Catalogue, error);
 }
 
-void buildIndex(const std::string& catalogue) {
+void buildIndex(const fs::path& catalogue) {
     LibraryCall call;
     std::string error;
-    if (!withoutGil([&] { return buildCatalogueIndex(catalogue, error); }))
+    if (!withoutGil([&] { return buildCatalogueIndex(catalogue.string(), error); }))
         call.fail(ErrorKind::Catalogue, error);
 }
 
-py::dict buildTextTable(const std::string& source, const std::string& table) {
+py::dict buildTextTable(const fs::path& source, const fs::path& table) {
     LibraryCall call;
     std::string error;
     TextTableCounts counts;
-    if (!withoutGil([&] { return buildTextTableFile(source, table, counts, error); }))
+    if (!withoutGil(
+            [&] { return buildTextTableFile(source.string(), table.string(), counts, error); }))
         call.fail(ErrorKind::Text, error);
     py::dict result;
     result["texts"] = counts.texts;
@@ -41,10 +47,11 @@ py::dict buildTextTable(const std::string& source, const std::string& table) {
     return result;
 }
 
-std::string tableSource(const std::string& table, const std::string& dictionary) {
+std::string tableSource(const fs::path& table, const fs::path& dictionary) {
     LibraryCall call;
     std::string source, error;
-    if (!textTableSource(table, dictionary, source, error)) call.fail(ErrorKind::Text, error);
+    if (!textTableSource(table.string(), dictionary.string(), source, error))
+        call.fail(ErrorKind::Text, error);
     return source;
 }
 
