@@ -2,7 +2,8 @@
 
 #include "velkora/ReportHook.h"
 
-#include <deque>
+#include <algorithm>
+#include <vector>
 #include <mutex>
 
 namespace velkora::python {
@@ -11,10 +12,11 @@ namespace {
 std::recursive_mutex libraryLock;
 int depth = 0; // calls open on the thread that holds the lock
 
-// The reports of the outermost open call; a bounded tail of them.
+// The reports of the outermost open call: the first few, the cause comes
+// first and its consequences after it.
 constexpr size_t kKeptReports = 16;
-std::deque<LibraryReport>& callReports() {
-    static std::deque<LibraryReport> reports;
+std::vector<LibraryReport>& callReports() {
+    static std::vector<LibraryReport> reports;
     return reports;
 }
 
@@ -48,15 +50,20 @@ const char* className(ErrorKind kind) {
     throw py::error_already_set();
 }
 
-// The last report of the call of at least warning severity, errors first.
-const LibraryReport* lastReport() {
+bool isError(const LibraryReport& report) {
+    return report.severity == ReportSeverity::Error || report.severity == ReportSeverity::Fatal;
+}
+
+// The report that gives the reason of a failed call: its first error, else
+// its first warning.
+const LibraryReport* causeReport() {
     const auto& reports = callReports();
-    for (const ReportSeverity wanted : {ReportSeverity::Error, ReportSeverity::Warning})
-        for (auto it = reports.rbegin(); it != reports.rend(); ++it)
-            if (it->severity == wanted ||
-                (wanted == ReportSeverity::Error && it->severity == ReportSeverity::Fatal))
-                return &*it;
-    return nullptr;
+    const auto error = std::find_if(reports.begin(), reports.end(), isError);
+    if (error != reports.end()) return &*error;
+    const auto warning = std::find_if(reports.begin(), reports.end(), [](const auto& report) {
+        return report.severity == ReportSeverity::Warning;
+    });
+    return warning != reports.end() ? &*warning : nullptr;
 }
 
 } // namespace
@@ -75,12 +82,12 @@ LibraryCall::~LibraryCall() {
 }
 
 std::string LibraryCall::reason() const {
-    const LibraryReport* report = lastReport();
+    const LibraryReport* report = causeReport();
     return report ? report->message : std::string();
 }
 
 void LibraryCall::fail(ErrorKind kind, const std::string& what, int code) const {
-    const LibraryReport* report = lastReport();
+    const LibraryReport* report = causeReport();
     raiseWith(kind, what, code, report ? report->message : "", report ? report->source : "");
 }
 
@@ -91,8 +98,7 @@ void raise(ErrorKind kind, const std::string& message) {
 void captureReports() {
     setReportHook([](const LibraryReport& report) {
         auto& reports = callReports();
-        if (reports.size() == kKeptReports) reports.pop_front();
-        reports.push_back(report);
+        if (reports.size() < kKeptReports) reports.push_back(report);
     });
 }
 

@@ -26,8 +26,9 @@ public:
     LibraryCall(const LibraryCall&) = delete;
     LibraryCall& operator=(const LibraryCall&) = delete;
 
-    // The message of the last error the library reported during the call
-    // (else the last warning), "" when it reported none.
+    // The message of the first error the library reported during the call
+    // (the cause; later ones are its consequences), else of the first
+    // warning; "" when it reported none.
     std::string reason() const;
 
     // Raises the family's exception: `what` failed, with the library's code

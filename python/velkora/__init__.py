@@ -9,7 +9,6 @@ saving projects) release the GIL while they run. Handles the library owns
 objects are closed or collected; use them as context managers.
 """
 from ._velkora import (
-    DxfDrawing,
     FlowData,
     __version__,
     build_catalogue,
@@ -31,6 +30,7 @@ from ._velkora import (
 from .catalogues import Catalogue, Product
 from .dates import date_of, day_number, to_julian
 from .documents import Document
+from .drawings import DxfDrawing
 from .errors import (
     CatalogueError,
     Error,

@@ -31,6 +31,9 @@ class Document:
         self._writer = _velkora.DocumentWriter(str(self.path), fmt, code_page)
         self._writer.set_paper(PAPERS[paper], landscape)
         self._writer.set_margins(*margins)
+        #: The font texts are printed in until another is used: Arial, 10 points.
+        self.default_font = self.font()
+        self.use_font(self.default_font)
 
     def font(self, name: str = "Arial", size: int = 10, *, bold: bool = False,
              italic: bool = False) -> int:
