@@ -32,8 +32,8 @@ const std::string& sampleCatalogue() {
         char folder[] = "/tmp/velkora-python-bench-XXXXXX";
         const std::string file = std::string(::mkdtemp(folder)) + "/air_devices.tdb";
         std::string error;
-        if (!velkora::buildCatalogueFile(
-                (dataFolder() / "catalogues/air_devices.tcs").string(), file, error))
+        if (!velkora::buildCatalogueFile((dataFolder() / "catalogues/air_devices.tcs").string(),
+                                         file, error))
             std::fprintf(stderr, "%s\n", error.c_str());
         return file;
     }();

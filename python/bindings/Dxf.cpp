@@ -146,8 +146,8 @@ void bindDxf(py::module_& m) {
              layer, color, "Adds an arc from angle `start` to `end`.")
         .def("text", &DxfDrawing::text, arg("x"), arg("y"), arg("height"), arg("text"),
              arg("rotation") = 0.0, layer, color, "Adds a text of code page 1252.")
-        .def("draw_product", &DxfDrawing::productDrawing, arg("catalogue"), arg("cls"),
-             arg("code"), arg("description") = "",
+        .def("draw_product", &DxfDrawing::productDrawing, arg("catalogue"), arg("cls"), arg("code"),
+             arg("description") = "",
              "Draws a product's dimensioned three-view A3 sheet into the drawing (mm).")
         .def("write", &DxfDrawing::write, arg("path") = py::none(),
              "The DXF file's bytes, written whole to `path` when given.");

@@ -3,8 +3,8 @@
 #include "velkora/ReportHook.h"
 
 #include <algorithm>
-#include <vector>
 #include <mutex>
+#include <vector>
 
 namespace velkora::python {
 namespace {
