@@ -11,14 +11,17 @@
 # load the one of the optimised tree (cmake/PythonTests.cmake).
 set(VELKORA_PYTHON_EXECUTABLE /usr/bin/python3 CACHE FILEPATH "The interpreter the package is built for")
 set(Python3_EXECUTABLE ${VELKORA_PYTHON_EXECUTABLE})
-find_package(Python3 COMPONENTS Interpreter Development.Module QUIET)
-find_package(pybind11 CONFIG QUIET)
-set(VELKORA_PYTHON_DEFAULT OFF)
-if(Python3_FOUND AND pybind11_FOUND AND NOT VELKORA_SANITIZE AND NOT VELKORA_BUILD_FUZZ)
-  set(VELKORA_PYTHON_DEFAULT ON)
-endif()
-option(VELKORA_PYTHON "Build the Python package velkora (pybind11)" ${VELKORA_PYTHON_DEFAULT})
-if(NOT VELKORA_PYTHON)
+# AUTO builds the package whenever Python and pybind11 are found, decided
+# anew at each configure (a tree configured before they were installed
+# builds it once they are); ON requires them, OFF leaves the package out.
+set(VELKORA_PYTHON AUTO CACHE STRING "Build the Python package velkora (pybind11): AUTO, ON or OFF")
+if(VELKORA_PYTHON STREQUAL "AUTO")
+  find_package(Python3 COMPONENTS Interpreter Development.Module QUIET)
+  find_package(pybind11 CONFIG QUIET)
+  if(NOT Python3_FOUND OR NOT pybind11_FOUND OR VELKORA_SANITIZE OR VELKORA_BUILD_FUZZ)
+    return()
+  endif()
+elseif(NOT VELKORA_PYTHON)
   return()
 endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter Development.Module)
