@@ -5,7 +5,8 @@
 # uninstrumented interpreter (the sanitizer's runtime must come first in a
 # process), and preloading libasan into python would report the
 # interpreter's own allocations instead of ours. Each test file is a test
-# of its own, so that they run beside the others.
+# of its own, so that they run beside the others; they leave no byte code
+# or cache in the source tree.
 if(NOT VELKORA_RELEASE_DIR)
   return()
 endif()
@@ -16,5 +17,5 @@ foreach(file ${VELKORA_PYTHON_TESTS})
     COMMAND ${VELKORA_PYTHON_EXECUTABLE} -m pytest -q -p no:cacheprovider ${file}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
   set_tests_properties(python.${name} PROPERTIES ENVIRONMENT
-    "${VELKORA_TEST_ENVIRONMENT};PYTHONPATH=${VELKORA_RELEASE_DIR}/python")
+    "${VELKORA_TEST_ENVIRONMENT};PYTHONPATH=${VELKORA_RELEASE_DIR}/python;PYTHONDONTWRITEBYTECODE=1")
 endforeach()
