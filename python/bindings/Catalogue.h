@@ -33,6 +33,10 @@ public:
     // a pattern, matches `code` (all for none), in key order.
     std::vector<std::pair<std::string, std::string>>
     records(const std::optional<std::string>& cls, const std::optional<std::string>& code);
+    // (class, key) of the record keyed `code` exactly (of class `cls`, or
+    // any), found through the catalogue's key order; nothing when absent.
+    std::optional<std::pair<std::string, std::string>> record(const std::optional<std::string>& cls,
+                                                              const std::string& code);
     std::vector<int> attributeIds(const std::string& cls, const std::string& key);
     py::object attribute(const std::optional<std::string>& cls, const std::string& code,
                          int attribute);

@@ -85,6 +85,17 @@ CatalogueDatabase::records(const std::optional<std::string>& cls,
     return result;
 }
 
+std::optional<std::pair<std::string, std::string>>
+CatalogueDatabase::record(const std::optional<std::string>& cls, const std::string& code) {
+    LibraryCall call;
+    const RecordHandle record{Tech_EqualRec(live(), orNull(cls), code.c_str())};
+    char classId[8] = {};
+    char key[kKeySize] = {};
+    if (!record.record || Tech_GetClassID(handle_, record.record, classId, key, kKeySize) != 0)
+        return std::nullopt;
+    return std::pair<std::string, std::string>(classId, key);
+}
+
 std::vector<int> CatalogueDatabase::attributeIds(const std::string& cls, const std::string& key) {
     LibraryCall call;
     const RecordHandle record{Tech_EqualRec(live(), cls.c_str(), key.c_str())};
@@ -186,6 +197,9 @@ void bindCatalogues(py::module_& m) {
              arg("code") = py::none(),
              "(class, key) of the records of `cls` whose key, read as a pattern, matches "
              "`code`; every record for None.")
+        .def("record", &CatalogueDatabase::record, arg("cls"), arg("code"),
+             "(class, key) of the record keyed `code` exactly (of class `cls`, or any), or "
+             "None.")
         .def("attribute_ids", &CatalogueDatabase::attributeIds, arg("cls"), arg("key"),
              "The attribute numbers of the record (cls, key).")
         .def("attribute", &CatalogueDatabase::attribute, arg("cls"), arg("code"), arg("attribute"),

@@ -117,18 +117,18 @@ class Catalogue:
     def product(self, code: str, cls: str | None = None) -> Product:
         """The product `code` (of class `cls`, or any): a record with that key,
         or records whose key patterns match it. NotFoundError when none does."""
-        records = self._db.records(cls, code)
-        exact = [r for r in records if r[1] == code]
+        exact = self._db.record(cls, code)
+        records = [exact] if exact else self._db.records(cls, code)
         if not records:
             raise NotFoundError(f"no product {code} in {self.path}")
-        return Product(self, (exact or records)[0][0], code, exact or records)
+        return Product(self, records[0][0], code, records)
 
     def products(self, cls: str | None = None) -> list[Product]:
         """Every record (of class `cls`), in key order; keys may be patterns."""
         return [Product(self, c, key, [(c, key)]) for c, key in self._db.records(cls, None)]
 
     def find(self, pattern: str, cls: str | None = None) -> list[Product]:
-        """The products whose code matches `pattern` ("VKQ-*")."""
+        """The products whose code matches `pattern` ("VEX-1*": VEX-100, VEX-125, ...)."""
         return [p for p in self.products(cls) if self._db.match(p.code, pattern)]
 
     def matches(self, code: str, pattern: str) -> bool:
