@@ -10,7 +10,7 @@ RELEASE := build/release
 ASAN := build/asan
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 60
-SOURCES = $(shell find include src tests tools bench examples fuzz -name '*.cpp' -o -name '*.h')
+SOURCES = $(shell find include src tests tools bench examples fuzz python -name '*.cpp' -o -name '*.h')
 
 .PHONY: deps release build demo test docs check-headers check-install bench fuzz format check-format clean
 

@@ -8,3 +8,9 @@ velkora_precompile(velkora-bench)
 pkg_check_modules(HARFBUZZ_SUBSET REQUIRED IMPORTED_TARGET harfbuzz-subset)
 target_link_libraries(velkora-bench PRIVATE velkora_internal benchmark::benchmark
   benchmark::benchmark_main PkgConfig::HARFBUZZ_SUBSET)
+# The Python benchmark runs the package of this tree.
+target_compile_definitions(velkora-bench PRIVATE
+  VELKORA_PYTHON_PATH="${PROJECT_BINARY_DIR}/python")
+if(TARGET velkora-python)
+  add_dependencies(velkora-bench velkora-python)
+endif()

@@ -62,3 +62,4 @@ pkg_check_modules(DXFLIB REQUIRED IMPORTED_TARGET dxflib)
 target_link_libraries(test_PDxf PRIVATE PkgConfig::DXFLIB)
 
 include(${CMAKE_CURRENT_LIST_DIR}/ConsumerTests.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/PythonTests.cmake)

@@ -92,4 +92,14 @@ VELKORA_API int Proj_GetClass(int hPrj, int hPart, char* cls);
 /// PROJ_ERR_NOPROJECT or PROJ_ERR_PARTATTREGISTERED.
 VELKORA_API int Proj_RegisterHPartAtt(int hPrj, int attribute);
 
+/// The attribute numbers of a record in ascending order: the first `maxIds`
+/// into `ids` (which may be null when `maxIds` is 0). Returns how many the
+/// record has, or PROJ_ERR_NOPROJECT, _NOCURRENTPAGE, _WRONGPART,
+/// _PARTNOTFOUND or _NULLLIST (reported).
+VELKORA_API int Proj_GetAttIDList(int hPrj, int hPart, int* ids, int maxIds);
+/// The bytes of one element of `attribute` as the project's dictionary
+/// declares it (1 for texts, the block's size for blocks), 0 for an
+/// attribute it does not declare; PROJ_ERR_NOPROJECT (reported).
+VELKORA_API int Proj_GetAttElementSize(int hPrj, int attribute);
+
 #endif // VELKORA_PROJECT_ATTRIBUTES_H

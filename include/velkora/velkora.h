@@ -56,6 +56,7 @@
 #include "velkora/Psychrometrics.h"
 #include "velkora/RecordFiles.h"
 #include "velkora/Registry.h"
+#include "velkora/ReportHook.h"
 #include "velkora/RunTimeMenu.h"
 #include "velkora/SafeFileName.h"
 #include "velkora/Samples.h"

@@ -1,4 +1,5 @@
 #include "velkora/PDebug.h"
+#include "velkora/ReportHook.h"
 
 #include "Platform/Clock.h"
 #include "Platform/MessageBox.h"
@@ -81,7 +82,30 @@ FILE* openLog(const char* path) {
     if (!log) ::close(fd);
     return log;
 }
+
+// The host's report hook, and whether it is running (a report it makes
+// itself is not handed back to it).
+velkora::ReportHook& reportHook() {
+    static velkora::ReportHook hook;
+    return hook;
+}
+bool hookRunning = false;
+
+void notifyHost(velkora::ReportSeverity severity, const char* message, const char* file, int line,
+                const char* function) {
+    if (!reportHook() || hookRunning) return;
+    struct Running {
+        Running() { hookRunning = true; }
+        ~Running() { hookRunning = false; }
+    } running;
+    reportHook()({severity, orEmpty(message), orEmpty(file), line, orEmpty(function)});
+}
 } // namespace
+
+velkora::ReportHook velkora::setReportHook(ReportHook hook) {
+    std::swap(reportHook(), hook);
+    return hook;
+}
 
 PDebugSettings::PDebugSettings(uint32_t fatal, uint32_t error, uint32_t warning, uint32_t message) {
     SetLogMode(fatal, error, warning, message);
@@ -156,21 +180,25 @@ uint32_t report(const char* message, const char* kind, const char* file, int lin
 } // namespace
 
 uint32_t PDebug::FatalError(const char* message, const char* file, int line, const char* function) {
+    notifyHost(velkora::ReportSeverity::Fatal, message, file, line, function);
     return report(message, "Fatal Error", file, line, function, Settings->FatalMode,
                   Settings->FatalCallback, &Out);
 }
 
 uint32_t PDebug::Error(const char* message, const char* file, int line, const char* function) {
+    notifyHost(velkora::ReportSeverity::Error, message, file, line, function);
     return report(message, "Error", file, line, function, Settings->ErrorMode,
                   Settings->ErrorCallback, &Out);
 }
 
 uint32_t PDebug::Warning(const char* message, const char* file, int line, const char* function) {
+    notifyHost(velkora::ReportSeverity::Warning, message, file, line, function);
     return report(message, "Warning", file, line, function, Settings->WarningMode,
                   Settings->WarningCallback, &Out);
 }
 
 uint32_t PDebug::Message(const char* message, const char* file, int line, const char* function) {
+    notifyHost(velkora::ReportSeverity::Message, message, file, line, function);
     Out(message, "", file, line, function, Settings->MessageMode);
     return Settings->MessageMode;
 }

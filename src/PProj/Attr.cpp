@@ -374,3 +374,32 @@ int Proj_RegisterHPartAtt(int hPrj, int attribute) {
     list.append(attribute);
     return 0;
 }
+
+int Proj_GetAttIDList(int hPrj, int hPart, int* ids, int maxIds) {
+    PProj* project = ProjectGetClass(hPrj, "Proj_GetAttIDList", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    if (maxIds > 0 && !ids)
+        return VK_FAIL(PROJ_ERR_NULLLIST, kSource, "PProj: No list given. %s",
+                       "Proj_GetAttIDList()");
+    if (const int rc = resolvePart(*project, hPart, "Proj_GetAttIDList", kSource); rc != 0)
+        return rc;
+    const velkora::qbase::OwnedRecord record = findRecord(*project, hPart);
+    if (!record) return partNotFound(kSource, "Proj_GetAttIDList()", hPart);
+    const QBHANDLE db = project->memoryDb;
+    int count = 0;
+    int16_t attribute = 0;
+    int16_t elements = 0;
+    for (velkora::qbase::OwnedAttribute<> value(
+             qbcopyfirstatt(db, record.get(), &attribute, &elements, nullptr, 0));
+         value; value.reset(qbcopynextatt(db, record.get(), &attribute, &elements, nullptr, 0)))
+        if (count++ < maxIds) ids[count - 1] = attribute;
+    return count;
+}
+
+int Proj_GetAttElementSize(int hPrj, int attribute) {
+    const PProj* project = ProjectGetClass(hPrj, "Proj_GetAttElementSize", kSource);
+    if (!project) return PROJ_ERR_NOPROJECT;
+    return project->memoryDb < 0
+               ? 0
+               : velkora::qbase::attributeElement(project->memoryDb, attribute).size;
+}

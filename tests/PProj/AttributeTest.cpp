@@ -294,4 +294,26 @@ TEST_F(Attributes, PartReferencesAreRebasedToTheNewPage) {
     Proj_ReleaseDbHandle(h);
 }
 
+TEST_F(Attributes, ListsAndElementSizesFollowTheRecordAndTheDictionary) {
+    EXPECT_EQ(Proj_SetFloatAtt(h, kPart, 401, 1.5), 0);
+    EXPECT_EQ(Proj_SetStringAtt(h, kPart, 501, "VKQ-600-250"), 0);
+    EXPECT_EQ(Proj_SetIntAtt(h, kPart, 120, 7), 0);
+    int ids[2] = {};
+    EXPECT_EQ(Proj_GetAttIDList(h, kPart, ids, 2), 3); // all counted, the first two stored
+    EXPECT_EQ(std::vector<int>(ids, ids + 2), (std::vector<int>{120, 401}));
+    EXPECT_EQ(Proj_GetAttIDList(h, kPage, nullptr, 0), 0);
+
+    LogCapture log;
+    EXPECT_EQ(Proj_GetAttIDList(h, kPart + 5, ids, 2), PROJ_ERR_PARTNOTFOUND);
+    EXPECT_EQ(Proj_GetAttIDList(h, kPart, nullptr, 2), PROJ_ERR_NULLLIST);
+    EXPECT_EQ(Proj_GetAttIDList(h + 99, kPart, ids, 2), PROJ_ERR_NOPROJECT);
+    EXPECT_EQ(log.count("Error"), 3u);
+
+    const std::pair<int, int> sizes[] = {{10, 1},  {120, 2},   {210, 4},  {301, 4}, {401, 8},
+                                         {501, 1}, {7701, 12}, {7702, 8}, {650, 0}};
+    for (const auto& [attribute, size] : sizes)
+        EXPECT_EQ(Proj_GetAttElementSize(h, attribute), size) << attribute;
+    EXPECT_EQ(Proj_GetAttElementSize(h + 99, 401), PROJ_ERR_NOPROJECT);
+}
+
 } // namespace
