@@ -2,6 +2,7 @@
 // we did not write (qpdf, pdftotext) and by reopening the project file.
 #include "support/DataFile.h"
 #include "support/LogCapture.h"
+#include "support/PdfWords.h"
 #include "support/RtfReaders.h"
 #include "support/RunCli.h"
 #include "support/RunTool.h"
@@ -27,8 +28,10 @@
 
 namespace {
 
+using velkora::test::overlappingWords;
 using velkora::test::runCli;
 using velkora::test::runTool;
+using velkora::test::squeezed;
 using velkora::test::TempDir;
 
 // Attributes the demo stores on its parts.
@@ -58,51 +61,11 @@ protected:
 };
 DemoOutput* DemoRun::run_ = nullptr;
 
-std::string squeezed(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (!std::isspace(static_cast<unsigned char>(c)) || (!out.empty() && out.back() != ' '))
-            out += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
-    return out;
-}
-
 std::string number(double value, int decimals, char separator = '.') {
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     if (char* point = std::strchr(text, '.')) *point = separator;
     return text;
-}
-
-// Words of a PDF whose boxes (pdftotext -bbox) cover each other: two words
-// on one line that share more than half a point, one line on the other.
-std::vector<std::string> overlappingWords(const std::string& pdf) {
-    const std::string html = runTool("pdftotext -bbox '" + pdf + "' -");
-    const std::regex word("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
-                          "yMax=\"([0-9.]+)\">([^<]*)</word>");
-    struct Box {
-        double x0, y0, x1, y1;
-        std::string text;
-    };
-    std::vector<Box> page;
-    std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), word);
-         it != std::sregex_iterator(); ++it) {
-        const std::smatch& m = *it;
-        if (!m[1].matched) {
-            page.clear();
-            continue;
-        }
-        const Box b{std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]};
-        for (const Box& o : page) {
-            const double across = std::min(b.x1, o.x1) - std::max(b.x0, o.x0);
-            const double down = std::min(b.y1, o.y1) - std::max(b.y0, o.y0);
-            if (across > 0.5 && down > 0.5 * std::min(b.y1 - b.y0, o.y1 - o.y0))
-                found.push_back(o.text + " / " + b.text);
-        }
-        page.push_back(b);
-    }
-    if (page.empty()) found.push_back("no words on the last page");
-    return found;
 }
 
 TEST_F(DemoRun, PrintsEveryStepAndTheFilesWritten) {
@@ -354,8 +317,6 @@ TEST(DemoCommand, BadInputIsRefusedWithOneLine) {
         {{"--catalogue", dir.file("missing.tdb")}, "missing.tdb: no such file"},
         {{"--catalogue", dir.file("corrupt.tdb")}, "not a record file"},
         {{"--project", project("unknown.txt", "ASD VKQ-999-999 100")}, "no product VKQ-999-999"},
-        {{"--project", project("range.txt", "ASD VKQ-600-250 500")},
-         "500.0 l/s of VKQ-600-250 lies outside its operating range 40.0 to 200.0 l/s"},
         {{"--project", dir.file("absent.txt")}, "cannot read the project source"},
         {{"--project", dir.file("nameless.txt")},
          "nameless.txt: the line 'project NAME' is missing: the project has no name"},

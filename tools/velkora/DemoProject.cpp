@@ -130,15 +130,17 @@ bool readDemoProject(const std::string& path, DemoProject& project, std::string&
             problem = "the line holds a zero byte";
         } else if (keyword == "project") {
             project.name = restOf(in);
+            project.line = number;
             if (project.name.empty()) problem = "the project has no name";
         } else if (keyword == "room") {
-            project.rooms.push_back({0, restOf(in), {}});
+            project.rooms.push_back({0, restOf(in), {}, number});
             if (project.rooms.back().name.empty()) problem = "the room has no name";
             if (project.rooms.size() > size_t(PROJ_MAX_PAGES))
                 problem = "a project holds at most " + std::to_string(PROJ_MAX_PAGES) +
                           " pages, one a room";
         } else if (keyword == "supply" || keyword == "exhaust") {
             DemoDevice device;
+            device.line = number;
             problem = project.rooms.empty() ? "a device before the first room"
                                             : parseDevice(in, keyword == "supply", device);
             if (problem.empty()) project.rooms.back().devices.push_back(device);
@@ -163,7 +165,7 @@ bool readDemoProject(const std::string& path, DemoProject& project, std::string&
 }
 
 DemoProject repeatRooms(const DemoProject& sample, int count) {
-    DemoProject project{sample.name, {}};
+    DemoProject project{sample.name, {}, sample.line};
     for (int i = 0; i < count && !sample.rooms.empty(); ++i) {
         DemoRoom room = sample.rooms[static_cast<size_t>(i) % sample.rooms.size()];
         // The sample's kind of room ("Meeting room") with a number of its own.

@@ -33,6 +33,7 @@ struct DemoDevice {
     double flow = 0;     // l/s
     double pressure = 0; // Pa
     std::string duty;    // the duty options of a device chosen automatically
+    int line = 0;        // of the project source
 
     bool automatic() const { return cls == kAutomaticClass; }
 };
@@ -41,11 +42,13 @@ struct DemoRoom {
     int page = 0; // page handle once the project exists
     std::string name;
     std::vector<DemoDevice> devices;
+    int line = 0; // of the project source
 };
 
 struct DemoProject {
     std::string name;
     std::vector<DemoRoom> rooms;
+    int line = 0; // of the project source
     size_t deviceCount() const;
 };
 

@@ -3,7 +3,9 @@
 #include "DemoChoicePage.h"
 #include "DemoDrawings.h"
 #include "DemoTable.h"
+#include "ReportNotes.h"
 #include "ReportRule.h"
+#include "TextWrap.h"
 
 #include "velkora/PPrint.h"
 #include "velkora/StorageIO.h"
@@ -21,6 +23,7 @@ namespace {
 constexpr uint32_t kDarkBlue = 0x7F3F00; // 0x00BBGGRR
 constexpr uint32_t kGrey = 0x808080;
 constexpr const char* kFace = "Arial";
+constexpr int kHeaderGap = 100; // 0.1 mm between the header's title and its page number
 constexpr int kBandHz[FLOW_BANDS] = {63, 125, 250, 500, 1000, 2000, 4000, 8000};
 
 struct Fonts {
@@ -84,8 +87,15 @@ int header(PPrint* p) {
     PPrintSettingsHolder keep(p);
     p->SetFont(report.fonts.small);
     p->SetTextColor(kDarkBlue);
-    p->PrintText(0, 0, "%s - %s", text(kTextTitle).c_str(), report.input->projectName.c_str());
-    p->PrintText(p->GetTabCount(), PPRINT_TEXT_RIGHT, "%s", pageOfPages().c_str());
+    // One line: a project name too long for it is cut short.
+    const std::string page = pageOfPages();
+    const int room = p->GetPrintableWidth() - p->GetTextWidth(page.c_str()) -
+                     p->GetTextWidth(" ...") - kHeaderGap;
+    const std::string title =
+        text(kTextTitle) + " - " + language().fromProject(report.input->projectName);
+    const std::vector<std::string> lines = wrapText(p, title, room, language().codePage());
+    p->PrintText(0, 0, "%s%s", lines.front().c_str(), lines.size() > 1 ? " ..." : "");
+    p->PrintText(p->GetTabCount(), PPRINT_TEXT_RIGHT, "%s", page.c_str());
     p->NewLine(1);
     printRule(p, kDarkBlue, 3);
     return p->GetLineHeight() + 20 + 40;
@@ -107,16 +117,31 @@ void singleTab(PPrint* p) {
     p->SetTabTable(tabs, 1);
 }
 
+// Lines of `text` at `tab` across the rest of the printable width, each
+// followed by a new line.
+void printWrapped(PPrint* p, int tab, const std::string& text) {
+    const int width = p->GetPrintableWidth() - p->GetTabPPU(tab);
+    for (const std::string& line : wrapText(p, text, width, language().codePage())) {
+        p->PrintText(tab, 0, "%s", line.c_str());
+        p->NewLine(1);
+    }
+}
+
 void heading(PPrint* p, const std::string& title) {
     p->SetFont(report.fonts.heading);
     p->SetTextColor(kDarkBlue);
     singleTab(p);
-    p->PrintText(0, 0, "%s", title.c_str());
+    printWrapped(p, 0, title);
     p->SetTextColor(0);
-    p->NewLine(2);
+    p->NewLine(1);
 }
 
 // ---- rows of the tables ----
+
+// The fonts of the report's tables, with `body` for their rows.
+ReportTableFonts tableFonts(int body) {
+    return {report.fonts.smallBold, report.fonts.small, body, language().codePage()};
+}
 
 const std::vector<DeviceSelection>& rows() {
     return *report.input->rows;
@@ -129,14 +154,48 @@ std::string positionText(const DeviceSelection& row) {
     return language().number(row.point.position, 1) + (word ? " " : "") + unit;
 }
 
-std::vector<std::string> deviceRow(const DeviceSelection& row) {
+// The volume flow in l/s, with the outlet velocity of a device rated by
+// it; a velocity the report cannot turn into l/s stands in its own unit,
+// marked.
+std::string flowValue(const DeviceSelection& row, ReportNotes& notes) {
+    const ReportLanguage& l = language();
+    const std::string velocity = l.number(row.ratedFlow, 1) + " " + text(kTextUnitVelocity);
+    if (!row.data.velocity_based) return l.number(row.ratedFlow, 1);
+    if (row.volumeFlow) return l.number(*row.volumeFlow, 1) + " (" + velocity + ")";
+    return notes.marked(velocity, text(kTextNoVolumeFlow));
+}
+
+// The flow, marked when it lies outside the device's data.
+std::string flowCell(const DeviceSelection& row, ReportNotes& notes) {
+    const ReportLanguage& l = language();
+    std::string cell = flowValue(row, notes);
+    if (!row.point.outside_data) return cell;
+    const std::string unit = text(row.data.velocity_based ? kTextUnitVelocity : kTextUnitFlow);
+    return notes.marked(
+        cell, l.format(kTextOutsideData, {l.number(row.data.header.qmin, 1),
+                                          l.number(row.data.header.qmax, 1) + " " + unit}));
+}
+
+// The pressure drop, marked when the device does not take up the pressure
+// asked of it.
+std::string pressureCell(const DeviceSelection& row, ReportNotes& notes) {
+    const ReportLanguage& l = language();
+    const FlowOperatingPoint& p = row.point;
+    const std::string cell = l.number(p.dp, 1);
+    if (!row.pressureMissed()) return cell;
+    return notes.marked(
+        cell, l.format(kTextPressureMissed, {l.number(row.device.pressure, 1),
+                                             l.number(p.dp_min, 1), l.number(p.dp_max, 1)}));
+}
+
+std::vector<std::string> deviceRow(const DeviceSelection& row, ReportNotes& notes) {
     const ReportLanguage& l = language();
     const FlowOperatingPoint& p = row.point;
     const bool sound = p.lw_result == 0;
     return {text(row.device.supply ? kTextSupply : kTextExhaust),
             row.device.code,
-            l.number(row.device.flow, 1),
-            l.number(p.dp, 1),
+            flowCell(row, notes),
+            pressureCell(row, notes),
             sound ? l.number(p.lwa, 1) : "",
             sound ? l.number(p.lpa, 1) : "",
             p.throw_length > 0 ? l.number(p.throw_length, 2) : "",
@@ -146,8 +205,9 @@ std::vector<std::string> deviceRow(const DeviceSelection& row) {
 ReportTable deviceTable(PPrint* p) {
     const std::string level = text(kTextUnitLevelA);
     std::vector<std::vector<std::string>> all;
+    ReportNotes notes; // the widths only
     for (const DeviceSelection& row : rows())
-        all.push_back(deviceRow(row));
+        all.push_back(deviceRow(row, notes));
     return ReportTable(p,
                        {{"", "", false},
                         {text(kTextProductCode), "", false},
@@ -157,7 +217,7 @@ ReportTable deviceTable(PPrint* p) {
                         {"LpA", level},
                         {text(kTextThrow), text(kTextUnitLength)},
                         {text(kTextDamperPosition), ""}},
-                       {report.fonts.smallBold, report.fonts.small, report.fonts.body}, all);
+                       tableFonts(report.fonts.body), all);
 }
 
 std::vector<std::string> bandRow(const DeviceSelection& row) {
@@ -179,8 +239,7 @@ ReportTable bandTable(PPrint* p) {
     std::vector<std::vector<std::string>> all;
     for (const DeviceSelection& row : rows())
         if (row.point.lw_result == 0) all.push_back(bandRow(row));
-    return ReportTable(p, columns, {report.fonts.smallBold, report.fonts.small, report.fonts.body},
-                       all);
+    return ReportTable(p, columns, tableFonts(report.fonts.body), all);
 }
 
 // ---- the title page and the summary ----
@@ -189,17 +248,22 @@ struct RoomSummary {
     std::string name;
     int supplies = 0, exhausts = 0;
     double supplyFlow = 0, exhaustFlow = 0;
+    // Devices whose flow is not in the l/s totals (rated by velocity, no area).
+    bool supplyMissing = false, exhaustMissing = false;
 };
 
 std::vector<RoomSummary> roomSummaries() {
     std::vector<RoomSummary> rooms;
     for (const std::string& name : report.input->rooms)
-        rooms.push_back({name});
+        rooms.push_back({language().fromProject(name)});
     for (const DeviceSelection& row : rows()) {
         if (row.roomIndex >= rooms.size()) continue;
         RoomSummary& room = rooms[row.roomIndex];
         (row.device.supply ? room.supplies : room.exhausts) += 1;
-        (row.device.supply ? room.supplyFlow : room.exhaustFlow) += row.device.flow;
+        if (row.volumeFlow)
+            (row.device.supply ? room.supplyFlow : room.exhaustFlow) += *row.volumeFlow;
+        else
+            (row.device.supply ? room.supplyMissing : room.exhaustMissing) = true;
     }
     return rooms;
 }
@@ -216,7 +280,7 @@ void titleBlock(PPrint* p, size_t roomCount) {
     const int tabs[] = {0, 450};
     p->SetTabTable(tabs, 2);
     const std::pair<int, std::string> lines[] = {
-        {kTextProject, in.projectName},
+        {kTextProject, language().fromProject(in.projectName)},
         {kTextDate, in.date},
         {kTextRooms, std::to_string(roomCount)},
         {kTextDevices, std::to_string(rows().size())},
@@ -225,8 +289,7 @@ void titleBlock(PPrint* p, size_t roomCount) {
         p->SetFont(report.fonts.bold);
         p->PrintText(0, 0, "%s", text(label).c_str());
         p->SetFont(report.fonts.body);
-        p->PrintText(1, 0, "%s", value.c_str());
-        p->NewLine(1);
+        printWrapped(p, 1, value);
     }
     p->NewLine(2);
 }
@@ -238,10 +301,15 @@ void summary(PPrint* p) {
     const ReportLanguage& l = language();
     RoomSummary total{text(kTextTotal)};
     std::vector<std::vector<std::string>> table;
+    ReportNotes notes;
+    const auto flowCell = [&](double flow, bool missing) {
+        const std::string cell = l.number(flow, 1);
+        return missing ? notes.marked(cell, text(kTextNoVolumeFlow)) : cell;
+    };
     const auto cells = [&](const RoomSummary& r) {
-        return std::vector<std::string>{r.name, std::to_string(r.supplies),
-                                        std::to_string(r.exhausts), l.number(r.supplyFlow, 1),
-                                        l.number(r.exhaustFlow, 1)};
+        return std::vector<std::string>{
+            r.name, std::to_string(r.supplies), std::to_string(r.exhausts),
+            flowCell(r.supplyFlow, r.supplyMissing), flowCell(r.exhaustFlow, r.exhaustMissing)};
     };
     for (const RoomSummary& r : rooms) {
         table.push_back(cells(r));
@@ -249,6 +317,8 @@ void summary(PPrint* p) {
         total.exhausts += r.exhausts;
         total.supplyFlow += r.supplyFlow;
         total.exhaustFlow += r.exhaustFlow;
+        total.supplyMissing |= r.supplyMissing;
+        total.exhaustMissing |= r.exhaustMissing;
     }
     const std::string flow = text(kTextUnitFlow);
     const ReportTable summaryTable(p,
@@ -257,22 +327,20 @@ void summary(PPrint* p) {
                                     {text(kTextExhaustDevices), ""},
                                     {text(kTextSupplyFlow), flow},
                                     {text(kTextExhaustFlow), flow}},
-                                   {report.fonts.smallBold, report.fonts.small, report.fonts.body},
-                                   table);
+                                   tableFonts(report.fonts.body), table);
     summaryTable.printHeading(p);
     for (const auto& row : table)
         summaryTable.printRow(p, row);
     printRule(p, 0, 2);
     summaryTable.printRow(p, cells(total));
+    notes.print(p, report.fonts.small, l.codePage());
     p->NewLine(1);
     // What holds for every page: the symbols and the room attenuation.
     p->SetFont(report.fonts.small);
     p->SetTextColor(kGrey);
     singleTab(p);
     const std::string damp = l.number(rows().empty() ? 0 : rows().front().data.GetRoomDamp(), 1);
-    std::string attenuation = text(kTextRoomAttenuation);
-    if (const size_t at = attenuation.find("%s"); at != std::string::npos)
-        attenuation.replace(at, 2, damp);
+    const std::string attenuation = l.format(kTextRoomAttenuation, {damp});
     for (const std::string& note : {text(kTextLwA), attenuation, text(kTextLwPerBand)}) {
         p->PrintText(0, 0, "%s", note.c_str());
         p->NewLine(1);
@@ -319,18 +387,15 @@ bool deviceSection(PPrint* p, const DeviceSelection& row, std::string& error) {
     p->NewLine(1);
     if (const auto page = report.drawingPages.find(row.device.code);
         page != report.drawingPages.end()) {
-        std::string reference = text(kTextProductDrawingPage);
-        if (const size_t at = reference.find("%s"); at != std::string::npos)
-            reference.replace(at, 2, std::to_string(page->second));
+        const std::string reference =
+            language().format(kTextProductDrawingPage, {std::to_string(page->second)});
         p->SetFont(report.fonts.small);
         p->SetTextColor(kGrey);
         p->PrintText(0, 0, "%s", reference.c_str());
         p->SetTextColor(0);
         p->NewLine(1);
     }
-    if (row.choice)
-        printChoice(p, row, language(),
-                    {report.fonts.smallBold, report.fonts.small, report.fonts.small});
+    if (row.choice) printChoice(p, row, language(), tableFonts(report.fonts.small));
     if (row.point.lw_result == 0) {
         report.bands->printHeading(p);
         report.bands->printRow(p, bandRow(row));
@@ -341,11 +406,13 @@ bool deviceSection(PPrint* p, const DeviceSelection& row, std::string& error) {
 
 bool roomSection(PPrint* p, const std::string& room, size_t first, size_t end, std::string& error) {
     p->NewPage();
-    heading(p, text(kTextRoom) + ": " + room);
+    heading(p, text(kTextRoom) + ": " + language().fromProject(room));
     report.devices->printHeading(p);
+    ReportNotes notes;
     for (size_t i = first; i < end; ++i)
-        report.devices->printRow(p, deviceRow(rows()[i]));
+        report.devices->printRow(p, deviceRow(rows()[i], notes));
     printRule(p, 0, 2);
+    notes.print(p, report.fonts.small, language().codePage());
     for (size_t i = first; i < end; ++i)
         if (!deviceSection(p, rows()[i], error)) return false;
     return true;

@@ -18,8 +18,8 @@
 namespace velkora::cli {
 
 struct ReportInput {
-    std::string projectName;
-    std::string date; // printed on the title page
+    std::string projectName; // names as the project holds them: UTF-8
+    std::string date;        // printed on the title page
     const ReportLanguage* language = nullptr;
     std::vector<std::string> rooms;                      // names in the project's order
     int hTech = 0;                                       // the open catalogue the devices come from

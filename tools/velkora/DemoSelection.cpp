@@ -7,6 +7,8 @@
 #include "velkora/PTech.h"
 #include "velkora/ProjectAttributes.h"
 
+#include <cmath>
+
 namespace velkora::cli {
 namespace {
 
@@ -27,25 +29,52 @@ bool selectDevice(int hTech, const std::string& room, const DemoDevice& device,
     // A chosen product may be rated by velocity: its data take the duty in their unit.
     const DemoDevice& chosen = selection.device;
     const double q = selection.choice ? selection.choice->chosen().recordFlow : chosen.flow;
-    const FlowHeader& range = selection.data.header;
-    if (q < range.qmin || q > range.qmax) {
-        error = "the air flow " + fixed(q, 1) + " l/s of " + chosen.code +
-                " lies outside its operating range " + fixed(range.qmin, 1) + " to " +
-                fixed(range.qmax, 1) + " l/s";
-        return false;
-    }
     if (const char* text = Tech_GetStringAtt(hTech, chosen.cls.c_str(), chosen.code.c_str(),
                                              kCatalogueDescription, nullptr))
         selection.description = text;
     if (const char* text = Tech_GetStringAtt(hTech, chosen.cls.c_str(), chosen.code.c_str(),
                                              diagrams::DEVICE_POSITION_UNIT_ATTRIBUTE, nullptr))
         selection.positionUnit = text;
+    selection.ratedFlow = q;
+    if (!selection.data.velocity_based) {
+        selection.volumeFlow = q;
+    } else if (selection.choice) {
+        selection.volumeFlow = chosen.flow; // the duty is a volume flow
+    } else if (const double area = Tech_GetFloatAtt(hTech, chosen.cls.c_str(), chosen.code.c_str(),
+                                                    kCatalogueFreeArea, 0);
+               area > 0) {
+        selection.volumeFlow = q * area * 1000;
+    }
     selection.point = FlowOperatingPointAt(selection.data, static_cast<float>(q),
                                            static_cast<float>(chosen.pressure), nullptr);
     return true;
 }
 
+// The pressure the device takes up and the flow differ from those asked by
+// less than the report's last decimal.
+constexpr double kShownPrecision = 0.05;
+
 } // namespace
+
+bool DeviceSelection::pressureMissed() const {
+    return device.pressure > 0 && std::abs(point.dp - device.pressure) >= kShownPrecision;
+}
+
+std::vector<std::string> selectionWarnings(const DeviceSelection& s) {
+    std::vector<std::string> warnings;
+    const std::string device = s.room + ", " + (s.device.supply ? "supply " : "exhaust ") +
+                               s.device.code + " at " + fixed(s.ratedFlow, 1) + " " + s.flowUnit();
+    if (s.point.outside_data)
+        warnings.push_back(device + ": the flow lies outside the device's data (" +
+                           fixed(s.data.header.qmin, 1) + " to " + fixed(s.data.header.qmax, 1) +
+                           " " + s.flowUnit() + "); its values are extrapolated");
+    if (s.pressureMissed())
+        warnings.push_back(device + ": it cannot take up the " + fixed(s.device.pressure, 1) +
+                           " Pa asked of it, only " + fixed(s.point.dp_min, 1) + " to " +
+                           fixed(s.point.dp_max, 1) + " Pa; the report gives " +
+                           fixed(s.point.dp, 1) + " Pa");
+    return warnings;
+}
 
 bool selectDevices(int hTech, const DemoProject& project, std::vector<DeviceSelection>& result,
                    std::string& error) {
