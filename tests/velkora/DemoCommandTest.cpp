@@ -114,9 +114,10 @@ TEST_F(DemoRun, ReportHoldsEveryTableValueAndTheDiagramTextsAsVectors) {
         Proj_GetParts(h, &parts, pages[p]);
         for (int i = 0; i < parts.count(); ++i) {
             const int part = parts[i];
-            std::string row = std::string(Proj_GetStringAtt(h, part, kCode, "")) + " " +
-                              number(Proj_GetFloatAtt(h, part, kFlow, 0), 1) + " " +
-                              number(Proj_GetFloatAtt(h, part, kDp, 0), 1) + " " +
+            // Code, quantity and flow; then after the neck velocity the results.
+            expected.push_back(std::string(Proj_GetStringAtt(h, part, kCode, "")) + " 1 " +
+                               number(Proj_GetFloatAtt(h, part, kFlow, 0), 1));
+            std::string row = number(Proj_GetFloatAtt(h, part, kDp, 0), 1) + " " +
                               number(Proj_GetFloatAtt(h, part, kLwA, 0), 1) + " " +
                               number(Proj_GetFloatAtt(h, part, kLpA, 0), 1);
             if (const double t = Proj_GetFloatAtt(h, part, kThrow, 0); t > 0)
@@ -162,12 +163,12 @@ TEST_F(DemoRun, RtfReportBesideThePdfHoldsEveryPartAndDiagram) {
 TEST_F(DemoRun, ProductDrawingsOnTheirPagesAndAsDxf) {
     ASSERT_EQ(run_->result.status, 0) << run_->result.err;
     EXPECT_NE(run_->result.out.find("drawings: 6 product drawings"), std::string::npos);
-    const std::string page2 =
-        squeezed(runTool("pdftotext -f 2 -l 2 -layout '" + run_->pdf() + "' -"));
-    EXPECT_NE(page2.find("VKQ-600-250 Square ceiling diffuser"), std::string::npos) << page2;
-    EXPECT_NE(page2.find("Product drawing, dimensions in mm"), std::string::npos);
+    const std::string page3 =
+        squeezed(runTool("pdftotext -f 3 -l 3 -layout '" + run_->pdf() + "' -"));
+    EXPECT_NE(page3.find("VKQ-600-250 Square ceiling diffuser"), std::string::npos) << page3;
+    EXPECT_NE(page3.find("Product drawing, dimensions in mm"), std::string::npos);
     const std::string text = squeezed(runTool("pdftotext -layout '" + run_->pdf() + "' -"));
-    EXPECT_NE(text.find("Product drawing: page 2"), std::string::npos);
+    EXPECT_NE(text.find("Product drawing: page 3"), std::string::npos);
     const std::string read =
         runTool("/usr/bin/python3 -c 'import sys\nfrom ezdxf import recover\n"
                 "doc, auditor = recover.readfile(sys.argv[1])\n"
@@ -188,8 +189,8 @@ TEST(DemoCommand, GermanReportWritesDecimalCommasAndHeadingsThatFit) {
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     const std::string text = squeezed(runTool("pdftotext -layout '" + run.pdf() + "' -"));
     for (const char* expected : {"Produktauswahl", "Luftvolumenstrom", "Klappenstellung",
-                                 "VKQ-600-250 100,0 24,5 33,4 29,4 2,44", "Summe 5 3 480,0 195,0",
-                                 "Raumdämpfung von 4,0 dB", "10,5 mm"})
+                                 "VKQ-600-250 1 100,0 2,0 24,5 33,4 29,4 2,44",
+                                 "Summe 5 3 480,0 195,0", "Raumdämpfung von 4,0 dB", "10,5 mm"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     EXPECT_EQ(text.find("24.5"), std::string::npos);
     EXPECT_EQ(overlappingWords(run.pdf()), std::vector<std::string>{});
@@ -286,7 +287,7 @@ TEST(DemoCommand, JapaneseReportReadsBackInJapanese) {
     const std::string text = runTool("pdftotext -layout " + pdf + " -");
     for (const char* expected :
          {"製品選定", "部屋: Office 1.01", "給気", "排気", "製品コード", "風量", "圧力損失",
-          "到達距離", "ダンパー開度", "2 / 12 ページ", "VKQ-600-250", "24.5"})
+          "到達距離", "ダンパー開度", "2 / 13 ページ", "VKQ-600-250", "24.5"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     const std::string fonts = runTool("pdffonts " + pdf);
     EXPECT_NE(fonts.find("CID TrueType"), std::string::npos) << fonts;

@@ -110,9 +110,9 @@ TEST(DemoSource, VelocityRatedDevicesKeepTheirUnitOrTurnIntoVolumeFlow) {
         bool note;
     };
     const Case cases[] = {
-        {{}, "12.0 m/s [1]", "R1 2 0 100.0 [1] 0.0", "VJN-160: 12.0 m/s, ", true},
+        {{}, "1 12.0 m/s [1]", "R1 2 0 100.0 [1] 0.0", "VJN-160: 12.0 m/s, ", true},
         {{"--catalogue", catalogueWithNozzleArea(catalogues)},
-         "114.0 (12.0 m/s)",
+         "1 114.0 (12.0 m/s) 5.7",
          "R1 2 0 214.0 0.0",
          "VJN-160: 12.0 m/s (114.0 l/s), ",
          false},
@@ -121,7 +121,7 @@ TEST(DemoSource, VelocityRatedDevicesKeepTheirUnitOrTurnIntoVolumeFlow) {
         SourceRun run(source, c.options);
         ASSERT_EQ(run.result.status, 0) << run.result.err;
         const std::string text = squeezed(pdfText(run.pdf()));
-        EXPECT_NE(text.find("Supply VJN-160 " + c.cell), std::string::npos) << text;
+        EXPECT_NE(text.find("SD-R1-1 VJN-160 " + c.cell), std::string::npos) << text;
         EXPECT_NE(text.find(c.total), std::string::npos) << text;
         EXPECT_EQ(text.find("not in the l/s totals") != std::string::npos, c.note) << text;
         EXPECT_NE(run.result.out.find(c.selectLine), std::string::npos) << run.result.out;
@@ -201,14 +201,14 @@ TEST(DemoTables, UnreachablePressureAndFlowOutsideTheDataAreMarked) {
         std::string device, cell, note, warning;
     };
     const Case cases[] = {
-        {"exhaust AEX VEV-125 20 5000", "Exhaust VEV-125 20.0 158.4 [1]",
+        {"exhaust AEX VEV-125 20 5000", "ED-1-1 VEV-125 1 20.0 1.6 158.4 [1]",
          "[1] The 5000.0 Pa asked for cannot be taken up: at this flow the device takes up 18.4 "
          "to 158.4 Pa",
          "warning: R, exhaust VEV-125 at 20.0 l/s: it cannot take up the 5000.0 Pa asked of it, "
          "only 18.4 to 158.4 Pa; the report gives 158.4 Pa\n"},
-        {"exhaust AEX VEV-125 20 1", "Exhaust VEV-125 20.0 18.4 [1]",
+        {"exhaust AEX VEV-125 20 1", "ED-1-1 VEV-125 1 20.0 1.6 18.4 [1]",
          "[1] The 1.0 Pa asked for cannot be taken up", "it cannot take up the 1.0 Pa asked of it"},
-        {"supply ASD VKQ-600-250 500", "Supply VKQ-600-250 500.0 [1]",
+        {"supply ASD VKQ-600-250 500", "SD-1-1 VKQ-600-250 1 500.0 [1] 10.2",
          "[1] The air flow lies outside the device's data (40.0 to 200.0 l/s): its values are "
          "extrapolated",
          "warning: R, supply VKQ-600-250 at 500.0 l/s: the flow lies outside the device's data "
@@ -221,6 +221,114 @@ TEST(DemoTables, UnreachablePressureAndFlowOutsideTheDataAreMarked) {
         const std::string text = squeezed(pdfText(run.pdf()));
         EXPECT_NE(text.find(c.cell), std::string::npos) << c.device << "\n" << text;
         EXPECT_NE(text.find(c.note), std::string::npos) << c.device;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Tags from the source or made per room and kind, quantities that count in
+// the summary and the bill of materials, and the air velocity in each
+// device's connection (100 l/s through the 250 mm neck: 2.04 m/s; 20 l/s
+// through 125 mm: 1.63 m/s).
+TEST(DemoDevices, TagsQuantitiesNeckVelocityAndBillOfMaterials) {
+    const SourceRun run("project P\nroom Office 1.01\nsupply ASD VKQ-600-250 100\n"
+                        "room Office 1.02\nsupply ASD VKQ-600-250 100 --quantity 2\n"
+                        "room Open plan\nsupply ASD VKQ-600-250 100 --tag SD-OP-A\n"
+                        "exhaust AEX VEV-125 20 60 --quantity 3\n");
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    const std::string text = squeezed(pdfText(run.pdf()));
+    for (const char* expected : {
+             "Office 1.02 2 0 200.0 0.0",
+             "Open plan 1 3 100.0 60.0",
+             "Total 4 3 400.0 60.0",
+             "SD-1.01-1 VKQ-600-250 1 100.0 2.0 24.5",
+             "SD-1.02-1 VKQ-600-250 2 100.0 2.0 24.5",
+             "SD-OP-A VKQ-600-250 1 100.0 2.0 24.5",
+             "ED-3-1 VEV-125 3 20.0 1.6 60.0",
+             "Bill of materials",
+             "VEV-125 Exhaust valve 125, adjustable disk 3",
+             "VKQ-600-250 Square ceiling diffuser 600x600, 4-way, connection 250 4",
+         })
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+// A room's level from all its devices: one diffuser gives its own LpA
+// (29.4 dB(A)) and NR 24.0 (hand-checked on the NR curves: the 1 kHz band,
+// 24 dB); two alike are 3 dB louder in every band (32.4 dB(A), NR 27.0).
+// A room of 75 m3 and 0.6 s has 20.1 m2 after Sabine and 7.0 dB of
+// attenuation: the diffuser's LpA falls from 29.4 to 26.4 dB(A). The
+// requirement is met or not, and said so.
+TEST(DemoDevices, RoomLevelAndRatingsAgainstTheRequirement) {
+    const SourceRun run(
+        "project P\nroom \"Office 1.01\" nr 25\nsupply ASD VKQ-600-250 100\n"
+        "room \"Office 1.02\" nr 25 nc 30\nsupply ASD VKQ-600-250 100 --quantity 2\n"
+        "room \"Office 1.03\" volume 75 reverberation 0.6\nsupply ASD VKQ-600-250 100\n"
+        "room \"Office 1.04\" absorption 40\nsupply ASD VKQ-600-250 100\n");
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    const std::string text = squeezed(pdfText(run.pdf()));
+    for (const char* expected : {
+             "Lp 36 34 30 27 24 20 14 8 29.4 24.0 22.0",
+             "Room attenuation 4.0 dB of the devices' data (10 m² of equivalent absorption area)",
+             "Requirement NR 25: met (NR 24.0)",
+             "Lp 39 37 33 30 27 23 17 11 32.4 27.0 25.0",
+             "Requirement NR 25: not met (NR 27.0) Requirement NC 30: met (NC 25.0)",
+             "SD-1.03-1 VKQ-600-250 1 100.0 2.0 24.5 33.4 26.4",
+             "Room attenuation 7.0 dB from an equivalent absorption area of 20.1 m² (Sabine: A = "
+             "0.161 V / T, V = 75.0 m³, T = 0.60 s)",
+             "Room attenuation 10.0 dB from an equivalent absorption area of 40.0 m²",
+         })
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+// Room figures and device options that cannot be used are refused with
+// their line.
+TEST(DemoDevices, BadRoomFiguresAndDeviceOptionsAreRefused) {
+    struct Case {
+        std::string line, message;
+    };
+    const Case cases[] = {
+        {"room \"Office nr 35", "the room's name has no closing quote"},
+        {"room \"Office\" nr", "nr needs a positive number"},
+        {"room \"Office\" nr -3", "nr needs a positive number"},
+        {"room \"Office\" loudness 3", "unknown room figure 'loudness'"},
+        {"room \"Office\" volume 75", "volume and reverberation go together"},
+        {"room \"Office\" volume 75 reverberation 0.5 absorption 20",
+         "give the absorption area or volume and reverberation, not both"},
+        {"room R\nsupply ASD VKQ-600-250 100 --quantity 0", "the quantity '0' is not a whole"},
+        {"room R\nsupply ASD VKQ-600-250 100 --quantity 1.5", "the quantity '1.5' is not a whole"},
+        {"room R\nsupply ASD VKQ-600-250 100 --tag", "--tag needs a value"},
+    };
+    for (const Case& c : cases) {
+        const SourceRun run("project P\n" + c.line + "\n");
+        EXPECT_EQ(run.result.status, 1) << c.line;
+        EXPECT_NE(run.result.err.find("project.txt:"), std::string::npos) << run.result.err;
+        EXPECT_NE(run.result.err.find(c.message), std::string::npos) << run.result.err;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The title block names what the source gives: number, revision, date (on
+// every page's footer too), who prepared and who checked the report.
+TEST(DemoTitle, TitleBlockFromTheProjectsAttributes) {
+    const SourceRun run("project Office floor\nnumber P-2024-017\nrevision B\ndate 2024-05-02\n"
+                        "prepared A. Engineer\nchecked B. Prüfer\nroom R\n"
+                        "supply ASD VKQ-600-250 100 --quantity 3\n");
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    const std::vector<std::string> pages = pdfPages(run.pdf());
+    const std::string first = squeezed(pages.at(0));
+    for (const char* expected :
+         {"Project Office floor Project number P-2024-017 Revision B Date 2024-05-02 Prepared by "
+          "A. Engineer Checked by B. Prüfer Rooms 1 Devices 3"})
+        EXPECT_NE(first.find(expected), std::string::npos) << first;
+    for (const std::string& page : pages) {
+        if (page.find("Velkora") != std::string::npos) {
+            EXPECT_NE(page.find("2024-05-02"), std::string::npos) << page;
+        }
     }
 }
 

@@ -144,7 +144,7 @@ DemoProject projectSource(const DemoOptions& o, const std::string& path) {
 void writeReport(const DemoOptions& o, ReportInput& input, bool rtf, const StagedFolder& out,
                  std::vector<std::string>& written) {
     const std::string name = rtf ? "selection-report.rtf" : "selection-report.pdf";
-    Progress progress(!o.quiet && input.rooms.size() >= kProgressRooms);
+    Progress progress(!o.quiet && input.project->rooms.size() >= kProgressRooms);
     const char* step = rtf ? "rtf" : "report";
     input.roomDone = [&](size_t done, size_t total, int pages) {
         progress.update(done, total,
@@ -248,10 +248,8 @@ void runDemo(const DemoOptions& o) {
     // The drawing engine finds its dictionary in the data folder.
     searchDataFirst(data);
     const std::vector<ProductSheet> products = productSheets(catalogue.handle(), selections);
-    ReportInput report{reopened.name,      today(),     &language, {},
-                       catalogue.handle(), &selections, &products, {}};
-    for (const DemoRoom& room : reopened.rooms)
-        report.rooms.push_back(room.name);
+    ReportInput report{&reopened,   today(),   &language, catalogue.handle(),
+                       &selections, &products, {}};
     writeReport(o, report, false, out, written);
     if (o.rtf) writeReport(o, report, true, out, written);
     if (o.dxf) writeDrawings(o, products, out, written);

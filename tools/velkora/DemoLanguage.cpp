@@ -49,9 +49,16 @@ std::string ReportLanguage::fromCatalogue(const std::string& text) const {
 
 bool checkPrintable(const DemoProject& project, const std::string& path, int codePage,
                     std::string& error) {
+    const ProjectTitle& t = project.title;
     std::vector<std::pair<int, const std::string*>> texts{{project.line, &project.name}};
-    for (const DemoRoom& room : project.rooms)
+    for (const ProjectTitle::Field* field :
+         {&t.number, &t.revision, &t.date, &t.prepared, &t.checked})
+        texts.emplace_back(field->line, &field->text);
+    for (const DemoRoom& room : project.rooms) {
         texts.emplace_back(room.line, &room.name);
+        for (const DemoDevice& device : room.devices)
+            texts.emplace_back(device.line, &device.tag);
+    }
     for (const auto& [line, text] : texts)
         if (const std::string why = whyNotPrintable(*text, codePage); !why.empty()) {
             error = path + ":" + std::to_string(line) + ": cannot print '" + *text + "': " + why;

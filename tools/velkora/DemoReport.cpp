@@ -1,7 +1,10 @@
 #include "DemoReport.h"
 
+#include "DemoBillOfMaterials.h"
 #include "DemoChoicePage.h"
+#include "DemoDeviceRows.h"
 #include "DemoDrawings.h"
+#include "DemoRoomSound.h"
 #include "DemoTable.h"
 #include "ReportNotes.h"
 #include "ReportRule.h"
@@ -74,6 +77,12 @@ std::string text(int number) {
     return language().text(number);
 }
 
+// The date the report bears: the project's, else the day it is printed.
+std::string reportDate() {
+    const ProjectTitle& title = report.input->project->title;
+    return title.date.text.empty() ? report.input->date : language().fromProject(title.date.text);
+}
+
 // "Page %d of %d" with the writer's page-number placeholders in place of
 // the two numbers.
 std::string pageOfPages() {
@@ -92,7 +101,7 @@ int header(PPrint* p) {
     const int room = p->GetPrintableWidth() - p->GetTextWidth(page.c_str()) -
                      p->GetTextWidth(" ...") - kHeaderGap;
     const std::string title =
-        text(kTextTitle) + " - " + language().fromProject(report.input->projectName);
+        text(kTextTitle) + " - " + language().fromProject(report.input->project->name);
     const std::vector<std::string> lines = wrapText(p, title, room, language().codePage());
     p->PrintText(0, 0, "%s%s", lines.front().c_str(), lines.size() > 1 ? " ..." : "");
     p->PrintText(p->GetTabCount(), PPRINT_TEXT_RIGHT, "%s", page.c_str());
@@ -107,7 +116,7 @@ int footer(PPrint* p) {
     p->SetTextColor(kGrey);
     printRule(p, kGrey, 2);
     p->PrintText(0, 0, "Velkora %s", VELKORA_VERSION);
-    p->PrintText(p->GetTabCount(), PPRINT_TEXT_RIGHT, "%s", report.input->date.c_str());
+    p->PrintText(p->GetTabCount(), PPRINT_TEXT_RIGHT, "%s", reportDate().c_str());
     p->NewLine(1);
     return p->GetLineHeight() + 20;
 }
@@ -147,77 +156,12 @@ const std::vector<DeviceSelection>& rows() {
     return *report.input->rows;
 }
 
-std::string positionText(const DeviceSelection& row) {
-    if (!row.point.has_position) return "";
-    const std::string unit = language().fromCatalogue(row.positionUnit);
-    const bool word = !unit.empty() && std::isalpha(static_cast<unsigned char>(unit[0]));
-    return language().number(row.point.position, 1) + (word ? " " : "") + unit;
-}
-
-// The volume flow in l/s, with the outlet velocity of a device rated by
-// it; a velocity the report cannot turn into l/s stands in its own unit,
-// marked.
-std::string flowValue(const DeviceSelection& row, ReportNotes& notes) {
-    const ReportLanguage& l = language();
-    const std::string velocity = l.number(row.ratedFlow, 1) + " " + text(kTextUnitVelocity);
-    if (!row.data.velocity_based) return l.number(row.ratedFlow, 1);
-    if (row.volumeFlow) return l.number(*row.volumeFlow, 1) + " (" + velocity + ")";
-    return notes.marked(velocity, text(kTextNoVolumeFlow));
-}
-
-// The flow, marked when it lies outside the device's data.
-std::string flowCell(const DeviceSelection& row, ReportNotes& notes) {
-    const ReportLanguage& l = language();
-    std::string cell = flowValue(row, notes);
-    if (!row.point.outside_data) return cell;
-    const std::string unit = text(row.data.velocity_based ? kTextUnitVelocity : kTextUnitFlow);
-    return notes.marked(
-        cell, l.format(kTextOutsideData, {l.number(row.data.header.qmin, 1),
-                                          l.number(row.data.header.qmax, 1) + " " + unit}));
-}
-
-// The pressure drop, marked when the device does not take up the pressure
-// asked of it.
-std::string pressureCell(const DeviceSelection& row, ReportNotes& notes) {
-    const ReportLanguage& l = language();
-    const FlowOperatingPoint& p = row.point;
-    const std::string cell = l.number(p.dp, 1);
-    if (!row.pressureMissed()) return cell;
-    return notes.marked(
-        cell, l.format(kTextPressureMissed, {l.number(row.device.pressure, 1),
-                                             l.number(p.dp_min, 1), l.number(p.dp_max, 1)}));
-}
-
-std::vector<std::string> deviceRow(const DeviceSelection& row, ReportNotes& notes) {
-    const ReportLanguage& l = language();
-    const FlowOperatingPoint& p = row.point;
-    const bool sound = p.lw_result == 0;
-    return {text(row.device.supply ? kTextSupply : kTextExhaust),
-            row.device.code,
-            flowCell(row, notes),
-            pressureCell(row, notes),
-            sound ? l.number(p.lwa, 1) : "",
-            sound ? l.number(p.lpa, 1) : "",
-            p.throw_length > 0 ? l.number(p.throw_length, 2) : "",
-            positionText(row)};
-}
-
 ReportTable deviceTable(PPrint* p) {
-    const std::string level = text(kTextUnitLevelA);
     std::vector<std::vector<std::string>> all;
     ReportNotes notes; // the widths only
     for (const DeviceSelection& row : rows())
-        all.push_back(deviceRow(row, notes));
-    return ReportTable(p,
-                       {{"", "", false},
-                        {text(kTextProductCode), "", false},
-                        {text(kTextAirFlow), text(kTextUnitFlow)},
-                        {text(kTextPressureDrop), text(kTextUnitPressure)},
-                        {"LwA", level},
-                        {"LpA", level},
-                        {text(kTextThrow), text(kTextUnitLength)},
-                        {text(kTextDamperPosition), ""}},
-                       tableFonts(report.fonts.body), all);
+        all.push_back(deviceRow(row, language(), notes));
+    return ReportTable(p, deviceColumns(language()), tableFonts(report.fonts.body), all);
 }
 
 std::vector<std::string> bandRow(const DeviceSelection& row) {
@@ -254,22 +198,24 @@ struct RoomSummary {
 
 std::vector<RoomSummary> roomSummaries() {
     std::vector<RoomSummary> rooms;
-    for (const std::string& name : report.input->rooms)
-        rooms.push_back({language().fromProject(name)});
+    for (const DemoRoom& room : report.input->project->rooms)
+        rooms.push_back({language().fromProject(room.name)});
     for (const DeviceSelection& row : rows()) {
         if (row.roomIndex >= rooms.size()) continue;
         RoomSummary& room = rooms[row.roomIndex];
-        (row.device.supply ? room.supplies : room.exhausts) += 1;
-        if (row.volumeFlow)
-            (row.device.supply ? room.supplyFlow : room.exhaustFlow) += *row.volumeFlow;
+        (row.device.supply ? room.supplies : room.exhausts) += row.device.quantity;
+        if (const std::optional<double> flow = row.totalVolumeFlow())
+            (row.device.supply ? room.supplyFlow : room.exhaustFlow) += *flow;
         else
             (row.device.supply ? room.supplyMissing : room.exhaustMissing) = true;
     }
     return rooms;
 }
 
+// The title block an engineer signs: project, its number and revision, the
+// date, who prepared and who checked it, between rules; then the counts.
 void titleBlock(PPrint* p, size_t roomCount) {
-    const ReportInput& in = *report.input;
+    const DemoProject& project = *report.input->project;
     p->NewLine(4);
     p->SetFont(report.fonts.title);
     p->SetTextColor(kDarkBlue);
@@ -277,15 +223,24 @@ void titleBlock(PPrint* p, size_t roomCount) {
     p->PrintText(0, 0, "%s", text(kTextTitle).c_str());
     p->NewLine(2);
     p->SetTextColor(0);
-    const int tabs[] = {0, 450};
-    p->SetTabTable(tabs, 2);
+    int devices = 0;
+    for (const DeviceSelection& row : rows())
+        devices += row.device.quantity;
+    const ProjectTitle& t = project.title;
     const std::pair<int, std::string> lines[] = {
-        {kTextProject, language().fromProject(in.projectName)},
-        {kTextDate, in.date},
+        {kTextProject, language().fromProject(project.name)},
+        {kTextProjectNumber, language().fromProject(t.number.text)},
+        {kTextRevision, language().fromProject(t.revision.text)},
+        {kTextDate, reportDate()},
+        {kTextPreparedBy, language().fromProject(t.prepared.text)},
+        {kTextCheckedBy, language().fromProject(t.checked.text)},
         {kTextRooms, std::to_string(roomCount)},
-        {kTextDevices, std::to_string(rows().size())},
+        {kTextDevices, std::to_string(devices)},
     };
+    const int tabs[] = {0, 450};
     for (const auto& [label, value] : lines) {
+        if (label == kTextProject || label == kTextRooms) printRule(p, 0, 2);
+        p->SetTabTable(tabs, 2);
         p->SetFont(report.fonts.bold);
         p->PrintText(0, 0, "%s", text(label).c_str());
         p->SetFont(report.fonts.body);
@@ -339,13 +294,34 @@ void summary(PPrint* p) {
     p->SetFont(report.fonts.small);
     p->SetTextColor(kGrey);
     singleTab(p);
-    const std::string damp = l.number(rows().empty() ? 0 : rows().front().data.GetRoomDamp(), 1);
-    const std::string attenuation = l.format(kTextRoomAttenuation, {damp});
-    for (const std::string& note : {text(kTextLwA), attenuation, text(kTextLwPerBand)}) {
-        p->PrintText(0, 0, "%s", note.c_str());
-        p->NewLine(1);
-    }
+    // The attenuation of the devices' data; a room that gives its own
+    // absorption states its attenuation on its page.
+    const std::string attenuation =
+        l.format(kTextRoomAttenuation, {l.number(PFlowData().GetRoomDamp(), 1)});
+    for (const std::string& note :
+         {text(kTextLwA), attenuation, text(kTextLwPerBand), text(kTextLpA10), text(kTextThrowL02)})
+        printWrapped(p, 0, note);
     p->SetTextColor(0);
+}
+
+// ---- the bill of materials ----
+
+void billPage(PPrint* p) {
+    p->NewPage();
+    heading(p, text(kTextBillOfMaterials));
+    std::vector<std::vector<std::string>> table;
+    for (const BillLine& line : billOfMaterials(rows()))
+        table.push_back(
+            {line.code, language().fromCatalogue(line.description), std::to_string(line.quantity)});
+    const ReportTable bill(p,
+                           {{text(kTextProductCode), "", false},
+                            {text(kTextDescription), "", false},
+                            {text(kTextQuantity), ""}},
+                           tableFonts(report.fonts.body), table);
+    bill.printHeading(p);
+    for (const auto& row : table)
+        bill.printRow(p, row);
+    printRule(p, 0, 2);
 }
 
 // ---- product drawings ----
@@ -382,9 +358,11 @@ bool deviceSection(PPrint* p, const DeviceSelection& row, std::string& error) {
     p->NewLine(1);
     singleTab(p);
     p->SetFont(report.fonts.bold);
-    p->PrintText(0, 0, "%s  %s", row.device.code.c_str(),
-                 language().fromCatalogue(row.description).c_str());
-    p->NewLine(1);
+    // Tag, kind, code and description: what the room's table row stands for.
+    printWrapped(p, 0,
+                 language().fromProject(row.tag) + "  " +
+                     text(row.device.supply ? kTextSupply : kTextExhaust) + "  " + row.device.code +
+                     "  " + language().fromCatalogue(row.description));
     if (const auto page = report.drawingPages.find(row.device.code);
         page != report.drawingPages.end()) {
         const std::string reference =
@@ -404,15 +382,20 @@ bool deviceSection(PPrint* p, const DeviceSelection& row, std::string& error) {
     return printDiagrams(p, report.input->hTech, row, language(), error);
 }
 
-bool roomSection(PPrint* p, const std::string& room, size_t first, size_t end, std::string& error) {
+bool roomSection(PPrint* p, const DemoRoom& room, size_t first, size_t end, std::string& error) {
     p->NewPage();
-    heading(p, text(kTextRoom) + ": " + language().fromProject(room));
+    heading(p, text(kTextRoom) + ": " + language().fromProject(room.name));
     report.devices->printHeading(p);
     ReportNotes notes;
     for (size_t i = first; i < end; ++i)
-        report.devices->printRow(p, deviceRow(rows()[i], notes));
+        report.devices->printRow(p, deviceRow(rows()[i], language(), notes));
     printRule(p, 0, 2);
     notes.print(p, report.fonts.small, language().codePage());
+    const std::span<const DeviceSelection> devices(rows().data() + first, end - first);
+    if (const std::optional<RoomSound> sound = roomSound(devices)) {
+        p->NewLine(1);
+        printRoomSound(p, *sound, room.acoustics, language(), tableFonts(report.fonts.body));
+    }
     for (size_t i = first; i < end; ++i)
         if (!deviceSection(p, rows()[i], error)) return false;
     return true;
@@ -450,16 +433,18 @@ int writeSelectionReport(const std::string& path, const ReportInput& input, bool
     p->SetFooter(footer);
     p->NewPage();
     summary(p.get());
+    billPage(p.get());
     report.drawingPages.clear();
     if (!productDrawings(p.get(), error)) return -1;
     // The rows come in room order.
     size_t first = 0;
-    for (size_t room = 0; room < input.rooms.size(); ++room) {
+    const std::vector<DemoRoom>& rooms = input.project->rooms;
+    for (size_t room = 0; room < rooms.size(); ++room) {
         size_t end = first;
         while (end < rows().size() && rows()[end].roomIndex == room)
             ++end;
-        if (!roomSection(p.get(), input.rooms[room], first, end, error)) return -1;
-        if (input.roomDone) input.roomDone(room + 1, input.rooms.size(), p->GetPageNumber());
+        if (!roomSection(p.get(), rooms[room], first, end, error)) return -1;
+        if (input.roomDone) input.roomDone(room + 1, rooms.size(), p->GetPageNumber());
         first = end;
     }
     if (p->Print() != 0 || out->Flush() != 0) {

@@ -4,6 +4,7 @@
 #include "NumberFormat.h"
 
 #include "velkora/DeviceDiagrams.h"
+#include "velkora/NoiseRating.h"
 #include "velkora/PTech.h"
 #include "velkora/ProjectAttributes.h"
 
@@ -12,9 +13,9 @@
 namespace velkora::cli {
 namespace {
 
-bool selectDevice(int hTech, const std::string& room, const DemoDevice& device,
+bool selectDevice(int hTech, const DemoRoom& room, const DemoDevice& device,
                   DeviceSelection& selection, std::string& error) {
-    selection.room = room;
+    selection.room = room.name;
     selection.device = device;
     if (device.automatic()) {
         auto choice = std::make_shared<DeviceChoice>();
@@ -45,9 +46,19 @@ bool selectDevice(int hTech, const std::string& room, const DemoDevice& device,
                area > 0) {
         selection.volumeFlow = q * area * 1000;
     }
+    // The room's own absorption sets the attenuation of its levels.
+    if (const double area = room.acoustics.absorptionArea(); area > 0)
+        selection.data.SetRoomDamp(static_cast<float>(RoomAttenuation(area)));
     selection.point = FlowOperatingPointAt(selection.data, static_cast<float>(q),
                                            static_cast<float>(chosen.pressure), nullptr);
     return true;
+}
+
+// The room's number for tags: the last word of its name when it holds a
+// digit ("Office 1.01"), else its place in the project.
+std::string roomNumber(const std::string& name, size_t index) {
+    const std::string word = name.substr(name.find_last_of(' ') + 1);
+    return word.find_first_of("0123456789") != std::string::npos ? word : std::to_string(index + 1);
 }
 
 // The pressure the device takes up and the flow differ from those asked by
@@ -55,6 +66,17 @@ bool selectDevice(int hTech, const std::string& room, const DemoDevice& device,
 constexpr double kShownPrecision = 0.05;
 
 } // namespace
+
+std::optional<double> DeviceSelection::totalVolumeFlow() const {
+    if (!volumeFlow) return std::nullopt;
+    return *volumeFlow * device.quantity;
+}
+
+std::optional<double> DeviceSelection::neckVelocity() const {
+    const float area = PFlowData::DuctAreaM2(data.header.size1, data.header.size2);
+    if (!volumeFlow || !(area > 0)) return std::nullopt;
+    return *volumeFlow / 1000 / area;
+}
 
 bool DeviceSelection::pressureMissed() const {
     return device.pressure > 0 && std::abs(point.dp - device.pressure) >= kShownPrecision;
@@ -80,10 +102,16 @@ bool selectDevices(int hTech, const DemoProject& project, std::vector<DeviceSele
                    std::string& error) {
     for (size_t r = 0; r < project.rooms.size(); ++r) {
         const DemoRoom& room = project.rooms[r];
+        int supplies = 0, exhausts = 0;
         for (const DemoDevice& device : room.devices) {
             DeviceSelection selection;
             selection.roomIndex = r;
-            if (!selectDevice(hTech, room.name, device, selection, error)) {
+            const int place = device.supply ? ++supplies : ++exhausts;
+            selection.tag = !device.tag.empty()
+                                ? device.tag
+                                : std::string(device.supply ? "SD-" : "ED-") +
+                                      roomNumber(room.name, r) + "-" + std::to_string(place);
+            if (!selectDevice(hTech, room, device, selection, error)) {
                 error = room.name + ": " + error;
                 return false;
             }

@@ -21,6 +21,9 @@ constexpr int kCatalogueFreeArea = 301; // m2, the outlet of a device rated by v
 struct DeviceSelection {
     size_t roomIndex = 0; // in the project's room order
     std::string room;
+    // The source's tag, else one made from the kind, the room's number and
+    // the device's place among the room's devices of its kind ("SD-1.01-2").
+    std::string tag;
     DemoDevice device;
     std::string description;
     std::string positionUnit;
@@ -34,6 +37,11 @@ struct DeviceSelection {
     // catalogue's free area; none when the catalogue gives no area.
     std::optional<double> volumeFlow;
 
+    // The volume flow of all the devices alike at the part, when known.
+    std::optional<double> totalVolumeFlow() const;
+    // The air velocity in the connection (neck), m/s, when its size and the
+    // volume flow are known.
+    std::optional<double> neckVelocity() const;
     // The unit of the rated flow: "l/s" or "m/s".
     const char* flowUnit() const { return data.velocity_based ? "m/s" : "l/s"; }
     // A pressure was asked of the device that it does not take up at its

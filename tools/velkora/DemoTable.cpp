@@ -11,7 +11,7 @@
 namespace velkora::cli {
 namespace {
 
-constexpr int kLeastGap = 25; // 0.1 mm between columns
+constexpr int kLeastGap = 15; // 0.1 mm between columns
 constexpr int kWidestGap = 80;
 constexpr int kHeadingLines = 3; // two heading lines and the units
 
@@ -29,17 +29,26 @@ int splitHeading(PPrint* p, const std::string& text, std::string& top, std::stri
     return best;
 }
 
-// The widest width each text column may keep so that all of them together
-// take `room`: the widest are cut first, to one common width.
-int textColumnLimit(std::vector<int> widths, int room) {
-    std::sort(widths.begin(), widths.end());
-    int used = 0;
-    for (size_t i = 0; i < widths.size(); ++i) {
-        const int left = static_cast<int>(widths.size() - i);
-        if (used + widths[i] * left > room) return std::max(1, (room - used) / left);
-        used += widths[i];
+// The widths of text columns of natural widths `widths`, none narrower
+// than its heading (`least`), that together take at most `room`: the widest
+// are cut first, to one common width.
+std::vector<int> fitTextColumns(const std::vector<int>& widths, const std::vector<int>& least,
+                                int room) {
+    const auto cutAt = [&](int cap) {
+        std::vector<int> cut;
+        for (size_t i = 0; i < widths.size(); ++i)
+            cut.push_back(std::max(least[i], std::min(widths[i], cap)));
+        return cut;
+    };
+    const auto total = [](const std::vector<int>& w) {
+        return std::accumulate(w.begin(), w.end(), 0);
+    };
+    int low = 0, high = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
+    while (low < high) { // the widest cap that fits
+        const int cap = (low + high + 1) / 2;
+        total(cutAt(cap)) <= room ? void(low = cap) : void(high = cap - 1);
     }
-    return widths.empty() ? room : widths.back();
+    return cutAt(low);
 }
 
 } // namespace
@@ -59,6 +68,7 @@ ReportTable::ReportTable(PPrint* p, std::vector<ReportColumn> columns,
     p->SetFont(fonts.unit);
     for (size_t c = 0; c < n; ++c)
         widths_[c] = std::max(widths_[c], p->GetTextWidth(columns_[c].unit.c_str()));
+    const std::vector<int> headingWidths = widths_; // what a column cannot be narrower than
     p->SetFont(fonts.body);
     for (const auto& row : rows)
         for (size_t c = 0; c < n && c < row.size(); ++c)
@@ -66,13 +76,20 @@ ReportTable::ReportTable(PPrint* p, std::vector<ReportColumn> columns,
     const int gaps = static_cast<int>(n) - 1;
     const int page = p->GetPrintableWidth();
     // Text columns wider than the page leaves them wrap.
-    std::vector<int> textWidths;
+    std::vector<int> textWidths, textLeast;
     int numberWidth = 0;
-    for (size_t c = 0; c < n; ++c)
-        columns_[c].number ? void(numberWidth += widths_[c]) : textWidths.push_back(widths_[c]);
-    const int limit = textColumnLimit(textWidths, page - numberWidth - gaps * kLeastGap);
-    for (size_t c = 0; c < n; ++c)
-        if (!columns_[c].number) widths_[c] = std::min(widths_[c], limit);
+    for (size_t c = 0; c < n; ++c) {
+        if (columns_[c].number) {
+            numberWidth += widths_[c];
+            continue;
+        }
+        textWidths.push_back(widths_[c]);
+        textLeast.push_back(headingWidths[c]);
+    }
+    const std::vector<int> fitted =
+        fitTextColumns(textWidths, textLeast, page - numberWidth - gaps * kLeastGap);
+    for (size_t c = 0, t = 0; c < n; ++c)
+        if (!columns_[c].number) widths_[c] = fitted[t++];
     const int total = std::accumulate(widths_.begin(), widths_.end(), 0);
     const int gap = gaps > 0 ? std::clamp((page - total) / gaps, kLeastGap, kWidestGap) : 0;
     int x = 0;
