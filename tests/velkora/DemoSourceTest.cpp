@@ -82,19 +82,25 @@ TEST(DemoSource, TextTheCodePageCannotShowIsRefusedWithItsLine) {
     }
 }
 
-// The sample catalogue built with the jet nozzle's outlet area (0.0095 m2),
-// into `dir`; its path.
-std::string catalogueWithNozzleArea(const TempDir& dir) {
+// The sample catalogue with `text` inserted after `after` (appended when
+// empty), built into `dir` as NAME.tdb; its path.
+std::string editedCatalogue(const TempDir& dir, const std::string& name, const std::string& after,
+                            const std::string& text) {
     std::string source = readFile(dataFile("catalogues/air_devices.tcs"));
-    const std::string record = "record ASD VJN-160\n";
-    source.insert(source.find(record) + record.size(), "301 0.0095\n");
+    source.insert(after.empty() ? source.size() : source.find(after) + after.size(), text);
     const std::string dictionary = "dictionary ../catalogue.ddq";
     source.replace(source.find(dictionary), dictionary.size(),
                    "dictionary " + dataFile("catalogue.ddq"));
-    writeFile(dir.file("area.tcs"), source);
-    const auto built = runCli({"catalogue", "build", dir.file("area.tcs"), dir.file("area.tdb")});
+    writeFile(dir.file(name + ".tcs"), source);
+    const auto built =
+        runCli({"catalogue", "build", dir.file(name + ".tcs"), dir.file(name + ".tdb")});
     EXPECT_EQ(built.status, 0) << built.err;
-    return dir.file("area.tdb");
+    return dir.file(name + ".tdb");
+}
+
+// The sample catalogue with the jet nozzle's outlet area (0.0095 m2).
+std::string catalogueWithNozzleArea(const TempDir& dir) {
+    return editedCatalogue(dir, "area", "record ASD VJN-160\n", "301 0.0095\n");
 }
 
 // A nozzle rated by outlet velocity beside a diffuser of 100 l/s: with the
@@ -126,6 +132,27 @@ TEST(DemoSource, VelocityRatedDevicesKeepTheirUnitOrTurnIntoVolumeFlow) {
         EXPECT_EQ(text.find("not in the l/s totals") != std::string::npos, c.note) << text;
         EXPECT_NE(run.result.out.find(c.selectLine), std::string::npos) << run.result.out;
     }
+}
+
+// A device whose data give no pressure drop: no figure in the table, a
+// line saying why instead of an empty diagram, its throw diagram still.
+TEST(DemoSource, DeviceWithoutPressureDataGetsANote) {
+    TempDir catalogues;
+    const std::string catalogue = editedCatalogue(
+        catalogues, "sound-only", "",
+        "\nrecord ASD VXS-100\n101 100\n501 \"Sound-only device\"\n"
+        "1650 @flow-header 10 100 0 20 80 5 80\n"
+        "1653 @sound-points 20 5 30 28 25 22 18 13 7 1; 80 80 45 44 42 39 35 30 24 18\n"
+        "1659 @throw-points 20 2; 80 6\n");
+    const SourceRun run("project P\nroom R\nsupply ASD VXS-100 50\n", {"--catalogue", catalogue});
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    const std::string text = squeezed(pdfText(run.pdf()));
+    EXPECT_NE(text.find("SD-1-1 VXS-100 1 50.0 6.4 4.13"), std::string::npos) << text;
+    EXPECT_NE(text.find("No pressure-drop diagram: the catalogue gives no pressure data for this "
+                        "device VXS-100 Throw L02 [m]"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("Pressure drop dpt"), std::string::npos);
 }
 
 } // namespace

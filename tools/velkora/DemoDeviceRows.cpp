@@ -36,6 +36,7 @@ std::string flowCell(const DeviceSelection& row, const ReportLanguage& l, Report
 // asked of it.
 std::string pressureCell(const DeviceSelection& row, const ReportLanguage& l, ReportNotes& notes) {
     const FlowOperatingPoint& p = row.point;
+    if (!row.hasPressureData()) return "";
     const std::string cell = l.number(p.dp, 1);
     if (!row.pressureMissed()) return cell;
     return notes.marked(

@@ -1,7 +1,8 @@
 #pragma once
 // The rows of a room's table of devices in the demo's report: tag (its
-// prefix tells supply from exhaust, and the device's caption says it), product code, quantity, air flow, neck velocity, pressure drop, levels,
-// throw and damper position, with marks on the figures a note explains.
+// prefix tells supply from exhaust, and the device's caption says it), product code, quantity, air
+// flow, neck velocity, pressure drop, levels, throw and damper position, with marks on the figures
+// a note explains.
 #include "DemoLanguage.h"
 #include "DemoSelection.h"
 #include "DemoTable.h"

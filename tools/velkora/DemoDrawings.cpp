@@ -14,15 +14,9 @@ constexpr int kDiagramWidth = 840;                      // 0.1 mm
 
 } // namespace
 
-bool hasPressureData(const DeviceSelection& s) {
-    const PFlowData& d = s.data;
-    return d.k_point_count > 0 || d.damper_count > 0 || d.floating_count > 0 ||
-           d.curve_type == FLOW_CONST_FLOW || d.curve_type == FLOW_CONST_RANGE;
-}
-
 std::vector<diagrams::DeviceDiagramKind> diagramKinds(const DeviceSelection& s) {
     std::vector<diagrams::DeviceDiagramKind> kinds;
-    if (hasPressureData(s)) kinds.push_back(diagrams::DeviceDiagramKind::PressureDropSound);
+    if (s.hasPressureData()) kinds.push_back(diagrams::DeviceDiagramKind::PressureDropSound);
     if (s.point.throw_length > 0) kinds.push_back(diagrams::DeviceDiagramKind::Throw);
     return kinds;
 }
@@ -46,7 +40,7 @@ diagrams::DeviceDiagramRequest diagramRequest(const DeviceSelection& s,
 
 bool printDiagrams(PPrint* p, int hTech, const DeviceSelection& s, const ReportLanguage& language,
                    std::string& error) {
-    if (!hasPressureData(s)) {
+    if (!s.hasPressureData()) {
         p->PrintText(0, 0, "%s", language.text(kTextNoPressureData).c_str());
         p->NewLine(1);
     }

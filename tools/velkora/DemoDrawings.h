@@ -14,10 +14,6 @@
 
 namespace velkora::cli {
 
-// Whether the device's data give its pressure drop: a k-value, damper or
-// floating curve, or the pressure range of a controller.
-bool hasPressureData(const DeviceSelection& s);
-
 // The diagrams a selection has: pressure drop and sound when it has
 // pressure data, throw when it has throw data.
 std::vector<diagrams::DeviceDiagramKind> diagramKinds(const DeviceSelection& s);

@@ -78,6 +78,11 @@ std::optional<double> DeviceSelection::neckVelocity() const {
     return *volumeFlow / 1000 / area;
 }
 
+bool DeviceSelection::hasPressureData() const {
+    return data.k_point_count > 0 || data.damper_count > 0 || data.floating_count > 0 ||
+           data.curve_type == FLOW_CONST_FLOW || data.curve_type == FLOW_CONST_RANGE;
+}
+
 bool DeviceSelection::pressureMissed() const {
     return device.pressure > 0 && std::abs(point.dp - device.pressure) >= kShownPrecision;
 }

@@ -42,6 +42,9 @@ struct DeviceSelection {
     // The air velocity in the connection (neck), m/s, when its size and the
     // volume flow are known.
     std::optional<double> neckVelocity() const;
+    // Whether the device's data give its pressure drop: a k-value, damper or
+    // floating curve, or the pressure range of a controller.
+    bool hasPressureData() const;
     // The unit of the rated flow: "l/s" or "m/s".
     const char* flowUnit() const { return data.velocity_based ? "m/s" : "l/s"; }
     // A pressure was asked of the device that it does not take up at its
