@@ -38,7 +38,13 @@ struct ProductShape {
 /// false when a primitive or a dimension was refused or the casing has no
 /// size. Needs the drawing engine's project dictionary (PDraw.ddq) on the
 /// path search (VELKORA_PATH or the data folder).
-VELKORA_API bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& shape);
+/// `devicePixelsPerMm`: the device's pixels in a millimetre of the page the
+/// drawing is printed on, when the sheet is shrunk to fit that page (an A3
+/// sheet on the width of an A4 report); the views are then drawn at the
+/// scale the title block states as measured on that page. 0: the sheet is
+/// printed as large as it is drawn.
+VELKORA_API bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& shape,
+                                    double devicePixelsPerMm = 0);
 
 /// Catalogue attributes a product's shape is read from (16-bit integers, mm).
 constexpr int PRODUCT_CASING_ATTRIBUTE = 110; ///< length, width, height

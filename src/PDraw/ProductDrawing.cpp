@@ -54,10 +54,16 @@ struct Unit {
 // height 80 mm (the front view and its dimension lines below it), across it
 // 80 mm (the view from the left, and the view from above between the front
 // view's title and its own).
-double scaleFor(const Unit& u) {
+// `printed` is the printed page's millimetres in a millimetre of the sheet:
+// the scale holds on the printed page.
+double scaleFor(const Unit& u, double printed) {
     const double across = std::max(u.width(), u.outlet() ? u.shape.outlet[1] : 0.0);
-    for (double n : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0})
-        if ((u.end() - u.start()) / n <= 190 && u.height() / n <= 80 && across / n <= 80) return n;
+    for (double n : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0}) {
+        const double sheet = n * printed; // model mm in a mm of the sheet
+        if ((u.end() - u.start()) / sheet <= 190 && u.height() / sheet <= 80 &&
+            across / sheet <= 80)
+            return n;
+    }
     return 100;
 }
 
@@ -414,7 +420,8 @@ private:
 
 } // namespace
 
-bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& shape) {
+bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& shape,
+                        double devicePixelsPerMm) {
     if (!dc || width < 1 || height < 1 ||
         !(shape.casing[0] > 0 && shape.casing[1] > 0 && shape.casing[2] > 0))
         return false;
@@ -425,7 +432,9 @@ bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& 
     paper.top = (height - kSheetHeight * paper.k) / 2;
     Pens pens(paper.k);
     const Unit unit(shape);
-    const double scale = scaleFor(unit);
+    // A sheet shrunk onto a smaller page: the stated scale is the printed one.
+    const double printed = devicePixelsPerMm > 0 ? paper.k / devicePixelsPerMm : 1;
+    const double scale = scaleFor(unit, printed);
 
     // First-angle: the view from the left to the right of the front view,
     // the view from above below it.
@@ -436,7 +445,7 @@ bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& 
     };
     bool ok = true;
     for (int i = 0; i < 3; ++i)
-        ok = drawView(dc, paper, pens, views[i], 20 + i, unit, scale) && ok;
+        ok = drawView(dc, paper, pens, views[i], 20 + i, unit, scale * printed) && ok;
 
     Sheet sheet(dc, paper, pens, shape, scale);
     sheet.frame();

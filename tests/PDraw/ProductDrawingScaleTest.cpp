@@ -1,0 +1,78 @@
+// The product drawing's stated scale holds on the page it is printed on: a
+// 600 mm diffuser on the A3 sheet printed whole is drawn at 1:10 (60 mm);
+// shrunk onto the 170 mm of an A4 report it takes 1:20, and its 600 mm edge
+// measures 30 mm there (not the 24.3 mm of 1:10 shrunk).
+#include "velkora/ProductDrawing.h"
+
+#include "Gdi/RecordingDC.h"
+#include "PDraw/DrawFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using velkora::draw::DrawProductDrawing;
+using velkora::draw::ProductShape;
+using velkora::gdi::DT_RASPRINTER;
+using velkora::gdi::RecordingDC;
+using velkora::test::DataOnSearchPath;
+
+// The lengths of the level segments drawn (polylines, and lines from the
+// pen's place), in pixels.
+std::vector<int> levelSegments(const RecordingDC& dc) {
+    std::vector<int> lengths;
+    int x0 = 0, y0 = 0;
+    const auto segment = [&](int x, int y) {
+        if (y == y0 && x != x0) lengths.push_back(std::abs(x - x0));
+        x0 = x, y0 = y;
+    };
+    for (const std::string& record : dc.journal()) {
+        const std::string op = record.substr(0, record.find('('));
+        std::istringstream args(record.substr(op.size() + 1));
+        int x = 0, y = 0;
+        char comma = 0;
+        if (op == "MoveToEx" && args >> x >> comma >> y) {
+            x0 = x, y0 = y;
+        } else if (op == "LineTo" && args >> x >> comma >> y) {
+            segment(x, y);
+        } else if (op == "Polyline" && args >> x0 >> comma >> y0) {
+            while (args >> x >> comma >> y)
+                segment(x, y);
+        }
+    }
+    return lengths;
+}
+
+bool hasLength(const std::vector<int>& lengths, double expected) {
+    for (int length : lengths)
+        if (std::abs(length - expected) <= 2) return true;
+    return false;
+}
+
+TEST(ProductDrawingScale, StatedScaleHoldsOnThePrintedPage) {
+    DataOnSearchPath path;
+    ProductShape shape;
+    shape.casing[0] = 600, shape.casing[1] = 600, shape.casing[2] = 300;
+    shape.inletDiameter = 250, shape.inletLength = 80;
+    struct Case {
+        double pixelsPerMm; // of the printed page
+        double edge;        // pixels of the 600 mm edge
+    };
+    const Case cases[] = {
+        {0, 600.0 / 10 * 4},                       // the sheet printed as drawn: 4 pixels a mm
+        {1680 / 170.0, 600.0 / 20 * 1680 / 170.0}, // shrunk onto 170 mm: 1:20
+    };
+    for (const Case& c : cases) {
+        RecordingDC dc({1680, 1188, 102, 102, 24, DT_RASPRINTER});
+        ASSERT_TRUE(DrawProductDrawing(&dc, 1680, 1188, shape, c.pixelsPerMm));
+        const std::vector<int> lengths = levelSegments(dc);
+        EXPECT_TRUE(hasLength(lengths, c.edge)) << c.pixelsPerMm << ": " << c.edge;
+    }
+}
+
+} // namespace
