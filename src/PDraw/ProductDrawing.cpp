@@ -37,9 +37,14 @@ struct Unit {
     bool outlet() const {
         return shape.outlet[0] > 0 && shape.outlet[1] > 0 && shape.outlet[2] > 0;
     }
+    bool outletSpigot() const {
+        return !outlet() && shape.outletDiameter > 0 && shape.outletLength > 0;
+    }
     double axis() const { return shape.axisHeight > 0 ? shape.axisHeight : height() / 2; }
     double start() const { return inlet() ? -shape.inletLength : 0; }
-    double end() const { return length() + (outlet() ? shape.outlet[0] : 0); }
+    double end() const {
+        return length() + (outlet() ? shape.outlet[0] : outletSpigot() ? shape.outletLength : 0);
+    }
     // The centre of the unit's extents; every view looks at it.
     void lookAt(double at[3]) const {
         at[0] = (start() + end()) / 2;
@@ -68,7 +73,7 @@ double scaleFor(const Unit& u, double printed) {
 }
 
 // Host parts the objects stand for.
-constexpr int kPartCasing = 1, kPartSpigot = 2, kPartFlange = 3;
+constexpr int kPartCasing = 1, kPartSpigot = 2, kPartFlange = 3, kPartOutletSpigot = 4;
 
 // Pens: outlines 0.5 mm, dimensions and hatch 0.25 mm, centre lines.
 enum Pen { kPenOutline = 1, kPenThin = 2, kPenCentre = 3 };
@@ -160,6 +165,12 @@ public:
             check(draw_.DrawConnframe(at, along, up, s.outlet[0], s.outlet[1], s.outlet[2],
                                       s.outletWall));
         }
+        if (u_.outletSpigot()) {
+            const double centre[3] = {u_.length() + s.outletLength / 2, 0, u_.axis()};
+            const double size[3] = {s.outletLength, s.outletDiameter, s.outletDiameter};
+            partObject(draw_, p3dRoundDuctConn, kPartOutletSpigot, centre, size);
+            check(draw_.DrawTube(centre, along, s.outletLength, s.outletDiameter / 2, true));
+        }
         if (s.serviceHatch) serviceHatch();
         if (u_.inlet()) centreLines(eyeDir);
     }
@@ -176,7 +187,10 @@ public:
         if (u_.outlet())
             check(draw_.DimInsertBoxLengthDimensions(kPartFlange, DR_FACE_YNEG, DR_DIMGROUP_DETAIL,
                                                      style));
-        if (u_.inlet() || u_.outlet())
+        if (u_.outletSpigot())
+            check(draw_.DimInsertBoxLengthDimensions(kPartOutletSpigot, DR_FACE_YNEG,
+                                                     DR_DIMGROUP_DETAIL, style));
+        if (u_.inlet() || u_.outlet() || u_.outletSpigot())
             check(draw_.DimInsertBoxLengthDimensions(0, DR_FACE_YNEG, DR_DIMGROUP_TOTAL, style));
         check(
             draw_.DimInsertBoxHeightDimensions(kPartCasing, DR_FACE_YNEG, DR_DIMGROUP_PART, style));
@@ -251,7 +265,9 @@ private:
         draw_.TranslateCS(toViewer);
         const double overhang = 4 * scale_, x = -u_.shape.inletLength, h = u_.axis();
         if (std::fabs(eyeDir[0]) < 0.5) {
-            const double a[3] = {x - overhang, 0, h}, b[3] = {overhang, 0, h};
+            // Through the outlet spigot too: the duct's axis.
+            const double to = u_.outletSpigot() ? u_.end() : 0;
+            const double a[3] = {x - overhang, 0, h}, b[3] = {to + overhang, 0, h};
             check(draw_.DrawLine(a, b));
         } else {
             const double reach = u_.shape.inletDiameter / 2 + overhang;
