@@ -16,16 +16,18 @@ using namespace velkora::cli;
 
 bool sameDevice(const DemoDevice& a, const DemoDevice& b) {
     return a.supply == b.supply && a.cls == b.cls && a.code == b.code && a.flow == b.flow &&
-           a.pressure == b.pressure && a.duty == b.duty;
+           a.pressure == b.pressure && a.duty == b.duty && a.tag == b.tag &&
+           a.quantity == b.quantity;
 }
 
 bool sameRoom(const DemoRoom& a, const DemoRoom& b) {
-    return a.name == b.name && std::equal(a.devices.begin(), a.devices.end(), b.devices.begin(),
-                                          b.devices.end(), sameDevice);
+    return a.name == b.name && a.acoustics == b.acoustics &&
+           std::equal(a.devices.begin(), a.devices.end(), b.devices.begin(), b.devices.end(),
+                      sameDevice);
 }
 
 bool sameProject(const DemoProject& a, const DemoProject& b) {
-    return a.name == b.name &&
+    return a.name == b.name && a.title == b.title &&
            std::equal(a.rooms.begin(), a.rooms.end(), b.rooms.begin(), b.rooms.end(), sameRoom);
 }
 

@@ -72,6 +72,17 @@ struct VELKORA_API DeviceDiagramRequest {
     int flow_unit = 0;
     /// Decimal separator of the axis labels.
     char decimal_separator = '.';
+    /// Names of the axes in the host's language, in the code page of the
+    /// context's fonts, set before the diagram's own symbol and unit ("Air
+    /// flow" gives "Air flow qv [l/s]"): of the flow axis, and of the
+    /// pressure-drop or throw axis; and the caption of the level lines in
+    /// place of "LpA10, dB(A)". Empty keeps the diagram's own; a text holding
+    /// a line break or a '<' is not taken.
+    std::string flow_name;
+    /// See flow_name.
+    std::string value_name;
+    /// See flow_name.
+    std::string level_caption;
 };
 
 /// Draws the requested diagram of devices of the open technical database

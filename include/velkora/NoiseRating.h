@@ -35,4 +35,23 @@ VELKORA_API double NoiseCriterionCurve(int band, double nc);
 // from the sound power levels `lw`.
 VELKORA_API void RoomPressureLevels(const float lw[FLOW_BANDS], float damp, float lp[FLOW_BANDS]);
 
+/// The energy sum of `count` levels in dB, 10 lg of the sum of 10^(L/10):
+/// two devices of 40 dB make 43 dB. Minus infinity for no level.
+VELKORA_API double EnergySum(const float* levels, int count);
+
+/// The A-weighted level of octave-band levels, dB(A): the energy sum of each
+/// band's level with the band's A-weighting (IEC 61672-1: -26.2, -16.1, -8.6,
+/// -3.2, 0, +1.2, +1.0 and -1.1 dB from 63 Hz to 8 kHz).
+VELKORA_API double AWeightedLevel(const float levels[FLOW_BANDS]);
+
+/// The equivalent absorption area of a room after Sabine, m2: A = 0.161 V / T
+/// for a volume V in m3 and a reverberation time T in s; 0 unless both are
+/// positive.
+VELKORA_API double SabineAbsorptionArea(double volume, double reverberationTime);
+
+/// The room attenuation D = 10 lg(A / 4) dB of an equivalent absorption area
+/// A in m2 (the reverberant field of a room: Lp = Lw - D); 0 unless A is
+/// positive. 10 m2 give the flow data's 4 dB.
+VELKORA_API double RoomAttenuation(double absorptionArea);
+
 #endif // VELKORA_NOISE_RATING_H

@@ -175,6 +175,10 @@ private:
     void DrawLpALabelAlongCurve(PDiagram* canvas, float k, float q, float dp, int distance);
     void DrawSizeLabel(PDiagram* canvas, const DiagramDevicePoints& device);
     bool InsidePlot(PDiagram* canvas, float q, float dp) const;
+    /// The last point of a line of (q, dp) pairs inside the plot, or where
+    /// the line last leaves it across its upper or lower edge, in canvas
+    /// coordinates; false when no point of the line lies inside.
+    bool LastPointInPlot(PDiagram* canvas, const std::vector<float>& points, int& x, int& y) const;
     /// @}
     /// A font turned to the direction from (x1, y1) to (x2, y2) on the canvas.
     int TurnedFont(PDiagram* canvas, const PLogFont& font, int x1, int y1, int x2, int y2);

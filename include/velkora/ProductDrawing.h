@@ -23,7 +23,9 @@ struct ProductShape {
     double inletDiameter = 0;  ///< the round inlet spigot (0: none)
     double inletLength = 0;    ///< the spigot's length
     double axisHeight = 0;     ///< of inlet and outlet above the casing's bottom (0: half)
-    double outlet[3] = {};     ///< the outlet flange: length, width, height (zeros: none)
+    double outlet[3] = {};     ///< the outlet flange or face: length, width, height (zeros: none)
+    double outletDiameter = 0; ///< a round outlet spigot at the front end instead (0: none)
+    double outletLength = 0;   ///< its length
     double outletWall = 0;     ///< the flange's wall
     bool serviceHatch = false; ///< a hatch with four screws on the front face
     std::string name;          ///< "Air terminal unit VTU-200-800"
@@ -38,18 +40,29 @@ struct ProductShape {
 /// false when a primitive or a dimension was refused or the casing has no
 /// size. Needs the drawing engine's project dictionary (PDraw.ddq) on the
 /// path search (VELKORA_PATH or the data folder).
-VELKORA_API bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& shape);
+/// `devicePixelsPerMm`: the device's pixels in a millimetre of the page the
+/// drawing is printed on, when the sheet is shrunk to fit that page (an A3
+/// sheet on the width of an A4 report); the views are then drawn at the
+/// scale the title block states as measured on that page. 0: the sheet is
+/// printed as large as it is drawn.
+VELKORA_API bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& shape,
+                                    double devicePixelsPerMm = 0);
 
 /// Catalogue attributes a product's shape is read from (16-bit integers, mm).
 constexpr int PRODUCT_CASING_ATTRIBUTE = 110; ///< length, width, height
 constexpr int PRODUCT_INLET_ATTRIBUTE = 111;  ///< diameter, length
+/// A round outlet spigot (an in-duct device's second connection): diameter,
+/// length.
+constexpr int PRODUCT_OUTLET_SPIGOT_ATTRIBUTE = 112;
+/// A rectangular face at the front (a grille's): depth, width, height.
+constexpr int PRODUCT_FACE_ATTRIBUTE = 113;
 
 /// The shape of product `code` of class `cls` in the open catalogue `hTech`:
 /// casing and inlet from PRODUCT_CASING_ATTRIBUTE and
-/// PRODUCT_INLET_ATTRIBUTE, the title block from the product's article
-/// number (201), material (503) and mass (302) and the given description.
-/// False when the product has no casing (nothing is reported: such a
-/// product simply has no drawing).
+/// PRODUCT_INLET_ATTRIBUTE, the front's outlet spigot or face from
+/// PRODUCT_OUTLET_SPIGOT_ATTRIBUTE or PRODUCT_FACE_ATTRIBUTE, the title block from the product's
+/// article number (201), material (503) and mass (302) and the given description. False when the
+/// product has no casing (nothing is reported: such a product simply has no drawing).
 VELKORA_API bool ProductShapeFromCatalogue(int hTech, const char* cls, const char* code,
                                            const std::string& description, ProductShape& shape);
 

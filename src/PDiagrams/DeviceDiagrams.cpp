@@ -22,6 +22,30 @@ PLogPen pen(int width, gdi::COLORREF colour) {
     return p;
 }
 
+// The request's names before the diagram's own captions, and its caption
+// of the level lines, as style entries that take their places.
+std::string captionEntries(const DeviceDiagramRequest& r, const PDiagramCommon& diagram) {
+    std::string text;
+    const auto add = [&](const char* name, const std::string& caption, const std::string& own) {
+        // One line of text: the style's markup cannot stand in it.
+        if (caption.empty() || caption.find_first_of("<\n") != std::string::npos) return;
+        text += std::string("<pdo name=\"") + name + "\">" + caption +
+                (own.empty() ? "" : " " + own) + "</pdo>\n";
+    };
+    add("AirFlowMainAxis.HeaderLogText", r.flow_name, diagram.FlowCaption());
+    // The entries stand in the diagram's section, as its style does.
+    if (const auto* throwDiagram = dynamic_cast<const PDiagramL02*>(&diagram)) {
+        add("L02MainAxis.HeaderLogText", r.value_name, throwDiagram->Ylabel());
+        return "<PDiagramL02>\n" + text + "</PDiagramL02>";
+    }
+    if (const auto* dp = dynamic_cast<const PDiagramDP*>(&diagram)) {
+        add("DpMainAxis.HeaderLogText", r.value_name, dp->YLabel());
+        add("SoundCurvesLp10AHeader", r.level_caption, "");
+        return "<PDiagramDP>\n" + text + "</PDiagramDP>";
+    }
+    return text;
+}
+
 } // namespace
 
 std::string selectionStyle(DeviceDiagramKind kind) {
@@ -83,6 +107,8 @@ int DrawDeviceDiagram(gdi::HDC hdc, const gdi::RECT& rect, int hTech,
         if (family == 1 && flow > 0)
             out.dp = FlowOperatingPointAt(*added, flow, request.dp, nullptr).dp;
     }
+    // The captions follow the data: their units, velocity or volume flow.
+    if (diagram->GetNumberOfRecords() > 0) diagram->Load(captionEntries(request, *diagram).c_str());
     out.header = diagram->GetDefaultHeaderText();
     if (auto* dp = dynamic_cast<PDiagramDP*>(diagram.get())) dp->SetOperationPoint(flow, out.dp);
     auto* throwDiagram = dynamic_cast<PDiagramL02*>(diagram.get());

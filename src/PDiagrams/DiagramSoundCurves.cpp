@@ -5,6 +5,8 @@
 
 #include "PLib/Report.h"
 
+#include "PDiagrams/PlotRange.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -270,12 +272,37 @@ void PDiagramDP::DrawSoundCurves_LpCurvesConstQv(PDiagram* canvas) {
         const int n = static_cast<int>(points.size() / 2);
         if (n < 1) continue;
         canvas->DrawCurveVal(pen, points.data(), n, 100);
-        const float q = points[2 * n - 2], dp = points[2 * n - 1];
-        if (!(dp > canvas->GetYMinVal() && dp < canvas->GetYMaxVal())) continue;
+        int x = 0, y = 0;
+        if (!LastPointInPlot(canvas, points, x, y)) continue;
         const std::string text = LevelText(canvas, firstLabel, level);
-        canvas->DrawText(font, canvas->XValToLog(q) + width / 200, canvas->YValToLog(dp), 0,
-                         text.c_str());
+        canvas->DrawText(font, x + width / 200, y, 0, text.c_str());
     }
+}
+
+bool PDiagramDP::LastPointInPlot(PDiagram* canvas, const std::vector<float>& points, int& x,
+                                 int& y) const {
+    const float yMin = canvas->GetYMinVal(), yMax = canvas->GetYMaxVal();
+    const auto inside = [&](size_t i) {
+        return inPlotRange(points[2 * i], canvas->GetXMinVal(), canvas->GetXMaxVal()) &&
+               inPlotRange(points[2 * i + 1], yMin, yMax);
+    };
+    for (size_t i = points.size() / 2; i-- > 0;) {
+        const int xi = canvas->XValToLog(points[2 * i]), yi = canvas->YValToLog(points[2 * i + 1]);
+        if (inside(i)) {
+            x = xi, y = yi;
+            return true;
+        }
+        if (i == 0 || !inside(i - 1)) continue;
+        // The line leaves the plot between the two points: where it crosses
+        // the plot's upper or lower edge.
+        const int x0 = canvas->XValToLog(points[2 * i - 2]);
+        const int y0 = canvas->YValToLog(points[2 * i - 1]);
+        const int edge = canvas->YValToLog(points[2 * i + 1] > yMax ? yMax : yMin);
+        x = yi == y0 ? x0 : x0 + (xi - x0) * (edge - y0) / (yi - y0);
+        y = edge;
+        return true;
+    }
+    return false;
 }
 
 std::string PDiagramDP::LevelText(PDiagram* canvas, bool& first, float level) {

@@ -1,5 +1,6 @@
 // Sound power per octave band at an operating point for every curve family,
 // attenuation, the A-weighted room level and the end-reflection correction.
+#include "velkora/NoiseRating.h"
 #include "velkora/PFlowData.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr float A_WEIGHTING[FLOW_BANDS] = {-26.2f, -16.1f, -8.6f, -3.2f, 0.0f, 1.2f, 1.0f, -1.1f};
 constexpr int MAX_SOUND_GROUPS = 20;
 
 using Levels = std::array<float, FLOW_BANDS>;
@@ -293,14 +293,9 @@ short PFlowData::DLw(float q, float dp, float attenuation[FLOW_BANDS]) const {
 }
 
 float PFlowData::LpA(const float lw[FLOW_BANDS]) const {
-    double sum = lw[0] + A_WEIGHTING[0] - room_damp;
-    for (int band = 1; band < FLOW_BANDS; ++band) {
-        const double level = lw[band] + A_WEIGHTING[band] - room_damp;
-        const double high = std::max(sum, level);
-        const double low = std::min(sum, level);
-        sum = high + 10 * std::log10(1 + std::pow(10.0, -(high - low) / 10));
-    }
-    return static_cast<float>(sum);
+    float lp[FLOW_BANDS];
+    RoomPressureLevels(lw, room_damp, lp);
+    return static_cast<float>(AWeightedLevel(lp));
 }
 
 float PFlowData::EndRefA(int band, float area) {

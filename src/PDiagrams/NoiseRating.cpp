@@ -2,6 +2,7 @@
 #include "velkora/NoiseRating.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -89,4 +90,28 @@ double NoiseCriterion(const float lp[FLOW_BANDS]) {
 void RoomPressureLevels(const float lw[FLOW_BANDS], float damp, float lp[FLOW_BANDS]) {
     for (int band = 0; band < FLOW_BANDS; ++band)
         lp[band] = lw[band] - damp;
+}
+
+double EnergySum(const float* levels, int count) {
+    double power = 0;
+    for (int i = 0; i < count; ++i)
+        power += std::pow(10.0, levels[i] / 10.0);
+    return 10 * std::log10(power);
+}
+
+double AWeightedLevel(const float levels[FLOW_BANDS]) {
+    static constexpr float kAWeighting[FLOW_BANDS] = {-26.2f, -16.1f, -8.6f, -3.2f,
+                                                      0.0f,   1.2f,   1.0f,  -1.1f};
+    float weighted[FLOW_BANDS];
+    for (int band = 0; band < FLOW_BANDS; ++band)
+        weighted[band] = levels[band] + kAWeighting[band];
+    return EnergySum(weighted, FLOW_BANDS);
+}
+
+double SabineAbsorptionArea(double volume, double reverberationTime) {
+    return volume > 0 && reverberationTime > 0 ? 0.161 * volume / reverberationTime : 0;
+}
+
+double RoomAttenuation(double absorptionArea) {
+    return absorptionArea > 0 ? 10 * std::log10(absorptionArea / 4) : 0;
 }

@@ -1,6 +1,8 @@
 #include "velkora/PDiagramDP.h"
 #include "velkora/PDebug.h"
 
+#include "PDiagrams/PlotRange.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -376,8 +378,8 @@ void PDiagramDP::DrawDamperLines(PDiagram* canvas) {
 }
 
 bool PDiagramDP::InsidePlot(PDiagram* canvas, float q, float dp) const {
-    return q > canvas->GetXMinVal() && q < canvas->GetXMaxVal() && dp > canvas->GetYMinVal() &&
-           dp < canvas->GetYMaxVal();
+    return inPlotRange(q, canvas->GetXMinVal(), canvas->GetXMaxVal()) &&
+           inPlotRange(dp, canvas->GetYMinVal(), canvas->GetYMaxVal());
 }
 
 void PDiagramDP::DrawOperatingPoint(PDiagram* canvas) {
@@ -387,7 +389,7 @@ void PDiagramDP::DrawOperatingPoint(PDiagram* canvas) {
     if (InsidePlot(canvas, q, dp)) {
         for (int radius : {width / 50, width / 100, width / 200})
             canvas->DrawCircleVal(pen, 0, q, dp, radius);
-    } else if (q > canvas->GetXMinVal() && q < canvas->GetXMaxVal()) {
+    } else if (inPlotRange(q, canvas->GetXMinVal(), canvas->GetXMaxVal())) {
         canvas->DrawLineVal(pen, q, canvas->GetYMinVal(), q, canvas->GetYMaxVal());
     }
 }

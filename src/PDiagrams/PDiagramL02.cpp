@@ -1,5 +1,7 @@
 #include "velkora/PDiagramL02.h"
 
+#include "PDiagrams/PlotRange.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -269,8 +271,8 @@ void PDiagramL02::DrawOperatingPoint(PDiagram* canvas) {
     const float q = operation_point.q, length = operation_point.L;
     const int pen = canvas->CreatePen(&l02_curve_pen);
     const int width = canvas->GetSize().cx;
-    const bool flowInside = q > canvas->GetXMinVal() && q < canvas->GetXMaxVal();
-    if (flowInside && length > canvas->GetYMinVal() && length < canvas->GetYMaxVal()) {
+    const bool flowInside = inPlotRange(q, canvas->GetXMinVal(), canvas->GetXMaxVal());
+    if (flowInside && inPlotRange(length, canvas->GetYMinVal(), canvas->GetYMaxVal())) {
         for (int radius : {width / 50, width / 100, width / 200})
             canvas->DrawCircleVal(pen, 0, q, length, radius);
     } else if (flowInside) {

@@ -129,11 +129,18 @@ void classify(PDraw& draw, long h, const CDimensionsSettings& s,
     }
 }
 
+// Decimals a measured value keeps beyond the style's: to hundredths of its
+// unit (82.5 stays 82.5; a measured 599.9999 reads 600).
+constexpr int kMostKeptDigits = 2;
+
 // The text of a line: the request's fixed text, where "<>" stands for the
-// measured value, or the measured value with the style's digits.
+// measured value, or the measured value with the style's digits, or as
+// many as it has up to hundredths.
 std::string dimensionText(PDraw& draw, long hDim, double measured, int digits) {
+    const double hundredths = std::round(measured * 100) / 100;
+    const int kept = std::min(PDraw::DimNumberOfFractionalDigits(hundredths), kMostKeptDigits);
     char value[64];
-    std::snprintf(value, sizeof value, "%.*f", digits, measured);
+    std::snprintf(value, sizeof value, "%.*f", std::max(digits, kept), measured);
     const char* fixed = draw.GetStringAtt(hDim, dimatt::Text);
     if (!fixed || !*fixed) return value;
     std::string text = fixed;

@@ -37,9 +37,14 @@ struct Unit {
     bool outlet() const {
         return shape.outlet[0] > 0 && shape.outlet[1] > 0 && shape.outlet[2] > 0;
     }
+    bool outletSpigot() const {
+        return !outlet() && shape.outletDiameter > 0 && shape.outletLength > 0;
+    }
     double axis() const { return shape.axisHeight > 0 ? shape.axisHeight : height() / 2; }
     double start() const { return inlet() ? -shape.inletLength : 0; }
-    double end() const { return length() + (outlet() ? shape.outlet[0] : 0); }
+    double end() const {
+        return length() + (outlet() ? shape.outlet[0] : outletSpigot() ? shape.outletLength : 0);
+    }
     // The centre of the unit's extents; every view looks at it.
     void lookAt(double at[3]) const {
         at[0] = (start() + end()) / 2;
@@ -54,15 +59,21 @@ struct Unit {
 // height 80 mm (the front view and its dimension lines below it), across it
 // 80 mm (the view from the left, and the view from above between the front
 // view's title and its own).
-double scaleFor(const Unit& u) {
+// `printed` is the printed page's millimetres in a millimetre of the sheet:
+// the scale holds on the printed page.
+double scaleFor(const Unit& u, double printed) {
     const double across = std::max(u.width(), u.outlet() ? u.shape.outlet[1] : 0.0);
-    for (double n : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0})
-        if ((u.end() - u.start()) / n <= 190 && u.height() / n <= 80 && across / n <= 80) return n;
+    for (double n : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0}) {
+        const double sheet = n * printed; // model mm in a mm of the sheet
+        if ((u.end() - u.start()) / sheet <= 190 && u.height() / sheet <= 80 &&
+            across / sheet <= 80)
+            return n;
+    }
     return 100;
 }
 
 // Host parts the objects stand for.
-constexpr int kPartCasing = 1, kPartSpigot = 2, kPartFlange = 3;
+constexpr int kPartCasing = 1, kPartSpigot = 2, kPartFlange = 3, kPartOutletSpigot = 4;
 
 // Pens: outlines 0.5 mm, dimensions and hatch 0.25 mm, centre lines.
 enum Pen { kPenOutline = 1, kPenThin = 2, kPenCentre = 3 };
@@ -154,6 +165,12 @@ public:
             check(draw_.DrawConnframe(at, along, up, s.outlet[0], s.outlet[1], s.outlet[2],
                                       s.outletWall));
         }
+        if (u_.outletSpigot()) {
+            const double centre[3] = {u_.length() + s.outletLength / 2, 0, u_.axis()};
+            const double size[3] = {s.outletLength, s.outletDiameter, s.outletDiameter};
+            partObject(draw_, p3dRoundDuctConn, kPartOutletSpigot, centre, size);
+            check(draw_.DrawTube(centre, along, s.outletLength, s.outletDiameter / 2, true));
+        }
         if (s.serviceHatch) serviceHatch();
         if (u_.inlet()) centreLines(eyeDir);
     }
@@ -170,7 +187,10 @@ public:
         if (u_.outlet())
             check(draw_.DimInsertBoxLengthDimensions(kPartFlange, DR_FACE_YNEG, DR_DIMGROUP_DETAIL,
                                                      style));
-        if (u_.inlet() || u_.outlet())
+        if (u_.outletSpigot())
+            check(draw_.DimInsertBoxLengthDimensions(kPartOutletSpigot, DR_FACE_YNEG,
+                                                     DR_DIMGROUP_DETAIL, style));
+        if (u_.inlet() || u_.outlet() || u_.outletSpigot())
             check(draw_.DimInsertBoxLengthDimensions(0, DR_FACE_YNEG, DR_DIMGROUP_TOTAL, style));
         check(
             draw_.DimInsertBoxHeightDimensions(kPartCasing, DR_FACE_YNEG, DR_DIMGROUP_PART, style));
@@ -245,7 +265,9 @@ private:
         draw_.TranslateCS(toViewer);
         const double overhang = 4 * scale_, x = -u_.shape.inletLength, h = u_.axis();
         if (std::fabs(eyeDir[0]) < 0.5) {
-            const double a[3] = {x - overhang, 0, h}, b[3] = {overhang, 0, h};
+            // Through the outlet spigot too: the duct's axis.
+            const double to = u_.outletSpigot() ? u_.end() : 0;
+            const double a[3] = {x - overhang, 0, h}, b[3] = {to + overhang, 0, h};
             check(draw_.DrawLine(a, b));
         } else {
             const double reach = u_.shape.inletDiameter / 2 + overhang;
@@ -414,7 +436,8 @@ private:
 
 } // namespace
 
-bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& shape) {
+bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& shape,
+                        double devicePixelsPerMm) {
     if (!dc || width < 1 || height < 1 ||
         !(shape.casing[0] > 0 && shape.casing[1] > 0 && shape.casing[2] > 0))
         return false;
@@ -425,7 +448,9 @@ bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& 
     paper.top = (height - kSheetHeight * paper.k) / 2;
     Pens pens(paper.k);
     const Unit unit(shape);
-    const double scale = scaleFor(unit);
+    // A sheet shrunk onto a smaller page: the stated scale is the printed one.
+    const double printed = devicePixelsPerMm > 0 ? paper.k / devicePixelsPerMm : 1;
+    const double scale = scaleFor(unit, printed);
 
     // First-angle: the view from the left to the right of the front view,
     // the view from above below it.
@@ -436,7 +461,7 @@ bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& 
     };
     bool ok = true;
     for (int i = 0; i < 3; ++i)
-        ok = drawView(dc, paper, pens, views[i], 20 + i, unit, scale) && ok;
+        ok = drawView(dc, paper, pens, views[i], 20 + i, unit, scale * printed) && ok;
 
     Sheet sheet(dc, paper, pens, shape, scale);
     sheet.frame();

@@ -11,6 +11,7 @@ constexpr int kArticleNumber = 201;
 constexpr int kMass = 302; // kg
 constexpr int kMaterial = 503;
 constexpr size_t kDescriptionLine = 45; // characters of the title block's description
+constexpr double kFaceBorder = 20;      // mm: the frame around a grille's face
 
 // An attribute of exactly `n` 16-bit integers.
 bool integers(int hTech, const char* cls, const char* code, int attribute, int16_t* values, int n) {
@@ -40,6 +41,15 @@ bool ProductShapeFromCatalogue(int hTech, const char* cls, const char* code,
     if (integers(hTech, cls, code, PRODUCT_INLET_ATTRIBUTE, inlet, 2)) {
         shape.inletDiameter = inlet[0];
         shape.inletLength = inlet[1];
+    }
+    int16_t outlet[2], face[3];
+    if (integers(hTech, cls, code, PRODUCT_OUTLET_SPIGOT_ATTRIBUTE, outlet, 2)) {
+        shape.outletDiameter = outlet[0];
+        shape.outletLength = outlet[1];
+    } else if (integers(hTech, cls, code, PRODUCT_FACE_ATTRIBUTE, face, 3)) {
+        for (int i = 0; i < 3; ++i)
+            shape.outlet[i] = face[i];
+        shape.outletWall = kFaceBorder;
     }
     shape.name = code;
     shape.description = titleLine(description, kDescriptionLine);

@@ -77,6 +77,79 @@ TEST_F(DeviceDiagrams, DrawsEitherDiagramOnARecordingContext) {
     EXPECT_NE(throwDc.journalText().find("\"45\\xb0\""), std::string::npos); // degrees
 }
 
+// An operating point at the first or last flow of a device's data lies on
+// the plot's edge and is drawn there: three rings, or a line where the
+// throw is off the chart.
+TEST_F(DeviceDiagrams, OperatingPointAtTheEndsOfTheDataIsDrawn) {
+    const int h = openAir();
+    struct Case {
+        std::string code;
+        float flow;
+        DeviceDiagramKind kind;
+    };
+    const Case cases[] = {
+        {"VKQ-600-250", 40, DeviceDiagramKind::PressureDropSound},
+        {"VKQ-600-250", 200, DeviceDiagramKind::PressureDropSound},
+        {"VKQ-600-250", 200, DeviceDiagramKind::Throw},
+        {"VJN-160", 2, DeviceDiagramKind::Throw},
+        {"VJN-160", 12, DeviceDiagramKind::Throw},
+    };
+    for (const Case& c : cases) {
+        const auto marks = [&](float flow) {
+            RecordingDC dc({1800, 1200, 254, 254, 24, DT_RASDISPLAY});
+            EXPECT_EQ(
+                DrawDeviceDiagram(&dc, {0, 0, 1800, 1200}, h, request({c.code}, flow, c.kind)), 0);
+            const std::string journal = dc.journalText();
+            return count(journal, "Ellipse(") + count(journal, "LineTo(") +
+                   count(journal, "Polyline(");
+        };
+        EXPECT_GE(marks(c.flow), marks(0) + 1) << c.code << " at " << c.flow;
+    }
+}
+
+// Every level line of a flow controller's diagram carries its level, those
+// that leave the plot through its lower or upper edge too.
+TEST_F(DeviceDiagrams, EveryLevelLineCarriesItsLabel) {
+    const int h = openAir();
+    DeviceDiagramRequest r = request({"VFC-160"}, 90);
+    r.dp = 150;
+    RecordingDC dc({1800, 1200, 254, 254, 24, DT_RASDISPLAY});
+    ASSERT_EQ(DrawDeviceDiagram(&dc, {0, 0, 1800, 1200}, h, r), 0);
+    const std::string journal = dc.journalText();
+    for (const char* level : {"\"25\"", "\"35\"", "\"45\""})
+        EXPECT_NE(journal.find(level), std::string::npos) << level;
+}
+
+// Names in the host's language stand before the diagram's own symbols
+// and units, which follow the data (kPa for the older damper data, m/s for
+// a nozzle rated by velocity); the level lines take the host's caption.
+TEST_F(DeviceDiagrams, CaptionsInTheHostsLanguage) {
+    const int h = openAir();
+    struct Case {
+        std::string code;
+        DeviceDiagramKind kind;
+        std::vector<std::string> captions;
+    };
+    const Case cases[] = {
+        {"VKQ-600-250",
+         DeviceDiagramKind::PressureDropSound,
+         {"\"Volumenstrom qv [l/s]\"", "\"Druckverlust dpt [Pa]\"", "\"Pegel LpA10\""}},
+        {"VDM-200-B", DeviceDiagramKind::PressureDropSound, {"\"Druckverlust dpt [kPa]\""}},
+        {"VJN-160", DeviceDiagramKind::PressureDropSound, {"\"Volumenstrom v [m/s]\""}},
+        {"VKQ-600-250", DeviceDiagramKind::Throw, {"\"Druckverlust L02 [m]\""}},
+    };
+    for (const Case& c : cases) {
+        DeviceDiagramRequest r = request({c.code}, 0, c.kind);
+        r.flow_name = "Volumenstrom";
+        r.value_name = "Druckverlust";
+        r.level_caption = "Pegel LpA10";
+        RecordingDC dc({1800, 1200, 254, 254, 24, DT_RASDISPLAY});
+        ASSERT_EQ(DrawDeviceDiagram(&dc, {0, 0, 1800, 1200}, h, r), 0) << c.code;
+        for (const std::string& caption : c.captions)
+            EXPECT_NE(dc.journalText().find(caption), std::string::npos) << c.code << caption;
+    }
+}
+
 TEST_F(DeviceDiagrams, MetafileOfTheDiagramPlaysBackAsDrawn) {
     const int h = openAir();
     const DeviceCaps caps{1200, 800, 150, 150, 24, DT_RASDISPLAY};

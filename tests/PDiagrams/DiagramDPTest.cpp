@@ -318,9 +318,10 @@ TEST(DiagramDP, OperatingPoint) {
     };
     const Case cases[] = {
         {100, 50, 3, 0}, // inside: three rings
-        {100, 5, 0, 1},  // on the pressure edge: a line at the flow
+        {100, 5, 3, 0},  // on the pressure edge: the rings on the edge
+        {100, 4, 0, 1},  // below the pressure axis: a line at the flow
         {600, 50, 0, 0}, // beyond the flow axis: nothing
-        {10, 50, 0, 0},  // on the flow edge: nothing
+        {10, 50, 3, 0},  // on the flow edge (the data's least flow): the rings
     };
     for (const Case& c : cases) {
         PDiagramDP diagram;

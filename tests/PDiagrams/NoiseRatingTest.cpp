@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -68,6 +69,40 @@ TEST(RoomPressure, SoundPowerLessTheRoomAttenuation) {
     RoomPressureLevels(lw, 4, lp);
     for (int band = 0; band < FLOW_BANDS; ++band)
         EXPECT_EQ(lp[band], lw[band] - 4);
+}
+
+// Levels add by energy: two alike sources are 3 dB above one, ten are 10
+// dB above; a 60 dB source beside one of 70 dB adds 0.4 dB.
+TEST(RoomLevels, LevelsAddByEnergy) {
+    const float two[] = {40, 40}, unequal[] = {60, 70};
+    EXPECT_NEAR(EnergySum(two, 2), 43.01, 0.005);
+    EXPECT_NEAR(EnergySum(unequal, 2), 70.41, 0.005);
+    const float ten[10] = {50, 50, 50, 50, 50, 50, 50, 50, 50, 50};
+    EXPECT_NEAR(EnergySum(ten, 10), 60.0, 1e-9);
+}
+
+// A-weighting per IEC 61672-1 at the octave bands: a spectrum of 60 dB in
+// each band is 67.0 dB(A) (the weighted powers 0.0024 + 0.0245 + 0.138 +
+// 0.479 + 1 + 1.318 + 1.259 + 0.776 summed by hand); one of 1 kHz alone
+// keeps its level.
+TEST(RoomLevels, AWeightingOfOctaveBands) {
+    const float flat[FLOW_BANDS] = {60, 60, 60, 60, 60, 60, 60, 60};
+    EXPECT_NEAR(AWeightedLevel(flat), 66.99, 0.01);
+    const float tone[FLOW_BANDS] = {-100, -100, -100, -100, 50, -100, -100, -100};
+    EXPECT_NEAR(AWeightedLevel(tone), 50.0, 1e-6);
+}
+
+// Sabine's A = 0.161 V / T, and D = 10 lg(A / 4): 10 m2 give the 4 dB of the
+// flow data; a 75 m3 office with 0.6 s of reverberation has 20.1 m2 and
+// 7.0 dB.
+TEST(RoomLevels, AbsorptionAndRoomAttenuation) {
+    EXPECT_NEAR(SabineAbsorptionArea(75, 0.6), 20.125, 1e-9);
+    EXPECT_NEAR(RoomAttenuation(10), 3.98, 0.005);
+    EXPECT_NEAR(RoomAttenuation(SabineAbsorptionArea(75, 0.6)), 7.02, 0.005);
+    EXPECT_EQ(RoomAttenuation(4), 0);
+    for (const auto& [volume, time] : {std::pair{0.0, 1.0}, {75.0, 0.0}, {-1.0, 1.0}})
+        EXPECT_EQ(SabineAbsorptionArea(volume, time), 0) << volume << " " << time;
+    EXPECT_EQ(RoomAttenuation(0), 0);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -214,6 +215,21 @@ TEST(Dimensioning, FixedTextsAndDigitsOfTheStyle) {
                                                             "225.25,0 225.25,125"},
                                                            {"250.5", "-125.25,-100 125.25,-100"}};
     EXPECT_EQ(dimensionLines(v.draw), expected);
+}
+
+// A style of whole millimetres shows a value that has decimals with them
+// (to hundredths): 250.5 stays 250.5 (whole values stay whole: the tests
+// above).
+TEST(Dimensioning, ValuesKeepTheirDecimals) {
+    FrontView v;
+    const double centre[3] = {0, 0, 62.5}, size[3] = {250.5, 100, 125};
+    partBox(v.draw, 3, centre, size);
+    v.draw.DimInsertBoxLengthDimensions(3, DR_FACE_NONE, DR_DIMGROUP_PART, v.style);
+    ASSERT_EQ(v.draw.DimAutoUpdateDimensions(1, nullptr, nullptr), 0);
+    std::set<std::string> texts;
+    for (const auto& [text, where] : dimensionLines(v.draw))
+        texts.insert(text);
+    EXPECT_EQ(texts, (std::set<std::string>{"250.5"}));
 }
 
 TEST(Dimensioning, RequestsAndStylesSurviveASaveAndReopen) {

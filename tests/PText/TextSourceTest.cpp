@@ -60,7 +60,7 @@ TEST(TextsCommand, BuildAndDumpTheSampleTable) {
     const std::string table = dir.file("texts.vkr");
     const auto built = runCli({"texts", "build", dataFile("texts.txs"), table});
     ASSERT_EQ(built.status, 0) << built.err;
-    EXPECT_EQ(built.out, table + ": 85 texts, 6 screen languages, 516 translations and names\n");
+    EXPECT_EQ(built.out, table + ": 107 texts, 6 screen languages, 648 translations and names\n");
 
     const auto dumped = runCli({"texts", "dump", table, "--dictionary", dataFile("texts.ddq")});
     ASSERT_EQ(dumped.status, 0) << dumped.err;

@@ -2,6 +2,7 @@
 // we did not write (qpdf, pdftotext) and by reopening the project file.
 #include "support/DataFile.h"
 #include "support/LogCapture.h"
+#include "support/PdfWords.h"
 #include "support/RtfReaders.h"
 #include "support/RunCli.h"
 #include "support/RunTool.h"
@@ -27,8 +28,10 @@
 
 namespace {
 
+using velkora::test::overlappingWords;
 using velkora::test::runCli;
 using velkora::test::runTool;
+using velkora::test::squeezed;
 using velkora::test::TempDir;
 
 // Attributes the demo stores on its parts.
@@ -58,51 +61,11 @@ protected:
 };
 DemoOutput* DemoRun::run_ = nullptr;
 
-std::string squeezed(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (!std::isspace(static_cast<unsigned char>(c)) || (!out.empty() && out.back() != ' '))
-            out += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
-    return out;
-}
-
 std::string number(double value, int decimals, char separator = '.') {
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     if (char* point = std::strchr(text, '.')) *point = separator;
     return text;
-}
-
-// Words of a PDF whose boxes (pdftotext -bbox) cover each other: two words
-// on one line that share more than half a point, one line on the other.
-std::vector<std::string> overlappingWords(const std::string& pdf) {
-    const std::string html = runTool("pdftotext -bbox '" + pdf + "' -");
-    const std::regex word("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
-                          "yMax=\"([0-9.]+)\">([^<]*)</word>");
-    struct Box {
-        double x0, y0, x1, y1;
-        std::string text;
-    };
-    std::vector<Box> page;
-    std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), word);
-         it != std::sregex_iterator(); ++it) {
-        const std::smatch& m = *it;
-        if (!m[1].matched) {
-            page.clear();
-            continue;
-        }
-        const Box b{std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]};
-        for (const Box& o : page) {
-            const double across = std::min(b.x1, o.x1) - std::max(b.x0, o.x0);
-            const double down = std::min(b.y1, o.y1) - std::max(b.y0, o.y0);
-            if (across > 0.5 && down > 0.5 * std::min(b.y1 - b.y0, o.y1 - o.y0))
-                found.push_back(o.text + " / " + b.text);
-        }
-        page.push_back(b);
-    }
-    if (page.empty()) found.push_back("no words on the last page");
-    return found;
 }
 
 TEST_F(DemoRun, PrintsEveryStepAndTheFilesWritten) {
@@ -151,9 +114,10 @@ TEST_F(DemoRun, ReportHoldsEveryTableValueAndTheDiagramTextsAsVectors) {
         Proj_GetParts(h, &parts, pages[p]);
         for (int i = 0; i < parts.count(); ++i) {
             const int part = parts[i];
-            std::string row = std::string(Proj_GetStringAtt(h, part, kCode, "")) + " " +
-                              number(Proj_GetFloatAtt(h, part, kFlow, 0), 1) + " " +
-                              number(Proj_GetFloatAtt(h, part, kDp, 0), 1) + " " +
+            // Code, quantity and flow; then after the neck velocity the results.
+            expected.push_back(std::string(Proj_GetStringAtt(h, part, kCode, "")) + " 1 " +
+                               number(Proj_GetFloatAtt(h, part, kFlow, 0), 1));
+            std::string row = number(Proj_GetFloatAtt(h, part, kDp, 0), 1) + " " +
                               number(Proj_GetFloatAtt(h, part, kLwA, 0), 1) + " " +
                               number(Proj_GetFloatAtt(h, part, kLpA, 0), 1);
             if (const double t = Proj_GetFloatAtt(h, part, kThrow, 0); t > 0)
@@ -199,12 +163,12 @@ TEST_F(DemoRun, RtfReportBesideThePdfHoldsEveryPartAndDiagram) {
 TEST_F(DemoRun, ProductDrawingsOnTheirPagesAndAsDxf) {
     ASSERT_EQ(run_->result.status, 0) << run_->result.err;
     EXPECT_NE(run_->result.out.find("drawings: 6 product drawings"), std::string::npos);
-    const std::string page2 =
-        squeezed(runTool("pdftotext -f 2 -l 2 -layout '" + run_->pdf() + "' -"));
-    EXPECT_NE(page2.find("VKQ-600-250 Square ceiling diffuser"), std::string::npos) << page2;
-    EXPECT_NE(page2.find("Product drawing, dimensions in mm"), std::string::npos);
+    const std::string page3 =
+        squeezed(runTool("pdftotext -f 3 -l 3 -layout '" + run_->pdf() + "' -"));
+    EXPECT_NE(page3.find("VKQ-600-250 Square ceiling diffuser"), std::string::npos) << page3;
+    EXPECT_NE(page3.find("Product drawing, dimensions in mm"), std::string::npos);
     const std::string text = squeezed(runTool("pdftotext -layout '" + run_->pdf() + "' -"));
-    EXPECT_NE(text.find("Product drawing: page 2"), std::string::npos);
+    EXPECT_NE(text.find("Product drawing: page 3"), std::string::npos);
     const std::string read =
         runTool("/usr/bin/python3 -c 'import sys\nfrom ezdxf import recover\n"
                 "doc, auditor = recover.readfile(sys.argv[1])\n"
@@ -225,8 +189,8 @@ TEST(DemoCommand, GermanReportWritesDecimalCommasAndHeadingsThatFit) {
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     const std::string text = squeezed(runTool("pdftotext -layout '" + run.pdf() + "' -"));
     for (const char* expected : {"Produktauswahl", "Luftvolumenstrom", "Klappenstellung",
-                                 "VKQ-600-250 100,0 24,5 33,4 29,4 2,44", "Summe 5 3 480,0 195,0",
-                                 "Raumdämpfung von 4,0 dB", "10,5 mm"})
+                                 "VKQ-600-250 1 100,0 2,0 24,5 33,4 29,4 2,44",
+                                 "Summe 5 3 480,0 195,0", "Raumdämpfung von 4,0 dB", "10,5 mm"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     EXPECT_EQ(text.find("24.5"), std::string::npos);
     EXPECT_EQ(overlappingWords(run.pdf()), std::vector<std::string>{});
@@ -323,7 +287,7 @@ TEST(DemoCommand, JapaneseReportReadsBackInJapanese) {
     const std::string text = runTool("pdftotext -layout " + pdf + " -");
     for (const char* expected :
          {"製品選定", "部屋: Office 1.01", "給気", "排気", "製品コード", "風量", "圧力損失",
-          "到達距離", "ダンパー開度", "2 / 12 ページ", "VKQ-600-250", "24.5"})
+          "到達距離", "ダンパー開度", "2 / 13 ページ", "VKQ-600-250", "24.5"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     const std::string fonts = runTool("pdffonts " + pdf);
     EXPECT_NE(fonts.find("CID TrueType"), std::string::npos) << fonts;
@@ -354,8 +318,6 @@ TEST(DemoCommand, BadInputIsRefusedWithOneLine) {
         {{"--catalogue", dir.file("missing.tdb")}, "missing.tdb: no such file"},
         {{"--catalogue", dir.file("corrupt.tdb")}, "not a record file"},
         {{"--project", project("unknown.txt", "ASD VKQ-999-999 100")}, "no product VKQ-999-999"},
-        {{"--project", project("range.txt", "ASD VKQ-600-250 500")},
-         "500.0 l/s of VKQ-600-250 lies outside its operating range 40.0 to 200.0 l/s"},
         {{"--project", dir.file("absent.txt")}, "cannot read the project source"},
         {{"--project", dir.file("nameless.txt")},
          "nameless.txt: the line 'project NAME' is missing: the project has no name"},

@@ -15,9 +15,7 @@ size_t runnersUp(const DeviceChoice& choice) {
 }
 
 std::string atMost(const ReportLanguage& l, const std::string& amount) {
-    std::string text = l.text(kTextAtMost);
-    if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, amount);
-    return text;
+    return l.format(kTextAtMost, {amount});
 }
 
 // "Air flow 100.0 l/s; Pressure drop at most 40.0 Pa; NR at most 30.0; ..."

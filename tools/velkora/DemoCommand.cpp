@@ -107,11 +107,17 @@ std::string today() {
     return date;
 }
 
+// "100.0 l/s", or "12.0 m/s (114.0 l/s)" for a device rated by velocity.
+std::string flowText(const DeviceSelection& s) {
+    if (!s.data.velocity_based) return fixed(s.ratedFlow, 1) + " l/s";
+    return fixed(s.ratedFlow, 1) + " m/s" +
+           (s.volumeFlow ? " (" + fixed(*s.volumeFlow, 1) + " l/s)" : "");
+}
+
 void printSelection(std::ostream& out, const DeviceSelection& s) {
     const FlowOperatingPoint& p = s.point;
     out << "select: " << printable(s.room) << ", " << (s.device.supply ? "supply " : "exhaust ")
-        << printable(s.device.code) << ": " << fixed(s.device.flow, 1) << " l/s, " << fixed(p.dp, 1)
-        << " Pa";
+        << printable(s.device.code) << ": " << flowText(s) << ", " << fixed(p.dp, 1) << " Pa";
     if (p.lw_result == 0)
         out << ", LwA " << fixed(p.lwa, 1) << " dB(A), LpA " << fixed(p.lpa, 1) << " dB(A)";
     if (p.throw_length > 0) out << ", throw " << fixed(p.throw_length, 2) << " m";
@@ -138,7 +144,7 @@ DemoProject projectSource(const DemoOptions& o, const std::string& path) {
 void writeReport(const DemoOptions& o, ReportInput& input, bool rtf, const StagedFolder& out,
                  std::vector<std::string>& written) {
     const std::string name = rtf ? "selection-report.rtf" : "selection-report.pdf";
-    Progress progress(!o.quiet && input.rooms.size() >= kProgressRooms);
+    Progress progress(!o.quiet && input.project->rooms.size() >= kProgressRooms);
     const char* step = rtf ? "rtf" : "report";
     input.roomDone = [&](size_t done, size_t total, int pages) {
         progress.update(done, total,
@@ -179,6 +185,7 @@ void runDemo(const DemoOptions& o) {
     if (!reportCanPrint(codePage, o.rtf, error)) fail(error);
     const std::string projectPath = o.project.empty() ? data + "/demo-project.txt" : o.project;
     DemoProject source = projectSource(o, projectPath);
+    if (!checkPrintable(source, projectPath, codePage, error)) fail(error);
 
     if (!o.catalogue.empty())
         if (const std::string why = whyNotAFile(o.catalogue); !why.empty())
@@ -218,8 +225,11 @@ void runDemo(const DemoOptions& o) {
 
     std::vector<DeviceSelection> selections;
     if (!selectDevices(catalogue.handle(), reopened, selections, error)) fail(error);
-    for (const DeviceSelection& s : selections)
+    for (const DeviceSelection& s : selections) {
         printSelection(say(o), s);
+        for (const std::string& warning : selectionWarnings(s))
+            std::cerr << "velkora: warning: " << printable(warning) << "\n";
+    }
     if (storeSelectionResults(project.get(), selections) != 0 ||
         Proj_CloseFile(project.get(), true) != 0)
         fail(withLibraryReason("cannot store the results in " + projectFile));
@@ -238,10 +248,8 @@ void runDemo(const DemoOptions& o) {
     // The drawing engine finds its dictionary in the data folder.
     searchDataFirst(data);
     const std::vector<ProductSheet> products = productSheets(catalogue.handle(), selections);
-    ReportInput report{reopened.name,      today(),     &language, {},
-                       catalogue.handle(), &selections, &products, {}};
-    for (const DemoRoom& room : reopened.rooms)
-        report.rooms.push_back(room.name);
+    ReportInput report{&reopened,   today(),   &language, catalogue.handle(),
+                       &selections, &products, {}};
     writeReport(o, report, false, out, written);
     if (o.rtf) writeReport(o, report, true, out, written);
     if (o.dxf) writeDrawings(o, products, out, written);

@@ -14,20 +14,22 @@
 
 namespace velkora::cli {
 
-// The diagrams a selection has: pressure drop and sound, and throw when it
-// has throw data.
+// The diagrams a selection has: pressure drop and sound when it has
+// pressure data, throw when it has throw data.
 std::vector<diagrams::DeviceDiagramKind> diagramKinds(const DeviceSelection& s);
 
-// The request that draws one of them at the selection's operating point.
+// The request that draws one of them at the selection's operating point,
+// with the numbers and captions of `language` when given.
 diagrams::DeviceDiagramRequest diagramRequest(const DeviceSelection& s,
                                               diagrams::DeviceDiagramKind kind,
-                                              char decimalSeparator = '.');
+                                              const ReportLanguage* language = nullptr);
 
 // Height of a row of diagrams in the report, 0.1 mm.
 constexpr int kDiagramRowHeight = 560;
 
 // Draws the device's diagrams side by side on the report's current line
-// (the line then ends); false with a message when one cannot be drawn.
+// (the line then ends), after a line saying that the data give no pressure
+// drop when they do not; false with a message when one cannot be drawn.
 bool printDiagrams(PPrint* p, int hTech, const DeviceSelection& s, const ReportLanguage& language,
                    std::string& error);
 

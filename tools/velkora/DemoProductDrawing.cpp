@@ -39,8 +39,10 @@ bool printProductDrawing(PPrint* p, const draw::ProductShape& shape) {
     p->SetTabTable(tabs, 1);
     p->StartDrawing(0, width, height);
     bool drawn = false;
+    // The sheet's pixels on the page: its scale is the one measured there.
+    const double pixelsPerMm = kSheetWidth * 10.0 / width;
     if (const gdi::OwnedDC dc = gdi::CreatePrintDC(p, width, height, kSheetCaps))
-        drawn = draw::DrawProductDrawing(dc.get(), kSheetWidth, kSheetHeight, shape);
+        drawn = draw::DrawProductDrawing(dc.get(), kSheetWidth, kSheetHeight, shape, pixelsPerMm);
     p->StopDrawing();
     p->NewLine(1);
     return drawn;

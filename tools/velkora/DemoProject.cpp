@@ -3,10 +3,14 @@
 #include "DutyOptions.h"
 #include "NumberFormat.h"
 
+#include "velkora/NoiseRating.h"
 #include "velkora/ProjectAttributes.h"
 #include "velkora/ProjectPages.h"
 #include "velkora/ProjectParts.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -52,13 +56,82 @@ std::string parseAutomatic(const std::vector<std::string>& words, DemoDevice& de
     return "";
 }
 
-// "supply|exhaust CLASS CODE FLOW [PRESSURE]" or "supply|exhaust auto ...":
-// "" when read, else what is wrong with the line.
+// The room's figures after its quoted name ("nr 35 volume 75 reverberation
+// 0.6"): "" when read, else what is wrong.
+std::string parseRoomAcoustics(std::istringstream& in, RoomAcoustics& a) {
+    const std::pair<const char*, double*> fields[] = {{"nr", &a.requiredNR},
+                                                      {"nc", &a.requiredNC},
+                                                      {"volume", &a.volume},
+                                                      {"reverberation", &a.reverberation},
+                                                      {"absorption", &a.absorption}};
+    for (std::string word; in >> word;) {
+        const auto field = std::find_if(std::begin(fields), std::end(fields),
+                                        [&](const auto& f) { return word == f.first; });
+        if (field == std::end(fields))
+            return "unknown room figure '" + word +
+                   "' (nr, nc, volume, reverberation or absorption)";
+        std::string value;
+        if (!(in >> value) || !readNumber(value, *field->second) || *field->second <= 0)
+            return word + " needs a positive number";
+    }
+    if ((a.volume > 0) != (a.reverberation > 0)) return "volume and reverberation go together";
+    if (a.absorption > 0 && a.volume > 0)
+        return "give the absorption area or volume and reverberation, not both";
+    return "";
+}
+
+// "NAME" to the end of the line, or "\"NAME\" [FIGURES]": "" when read,
+// else what is wrong.
+std::string parseRoom(const std::string& rest, DemoRoom& room) {
+    if (rest.empty() || rest[0] != '"') {
+        room.name = rest;
+        return rest.empty() ? "the room has no name" : "";
+    }
+    const size_t end = rest.find('"', 1);
+    if (end == std::string::npos) return "the room's name has no closing quote";
+    room.name = rest.substr(1, end - 1);
+    if (room.name.empty()) return "the room has no name";
+    std::istringstream figures(rest.substr(end + 1));
+    return parseRoomAcoustics(figures, room.acoustics);
+}
+
+// Devices alike at one part: as many as a report can count.
+constexpr int kMostAlike = 9999;
+
+// Takes the device's own options (--tag TAG, --quantity N) out of the
+// words wherever they stand: "" when read, else what is wrong.
+std::string takeDeviceOptions(std::vector<std::string>& words, DemoDevice& device) {
+    for (size_t i = 0; i < words.size();) {
+        const std::string& option = words[i];
+        if (option != "--tag" && option != "--quantity") {
+            ++i;
+            continue;
+        }
+        if (i + 1 == words.size()) return option + " needs a value";
+        const std::string& value = words[i + 1];
+        double quantity = 0;
+        if (option == "--tag") {
+            device.tag = value;
+        } else if (!readNumber(value, quantity) || quantity != std::floor(quantity) ||
+                   quantity < 1 || quantity > kMostAlike) {
+            return "the quantity '" + value + "' is not a whole number from 1 to " +
+                   std::to_string(kMostAlike);
+        } else {
+            device.quantity = static_cast<int>(quantity);
+        }
+        words.erase(words.begin() + static_cast<long>(i), words.begin() + static_cast<long>(i) + 2);
+    }
+    return "";
+}
+
+// "supply|exhaust CLASS CODE FLOW [PRESSURE] [--tag TAG] [--quantity N]" or
+// "supply|exhaust auto ...": "" when read, else what is wrong with the line.
 std::string parseDevice(std::istringstream& in, bool supply, DemoDevice& device) {
     device.supply = supply;
     std::vector<std::string> words;
     for (std::string word; in >> word;)
         words.push_back(word);
+    if (std::string problem = takeDeviceOptions(words, device); !problem.empty()) return problem;
     if (!words.empty() && words[0] == kAutomaticClass) return parseAutomatic(words, device);
     if (words.size() < 3 || words.size() > 4)
         return "expected CLASS CODE FLOW [PRESSURE] or auto FLOW [PRESSURE] [OPTIONS], found " +
@@ -84,6 +157,9 @@ int storeDevice(int hPrj, int page, int16_t index, DemoDevice& device) {
         result = Proj_SetFloatAtt(hPrj, part, kAttPressure, device.pressure);
     if (result >= 0 && !device.duty.empty())
         result = Proj_SetStringAtt(hPrj, part, kAttDuty, device.duty.c_str());
+    if (result >= 0 && !device.tag.empty())
+        result = Proj_SetStringAtt(hPrj, part, kAttTag, device.tag.c_str());
+    if (result >= 0) result = Proj_SetFloatAtt(hPrj, part, kAttQuantity, device.quantity);
     if (result >= 0) result = Proj_SetAtt(hPrj, part, PROJ_ATT_AIRSIDE, 1, &airside);
     return result < 0 ? result : part;
 }
@@ -98,11 +174,40 @@ void readDevices(int hPrj, const Pvector<int, 32>& parts, bool supply, DemoRoom&
         device.flow = Proj_GetFloatAtt(hPrj, device.part, kAttFlow, 0);
         device.pressure = Proj_GetFloatAtt(hPrj, device.part, kAttPressure, 0);
         device.duty = Proj_GetStringAtt(hPrj, device.part, kAttDuty, "");
+        device.tag = Proj_GetStringAtt(hPrj, device.part, kAttTag, "");
+        device.quantity = static_cast<int>(Proj_GetFloatAtt(hPrj, device.part, kAttQuantity, 1));
         room.devices.push_back(device);
     }
 }
 
+// The room's figures and the attributes that keep them.
+template <typename Acoustics> auto acousticFields(Acoustics& a) {
+    return std::array{std::pair{kAttRequiredNR, &a.requiredNR},
+                      std::pair{kAttRequiredNC, &a.requiredNC}, std::pair{kAttVolume, &a.volume},
+                      std::pair{kAttReverberation, &a.reverberation},
+                      std::pair{kAttAbsorption, &a.absorption}};
+}
+
+// The title's fields in the order of their attributes, with their keywords.
+std::array<std::pair<const char*, ProjectTitle::Field*>, 5> titleFields(ProjectTitle& t) {
+    return {{{"number", &t.number},
+             {"revision", &t.revision},
+             {"date", &t.date},
+             {"prepared", &t.prepared},
+             {"checked", &t.checked}}};
+}
+
+ProjectTitle::Field* titleField(ProjectTitle& title, const std::string& keyword) {
+    for (const auto& [word, field] : titleFields(title))
+        if (keyword == word) return field;
+    return nullptr;
+}
+
 } // namespace
+
+double RoomAcoustics::absorptionArea() const {
+    return absorption > 0 ? absorption : SabineAbsorptionArea(volume, reverberation);
+}
 
 size_t DemoProject::deviceCount() const {
     size_t n = 0;
@@ -130,15 +235,20 @@ bool readDemoProject(const std::string& path, DemoProject& project, std::string&
             problem = "the line holds a zero byte";
         } else if (keyword == "project") {
             project.name = restOf(in);
+            project.line = number;
             if (project.name.empty()) problem = "the project has no name";
+        } else if (ProjectTitle::Field* field = titleField(project.title, keyword)) {
+            *field = {restOf(in), number};
+            if (field->text.empty()) problem = "'" + keyword + "' needs a text";
         } else if (keyword == "room") {
-            project.rooms.push_back({0, restOf(in), {}});
-            if (project.rooms.back().name.empty()) problem = "the room has no name";
+            project.rooms.push_back({0, "", {}, number, {}});
+            problem = parseRoom(restOf(in), project.rooms.back());
             if (project.rooms.size() > size_t(PROJ_MAX_PAGES))
                 problem = "a project holds at most " + std::to_string(PROJ_MAX_PAGES) +
                           " pages, one a room";
         } else if (keyword == "supply" || keyword == "exhaust") {
             DemoDevice device;
+            device.line = number;
             problem = project.rooms.empty() ? "a device before the first room"
                                             : parseDevice(in, keyword == "supply", device);
             if (problem.empty()) project.rooms.back().devices.push_back(device);
@@ -163,7 +273,7 @@ bool readDemoProject(const std::string& path, DemoProject& project, std::string&
 }
 
 DemoProject repeatRooms(const DemoProject& sample, int count) {
-    DemoProject project{sample.name, {}};
+    DemoProject project{sample.name, {}, sample.line, sample.title};
     for (int i = 0; i < count && !sample.rooms.empty(); ++i) {
         DemoRoom room = sample.rooms[static_cast<size_t>(i) % sample.rooms.size()];
         // The sample's kind of room ("Meeting room") with a number of its own.
@@ -179,11 +289,20 @@ DemoProject repeatRooms(const DemoProject& sample, int count) {
 
 int createDemoProject(int hPrj, DemoProject& project) {
     int result = Proj_SetStringAtt(hPrj, 0, kAttName, project.name.c_str());
+    int attribute = kAttTitle;
+    for (const auto& [word, field] : titleFields(project.title)) {
+        if (result >= 0 && !field->text.empty())
+            result = Proj_SetStringAtt(hPrj, 0, attribute, field->text.c_str());
+        ++attribute;
+    }
     for (DemoRoom& room : project.rooms) {
         if (result < 0) return result;
         room.page = Proj_CreatePage(hPrj, false, 0);
         if (room.page < 0) return room.page;
         result = Proj_SetStringAtt(hPrj, room.page, kAttName, room.name.c_str());
+        for (const auto& [attribute, value] : acousticFields(room.acoustics))
+            if (result >= 0 && *value > 0)
+                result = Proj_SetFloatAtt(hPrj, room.page, attribute, *value);
         int16_t supplyIndex = 0, exhaustIndex = 0;
         for (DemoDevice& device : room.devices) {
             if (result < 0) break;
@@ -197,12 +316,17 @@ int createDemoProject(int hPrj, DemoProject& project) {
 DemoProject readDemoProjectBack(int hPrj) {
     DemoProject project;
     project.name = Proj_GetStringAtt(hPrj, 0, kAttName, "");
+    int attribute = kAttTitle;
+    for (const auto& [word, field] : titleFields(project.title))
+        field->text = Proj_GetStringAtt(hPrj, 0, attribute++, "");
     Pvector<int, 32> pages;
     Proj_GetPages(hPrj, &pages);
     for (int p = 0; p < pages.count(); ++p) {
         DemoRoom room;
         room.page = pages[p];
         room.name = Proj_GetStringAtt(hPrj, room.page, kAttName, "");
+        for (const auto& [attribute, value] : acousticFields(room.acoustics))
+            *value = Proj_GetFloatAtt(hPrj, room.page, attribute, 0);
         Pvector<int, 32> parts;
         Proj_GetSupParts(hPrj, 1, &parts, room.page);
         readDevices(hPrj, parts, true, room);

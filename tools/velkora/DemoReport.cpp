@@ -1,9 +1,14 @@
 #include "DemoReport.h"
 
+#include "DemoBillOfMaterials.h"
 #include "DemoChoicePage.h"
+#include "DemoDeviceRows.h"
 #include "DemoDrawings.h"
+#include "DemoRoomSound.h"
 #include "DemoTable.h"
+#include "ReportNotes.h"
 #include "ReportRule.h"
+#include "TextWrap.h"
 
 #include "velkora/PPrint.h"
 #include "velkora/StorageIO.h"
@@ -21,6 +26,7 @@ namespace {
 constexpr uint32_t kDarkBlue = 0x7F3F00; // 0x00BBGGRR
 constexpr uint32_t kGrey = 0x808080;
 constexpr const char* kFace = "Arial";
+constexpr int kHeaderGap = 100; // 0.1 mm between the header's title and its page number
 constexpr int kBandHz[FLOW_BANDS] = {63, 125, 250, 500, 1000, 2000, 4000, 8000};
 
 struct Fonts {
@@ -71,6 +77,12 @@ std::string text(int number) {
     return language().text(number);
 }
 
+// The date the report bears: the project's, else the day it is printed.
+std::string reportDate() {
+    const ProjectTitle& title = report.input->project->title;
+    return title.date.text.empty() ? report.input->date : language().fromProject(title.date.text);
+}
+
 // "Page %d of %d" with the writer's page-number placeholders in place of
 // the two numbers.
 std::string pageOfPages() {
@@ -84,8 +96,15 @@ int header(PPrint* p) {
     PPrintSettingsHolder keep(p);
     p->SetFont(report.fonts.small);
     p->SetTextColor(kDarkBlue);
-    p->PrintText(0, 0, "%s - %s", text(kTextTitle).c_str(), report.input->projectName.c_str());
-    p->PrintText(p->GetTabCount(), PPRINT_TEXT_RIGHT, "%s", pageOfPages().c_str());
+    // One line: a project name too long for it is cut short.
+    const std::string page = pageOfPages();
+    const int room = p->GetPrintableWidth() - p->GetTextWidth(page.c_str()) -
+                     p->GetTextWidth(" ...") - kHeaderGap;
+    const std::string title =
+        text(kTextTitle) + " - " + language().fromProject(report.input->project->name);
+    const std::vector<std::string> lines = wrapText(p, title, room, language().codePage());
+    p->PrintText(0, 0, "%s%s", lines.front().c_str(), lines.size() > 1 ? " ..." : "");
+    p->PrintText(p->GetTabCount(), PPRINT_TEXT_RIGHT, "%s", page.c_str());
     p->NewLine(1);
     printRule(p, kDarkBlue, 3);
     return p->GetLineHeight() + 20 + 40;
@@ -97,7 +116,7 @@ int footer(PPrint* p) {
     p->SetTextColor(kGrey);
     printRule(p, kGrey, 2);
     p->PrintText(0, 0, "Velkora %s", VELKORA_VERSION);
-    p->PrintText(p->GetTabCount(), PPRINT_TEXT_RIGHT, "%s", report.input->date.c_str());
+    p->PrintText(p->GetTabCount(), PPRINT_TEXT_RIGHT, "%s", reportDate().c_str());
     p->NewLine(1);
     return p->GetLineHeight() + 20;
 }
@@ -107,57 +126,42 @@ void singleTab(PPrint* p) {
     p->SetTabTable(tabs, 1);
 }
 
+// Lines of `text` at `tab` across the rest of the printable width, each
+// followed by a new line.
+void printWrapped(PPrint* p, int tab, const std::string& text) {
+    const int width = p->GetPrintableWidth() - p->GetTabPPU(tab);
+    for (const std::string& line : wrapText(p, text, width, language().codePage())) {
+        p->PrintText(tab, 0, "%s", line.c_str());
+        p->NewLine(1);
+    }
+}
+
 void heading(PPrint* p, const std::string& title) {
     p->SetFont(report.fonts.heading);
     p->SetTextColor(kDarkBlue);
     singleTab(p);
-    p->PrintText(0, 0, "%s", title.c_str());
+    printWrapped(p, 0, title);
     p->SetTextColor(0);
-    p->NewLine(2);
+    p->NewLine(1);
 }
 
 // ---- rows of the tables ----
+
+// The fonts of the report's tables, with `body` for their rows.
+ReportTableFonts tableFonts(int body) {
+    return {report.fonts.smallBold, report.fonts.small, body, language().codePage()};
+}
 
 const std::vector<DeviceSelection>& rows() {
     return *report.input->rows;
 }
 
-std::string positionText(const DeviceSelection& row) {
-    if (!row.point.has_position) return "";
-    const std::string unit = language().fromCatalogue(row.positionUnit);
-    const bool word = !unit.empty() && std::isalpha(static_cast<unsigned char>(unit[0]));
-    return language().number(row.point.position, 1) + (word ? " " : "") + unit;
-}
-
-std::vector<std::string> deviceRow(const DeviceSelection& row) {
-    const ReportLanguage& l = language();
-    const FlowOperatingPoint& p = row.point;
-    const bool sound = p.lw_result == 0;
-    return {text(row.device.supply ? kTextSupply : kTextExhaust),
-            row.device.code,
-            l.number(row.device.flow, 1),
-            l.number(p.dp, 1),
-            sound ? l.number(p.lwa, 1) : "",
-            sound ? l.number(p.lpa, 1) : "",
-            p.throw_length > 0 ? l.number(p.throw_length, 2) : "",
-            positionText(row)};
-}
-
 ReportTable deviceTable(PPrint* p) {
-    const std::string level = text(kTextUnitLevelA);
     std::vector<std::vector<std::string>> all;
+    ReportNotes notes; // the widths only
     for (const DeviceSelection& row : rows())
-        all.push_back(deviceRow(row));
-    return ReportTable(p,
-                       {{"", "", false},
-                        {text(kTextProductCode), "", false},
-                        {text(kTextAirFlow), text(kTextUnitFlow)},
-                        {text(kTextPressureDrop), text(kTextUnitPressure)},
-                        {"LwA", level},
-                        {"LpA", level},
-                        {text(kTextThrow), text(kTextUnitLength)},
-                        {text(kTextDamperPosition), ""}},
-                       {report.fonts.smallBold, report.fonts.small, report.fonts.body}, all);
+        all.push_back(deviceRow(row, language(), notes));
+    return ReportTable(p, deviceColumns(language()), tableFonts(report.fonts.body), all);
 }
 
 std::vector<std::string> bandRow(const DeviceSelection& row) {
@@ -179,8 +183,7 @@ ReportTable bandTable(PPrint* p) {
     std::vector<std::vector<std::string>> all;
     for (const DeviceSelection& row : rows())
         if (row.point.lw_result == 0) all.push_back(bandRow(row));
-    return ReportTable(p, columns, {report.fonts.smallBold, report.fonts.small, report.fonts.body},
-                       all);
+    return ReportTable(p, columns, tableFonts(report.fonts.body), all);
 }
 
 // ---- the title page and the summary ----
@@ -189,23 +192,30 @@ struct RoomSummary {
     std::string name;
     int supplies = 0, exhausts = 0;
     double supplyFlow = 0, exhaustFlow = 0;
+    // Devices whose flow is not in the l/s totals (rated by velocity, no area).
+    bool supplyMissing = false, exhaustMissing = false;
 };
 
 std::vector<RoomSummary> roomSummaries() {
     std::vector<RoomSummary> rooms;
-    for (const std::string& name : report.input->rooms)
-        rooms.push_back({name});
+    for (const DemoRoom& room : report.input->project->rooms)
+        rooms.push_back({language().fromProject(room.name)});
     for (const DeviceSelection& row : rows()) {
         if (row.roomIndex >= rooms.size()) continue;
         RoomSummary& room = rooms[row.roomIndex];
-        (row.device.supply ? room.supplies : room.exhausts) += 1;
-        (row.device.supply ? room.supplyFlow : room.exhaustFlow) += row.device.flow;
+        (row.device.supply ? room.supplies : room.exhausts) += row.device.quantity;
+        if (const std::optional<double> flow = row.totalVolumeFlow())
+            (row.device.supply ? room.supplyFlow : room.exhaustFlow) += *flow;
+        else
+            (row.device.supply ? room.supplyMissing : room.exhaustMissing) = true;
     }
     return rooms;
 }
 
+// The title block an engineer signs: project, its number and revision, the
+// date, who prepared and who checked it, between rules; then the counts.
 void titleBlock(PPrint* p, size_t roomCount) {
-    const ReportInput& in = *report.input;
+    const DemoProject& project = *report.input->project;
     p->NewLine(4);
     p->SetFont(report.fonts.title);
     p->SetTextColor(kDarkBlue);
@@ -213,20 +223,28 @@ void titleBlock(PPrint* p, size_t roomCount) {
     p->PrintText(0, 0, "%s", text(kTextTitle).c_str());
     p->NewLine(2);
     p->SetTextColor(0);
-    const int tabs[] = {0, 450};
-    p->SetTabTable(tabs, 2);
+    int devices = 0;
+    for (const DeviceSelection& row : rows())
+        devices += row.device.quantity;
+    const ProjectTitle& t = project.title;
     const std::pair<int, std::string> lines[] = {
-        {kTextProject, in.projectName},
-        {kTextDate, in.date},
+        {kTextProject, language().fromProject(project.name)},
+        {kTextProjectNumber, language().fromProject(t.number.text)},
+        {kTextRevision, language().fromProject(t.revision.text)},
+        {kTextDate, reportDate()},
+        {kTextPreparedBy, language().fromProject(t.prepared.text)},
+        {kTextCheckedBy, language().fromProject(t.checked.text)},
         {kTextRooms, std::to_string(roomCount)},
-        {kTextDevices, std::to_string(rows().size())},
+        {kTextDevices, std::to_string(devices)},
     };
+    const int tabs[] = {0, 450};
     for (const auto& [label, value] : lines) {
+        if (label == kTextProject || label == kTextRooms) printRule(p, 0, 2);
+        p->SetTabTable(tabs, 2);
         p->SetFont(report.fonts.bold);
         p->PrintText(0, 0, "%s", text(label).c_str());
         p->SetFont(report.fonts.body);
-        p->PrintText(1, 0, "%s", value.c_str());
-        p->NewLine(1);
+        printWrapped(p, 1, value);
     }
     p->NewLine(2);
 }
@@ -238,10 +256,15 @@ void summary(PPrint* p) {
     const ReportLanguage& l = language();
     RoomSummary total{text(kTextTotal)};
     std::vector<std::vector<std::string>> table;
+    ReportNotes notes;
+    const auto flowCell = [&](double flow, bool missing) {
+        const std::string cell = l.number(flow, 1);
+        return missing ? notes.marked(cell, text(kTextNoVolumeFlow)) : cell;
+    };
     const auto cells = [&](const RoomSummary& r) {
-        return std::vector<std::string>{r.name, std::to_string(r.supplies),
-                                        std::to_string(r.exhausts), l.number(r.supplyFlow, 1),
-                                        l.number(r.exhaustFlow, 1)};
+        return std::vector<std::string>{
+            r.name, std::to_string(r.supplies), std::to_string(r.exhausts),
+            flowCell(r.supplyFlow, r.supplyMissing), flowCell(r.exhaustFlow, r.exhaustMissing)};
     };
     for (const RoomSummary& r : rooms) {
         table.push_back(cells(r));
@@ -249,6 +272,8 @@ void summary(PPrint* p) {
         total.exhausts += r.exhausts;
         total.supplyFlow += r.supplyFlow;
         total.exhaustFlow += r.exhaustFlow;
+        total.supplyMissing |= r.supplyMissing;
+        total.exhaustMissing |= r.exhaustMissing;
     }
     const std::string flow = text(kTextUnitFlow);
     const ReportTable summaryTable(p,
@@ -257,27 +282,46 @@ void summary(PPrint* p) {
                                     {text(kTextExhaustDevices), ""},
                                     {text(kTextSupplyFlow), flow},
                                     {text(kTextExhaustFlow), flow}},
-                                   {report.fonts.smallBold, report.fonts.small, report.fonts.body},
-                                   table);
+                                   tableFonts(report.fonts.body), table);
     summaryTable.printHeading(p);
     for (const auto& row : table)
         summaryTable.printRow(p, row);
     printRule(p, 0, 2);
     summaryTable.printRow(p, cells(total));
+    notes.print(p, report.fonts.small, l.codePage());
     p->NewLine(1);
     // What holds for every page: the symbols and the room attenuation.
     p->SetFont(report.fonts.small);
     p->SetTextColor(kGrey);
     singleTab(p);
-    const std::string damp = l.number(rows().empty() ? 0 : rows().front().data.GetRoomDamp(), 1);
-    std::string attenuation = text(kTextRoomAttenuation);
-    if (const size_t at = attenuation.find("%s"); at != std::string::npos)
-        attenuation.replace(at, 2, damp);
-    for (const std::string& note : {text(kTextLwA), attenuation, text(kTextLwPerBand)}) {
-        p->PrintText(0, 0, "%s", note.c_str());
-        p->NewLine(1);
-    }
+    // The attenuation of the devices' data; a room that gives its own
+    // absorption states its attenuation on its page.
+    const std::string attenuation =
+        l.format(kTextRoomAttenuation, {l.number(PFlowData().GetRoomDamp(), 1)});
+    for (const std::string& note :
+         {text(kTextLwA), attenuation, text(kTextLwPerBand), text(kTextLpA10), text(kTextThrowL02)})
+        printWrapped(p, 0, note);
     p->SetTextColor(0);
+}
+
+// ---- the bill of materials ----
+
+void billPage(PPrint* p) {
+    p->NewPage();
+    heading(p, text(kTextBillOfMaterials));
+    std::vector<std::vector<std::string>> table;
+    for (const BillLine& line : billOfMaterials(rows()))
+        table.push_back(
+            {line.code, language().fromCatalogue(line.description), std::to_string(line.quantity)});
+    const ReportTable bill(p,
+                           {{text(kTextProductCode), "", false},
+                            {text(kTextDescription), "", false},
+                            {text(kTextQuantity), ""}},
+                           tableFonts(report.fonts.body), table);
+    bill.printHeading(p);
+    for (const auto& row : table)
+        bill.printRow(p, row);
+    printRule(p, 0, 2);
 }
 
 // ---- product drawings ----
@@ -314,23 +358,22 @@ bool deviceSection(PPrint* p, const DeviceSelection& row, std::string& error) {
     p->NewLine(1);
     singleTab(p);
     p->SetFont(report.fonts.bold);
-    p->PrintText(0, 0, "%s  %s", row.device.code.c_str(),
-                 language().fromCatalogue(row.description).c_str());
-    p->NewLine(1);
+    // Tag, kind, code and description: what the room's table row stands for.
+    printWrapped(p, 0,
+                 language().fromProject(row.tag) + "  " +
+                     text(row.device.supply ? kTextSupply : kTextExhaust) + "  " + row.device.code +
+                     "  " + language().fromCatalogue(row.description));
     if (const auto page = report.drawingPages.find(row.device.code);
         page != report.drawingPages.end()) {
-        std::string reference = text(kTextProductDrawingPage);
-        if (const size_t at = reference.find("%s"); at != std::string::npos)
-            reference.replace(at, 2, std::to_string(page->second));
+        const std::string reference =
+            language().format(kTextProductDrawingPage, {std::to_string(page->second)});
         p->SetFont(report.fonts.small);
         p->SetTextColor(kGrey);
         p->PrintText(0, 0, "%s", reference.c_str());
         p->SetTextColor(0);
         p->NewLine(1);
     }
-    if (row.choice)
-        printChoice(p, row, language(),
-                    {report.fonts.smallBold, report.fonts.small, report.fonts.small});
+    if (row.choice) printChoice(p, row, language(), tableFonts(report.fonts.small));
     if (row.point.lw_result == 0) {
         report.bands->printHeading(p);
         report.bands->printRow(p, bandRow(row));
@@ -339,13 +382,20 @@ bool deviceSection(PPrint* p, const DeviceSelection& row, std::string& error) {
     return printDiagrams(p, report.input->hTech, row, language(), error);
 }
 
-bool roomSection(PPrint* p, const std::string& room, size_t first, size_t end, std::string& error) {
+bool roomSection(PPrint* p, const DemoRoom& room, size_t first, size_t end, std::string& error) {
     p->NewPage();
-    heading(p, text(kTextRoom) + ": " + room);
+    heading(p, text(kTextRoom) + ": " + language().fromProject(room.name));
     report.devices->printHeading(p);
+    ReportNotes notes;
     for (size_t i = first; i < end; ++i)
-        report.devices->printRow(p, deviceRow(rows()[i]));
+        report.devices->printRow(p, deviceRow(rows()[i], language(), notes));
     printRule(p, 0, 2);
+    notes.print(p, report.fonts.small, language().codePage());
+    const std::span<const DeviceSelection> devices(rows().data() + first, end - first);
+    if (const std::optional<RoomSound> sound = roomSound(devices)) {
+        p->NewLine(1);
+        printRoomSound(p, *sound, room.acoustics, language(), tableFonts(report.fonts.body));
+    }
     for (size_t i = first; i < end; ++i)
         if (!deviceSection(p, rows()[i], error)) return false;
     return true;
@@ -383,16 +433,18 @@ int writeSelectionReport(const std::string& path, const ReportInput& input, bool
     p->SetFooter(footer);
     p->NewPage();
     summary(p.get());
+    billPage(p.get());
     report.drawingPages.clear();
     if (!productDrawings(p.get(), error)) return -1;
     // The rows come in room order.
     size_t first = 0;
-    for (size_t room = 0; room < input.rooms.size(); ++room) {
+    const std::vector<DemoRoom>& rooms = input.project->rooms;
+    for (size_t room = 0; room < rooms.size(); ++room) {
         size_t end = first;
         while (end < rows().size() && rows()[end].roomIndex == room)
             ++end;
-        if (!roomSection(p.get(), input.rooms[room], first, end, error)) return -1;
-        if (input.roomDone) input.roomDone(room + 1, input.rooms.size(), p->GetPageNumber());
+        if (!roomSection(p.get(), rooms[room], first, end, error)) return -1;
+        if (input.roomDone) input.roomDone(room + 1, rooms.size(), p->GetPageNumber());
         first = end;
     }
     if (p->Print() != 0 || out->Flush() != 0) {

@@ -9,6 +9,7 @@
 // and page numbers.
 #include "DemoLanguage.h"
 #include "DemoProductDrawing.h"
+#include "DemoProject.h"
 #include "DemoSelection.h"
 
 #include <functional>
@@ -18,10 +19,9 @@
 namespace velkora::cli {
 
 struct ReportInput {
-    std::string projectName;
-    std::string date; // printed on the title page
+    const DemoProject* project = nullptr; // its names and texts in UTF-8
+    std::string date;                     // printed on the title page
     const ReportLanguage* language = nullptr;
-    std::vector<std::string> rooms;                      // names in the project's order
     int hTech = 0;                                       // the open catalogue the devices come from
     const std::vector<DeviceSelection>* rows = nullptr;  // in room order
     const std::vector<ProductSheet>* products = nullptr; // the products' drawings
