@@ -1,7 +1,6 @@
 """Handles are released when their objects close or go: no growth of the
-process's resident memory over 10,000 create/close cycles of projects and
-documents (2,000 of catalogues and text tables, whose opening reads the
-whole file); and calls from several threads at once give what one thread
+process's resident memory over 10,000 create/close cycles of projects,
+documents, catalogues and text tables; and calls from several threads at once give what one thread
 gives."""
 from concurrent.futures import ThreadPoolExecutor
 import gc
@@ -12,7 +11,6 @@ import pytest
 import velkora
 
 CYCLES = 10_000
-FILE_CYCLES = 2_000
 PAGE_SIZE = os.sysconf("SC_PAGE_SIZE")
 
 
@@ -50,7 +48,7 @@ def document_cycle(built, tmp_path):
 
 @pytest.mark.parametrize("cycle, cycles", [
     (project_cycle, CYCLES), (collected_project, CYCLES), (document_cycle, CYCLES),
-    (catalogue_cycle, FILE_CYCLES), (texts_cycle, FILE_CYCLES)])
+    (catalogue_cycle, CYCLES), (texts_cycle, CYCLES)])
 def test_cycles_leave_no_memory_behind(built, tmp_path, cycle, cycles):
     for _ in range(cycles // 10):  # caches and allocator pools settle first
         cycle(built, tmp_path)
