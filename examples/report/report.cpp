@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
 
     // The report is built in memory and written whole at the end.
     std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
-    out->Open(argv[3], STORAGE_IO_OPEN_CREATE);
+    if (!out || out->Open(argv[3], STORAGE_IO_OPEN_CREATE) != 0)
+        return std::fprintf(stderr, "cannot create %s\n", argv[3]), 1;
     std::unique_ptr<PPrint> p(PPrint::Get(PPRINTER_PDF, out.get()));
     p->SetPaper(4, 1); // A4 portrait
     p->SetMargins(200, 200, 150, 150);

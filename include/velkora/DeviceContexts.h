@@ -104,7 +104,8 @@ VELKORA_API std::vector<uint8_t> CloseMetaFile(HDC metafile, const RECT* box = n
 /// by all its drawings. Clip regions cut lines and shapes; a text is left
 /// out when it lies wholly outside the clip area; bitmaps are not carried.
 /// Release the context before PPrint::StopDrawing; the writer's settings are
-/// as before once it goes. Null (reported) without a writer or area.
+/// as before once it goes. Null (reported) without a writer, with an empty
+/// area or device, or when no drawing area is open.
 VELKORA_API OwnedDC CreatePrintDC(PPrint* writer, int width, int height, const DeviceCaps& device);
 
 /// A context whose drawing becomes entities of `dxf`: lines and polylines

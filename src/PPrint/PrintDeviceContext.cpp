@@ -11,6 +11,8 @@ OwnedDC CreatePrintDC(PPrint* writer, int width, int height, const DeviceCaps& d
     if (!base) return VK_FAIL(nullptr, kSource, "CreatePrintDC: no report writer");
     if (width < 1 || height < 1 || device.width < 1 || device.height < 1)
         return VK_FAIL(nullptr, kSource, "CreatePrintDC: an empty drawing area or device");
+    if (!base->layout().drawing)
+        return VK_FAIL(nullptr, kSource, "CreatePrintDC: no drawing area open (StartDrawing)");
     return OwnedDC(new pprint::PrintDC(*base, width, height, device));
 }
 

@@ -3,6 +3,7 @@
 // where the device placed them; the writer's settings kept.
 #include "PPrint/PrintDC.h"
 #include "PdfDocument.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,14 @@ TEST_F(PrintDCTest, TextsAreSearchableWhereTheDeviceDrewThem) {
     // The body text after the drawing keeps the writer's font (Helvetica).
     EXPECT_TRUE(std::regex_search(doc.fonts(), std::regex("Helvetica ")));
     EXPECT_TRUE(std::regex_search(doc.fonts(), std::regex("LiberationSans-Bold")));
+}
+
+TEST_F(PrintDCTest, AContextNeedsAnOpenDrawingArea) {
+    velkora::test::LogCapture log;
+    EXPECT_TRUE(context());
+    ASSERT_EQ(doc->StopDrawing(), 0);
+    EXPECT_FALSE(context());
+    EXPECT_TRUE(log.contains("no drawing area open"));
 }
 
 } // namespace
