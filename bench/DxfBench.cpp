@@ -1,9 +1,13 @@
 // A drawing of 100,000 lines and 10,000 texts on two layers, built and
 // written as a DXF file through PDxf and, in the same run, through ezdxf
 // (bench/dxf_peer.py, found through VELKORA_DATA like the sample data, timed
-// inside Python without its start and import).
+// inside Python without its start and import); and the demo's product
+// drawing of a 600 mm ceiling diffuser drawn as DXF in model millimetres and
+// written to memory (the drawing engine's dictionary found through
+// VELKORA_DATA).
 // The counter "bytes" is the size of the file each one writes.
 #include "velkora/PDxf.h"
+#include "velkora/ProductDrawing.h"
 #include "velkora/StorageIO.h"
 
 #include <benchmark/benchmark.h>
@@ -86,9 +90,34 @@ void BM_EzdxfWrite(benchmark::State& state) {
     fs::remove(path, ignored);
 }
 
+void BM_ProductDrawingDxf(benchmark::State& state) {
+    velkora::draw::ProductShape shape;
+    shape.casing[0] = 600, shape.casing[1] = 600, shape.casing[2] = 300;
+    shape.inletDiameter = 250, shape.inletLength = 80;
+    shape.name = "VKQ-600-250";
+    shape.description = "Square ceiling diffuser 600x600, 4-way";
+    shape.drawingNumber = "VK-430250";
+    double bytes = 0;
+    for (auto _ : state) {
+        std::unique_ptr<PDxf> dxf(PDxf::Get());
+        std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
+        const auto inMemory =
+            static_cast<STORAGE_IO_OPEN_MODE>(STORAGE_IO_OPEN_CREATE | STORAGE_IO_OPEN_CRLF);
+        if (!velkora::draw::DrawProductDrawingDxf(dxf.get(), shape) ||
+            out->Open("drawing.dxf", inMemory) != 0 || dxf->Write(out.get()) != 0) {
+            state.SkipWithError("drawing the product drawing failed");
+            break;
+        }
+        bytes = double(out->Size());
+        out->Close();
+    }
+    state.counters["bytes"] = bytes;
+}
+
 // The peer goes first so that the library's run can compare with it; both
 // give their wall-clock time per drawing.
 BENCHMARK(BM_EzdxfWrite)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_PDxfWrite)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ProductDrawingDxf)->Unit(benchmark::kMillisecond);
 
 } // namespace

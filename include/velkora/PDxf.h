@@ -76,8 +76,15 @@ public:
     /// `count` dash lengths: positive a dash, negative a gap, 0 a dot.
     virtual void Add_LineType(const char* name, const char* description, short count,
                               const double* pattern) = 0;
-    /// Color 1..255; the linetype (null: CONTINUOUS) must already exist.
+    /// Color 1..255; the linetype (null: CONTINUOUS) must already exist or be
+    /// one of the standard linetypes, which is then added.
     virtual void Add_Layer(const char* name, short color, const char* linetype) = 0;
+    /// @{
+    /// True when the drawing has a layer or text style of this name,
+    /// regardless of case.
+    virtual bool HasLayer(const char* name) const = 0;
+    virtual bool HasStyle(const char* name) const = 0;
+    /// @}
     /// The font file must be given; generation flags 0, 2 (backwards) or 4
     /// (upside down).
     virtual void Add_Style(const char* name, double height, const char* fontFile,
@@ -101,8 +108,9 @@ public:
 
     /// @{
     /// Entities. The layer must exist (null: "0"). The linetype (null:
-    /// CONTINUOUS) must exist or be one of the standard linetypes, which is
-    /// then added. Color 0 is by block, 256 by layer, 1..255 a colour.
+    /// CONTINUOUS, empty: by layer) must exist or be one of the standard
+    /// linetypes, which is then added. Color 0 is by block, 256 by layer,
+    /// 1..255 a colour.
     virtual void Vertex(const char* layer, double x, double y, double z, double startWidth,
                         double endWidth, const char* linetype, short color, bool meshVertex) = 0;
     virtual void Line(const char* layer, double x1, double y1, double z1, double x2, double y2,

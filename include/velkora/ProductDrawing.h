@@ -8,11 +8,14 @@
 /// automatically, at the largest of the scales 1:1, 1:2, 1:5, 1:10, 1:20 and
 /// 1:50 at which the views fit, with a frame and a title block. It is drawn
 /// on any device context (velkora/DeviceContexts.h): a report's drawing
-/// area, a DXF drawing, a picture.
+/// area, a picture, a DXF drawing; DrawProductDrawingDxf draws it as CAD data
+/// in model millimetres.
 #include "velkora/Export.h"
 #include "velkora/GdiTypes.h"
 
 #include <string>
+
+class PDxf;
 
 namespace velkora::draw {
 
@@ -47,6 +50,17 @@ struct ProductShape {
 /// printed as large as it is drawn.
 VELKORA_API bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& shape,
                                     double devicePixelsPerMm = 0);
+
+/// Draws the sheet into a DXF drawing in model millimetres, 1:1: the views
+/// at the unit's true size (its 600 mm edge is 600 long) and the sheet with
+/// its frame, title block and texts enlarged by the scale the title block
+/// states (at 1:10 the A3 sheet spans 4200 x 2970 from the origin). Lines
+/// lie on the layers OUTLINE, CENTER, DIMENSION and FRAME (HIDDEN and TEXT
+/// complete the set), texts are TEXT entities on the layer TEXT, circles and
+/// arcs CIRCLE and ARC entities; the header's extents, viewport and
+/// linetype scale are the sheet's (CreateDxfDC). False as DrawProductDrawing,
+/// or without a drawing.
+VELKORA_API bool DrawProductDrawingDxf(PDxf* dxf, const ProductShape& shape);
 
 /// Catalogue attributes a product's shape is read from (16-bit integers, mm).
 constexpr int PRODUCT_CASING_ATTRIBUTE = 110; ///< length, width, height

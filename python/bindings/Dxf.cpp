@@ -7,7 +7,6 @@
 #include "ProductSheet.h"
 #include "Text.h"
 
-#include "velkora/DeviceContexts.h"
 #include "velkora/PDxf.h"
 #include "velkora/StorageIO.h"
 
@@ -96,8 +95,7 @@ public:
                         const std::string& code, const std::string& description) {
         LibraryCall call;
         const draw::ProductShape shape = productShape(catalogue, cls, code, description);
-        const gdi::OwnedDC dc = gdi::CreateDxfDC(dxf_.get(), kSheetCaps, kMillimetresPerPixel);
-        if (!dc || !draw::DrawProductDrawing(dc.get(), kSheetWidth, kSheetHeight, shape))
+        if (!draw::DrawProductDrawingDxf(dxf_.get(), shape))
             call.fail(ErrorKind::Output, "cannot draw the product drawing of " + code);
     }
 
@@ -148,7 +146,8 @@ void bindDxf(py::module_& m) {
              arg("rotation") = 0.0, layer, color, "Adds a text of code page 1252.")
         .def("draw_product", &DxfDrawing::productDrawing, arg("catalogue"), arg("cls"), arg("code"),
              arg("description") = "",
-             "Draws a product's dimensioned three-view A3 sheet into the drawing (mm).")
+             "Draws a product's dimensioned three-view A3 sheet into the drawing in model mm "
+             "(1:1, the sheet enlarged by its scale), on layers.")
         .def("write", &DxfDrawing::write, arg("path") = py::none(),
              "The DXF file's bytes, written whole to `path` when given.");
 }

@@ -11,6 +11,8 @@ class DxfDrawing(_velkora.DxfDrawing):
     drawings. ``write(path)`` writes it whole and gives its bytes."""
 
     def product_drawing(self, product: Product, description: str | None = None) -> None:
-        """Draws a product's dimensioned three-view A3 sheet into the drawing."""
+        """Draws a product's dimensioned three-view A3 sheet into the drawing in
+        model millimetres (1:1, the sheet enlarged by its scale), its lines
+        and texts on the layers OUTLINE, CENTER, DIMENSION, FRAME and TEXT."""
         self.draw_product(product.catalogue._db, product.class_id, product.code,
                           product.description if description is None else description)

@@ -157,6 +157,7 @@ void DeviceContext::paintPolylines(const std::vector<std::vector<DevicePoint>>& 
         paintShape(polyline, false, paint);
 }
 void DeviceContext::paintText(const DeviceText&) {}
+void DeviceContext::paintStrokeText(const StrokeText&, const DevicePaint&) {}
 void DeviceContext::paintImage(const Bitmap&, int32_t, int32_t, int32_t, int32_t, const Region*) {}
 
 void DeviceContext::record(GdiRecord record) {
@@ -260,9 +261,9 @@ double DeviceContext::scaleY() const {
     return static_cast<double>(state_.viewportExt.cy) / state_.windowExt.cy;
 }
 
-DevicePoint DeviceContext::toDevice(int32_t x, int32_t y) const {
-    return {(static_cast<double>(x) - state_.windowOrg.x) * scaleX() + state_.viewportOrg.x,
-            (static_cast<double>(y) - state_.windowOrg.y) * scaleY() + state_.viewportOrg.y};
+DevicePoint DeviceContext::toDevice(double x, double y) const {
+    return {(x - state_.windowOrg.x) * scaleX() + state_.viewportOrg.x,
+            (y - state_.windowOrg.y) * scaleY() + state_.viewportOrg.y};
 }
 
 bool DeviceContext::LPtoDP(POINT* points, int count) const {
@@ -317,6 +318,7 @@ HGDIOBJ DeviceContext::SelectObject(HGDIOBJ object) {
         previous = state_.penHandle;
         state_.penHandle = object;
         state_.pen = o->pen;
+        state_.penRole = o->role;
         break;
     case OBJ_BRUSH:
         previous = state_.brushHandle;
@@ -480,6 +482,7 @@ DevicePaint DeviceContext::shapePaint(bool filled) const {
     // Styled lines keep their pattern at every width: the centre lines of a
     // drawing are drawn wide too.
     p.penStyle = style == PS_INSIDEFRAME ? PS_SOLID : style;
+    p.role = state_.penRole;
     p.fill = filled && state_.brush.lbStyle != BS_NULL;
     p.brushStyle = state_.brush.lbStyle;
     p.brushColor = state_.brush.lbColor;
@@ -683,6 +686,16 @@ bool DeviceContext::textOut(int32_t x, int32_t y, std::u32string_view text) {
         DPtoLP(&end, 1);
         state_.currentPosition = end;
     }
+    return true;
+}
+
+bool DeviceContext::StrokeTextOut(const StrokeText& text) {
+    if (!KeepsCadData()) return false;
+    StrokeText device = text;
+    device.reference = toDevice(text.reference.x, text.reference.y);
+    device.height = text.height * std::abs(scaleY());
+    device.width = text.width * std::abs(scaleX());
+    paintStrokeText(device, shapePaint(false));
     return true;
 }
 

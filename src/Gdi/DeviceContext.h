@@ -18,6 +18,11 @@
 //    device space with everything resolved (colours, device widths, clip,
 //    glyph positions) (CairoDC paints them into an image or an SVG file).
 //
+// A back-end that keeps a drawing as CAD data (KeepsCadData: the DXF
+// context) also takes what drawing code would otherwise break into lines:
+// texts of a stroke font as texts (StrokeTextOut), circles and arcs as
+// Ellipse and Arc calls, and the role of each pen's lines (LineRole).
+//
 // Calls that only ask (GetDeviceCaps, DPtoLP, GetTextExtentPoint32A, ...)
 // are not recorded. Handles of pens, brushes, fonts and regions come from
 // GdiObjects.h and may be shared between contexts.
@@ -100,9 +105,10 @@ struct DevicePoint {
 struct DevicePaint {
     bool stroke = false; // false for the null pen
     COLORREF penColor = 0;
-    double penWidth = 1;          // device pixels, at least 1
-    uint32_t penStyle = PS_SOLID; // PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT
-    bool fill = false;            // false for the null brush and for open shapes
+    double penWidth = 1;                   // device pixels, at least 1
+    uint32_t penStyle = PS_SOLID;          // PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT
+    LineRole role = LineRole::Unspecified; // the pen's
+    bool fill = false;                     // false for the null brush and for open shapes
     uint32_t brushStyle = BS_SOLID;
     COLORREF brushColor = 0;
     uint32_t hatch = 0;
@@ -130,6 +136,19 @@ struct DeviceText {
     bool underline = false;
     bool strikeOut = false;
     const Region* clip = nullptr;
+};
+
+// A text of a stroke font handed over as text: its characters, where it
+// stands and how large its glyphs are. StrokeTextOut takes it in logical
+// units, paintStrokeText gets it in device units.
+struct StrokeText {
+    std::string_view codes;       // code page 1252
+    DevicePoint reference;        // on the baseline, at the alignment point
+    double height = 0;            // capital height
+    double width = 0;             // advance of the whole text
+    double widthFactor = 1;       // glyph width against the font's own
+    double angle = 0;             // radians, counter-clockwise as seen on the device
+    uint32_t alignment = TA_LEFT; // TA_LEFT, TA_CENTER or TA_RIGHT
 };
 
 class DeviceContext {
@@ -230,6 +249,14 @@ public:
     // The family name of the font file behind the selected font.
     std::string GetTextFaceA() const;
 
+    // Whether this context keeps its drawing as CAD data (see above); false
+    // for pictures, metafiles and print output.
+    virtual bool KeepsCadData() const { return false; }
+    // A stroke-font text as text, drawn with the selected pen; false,
+    // drawing nothing, when the context does not keep CAD data (the caller
+    // draws the strokes then). Not recorded.
+    bool StrokeTextOut(const StrokeText& text);
+
     // What the OpenGL and palette stand-ins keep with a context (Wgl.h,
     // Palette.h): the pixel format set on it and the palette selected.
     struct GlExtras {
@@ -251,6 +278,7 @@ protected:
                                 const DevicePaint& paint);
     virtual void paintPixel(int32_t x, int32_t y, COLORREF color, const Region* clip);
     virtual void paintText(const DeviceText& text);
+    virtual void paintStrokeText(const StrokeText& text, const DevicePaint& paint);
     // The bitmap over the device pixels from (left, top) up to, not
     // including, (right, bottom).
     virtual void paintImage(const Bitmap& bitmap, int32_t left, int32_t top, int32_t right,
@@ -267,6 +295,7 @@ private:
         SIZE viewportExt{1, 1};
         HPEN penHandle = 0;
         LOGPEN pen;
+        LineRole penRole = LineRole::Unspecified;
         HBRUSH brushHandle = 0;
         LOGBRUSH brush;
         HFONT fontHandle = 0;
@@ -284,7 +313,7 @@ private:
     struct Layout;
 
     void record(GdiRecord record);
-    DevicePoint toDevice(int32_t x, int32_t y) const;
+    DevicePoint toDevice(double x, double y) const;
     double scaleX() const;
     double scaleY() const;
     void fixIsotropic();

@@ -87,6 +87,12 @@ HPEN CreatePenIndirect(const LOGPEN* pen) {
     return add(penObject(*pen));
 }
 
+HPEN CreateRolePen(LineRole role, uint32_t style, int32_t width, COLORREF color) {
+    const HPEN pen = CreatePen(style, width, color);
+    if (GdiObject* o = live(pen, OBJ_PEN)) o->role = role;
+    return pen;
+}
+
 HBRUSH CreateSolidBrush(COLORREF color) {
     const LOGBRUSH brush{BS_SOLID, color, 0};
     return CreateBrushIndirect(&brush);

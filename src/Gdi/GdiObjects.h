@@ -12,10 +12,19 @@
 
 namespace velkora::gdi {
 
+// What the lines of a pen stand for in a technical drawing. Back-ends that
+// keep a drawing as CAD data (DeviceContext::KeepsCadData) put each kind on
+// a layer of its own; the others draw the pen as any other.
+enum class LineRole { Unspecified, Outline, Hidden, Centre, Dimension, Frame };
+
+// A pen as CreatePen makes it, drawing lines of `role`.
+HPEN CreateRolePen(LineRole role, uint32_t style, int32_t width, COLORREF color);
+
 // What a handle stands for. `font` is null unless type is OBJ_FONT.
 struct GdiObject {
     int type = 0;
     LOGPEN pen;
+    LineRole role = LineRole::Unspecified; // of a pen
     LOGBRUSH brush;
     LOGFONTA logFont;
     const FontFace* font = nullptr;

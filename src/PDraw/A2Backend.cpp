@@ -1,7 +1,9 @@
 // The Active 2D back-end: primitives appended, in WCS, to the state's
 // hidden-line model, each node carrying the pen current when it was drawn.
+#include "PDraw/A2Paint.h"
 #include "PDraw/Backend.h"
 #include "PDraw/Curves.h"
+#include "PDraw/LineFont.h"
 #include "PDraw/PDrawData.h"
 #include "PDraw/TubeFrame.h"
 #include "PDraw/ViewPipeline.h"
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace velkora::draw {
@@ -297,6 +300,39 @@ int a2Text(PDraw& draw, const double p[3], const char* text) {
     return append(draw, node);
 }
 
+// A text line of the line font, for a context that keeps CAD data, when
+// the ECS's xy plane faces the viewer square on and unmirrored (the text
+// then reads as its strokes would); nothing when the text is not one.
+std::optional<int> a2LineFontTextLine(PDraw& draw, const double p[3], const char* text) {
+    const gdi::HDC hdc = draw.GetHDC();
+    if (!hdc || !hdc->KeepsCadData()) return std::nullopt;
+    const double ex[3] = {1, 0, 0}, ey[3] = {0, 1, 0};
+    const Cgm_vector x = toWcsVector(draw, ex), y = toWcsVector(draw, ey);
+    Cgm_vector normal;
+    gm_vector_crossproduct(x, y, normal);
+    const double scale = gm_vector_get_len(x), tolerance = 1e-9 * scale;
+    const double* eye = PDrawAccess::of(draw).view.EyeDir;
+    if (!(scale > 0) || std::fabs(gm_vector_get_len(y) - scale) > tolerance ||
+        std::fabs(gm_vector_dotproduct(x, y)) > tolerance * scale ||
+        std::fabs(gm_vector_dotproduct(x, eye)) > tolerance ||
+        std::fabs(gm_vector_dotproduct(y, eye)) > tolerance ||
+        gm_vector_dotproduct(normal, eye) >= 0)
+        return std::nullopt;
+    const DR_FONTSTATE& font = draw.Font();
+    Cgm_node node;
+    if (gm_textline(&node, toWcs(draw, p), x, normal, "", 0, static_cast<int>(font.textAlign),
+                    kLineFontCapHeight * font.lineHeightUnit * scale,
+                    kLineFontGridWidth * font.lineWidthUnit * scale, text) != GM_OK)
+        return std::nullopt;
+    node.values.push_back(font.lineSpacing * scale);
+    node.flags = kLineFontTextLine;
+    const int restorePen = draw.Pen().iPen;
+    draw.SetPen(font.linePen);
+    const int appended = append(draw, node);
+    draw.SetPen(restorePen);
+    return appended;
+}
+
 class Active2DBackend : public Backend {
 public:
     int polyline(PDraw& draw, int n, DR_POINTLIST points, bool closed) override {
@@ -307,6 +343,10 @@ public:
     }
     int text(PDraw& draw, const double p[3], const char* text) override {
         return a2Text(draw, p, text);
+    }
+    int lineFontText(PDraw& draw, const double p[3], const char* text) override {
+        if (const std::optional<int> appended = a2LineFontTextLine(draw, p, text)) return *appended;
+        return Backend::lineFontText(draw, p, text);
     }
     int ellipse(PDraw& draw, const double centre[3], double radx, double rady, double startDeg,
                 double endDeg, bool filled) override {

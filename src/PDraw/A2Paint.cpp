@@ -4,7 +4,9 @@
 #include "Gdi/Window.h"
 #include "PDraw/ClipLine.h"
 #include "PDraw/DeviceText.h"
+#include "PDraw/LineFont.h"
 #include "PDraw/PDrawData.h"
+#include "PDraw/RoundEdges.h"
 #include "PLib/Report.h"
 #include "ServiceLib/PolylineJoin.h"
 #include "ServiceLib/PolylineThinning.h"
@@ -53,8 +55,65 @@ private:
 
 class Painter {
 public:
-    Painter(PDraw& draw, gdi::HDC hdc) : draw_(draw), hdc_(hdc), d_(PDrawAccess::of(draw)) {
+    Painter(PDraw& draw, gdi::HDC hdc)
+        : draw_(draw), hdc_(hdc), d_(PDrawAccess::of(draw)), cad_(hdc->KeepsCadData()) {
         hdc_->SelectObject(gdi::GetStockObject(gdi::BLACK_PEN));
+    }
+
+    // Whether a circle of eye coordinates lies inside the clipping
+    // rectangle, or clipping is off.
+    bool unclipped(const double centre[2], double radius) const {
+        if (!d_.clipping) return true;
+        for (const double dx : {-radius, radius})
+            for (const double dy : {-radius, radius}) {
+                const Cgm_point p = toDevice(centre[0] + dx, centre[1] + dy);
+                for (int k = 0; k < 2; ++k)
+                    if (p.xyz[k] < d_.ClipMin[k] || p.xyz[k] > d_.ClipMax[k]) return false;
+            }
+        return true;
+    }
+
+    // Paints an arc of eye coordinates as an Arc or, whole, an Ellipse call.
+    void arc(const velkora::draw::PictureArc& a) {
+        flush();
+        selectPen(a.pen);
+        const Cgm_point c = toDevice(a.centre[0], a.centre[1]);
+        const Cgm_point rim = toDevice(a.centre[0] + a.radius, a.centre[1]);
+        const DevicePos centre = at(c.xyz);
+        const auto r = static_cast<int32_t>(
+            std::lround(std::hypot(rim.xyz[0] - c.xyz[0], rim.xyz[1] - c.xyz[1])));
+        const int32_t left = centre.x - r, top = centre.y - r;
+        const int32_t right = centre.x + r + 1, bottom = centre.y + r + 1;
+        if (a.whole) {
+            const gdi::HGDIOBJ brush = hdc_->SelectObject(gdi::GetStockObject(gdi::NULL_BRUSH));
+            hdc_->Ellipse(left, top, right, bottom);
+            hdc_->SelectObject(brush);
+        } else {
+            const DevicePos from = at(onCircle(a, a.from).xyz), to = at(onCircle(a, a.to).xyz);
+            hdc_->Arc(left, top, right, bottom, from.x, from.y, to.x, to.y);
+        }
+        positioned_ = false;
+    }
+
+    // Paints a text line of the line font (eye coordinates) with its pen.
+    void lineFontText(const Cgm_node& t) {
+        flush();
+        selectPen(t.pen);
+        Cgm_point p;
+        Cgm_vector along;
+        gm_point_trans_from_cs(t.points[0], d_.view.vpcsToDcs, p);
+        gm_vector_trans_from_cs(t.vectors[0], d_.view.vpcsToDcs, along);
+        // The direction is a unit vector: its length on the device is the scale.
+        const double scale = std::hypot(along[0], along[1]);
+        velkora::draw::LineFontPlacement placement;
+        placement.reference = {p[0], p[1]};
+        placement.angle = std::atan2(-along[1], along[0]);
+        placement.alignment = static_cast<uint32_t>(t.alignment);
+        const velkora::draw::LineFontMetrics metrics{
+            t.values[0] / velkora::draw::kLineFontCapHeight * scale,
+            t.values[1] / velkora::draw::kLineFontGridWidth * scale, t.values[2] * scale};
+        velkora::draw::drawLineFont(*hdc_, t.text, metrics, placement);
+        positioned_ = false;
     }
 
     // Paints a polyline of eye coordinates as the nodes of a move-to and
@@ -98,9 +157,26 @@ public:
 private:
     void moveTo(int16_t pen, const Cgm_point& p) {
         flush();
+        selectPen(pen);
+        current_ = p;
+    }
+
+    void selectPen(int16_t pen) {
         hdc_->SelectObject(gdi::GetStockObject(gdi::NULL_PEN));
         if (const gdi::HPEN created = draw_.CreatePen(pen)) hdc_->SelectObject(created);
-        current_ = p;
+    }
+
+    // A point of eye coordinates on the device.
+    Cgm_point toDevice(double x, double y) const {
+        const Cgm_point eye{{x, y, 0}};
+        Cgm_point p;
+        gm_point_trans_from_cs(eye, d_.view.vpcsToDcs, p);
+        return p;
+    }
+
+    Cgm_point onCircle(const velkora::draw::PictureArc& a, double angle) const {
+        return toDevice(a.centre[0] + a.radius * std::cos(angle),
+                        a.centre[1] + a.radius * std::sin(angle));
     }
 
     struct DevicePos {
@@ -109,8 +185,10 @@ private:
     };
 
     // Device pixels as the device-context back-end makes them, so that both
-    // outputs of one view agree.
-    static DevicePos at(const double p[3]) {
+    // outputs of one view agree; the nearest ones for CAD data, whose
+    // coordinates come out as exact as its pixels allow.
+    DevicePos at(const double p[3]) const {
+        if (cad_) return {deviceCoordinate(std::round(p[0])), deviceCoordinate(std::round(p[1]))};
         return {deviceCoordinate(p[0]), deviceCoordinate(p[1])};
     }
 
@@ -153,7 +231,8 @@ private:
         hdc_->LineTo(to.x, to.y);
         position_ = to;
         positioned_ = true;
-        if (!thick_) return;
+        // CAD data keeps a thick line one line.
+        if (!thick_ || cad_) return;
         // The second pixel row beside the line: below a flat line, to the
         // right of a steep one.
         const bool flat = std::fabs(b[0] - a[0]) >= std::fabs(b[1] - a[1]);
@@ -205,6 +284,7 @@ private:
     PDraw& draw_;
     gdi::HDC hdc_;
     PDrawData& d_;
+    bool cad_;
     Cgm_point current_;
     std::vector<Cgm_point> run_; // device points of the lines not yet painted
     bool thick_ = false;
@@ -233,12 +313,23 @@ int velkora::draw::paintActive2DResult(PDraw& draw, gdi::HDC hdc, Cgm_model& res
 
 int velkora::draw::paintActive2DPicture(PDraw& draw, gdi::HDC hdc, Cgm_edgepic& picture) {
     Painter painter(draw, hdc);
+    PDrawData& d = PDrawAccess::of(draw);
+    if (hdc->KeepsCadData())
+        for (const PictureArc& arc : takeRoundEdges(d.active2D, d.view.eye, picture,
+                                                    [&](const double centre[2], double radius) {
+                                                        return painter.unclipped(centre, radius);
+                                                    }))
+            painter.arc(arc);
     velkora::hidden::joinPieces(picture.edges, kJoinTolerance,
                                 [&](int16_t pen, bool thick, std::span<const Cgm_point> points) {
                                     painter.polyline(pen, thick, points);
                                 });
     Cgm_edgepic texts;
-    texts.texts = std::move(picture.texts);
+    for (Cgm_node& text : picture.texts)
+        if (text.flags & kLineFontTextLine)
+            painter.lineFontText(text);
+        else
+            texts.texts.push_back(std::move(text));
     Cgm_model result;
     gm_edgepic_to_polypic(&texts, kJoinTolerance, &result);
     gm_model_trans_from_cs(&result, PDrawAccess::of(draw).view.vpcsToDcs);

@@ -20,8 +20,11 @@ public:
     // counts[i] points each, one after another in `points`. By default one
     // polyline after another; the lowest result.
     virtual int polylines(PDraw& draw, std::span<const int> counts, DR_POINTLIST points);
-    // A text in a device font (the line font is drawn as strokes instead).
+    // A text in a device font.
     virtual int text(PDraw& draw, const double p[3], const char* text) = 0;
+    // A text in the line font (the state's metrics and line-font pen) in the
+    // ECS's xy plane at p: by default its strokes, all as one shape.
+    virtual int lineFontText(PDraw& draw, const double p[3], const char* text);
     virtual int ellipse(PDraw& draw, const double centre[3], double radx, double rady,
                         double startDeg, double endDeg, bool filled);
     virtual int circle(PDraw& draw, const double centre[3], double r, bool filled);

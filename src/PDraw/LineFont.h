@@ -107,7 +107,9 @@ bool drawLineFontStrokes(gdi::DeviceContext& dc, std::span<const LineFontStroke>
 
 // Draws a text with the selected pen, the reference point and the metrics in
 // logical units. The text reads upright on the device and its angle turns
-// counter-clockwise as seen there, whichever way the logical axes point.
+// counter-clockwise as seen there, whichever way the logical axes point. A
+// context that keeps CAD data takes it as text (StrokeTextOut) instead of
+// its strokes.
 bool drawLineFont(gdi::DeviceContext& dc, std::string_view codes, const LineFontMetrics& metrics,
                   const LineFontPlacement& placement);
 

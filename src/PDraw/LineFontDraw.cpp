@@ -41,6 +41,24 @@ AxisSigns deviceAxisSigns(const gdi::DeviceContext& dc) {
     }
 }
 
+// The text as text in logical units: the reference point moved across to
+// the baseline.
+gdi::StrokeText strokeText(std::string_view codes, const LineFontMetrics& metrics,
+                           const LineFontPlacement& placement, AxisSigns axes) {
+    const LineFontBox box = lineFontBox(codes, metrics, placement.alignment);
+    const double rise = box.originY; // of the baseline, as seen
+    gdi::StrokeText t;
+    t.codes = codes;
+    t.reference = {placement.reference.x - axes.x * rise * std::sin(placement.angle),
+                   placement.reference.y - axes.y * rise * std::cos(placement.angle)};
+    t.height = kLineFontCapHeight * metrics.heightUnit;
+    t.width = box.width;
+    t.widthFactor = metrics.widthUnit / metrics.heightUnit;
+    t.angle = placement.angle;
+    t.alignment = placement.alignment & gdi::TA_CENTER;
+    return t;
+}
+
 } // namespace
 
 bool drawLineFontStrokes(gdi::DeviceContext& dc, std::span<const LineFontStroke> strokes) {
@@ -60,6 +78,7 @@ bool drawLineFont(gdi::DeviceContext& dc, std::string_view codes, const LineFont
     // Laid out around the origin as seen on the device (y up), then turned
     // into logical units.
     const AxisSigns axes = deviceAxisSigns(dc);
+    if (dc.KeepsCadData()) return dc.StrokeTextOut(strokeText(codes, metrics, placement, axes));
     LineFontPlacement seen = placement;
     seen.reference = {};
     std::vector<LineFontStroke> strokes = lineFontStrokes(codes, metrics, seen);

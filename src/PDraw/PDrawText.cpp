@@ -1,4 +1,5 @@
-// Texts: strokes of the line font in the current ECS, or a device font.
+// Texts: the line font in the current ECS (its strokes, unless the back-end
+// keeps it as text), or a device font.
 #include "PDraw/Backend.h"
 #include "PDraw/FiniteCoordinates.h"
 #include "PDraw/LineFont.h"
@@ -18,11 +19,11 @@ velkora::draw::LineFontMetrics metricsOf(const DR_FONTSTATE& f) {
     return {f.lineHeightUnit, f.lineWidthUnit, f.lineSpacing};
 }
 
-// Draws a text with the line font in the ECS's xy plane at p, aligned by
-// the font state's flags, with the line-font pen: all its strokes as one
-// shape.
-int textLineFont(PDraw& draw, velkora::draw::Backend& backend, const double p[3],
-                 const char* text) {
+} // namespace
+
+// The strokes of the text, aligned by the font state's flags, drawn with the
+// line-font pen.
+int velkora::draw::Backend::lineFontText(PDraw& draw, const double p[3], const char* text) {
     const DR_FONTSTATE& font = draw.Font();
     velkora::draw::LineFontPlacement placement;
     placement.reference = {p[0], p[1]};
@@ -42,12 +43,10 @@ int textLineFont(PDraw& draw, velkora::draw::Backend& backend, const double p[3]
     const int restorePen = draw.Pen().iPen;
     const bool changePen = restorePen != font.linePen;
     if (changePen) draw.SetPen(font.linePen);
-    const int result = backend.polylines(draw, counts, points.get());
+    const int result = polylines(draw, counts, points.get());
     if (changePen) draw.SetPen(restorePen);
     return result;
 }
-
-} // namespace
 
 int PDraw::UpdateLineFontDimensions(double height, double width, double spacing) {
     const velkora::draw::LineFontMetrics m =
@@ -65,6 +64,6 @@ int PDraw::DrawTextA(const double p[3], const char* text) {
     if (!velkora::draw::finiteCoordinates(*this, "DrawText", {p})) return -1;
     velkora::draw::Backend* backend = velkora::draw::backendOf(*this);
     if (!backend) return VK_WARN(0, kSource, "PDraw::DrawText(): this->DrawMode == Unrecognized.");
-    if (d_->font.fUseLineFont) return textLineFont(*this, *backend, p, text);
+    if (d_->font.fUseLineFont) return backend->lineFontText(*this, p, text);
     return backend->text(*this, p, text);
 }

@@ -9,13 +9,13 @@
 
 #include "Gdi/DeviceContext.h"
 #include "PDraw/LineFont.h"
+#include "velkora/DeviceContexts.h"
 #include "velkora/PDraw.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
-#include <vector>
 
 namespace velkora::draw {
 
@@ -75,8 +75,18 @@ double scaleFor(const Unit& u, double printed) {
 // Host parts the objects stand for.
 constexpr int kPartCasing = 1, kPartSpigot = 2, kPartFlange = 3, kPartOutletSpigot = 4;
 
-// Pens: outlines 0.5 mm, dimensions and hatch 0.25 mm, centre lines.
-enum Pen { kPenOutline = 1, kPenThin = 2, kPenCentre = 3 };
+// Pens: outlines 0.5 mm, details of the unit (its hatch) and dimensions
+// 0.25 mm, centre lines; the sheet's frame and title block in both widths.
+// Each draws lines of its role (a DXF drawing's layers).
+enum Pen {
+    kPenOutline = 1,
+    kPenDetail,
+    kPenDimension,
+    kPenCentre,
+    kPenFrame,
+    kPenFrameThin,
+    kPenLast = kPenFrameThin
+};
 
 // Paper millimetres on the device: x to the right, y down from the top.
 struct Paper {
@@ -90,11 +100,18 @@ struct Paper {
 class Pens {
 public:
     explicit Pens(double k) {
+        using enum gdi::LineRole;
         const int thick = std::max(2, static_cast<int>(std::lround(0.5 * k)));
         const int thin = std::max(1, static_cast<int>(std::lround(0.25 * k)));
-        pens_[kPenOutline] = gdi::CreatePen(gdi::PS_SOLID, thick, gdi::RGB(0, 0, 0));
-        pens_[kPenThin] = gdi::CreatePen(gdi::PS_SOLID, thin, gdi::RGB(0, 0, 0));
-        pens_[kPenCentre] = gdi::CreatePen(gdi::PS_DASHDOT, thin, gdi::RGB(0, 0, 0));
+        const auto pen = [](gdi::LineRole role, uint32_t style, int width) {
+            return gdi::CreateRolePen(role, style, width, gdi::RGB(0, 0, 0));
+        };
+        pens_[kPenOutline] = pen(Outline, gdi::PS_SOLID, thick);
+        pens_[kPenDetail] = pen(Outline, gdi::PS_SOLID, thin);
+        pens_[kPenDimension] = pen(Dimension, gdi::PS_SOLID, thin);
+        pens_[kPenCentre] = pen(Centre, gdi::PS_DASHDOT, thin);
+        pens_[kPenFrame] = pen(Frame, gdi::PS_SOLID, thick);
+        pens_[kPenFrameThin] = pen(Frame, gdi::PS_SOLID, thin);
     }
     ~Pens() {
         for (gdi::HPEN pen : pens_)
@@ -103,7 +120,7 @@ public:
     Pens(const Pens&) = delete;
     Pens& operator=(const Pens&) = delete;
 
-    gdi::HPEN get(int pen) const { return pen >= 1 && pen <= kPenCentre ? pens_[pen] : 0; }
+    gdi::HPEN get(int pen) const { return pen >= 1 && pen <= kPenLast ? pens_[pen] : 0; }
 
     // The drawing states' pen machinery: the pens made here.
     static gdi::HPEN create(PDraw& draw, int pen) {
@@ -112,7 +129,7 @@ public:
     static gdi::HBRUSH noBrush(PDraw&, int) { return 0; }
 
 private:
-    gdi::HPEN pens_[kPenCentre + 1] = {};
+    gdi::HPEN pens_[kPenLast + 1] = {};
 };
 
 // One view: the eye, where it lies on the paper and what it dimensions.
@@ -229,7 +246,7 @@ public:
         s.extensionLines = 1;
         s.shortLength = 12 * scale_;
         check(draw_.DimAutoUpdateDimensions(1, &s, nullptr));
-        check(draw_.DimDrawDimLines_v2(kPenThin, kPenThin, kPenThin));
+        check(draw_.DimDrawDimLines_v2(kPenDimension, kPenDimension, kPenDimension));
     }
 
 private:
@@ -237,7 +254,7 @@ private:
 
     // A hatch on the front: its outline and four screws.
     void serviceHatch() {
-        draw_.SetPen(kPenThin);
+        draw_.SetPen(kPenDetail);
         const double y = -u_.width() / 2;
         const double hatch[4][3] = {{150, y, 60}, {650, y, 60}, {650, y, 240}, {150, y, 240}};
         check(draw_.DrawPolyline(4, hatch, true));
@@ -350,18 +367,17 @@ public:
     }
 
     void circle(double x, double y, double r) {
-        std::vector<gdi::POINT> points;
-        for (int k = 0; k <= 48; ++k) {
-            const double t = 2 * std::numbers::pi * k / 48;
-            points.push_back({paper_.x(x + r * std::cos(t)), paper_.y(y + r * std::sin(t))});
-        }
-        ok_ = dc_->Polyline(points.data(), static_cast<int>(points.size())) && ok_;
+        const gdi::HGDIOBJ brush = dc_->SelectObject(gdi::GetStockObject(gdi::NULL_BRUSH));
+        ok_ = dc_->Ellipse(paper_.x(x - r), paper_.y(y - r), paper_.x(x + r) + 1,
+                           paper_.y(y + r) + 1) &&
+              ok_;
+        dc_->SelectObject(brush);
     }
 
     void frame() {
-        pen(kPenOutline);
+        pen(kPenFrame);
         box(20, 10, kSheetWidth - 10, kSheetHeight - 10);
-        pen(kPenThin);
+        pen(kPenFrameThin);
         box(5, 5, kSheetWidth - 5, kSheetHeight - 5);
     }
 
@@ -369,9 +385,9 @@ public:
     void titleBlock() {
         const double right = kSheetWidth - 10, bottom = kSheetHeight - 10;
         const double left = right - 180, top = bottom - 56;
-        pen(kPenOutline);
+        pen(kPenFrame);
         box(left, top, right, bottom);
-        pen(kPenThin);
+        pen(kPenFrameThin);
         // Rows; the last column holds the projection symbol over three rows.
         const double row[] = {top + 10, top + 28, top + 37, top + 46};
         for (double y : row)
@@ -412,7 +428,7 @@ public:
     // First-angle projection: a truncated cone from the side, its small end
     // on the left, and its view from the left on the right.
     void projectionSymbol(double x, double y) {
-        pen(kPenThin);
+        pen(kPenFrameThin);
         const double h = 4.5, l = 9, a = x - 14, b = a + l;
         line(a, y - h / 2, b, y - h);
         line(b, y - h, b, y + h);
@@ -465,13 +481,29 @@ bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& 
 
     Sheet sheet(dc, paper, pens, shape, scale);
     sheet.frame();
-    sheet.pen(kPenThin);
+    sheet.pen(kPenFrameThin);
     sheet.text(kFrontX, 134, 3.5, "FRONT VIEW", gdi::TA_BASELINE | gdi::TA_CENTER);
     sheet.text(kSideX, 134, 3.5, "VIEW FROM THE LEFT", gdi::TA_BASELINE | gdi::TA_CENTER);
     sheet.text(kFrontX, 244, 3.5, "VIEW FROM ABOVE", gdi::TA_BASELINE | gdi::TA_CENTER);
     sheet.titleBlock();
     dc->SelectObject(gdi::GetStockObject(gdi::BLACK_PEN));
     return ok && sheet.ok();
+}
+
+bool DrawProductDrawingDxf(PDxf* dxf, const ProductShape& shape) {
+    // A device pixel is a hundredth of a model millimetre: the sheet is n
+    // times its size at 1:n, and the views' points, whole or half model
+    // millimetres, fall on whole pixels.
+    constexpr double kModelMmPerPixel = 0.01;
+    const double pixelsPerMm = scaleFor(Unit(shape), 1) / kModelMmPerPixel;
+    const gdi::DeviceCaps caps{static_cast<int32_t>(std::lround(kSheetWidth * pixelsPerMm)),
+                               static_cast<int32_t>(std::lround(kSheetHeight * pixelsPerMm)),
+                               static_cast<int32_t>(std::lround(25.4 * pixelsPerMm)),
+                               static_cast<int32_t>(std::lround(25.4 * pixelsPerMm)),
+                               24,
+                               gdi::DT_RASPRINTER};
+    const gdi::OwnedDC dc = gdi::CreateDxfDC(dxf, caps, kModelMmPerPixel);
+    return dc && DrawProductDrawing(dc.get(), caps.width, caps.height, shape);
 }
 
 } // namespace velkora::draw

@@ -122,11 +122,18 @@ void Dxf::Add_Layer(const char* name, short color, const char* linetype) {
         VK_FAIL(0, kSource, "PDxf: Add_Layer: Layer \"%s\" already exist", stored.c_str());
     else if (color < 1 || color > 255)
         VK_FAIL(0, kSource, "PDxf: Wrong color. Object \"%s\" Color %d", "Layer", color);
-    else if (!lineTypes_.find(type))
-        VK_FAIL(0, kSource, "PDxf: Linetype not exists. Object \"%s\" Linetype \"%s\"", "LAYER",
-                type.c_str());
-    else
+    else if (type.empty())
+        VK_FAIL(0, kSource, "PDxf: Linetype not exists. Object \"%s\" Linetype \"\"", "LAYER");
+    else if (lineTypeReady(type, "LAYER"))
         layers_.add({stored, color, type});
+}
+
+bool Dxf::HasLayer(const char* name) const {
+    return isValidName(name) && layers_.findIgnoringCase(storedName(name, true));
+}
+
+bool Dxf::HasStyle(const char* name) const {
+    return isValidName(name) && styles_.findIgnoringCase(storedName(name, false));
 }
 
 void Dxf::Add_Style(const char* name, double height, const char* fontFile, double widthFactor,

@@ -40,6 +40,8 @@ public:
     void Add_LineType(const char* name, const char* description, short count,
                       const double* pattern) override;
     void Add_Layer(const char* name, short color, const char* linetype) override;
+    bool HasLayer(const char* name) const override;
+    bool HasStyle(const char* name) const override;
     void Add_Style(const char* name, double height, const char* fontFile, double widthFactor,
                    double obliqueAngle, short generationFlags, const char* bigFontFile) override;
     void Begin_Block(const char* name, const char* layer, double x, double y, double z) override;
@@ -93,7 +95,9 @@ private:
     // Where the entity would go (the open polyline, the open block or the
     // entities section); null, reported, when the open polyline refuses it.
     EntityList* destinationFor(const Entity& entity);
-    bool lineTypeReady(const Entity& entity);
+    // Whether the linetype exists, a standard one being added when it is one;
+    // reported for `object` when not.
+    bool lineTypeReady(const std::string& name, const char* object);
     const Block* findBlockIgnoringCase(std::string_view name) const;
     // Whether the group may join an extended-data record (reported when not);
     // `braces` counts the "{" groups not yet closed.

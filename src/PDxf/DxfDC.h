@@ -1,13 +1,21 @@
 #pragma once
 // A device context whose drawing becomes the entities of a DXF drawing, so
 // that what is drawn on screen or paper (a product drawing, a diagram) can
-// be exported: lines and polylines (closed for shapes), circles and texts,
-// in drawing units with y upwards (`unitsPerPixel` drawing units a device
-// pixel, y turned at the device's height). Clip regions cut lines and
-// shapes; a text is left out when it lies wholly outside. Pens take the
-// nearest colour of the DXF palette and, when styled, a standard linetype
-// (DASHED, DOT, DASHDOT, DIVIDE); fills, single pixels and bitmaps are not
-// carried.
+// be exported: lines and polylines (closed for shapes), circles, arcs and
+// texts, in drawing units with y upwards (`unitsPerPixel` drawing units a
+// device pixel, y turned at the device's height). Clip regions cut lines and
+// shapes; a text is left out when it lies wholly outside. Fills, single
+// pixels and bitmaps are not carried.
+//
+// It keeps CAD data (KeepsCadData): texts of a stroke font become TEXT
+// entities of the style ARIAL (Arial narrowed to the stroke font's width),
+// Ellipse and Arc calls CIRCLE and ARC entities. What a pen of a role draws (gdi::LineRole) goes on
+// the role's layer, coloured and styled by the layer; stroke texts of such pens go on the layer
+// TEXT. The first of them adds the layers of a technical drawing (OUTLINE, HIDDEN, CENTER,
+// DIMENSION, TEXT, FRAME) with the linetypes HIDDEN and CENTER, and sets the linetype scale so that
+// the patterns show at half their nominal size on the device's paper. Everything else goes on layer
+// 0 with the nearest colour of the DXF palette and, for a styled pen, a standard linetype (DASHED,
+// DOT, DASHDOT, DIVIDE).
 //
 //   std::unique_ptr<PDxf> dxf(PDxf::Get());
 //   velkora::dxf::DxfDC dc(*dxf, {1680, 1188, 102, 102, 24, DT_RASPRINTER}, 0.25);
@@ -22,25 +30,41 @@ class DxfDC : public gdi::DeviceContext {
 public:
     DxfDC(PDxf& dxf, const gdi::DeviceCaps& caps, double unitsPerPixel);
 
+    bool KeepsCadData() const override { return true; }
+
 protected:
     void onRecord(const gdi::GdiRecord& record) override;
     void paintShape(const std::vector<gdi::DevicePoint>& points, bool closed,
                     const gdi::DevicePaint& paint) override;
     void paintText(const gdi::DeviceText& text) override;
+    void paintStrokeText(const gdi::StrokeText& text, const gdi::DevicePaint& paint) override;
 
 private:
+    // Layer, linetype and colour of an entity.
+    struct Look {
+        const char* layer;
+        const char* linetype;
+        short color;
+    };
+
     double x(const gdi::DevicePoint& p) const { return p.x * unitsPerPixel_; }
     double y(const gdi::DevicePoint& p) const { return (height_ - p.y) * unitsPerPixel_; }
-    void polyline(const std::vector<gdi::DevicePoint>& points, bool closed,
-                  const gdi::DevicePaint& paint);
+    Look lookOf(const gdi::DevicePaint& paint);
+    void addLayers();
+    void polyline(const std::vector<gdi::DevicePoint>& points, bool closed, const Look& look);
 
     PDxf& dxf_;
     double unitsPerPixel_;
     double height_;
-    // The circle of an Ellipse record, for the shape painted next.
-    bool circle_ = false;
+    bool layersAdded_ = false;
+    bool styleAdded_ = false;
+    // The circle or arc of an Ellipse or Arc record, for the shape painted
+    // next: angles in degrees, counter-clockwise as seen.
+    enum class Curve { None, Circle, Arc };
+    Curve curve_ = Curve::None;
     gdi::DevicePoint centre_;
     double radius_ = 0;
+    double startAngle_ = 0, endAngle_ = 0;
 };
 
 } // namespace velkora::dxf

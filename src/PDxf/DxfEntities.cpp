@@ -21,13 +21,12 @@ EntityList* Dxf::destinationFor(const Entity& entity) {
     return openBlock_ ? &openBlock_->entities : &entities_;
 }
 
-bool Dxf::lineTypeReady(const Entity& entity) {
-    const std::string& name = entity.header.linetype;
+bool Dxf::lineTypeReady(const std::string& name, const char* object) {
     if (name.empty() || lineTypes_.find(name)) return true;
     if (const StandardLineType* standard = findStandardLineType(name))
         Add_LineType(standard->name, standard->description, standard->count, standard->pattern);
     if (lineTypes_.find(name)) return true;
-    VK_FAIL(0, kSource, "PDxf: Linetype not exists. Object \"%s\" Linetype \"%s\"", entity.type,
+    VK_FAIL(0, kSource, "PDxf: Linetype not exists. Object \"%s\" Linetype \"%s\"", object,
             name.c_str());
     return false;
 }
@@ -47,7 +46,7 @@ Entity* Dxf::addEntity(std::unique_ptr<Entity> entity) {
         return VK_FAIL(nullptr, kSource, "PDxf: Wrong color. Object \"%s\" Color %d", entity->type,
                        h.color);
     EntityList* destination = destinationFor(*entity);
-    if (!destination || !lineTypeReady(*entity)) return nullptr;
+    if (!destination || !lineTypeReady(h.linetype, entity->type)) return nullptr;
     destination->push_back(std::move(entity));
     return destination->back().get();
 }

@@ -11,10 +11,9 @@
 namespace velkora::cli {
 namespace {
 
-// The sheet (A3, 420 mm x 297 mm) is drawn at 4 pixels a millimetre: thin
+// The sheet (A3, 420 mm x 297 mm) is printed at 4 pixels a millimetre: thin
 // pens stay one pixel wide, so styled lines keep their dashes.
 constexpr int kSheetWidth = 1680, kSheetHeight = 1188;
-constexpr double kMmPerPixel = 0.25;
 const gdi::DeviceCaps kSheetCaps{kSheetWidth, kSheetHeight, 102, 102, 24, gdi::DT_RASPRINTER};
 
 } // namespace
@@ -50,9 +49,7 @@ bool printProductDrawing(PPrint* p, const draw::ProductShape& shape) {
 
 bool writeProductDxf(const std::string& path, const draw::ProductShape& shape, std::string& error) {
     std::unique_ptr<PDxf> dxf(PDxf::Get());
-    bool drawn = false;
-    if (const gdi::OwnedDC dc = gdi::CreateDxfDC(dxf.get(), kSheetCaps, kMmPerPixel))
-        drawn = draw::DrawProductDrawing(dc.get(), kSheetWidth, kSheetHeight, shape);
+    const bool drawn = draw::DrawProductDrawingDxf(dxf.get(), shape);
     // Written whole through a stream in memory: an older file stays until
     // the new one is complete.
     std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));

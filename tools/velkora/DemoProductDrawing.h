@@ -27,8 +27,8 @@ std::vector<ProductSheet> productSheets(int hTech, const std::vector<DeviceSelec
 // (the line then ends); false when the drawing engine refused it.
 bool printProductDrawing(PPrint* p, const draw::ProductShape& shape);
 
-// Writes the sheet as a DXF file in millimetres of the A3 sheet, whole or
-// not at all; false with a message.
+// Writes the sheet as a DXF file in model millimetres (1:1), whole or not
+// at all; false with a message.
 bool writeProductDxf(const std::string& path, const draw::ProductShape& shape, std::string& error);
 
 } // namespace velkora::cli
