@@ -28,8 +28,8 @@ struct LayerSpec {
 // The layers of a technical drawing, indexed by line role (none for an
 // unspecified one), and the texts' layer.
 constexpr LayerSpec kRoleLayers[] = {{nullptr, 0, nullptr},          {"OUTLINE", 7, "CONTINUOUS"},
-                                     {"HIDDEN", 5, "HIDDEN"},        {"CENTER", 1, "CENTER"},
-                                     {"DIMENSION", 3, "CONTINUOUS"}, {"FRAME", 8, "CONTINUOUS"}};
+                                     {"HIDDEN", 8, "HIDDEN"},        {"CENTER", 1, "CENTER"},
+                                     {"DIMENSION", 3, "CONTINUOUS"}, {"FRAME", 7, "CONTINUOUS"}};
 static_assert(std::size(kRoleLayers) == size_t(LineRole::Frame) + 1);
 constexpr LayerSpec kTextLayer{"TEXT", 7, "CONTINUOUS"};
 

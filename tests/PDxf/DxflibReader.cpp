@@ -1,5 +1,7 @@
 #include "DxflibReader.h"
 
+#include "velkora/CodePages.h"
+
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 
@@ -61,9 +63,11 @@ public:
     }
     void addSolid(const DL_SolidData& d) override { entity("SOLID", corners(d)); }
     void add3dFace(const DL_3dFaceData& d) override { entity("3DFACE", corners(d)); }
+    // Texts as ezdxf gives them: the file's code page, 1252, in UTF-8.
     void addText(const DL_TextData& d) override {
-        entity("TEXT", point(d.ipx, d.ipy, d.ipz) + " " + number(d.height) + " \"" + d.text +
-                           "\" " + (d.style.empty() ? "STANDARD" : d.style) + " " +
+        const std::string text = convertCodePage(d.text, 1252, kCodePageUtf8);
+        entity("TEXT", point(d.ipx, d.ipy, d.ipz) + " " + number(d.height) + " \"" + text + "\" " +
+                           (d.style.empty() ? "STANDARD" : d.style) + " " +
                            std::to_string(d.hJustification) + " " +
                            std::to_string(d.vJustification) + " " + number(d.angle * 180 / M_PI));
     }

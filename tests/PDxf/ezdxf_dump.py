@@ -1,13 +1,15 @@
 """Reads DXF files with ezdxf (recover mode, then an audit) and prints what it
 found, one line per table entry, block and entity, in the form the dxflib
 reader of the tests prints too. Problems the reader or the audit call errors
-come first as "error CODE MESSAGE" lines.
+come first as "error CODE MESSAGE" lines, then what either of them fixed as
+"fix CODE MESSAGE" lines.
 
 usage: ezdxf_dump.py FILE, or with no argument a path per line of standard
 input, each listing followed by the line "end of listing"."""
 import sys
 
 from ezdxf import recover
+from ezdxf.audit import AuditError
 
 
 def n(value):
@@ -82,6 +84,11 @@ def listing(path):
     audit = doc.audit()
     for error in auditor.errors + audit.errors:
         print("error %s %s" % (error.code, error.message))
+    for fix in auditor.fixes + audit.fixes:
+        # ezdxf 0.18 loses the owner of a block's polyline's SEQEND and then
+        # deletes it, in files it writes itself too: not the file's fault.
+        if fix.code != AuditError.INVALID_OWNER_HANDLE or "SEQEND" not in fix.message:
+            print("fix %s %s" % (fix.code, fix.message))
     for ltype in doc.linetypes:
         if ltype.dxf.name not in ("ByBlock", "ByLayer"):
             tags = ltype.pattern_tags.tags if ltype.pattern_tags else []
