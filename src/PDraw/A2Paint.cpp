@@ -332,7 +332,7 @@ int velkora::draw::paintActive2DPicture(PDraw& draw, gdi::HDC hdc, Cgm_edgepic& 
             texts.texts.push_back(std::move(text));
     Cgm_model result;
     gm_edgepic_to_polypic(&texts, kJoinTolerance, &result);
-    gm_model_trans_from_cs(&result, PDrawAccess::of(draw).view.vpcsToDcs);
+    gm_model_trans_from_cs(&result, d.view.vpcsToDcs);
     return painter.paint(result);
 }
 

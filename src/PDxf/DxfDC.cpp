@@ -32,6 +32,10 @@ constexpr LayerSpec kRoleLayers[] = {{nullptr, 0, nullptr},          {"OUTLINE",
                                      {"DIMENSION", 3, "CONTINUOUS"}, {"FRAME", 7, "CONTINUOUS"}};
 static_assert(std::size(kRoleLayers) == size_t(LineRole::Frame) + 1);
 constexpr LayerSpec kTextLayer{"TEXT", 7, "CONTINUOUS"};
+// The size of the linetypes' patterns on the device's paper, against their
+// nominal one: a long dash of 8 mm, a hidden line's dash of 1.6 mm, as a
+// drawing's thin lines have them.
+constexpr double kLinetypeScale = 0.25;
 
 // The style of stroke texts: Arial, a font every CAD program has, at the
 // width at which a text runs about as long as in the stroke font.
@@ -107,7 +111,7 @@ void DxfDC::addLayers() {
         dxf_.Add_Layer(kTextLayer.name, kTextLayer.color, kTextLayer.linetype);
     // Drawing units in a millimetre of the device's paper.
     const double unitsPerMm = unitsPerPixel_ * GetDeviceCaps(gdi::LOGPIXELSX) / 25.4;
-    dxf_.SetLTScale(0.5 * unitsPerMm);
+    dxf_.SetLTScale(kLinetypeScale * unitsPerMm);
 }
 
 DxfDC::Look DxfDC::lookOf(const gdi::DevicePaint& paint) {

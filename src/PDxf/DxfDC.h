@@ -9,13 +9,14 @@
 //
 // It keeps CAD data (KeepsCadData): texts of a stroke font become TEXT
 // entities of the style ARIAL (Arial narrowed to the stroke font's width),
-// Ellipse and Arc calls CIRCLE and ARC entities. What a pen of a role draws (gdi::LineRole) goes on
-// the role's layer, coloured and styled by the layer; stroke texts of such pens go on the layer
-// TEXT. The first of them adds the layers of a technical drawing (OUTLINE, HIDDEN, CENTER,
-// DIMENSION, TEXT, FRAME) with the linetypes HIDDEN and CENTER, and sets the linetype scale so that
-// the patterns show at half their nominal size on the device's paper. Everything else goes on layer
-// 0 with the nearest colour of the DXF palette and, for a styled pen, a standard linetype (DASHED,
-// DOT, DASHDOT, DIVIDE).
+// Ellipse and Arc calls CIRCLE and ARC entities. What a pen of a role
+// (gdi::LineRole) draws goes on the role's layer, coloured and styled by the
+// layer, and stroke texts drawn with such a pen on the layer TEXT. The first
+// of them adds the layers of a technical drawing (OUTLINE, HIDDEN, CENTER,
+// DIMENSION, FRAME, TEXT) with the linetypes HIDDEN and CENTER, and sets the
+// linetype scale for the device's paper. Everything else goes on layer 0
+// with the nearest colour of the DXF palette and, for a styled pen, a
+// standard linetype (DASHED, DOT, DASHDOT, DIVIDE).
 //
 //   std::unique_ptr<PDxf> dxf(PDxf::Get());
 //   velkora::dxf::DxfDC dc(*dxf, {1680, 1188, 102, 102, 24, DT_RASPRINTER}, 0.25);

@@ -111,7 +111,7 @@ TEST(DxfDC, TechnicalDrawingGoesOnLayersWithTextsAndArcs) {
           "LINE 0 CONTINUOUS 1 0 5 0 50 5 0\n"})
         EXPECT_NE(listing.find(expected), std::string::npos) << expected << "\n" << listing;
     EXPECT_EQ(listing.find("layer OUTLINE"), listing.rfind("layer OUTLINE")) << listing;
-    EXPECT_NE(velkora::test::dxfText(*dxf).find("$LTSCALE\r\n 40\r\n2.5\r\n"), std::string::npos);
+    EXPECT_NE(velkora::test::dxfText(*dxf).find("$LTSCALE\r\n 40\r\n1.25\r\n"), std::string::npos);
 
     const auto recording = velkora::gdi::CreateRecordingDC({400, 200});
     EXPECT_FALSE(recording->StrokeTextOut(StrokeText{"250", {0, 0}, 20, 60, 1, 0, TA_LEFT}));

@@ -57,7 +57,16 @@ TEST_F(DxfNamesTest, StandardLinetypesComeOnceWithTheirOwnPatterns) {
         dxf->Line("0", 0, 0, 0, 10, 0, 0, 0, 0, 1, type, 256, 0);
     dxf->SetInchUnits(true);
     dxf->Line("0", 0, 0, 0, 10, 0, 0, 0, 0, 1, "DOT", 256, 0);
+    // A layer's standard linetype comes with it; layers and styles are found
+    // as their names are stored, regardless of case.
+    dxf->Add_Layer("Pipe Run", 5, "PHANTOM");
+    dxf->Add_Style("Iso", 0, "isocp.shx", 1, 0, 0, nullptr);
+    EXPECT_TRUE(dxf->HasLayer("PIPE RUN") && dxf->HasLayer("pipe_run") && dxf->HasStyle("ISO"));
+    EXPECT_FALSE(dxf->HasLayer("Pipe") || dxf->HasLayer("Iso") || dxf->HasStyle("Pipe Run") ||
+                 dxf->HasLayer(nullptr) || dxf->HasStyle("A/B"));
     const std::string listing = readBack(*dxf);
+    EXPECT_NE(listing.find("linetype PHANTOM \"Phantom "), std::string::npos) << listing;
+    EXPECT_NE(listing.find("layer Pipe_Run 5 PHANTOM\n"), std::string::npos) << listing;
     EXPECT_NE(listing.find("\"Solid line\" \n"
                            "linetype HIDDEN \"Hidden __ __ __ __ __ __ __ __ __ __ __ __ __ "
                            "__\" 6.35 -3.175\n"

@@ -102,7 +102,11 @@ def test_a_dxf_drawing_reads_back(tmp_path, catalogue):
     doc = ezdxf.readfile(path)
     kinds = {e.dxftype() for e in doc.modelspace()}
     assert {"LINE", "POLYLINE", "CIRCLE", "ARC", "TEXT"} <= kinds
-    assert len(doc.modelspace()) > 200
-    assert "Ø 250 mm" in [e.dxf.text for e in doc.modelspace().query("TEXT")]
+    texts = [e.dxf.text for e in doc.modelspace().query("TEXT")]
+    assert "Ø 250 mm" in texts
+    # The product in model millimetres, on layers: its inlet a circle of
+    # radius 125, its code a text.
+    assert [c.dxf.radius for c in doc.modelspace().query('CIRCLE[layer=="OUTLINE"]')] == [125]
+    assert "VKQ-600-250" in [e.dxf.text for e in doc.modelspace().query('TEXT[layer=="TEXT"]')]
     with pytest.raises(velkora.OutputError, match="Layer not exist"):
         drawing.line(0, 0, 1, 1, layer="MISSING")

@@ -158,8 +158,9 @@ TEST_F(DemoRun, RtfReportBesideThePdfHoldsEveryPartAndDiagram) {
 }
 
 // Each product's drawing: a report page that every device of the product
-// refers to, and a DXF file of the A3 sheet in millimetres that ezdxf reads
-// without an error.
+// refers to, and a DXF file that ezdxf reads without an error or a fix, in
+// model millimetres (the 1:10 sheet spans 4200 x 2970, the linetypes at a
+// quarter of their size on its paper) with the title block's texts as texts.
 TEST_F(DemoRun, ProductDrawingsOnTheirPagesAndAsDxf) {
     ASSERT_EQ(run_->result.status, 0) << run_->result.err;
     EXPECT_NE(run_->result.out.find("drawings: 6 product drawings"), std::string::npos);
@@ -169,17 +170,23 @@ TEST_F(DemoRun, ProductDrawingsOnTheirPagesAndAsDxf) {
     EXPECT_NE(page3.find("Product drawing, dimensions in mm"), std::string::npos);
     const std::string text = squeezed(runTool("pdftotext -layout '" + run_->pdf() + "' -"));
     EXPECT_NE(text.find("Product drawing: page 3"), std::string::npos);
-    const std::string read =
-        runTool("/usr/bin/python3 -c 'import sys\nfrom ezdxf import recover\n"
-                "doc, auditor = recover.readfile(sys.argv[1])\n"
-                "print(len(auditor.errors) + len(doc.audit().errors), len(doc.modelspace()), "
-                "doc.header[\"$EXTMAX\"])' '" +
-                run_->dir.file("drawings/VKQ-600-250.dxf") + "' 2>&1");
-    int errors = -1, entities = 0;
-    ASSERT_EQ(std::sscanf(read.c_str(), "%d %d", &errors, &entities), 2) << read;
-    EXPECT_EQ(errors, 0);
-    EXPECT_GT(entities, 300); // views, dimensions, frame, title block
-    EXPECT_NE(read.find("(420.0, 297.0"), std::string::npos) << read;
+    const std::string read = runTool(
+        "/usr/bin/python3 -c 'import sys\nfrom ezdxf import recover\n"
+        "doc, auditor = recover.readfile(sys.argv[1])\naudit = doc.audit()\n"
+        "print(len(auditor.errors + audit.errors + auditor.fixes + audit.fixes), "
+        "doc.header[\"$INSUNITS\"], doc.header[\"$LTSCALE\"], doc.header[\"$EXTMAX\"], "
+        "sorted(e.dxf.text for e in doc.modelspace().query(\"TEXT[layer==\\\"TEXT\\\"]\")))' '" +
+        run_->dir.file("drawings/VKQ-600-250.dxf") + "' 2>&1");
+    int faults = -1, units = 0;
+    double linetypeScale = 0;
+    ASSERT_EQ(std::sscanf(read.c_str(), "%d %d %lf", &faults, &units, &linetypeScale), 3) << read;
+    EXPECT_EQ(faults, 0);
+    EXPECT_EQ(units, 4); // millimetres
+    EXPECT_EQ(linetypeScale, 2.5);
+    EXPECT_NE(read.find("(4200.0, 2970.0, 0.0)"), std::string::npos) << read;
+    for (const char* text : {"'1:10'", "'Square ceiling diffuser 600x600, 4-way'", "'VK-430250'",
+                             "'VKQ-600-250'", "'\xC3\x98" "250'"})
+        EXPECT_NE(read.find(text), std::string::npos) << text << "\n" << read;
 }
 
 // German: decimal commas, headings that fit; the diagrams as pictures too,
