@@ -148,9 +148,7 @@ TEST(DxfDC, ProductDrawingsAreModelMillimetresOnLayers) {
     cases[0].expected = {"CIRCLE OUTLINE BYLAYER 256 3400 2250 0 125\n",
                          "TEXT TEXT BYLAYER 256 1356.75 1989 0 35 \"600\" ARIAL 1 0 0\n",
                          "TEXT TEXT BYLAYER 256 2330 490 0 50 \"VKQ-600-250\" ARIAL 0 0 0\n",
-                         "\"1:10\" ARIAL 2 0 0\n",
-                         "\"\xC3\x98"
-                         "250\" ARIAL 1 0 45\n"};
+                         "\"1:10\" ARIAL 2 0 0\n", "\"Ø250\" ARIAL 1 0 45\n"};
     cases[1].what = "a unit with a hatch and a wide outlet spigot";
     cases[1].shape.casing[0] = 800, cases[1].shape.casing[1] = 400, cases[1].shape.casing[2] = 300;
     cases[1].shape.inletDiameter = 160, cases[1].shape.inletLength = 50;

@@ -185,7 +185,7 @@ TEST_F(DemoRun, ProductDrawingsOnTheirPagesAndAsDxf) {
     EXPECT_EQ(linetypeScale, 2.5);
     EXPECT_NE(read.find("(4200.0, 2970.0, 0.0)"), std::string::npos) << read;
     for (const char* text : {"'1:10'", "'Square ceiling diffuser 600x600, 4-way'", "'VK-430250'",
-                             "'VKQ-600-250'", "'\xC3\x98" "250'"})
+                             "'VKQ-600-250'", "'Ø250'"})
         EXPECT_NE(read.find(text), std::string::npos) << text << "\n" << read;
 }
 
