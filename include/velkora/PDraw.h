@@ -375,7 +375,8 @@ public:
     /// Clipping to the box Min..Max (when `on`): 0, or -1 for null corners.
     int SetClipping(bool on, const double Min[3], const double Max[3]);
     /// Pans and scales so that the zoom rectangle (client pixels of hwnd)
-    /// fills the window; then invalidates the window.
+    /// fills the window; then marks the window to be painted again, erased
+    /// (InvalidateRect).
     int ZoomWindow(HWND hwnd, const velkora::gdi::RECT& r);
 
     /// @{
