@@ -12,10 +12,16 @@
 ///
 /// Results are 0 for success and negative for a refused call unless a member
 /// says otherwise; every refusal is reported through PDebug first.
+///
+/// The windows the members take are windows of the window model
+/// (velkora/WindowModel.h): the engine paints on a window's device context
+/// (GetDC), marks it to be painted again (InvalidateRect) and, for the
+/// rubber-band selection, captures the mouse and confines the cursor.
 #include "velkora/Export.h"
 #include "velkora/GeometryTypes.h"
 #include "velkora/PDrawDimension.h"
 #include "velkora/PVector.h"
+#include "velkora/WindowHandle.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,8 +29,6 @@
 namespace velkora::gdi {
 class DeviceContext;
 using HDC = DeviceContext*;
-struct Window;
-using HWND = Window*; ///< a window of the window system (velkora/WindowModel.h)
 struct RECT;
 using HGDIOBJ = int32_t;
 using HPEN = HGDIOBJ;
@@ -199,8 +203,9 @@ public:
     /// The back-end of the drawing operations (and a second mode kept with
     /// it); 0.
     int SetDrawMode(DR_MODE mode, DR_MODE mode2);
-    /// The window of the state (rubber-band selection, Active 2D output); 0.
-    int SetHWND(velkora::gdi::HWND hwnd);
+    /// The window of the state (rubber-band selection, insertion points,
+    /// Active 2D output without a device context); 0.
+    int SetHWND(HWND hwnd);
     /// The device context the state draws on (not owned); 0.
     int SetHDC(velkora::gdi::HDC hdc);
     /// The id of the objects drawn next (OpenGL selection name); returns the
@@ -213,7 +218,7 @@ public:
     /// The device context of SetHDC.
     velkora::gdi::HDC GetHDC();
     /// The window of SetHWND.
-    velkora::gdi::HWND GetHWND();
+    HWND GetHWND();
     /// The draw mode of SetDrawMode.
     DR_MODE GetDrawMode();
     /// When on, the device-context output takes x and y of every point as
@@ -296,7 +301,7 @@ public:
     int GlSetLightsAtEye();
     /// Realises the palette of an 8-bit device for the window; the number of
     /// system colours that changed (the window is invalidated when any did).
-    int GlOnWmQueryNewPalette(velkora::gdi::HWND hwnd);
+    int GlOnWmQueryNewPalette(HWND hwnd);
     /// @{
     /// OpenGL picking: what is drawn between GlBeginPick and GlEndPick is
     /// not shown but tested against the 5 x 5 pixels around the device point
@@ -327,16 +332,23 @@ public:
     bool GetIntersection(int i, int* kind, double pFCS[3], double pECS[3], double pWCS[3],
                          double pVPCS[3], double pDCS[3]);
     /// @{
-    /// Rubber-band selection on the state's window: a dotted XOR crosshair
-    /// follows the cursor until the first button press, then a dotted XOR
-    /// frame to the second corner. The handlers return 0 for a message that
-    /// is not the selection's, 1 when consumed, 2 when it was cancelled.
-    int SelectAreaStart(velkora::gdi::HWND hwnd, int n);
-    int SelectAreaEnd(velkora::gdi::HWND hwnd);
+    /// Rubber-band selection on the state's window (SetHWND; else `hwnd`):
+    /// a dotted XOR crosshair follows the cursor until the first button
+    /// press, then a dotted XOR frame to the second corner. SelectAreaStart
+    /// captures the mouse for the window, confines the cursor to the client
+    /// area of `hwnd` and shows the crosshair at the cursor (-1 when `hwnd`
+    /// is no window); SelectAreaEnd erases what shows and releases the
+    /// capture and the cursor. The handlers take the client coordinates of
+    /// the mouse messages and return 0 for a message that is not the
+    /// selection's, 1 when consumed, 2 when it was cancelled (a press before
+    /// the cursor moved or outside the window). SelectAreaGetRectangle gives
+    /// the corners of the last frame (client coordinates).
+    int SelectAreaStart(HWND hwnd, int n);
+    int SelectAreaEnd(HWND hwnd);
     velkora::gdi::RECT SelectAreaGetRectangle();
-    int SelectAreaOnLButtonDown(velkora::gdi::HWND hwnd, int x, int y);
-    int SelectAreaOnMouseMove(velkora::gdi::HWND hwnd, int x, int y);
-    int SelectAreaOnLButtonUp(velkora::gdi::HWND hwnd, int x, int y);
+    int SelectAreaOnLButtonDown(HWND hwnd, int x, int y);
+    int SelectAreaOnMouseMove(HWND hwnd, int x, int y);
+    int SelectAreaOnLButtonUp(HWND hwnd, int x, int y);
     /// @}
 
     /// The view. Each change recomputes the matrices and invalidates the
@@ -363,8 +375,9 @@ public:
     /// Clipping to the box Min..Max (when `on`): 0, or -1 for null corners.
     int SetClipping(bool on, const double Min[3], const double Max[3]);
     /// Pans and scales so that the zoom rectangle (client pixels of hwnd)
-    /// fills the window; then invalidates the window.
-    int ZoomWindow(velkora::gdi::HWND hwnd, const velkora::gdi::RECT& r);
+    /// fills the window; then marks the window to be painted again, erased
+    /// (InvalidateRect).
+    int ZoomWindow(HWND hwnd, const velkora::gdi::RECT& r);
 
     /// @{
     /// The coordinate-system stack; the top is the current ECS.
@@ -531,7 +544,7 @@ public:
     int InspointInsert(int id, const double pWCS[3], velkora::gdi::HPEN pen,
                        velkora::gdi::HBRUSH brush);
     /// Squares of `size` pixels on the device context of the state's window.
-    int InspointDraw(velkora::gdi::HWND hwnd, int size);
+    int InspointDraw(HWND hwnd, int size);
     /// The id of the marker under a device point (the nearest the viewer
     /// among several), or 0.
     int InspointCheck(const double pDCS[3], int size);

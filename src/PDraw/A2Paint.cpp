@@ -1,13 +1,13 @@
 // Active 2D painting: the hidden-line model seen from the current eye, its
 // visible edges and texts painted on a device context.
 #include "PDraw/A2Paint.h"
-#include "Gdi/Window.h"
 #include "PDraw/ClipLine.h"
 #include "PDraw/DeviceText.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
 #include "ServiceLib/PolylineJoin.h"
 #include "ServiceLib/PolylineThinning.h"
+#include "velkora/WindowModel.h"
 
 #include <cmath>
 #include <cstdint>
@@ -34,19 +34,19 @@ public:
     explicit PaintContext(PDraw& draw) : hwnd_(draw.GetHWND()) {
         hdc_ = draw.GetHDC();
         if (!hdc_ && hwnd_) {
-            hdc_ = gdi::GetDC(hwnd_);
+            hdc_ = velkora::win::GetDC(hwnd_);
             fromWindow_ = hdc_ != nullptr;
         }
     }
     ~PaintContext() {
-        if (fromWindow_) gdi::ReleaseDC(hwnd_, hdc_);
+        if (fromWindow_) velkora::win::ReleaseDC(hwnd_, hdc_);
     }
     PaintContext(const PaintContext&) = delete;
     PaintContext& operator=(const PaintContext&) = delete;
     gdi::HDC get() const { return hdc_; }
 
 private:
-    gdi::HWND hwnd_;
+    HWND hwnd_;
     gdi::HDC hdc_ = nullptr;
     bool fromWindow_ = false;
 };

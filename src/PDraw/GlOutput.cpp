@@ -1,11 +1,11 @@
 // OpenGL output: the rendering context, the projection from the view, the
 // light and picking.
 #include "PDraw/GlOutput.h"
-#include "Gdi/Window.h"
 #include "PDraw/GlPalette.h"
 #include "PDraw/GlProjection.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
+#include "velkora/WindowModel.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -255,10 +255,10 @@ int PDraw::GlSetLightsAtEye() {
     return 0;
 }
 
-int PDraw::GlOnWmQueryNewPalette(gdi::HWND hwnd) {
+int PDraw::GlOnWmQueryNewPalette(HWND hwnd) {
     const gdi::HPALETTE palette = d_->gl.palette;
     if (!palette) return 0;
-    gdi::HDC dc = gdi::GetDC(hwnd);
+    gdi::HDC dc = velkora::win::GetDC(hwnd);
     if (!dc)
         return VK_FAIL(0, kSource, "PDraw::GlOnWmQueryNewPalette() : GetDC() failed : %s",
                        velkora::draw::systemError().c_str());
@@ -266,8 +266,8 @@ int PDraw::GlOnWmQueryNewPalette(gdi::HWND hwnd) {
     const int changed = gdi::RealizePalette(dc);
     if (old) gdi::SelectPalette(dc, old, true);
     gdi::RealizePalette(dc);
-    gdi::ReleaseDC(hwnd, dc);
-    if (changed > 0) gdi::InvalidateRect(hwnd, nullptr, true);
+    velkora::win::ReleaseDC(hwnd, dc);
+    if (changed > 0) velkora::win::InvalidateRect(hwnd, nullptr, true);
     return changed > 0 ? changed : 0;
 }
 

@@ -62,7 +62,7 @@ int PDraw::SetDrawMode(DR_MODE mode, DR_MODE mode2) {
     return 0;
 }
 
-int PDraw::SetHWND(velkora::gdi::HWND hwnd) {
+int PDraw::SetHWND(HWND hwnd) {
     d_->hwnd = hwnd;
     return 0;
 }
@@ -93,7 +93,7 @@ velkora::gdi::HDC PDraw::GetHDC() {
     return d_->hdc;
 }
 
-velkora::gdi::HWND PDraw::GetHWND() {
+HWND PDraw::GetHWND() {
     return d_->hwnd;
 }
 

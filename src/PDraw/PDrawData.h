@@ -100,7 +100,7 @@ struct PDrawData {
     DR_MODE drawMode{};
     DR_MODE drawMode2{};
     velkora::gdi::HDC hdc = nullptr;
-    velkora::gdi::HWND hwnd = nullptr;
+    HWND hwnd = nullptr;
     int objId = 0;
 
     velkora::draw::DrawView view;

@@ -1,8 +1,8 @@
 // Insertion-point markers: small squares at points of the drawing that the
 // host lets the user pick.
-#include "Gdi/Window.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
+#include "velkora/WindowModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,10 +45,10 @@ int PDraw::InspointInsert(int id, const double pWCS[3], velkora::gdi::HPEN pen,
     return static_cast<int>(d_->inspoints.size());
 }
 
-int PDraw::InspointDraw(velkora::gdi::HWND hwnd, int size) {
+int PDraw::InspointDraw(HWND hwnd, int size) {
     // The state's own window; the one given when the state has none.
-    velkora::gdi::HWND window = d_->hwnd ? d_->hwnd : hwnd;
-    velkora::gdi::HDC dc = velkora::gdi::GetDC(window);
+    HWND window = d_->hwnd ? d_->hwnd : hwnd;
+    velkora::gdi::HDC dc = velkora::win::GetDC(window);
     if (!dc) return VK_FAIL(-1, kSource, "PDraw::InspointDraw(): GetDC() failed.");
     // The host's device context comes back afterwards, and so do the
     // window context's pen and brush.
@@ -66,7 +66,7 @@ int PDraw::InspointDraw(velkora::gdi::HWND hwnd, int size) {
     }
     if (oldPen) dc->SelectObject(oldPen);
     if (oldBrush) dc->SelectObject(oldBrush);
-    velkora::gdi::ReleaseDC(window, dc);
+    velkora::win::ReleaseDC(window, dc);
     d_->hdc = hostDc;
     return 0;
 }

@@ -1,10 +1,10 @@
 // The view: eye, projection kind, device rectangle, scale, clipping and the
 // rectangle zoom.
-#include "Gdi/Window.h"
 #include "PDraw/GlOutput.h"
 #include "PDraw/PDrawData.h"
 #include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
+#include "velkora/WindowModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,12 +158,12 @@ int PDraw::SetClipping(bool on, const double Min[3], const double Max[3]) {
     return 0;
 }
 
-int PDraw::ZoomWindow(velkora::gdi::HWND hwnd, const velkora::gdi::RECT& r) {
+int PDraw::ZoomWindow(HWND hwnd, const velkora::gdi::RECT& r) {
     const velkora::draw::DrawView& v = d_->view;
     if (!v.fDevGiven || !v.fScaleGiven || !v.fVpGiven || v.ScaleDW <= 1e-10)
         return VK_FAIL(-1, kSource, "PDraw::ZoomWindow(): the view is not set.");
     velkora::gdi::RECT client;
-    if (!velkora::gdi::GetClientRect(hwnd, &client))
+    if (!velkora::win::GetClientRect(hwnd, &client))
         return VK_FAIL(-1, kSource, "PDraw::ZoomWindow(): hwnd==NULL.");
     // In 64 bits: sums and differences of any two 32-bit coordinates fit.
     const auto span = [](int64_t a, int64_t b) {
@@ -182,6 +182,6 @@ int PDraw::ZoomWindow(velkora::gdi::HWND hwnd, const velkora::gdi::RECT& r) {
     const double move[3] = {dx / s, -dy / s, 0};
     MoveEyeCenter(move);
     SetScale(s / std::max(w / wc, h / hc));
-    velkora::gdi::InvalidateRect(hwnd, nullptr, true);
+    velkora::win::InvalidateRect(hwnd, nullptr, true);
     return 0;
 }

@@ -1,6 +1,6 @@
-#include "Gdi/Window.h"
 #include "PDraw/DrawFixture.h"
 #include "PDraw/ViewPipeline.h"
+#include "velkora/WindowModel.h"
 
 #include <gtest/gtest.h>
 
@@ -174,24 +174,30 @@ TEST(View, MoveEyeCenterAlongTheScreen) {
 TEST(View, ZoomWindow) {
     LogCapture log;
     PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
-    velkora::gdi::Window window;
-    window.client = {0, 0, 200, 100};
-    EXPECT_EQ(draw.ZoomWindow(&window, window.client), -1);
+    namespace win = velkora::win;
+    const HWND window = win::CreateWindowExW(0, L"View", L"", 0, 0, 0, 200, 100, nullptr, nullptr,
+                                             nullptr, nullptr);
+    const velkora::gdi::RECT client{0, 0, 200, 100};
+    EXPECT_EQ(draw.ZoomWindow(window, client), -1);
     setExampleView(draw);
     const auto& view = stateOf(draw).view;
 
-    // The whole client area: nothing changes.
-    ASSERT_EQ(draw.ZoomWindow(&window, window.client), 0);
+    // The whole client area: nothing changes; the window is to be painted
+    // again, erased.
+    ASSERT_EQ(draw.ZoomWindow(window, client), 0);
     EXPECT_EQ(view.ScaleDW, 2);
     EXPECT_EQ(view.EyeCenter[0], 0);
-    EXPECT_TRUE(window.invalid);
-    EXPECT_TRUE(window.erase);
+    win::PAINTSTRUCT paint;
+    ASSERT_NE(win::BeginPaint(window, &paint), nullptr);
+    EXPECT_TRUE(paint.fErase);
+    EXPECT_EQ(paint.rcPaint, client);
+    win::EndPaint(window, &paint);
 
     // The middle of the right half: the view centres on it and doubles the
     // scale, so the rectangle's corners land on the client's.
     const velkora::gdi::RECT right{100, 25, 200, 75};
     const double corner[3] = {0, 12.5, 0};
-    ASSERT_EQ(draw.ZoomWindow(&window, right), 0);
+    ASSERT_EQ(draw.ZoomWindow(window, right), 0);
     EXPECT_EQ(view.ScaleDW, 4);
     double d[3];
     toDevice(draw, corner, d);
@@ -201,16 +207,19 @@ TEST(View, ZoomWindow) {
     // Empty rectangles and client areas are refused; nothing changes.
     log.reports.clear();
     const velkora::gdi::RECT flat{10, 10, 50, 10};
-    EXPECT_EQ(draw.ZoomWindow(&window, flat), -1);
-    velkora::gdi::Window empty;
-    EXPECT_EQ(draw.ZoomWindow(&empty, right), -1);
+    EXPECT_EQ(draw.ZoomWindow(window, flat), -1);
+    const HWND empty =
+        win::CreateWindowExW(0, L"View", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(draw.ZoomWindow(empty, right), -1);
     EXPECT_EQ(draw.ZoomWindow(nullptr, right), -1);
     EXPECT_EQ(view.ScaleDW, 4);
     EXPECT_EQ(log.count("Error"), 3u);
     // The widest rectangle there is: no overflow, a far smaller scale.
     const velkora::gdi::RECT widest{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
-    EXPECT_EQ(draw.ZoomWindow(&window, widest), 0);
+    EXPECT_EQ(draw.ZoomWindow(window, widest), 0);
     EXPECT_NEAR(view.ScaleDW, 4 * 100 / 4294967295.0, 1e-15);
+    win::DestroyWindow(empty);
+    win::DestroyWindow(window);
 }
 
 TEST(View, DeviceScaleAndClippingInput) {
