@@ -3,7 +3,7 @@
 // other. Both are drawn with the XOR raster operation, so drawing a figure
 // again erases it and the picture below comes back unchanged.
 #include "Gdi/Mouse.h"
-#include "PDraw/PDrawData.h"
+#include "PDraw/HitTestState.h"
 #include "PLib/Report.h"
 
 #include <algorithm>
@@ -79,12 +79,12 @@ velkora::draw::SelectionState::~SelectionState() {
 }
 
 int PDraw::SelectAreaStart(gdi::HWND hwnd, int n) {
-    SelectionState& s = d_->selection;
+    SelectionState& s = velkora::draw::selectionState(*this);
     if (s.state != kIdle) SelectAreaEnd(hwnd);
     gdi::RECT client;
     if (!gdi::GetClientRect(hwnd, &client))
         return VK_FAIL(-1, kSource, "PDraw::SelectAreaStart(): hwnd==NULL.");
-    s.window = d_->hwnd ? d_->hwnd : hwnd;
+    s.window = GetHWND() ? GetHWND() : hwnd;
     gdi::SetCapture(s.window);
     s.state = kStarted;
     s.n = n;
@@ -99,7 +99,7 @@ int PDraw::SelectAreaStart(gdi::HWND hwnd, int n) {
 }
 
 int PDraw::SelectAreaEnd(gdi::HWND) {
-    SelectionState& s = d_->selection;
+    SelectionState& s = velkora::draw::selectionState(*this);
     eraseShown(s);
     s.state = kIdle;
     if (gdi::GetCapture() == s.window) gdi::ReleaseCapture();
@@ -109,14 +109,14 @@ int PDraw::SelectAreaEnd(gdi::HWND) {
     return 0;
 }
 
-gdi::RECT PDraw::SelectAreaGetRectangle() {
-    const SelectionState& s = d_->selection;
+gdi::RECT PDraw::SelectAreaGetRectangle() const {
+    const SelectionState& s = velkora::draw::selectionState(*this);
     return {std::min(s.first.x, s.second.x), std::min(s.first.y, s.second.y),
             std::max(s.first.x, s.second.x), std::max(s.first.y, s.second.y)};
 }
 
 int PDraw::SelectAreaOnMouseMove(gdi::HWND, int x, int y) {
-    SelectionState& s = d_->selection;
+    SelectionState& s = velkora::draw::selectionState(*this);
     const gdi::POINT p = clampedInto(s.bounds, {fromMessage(x), fromMessage(y)});
     switch (s.state) {
     case kStarted:
@@ -139,7 +139,7 @@ int PDraw::SelectAreaOnMouseMove(gdi::HWND, int x, int y) {
 }
 
 int PDraw::SelectAreaOnLButtonDown(gdi::HWND, int x, int y) {
-    SelectionState& s = d_->selection;
+    SelectionState& s = velkora::draw::selectionState(*this);
     if (s.state == kIdle) return 0;
     if (s.state != kStarted && s.state != kCrosshair) return 1;
     crosshair(s);
@@ -154,7 +154,7 @@ int PDraw::SelectAreaOnLButtonDown(gdi::HWND, int x, int y) {
 }
 
 int PDraw::SelectAreaOnLButtonUp(gdi::HWND, int x, int y) {
-    SelectionState& s = d_->selection;
+    SelectionState& s = velkora::draw::selectionState(*this);
     if (s.state == kIdle) return 0;
     eraseShown(s);
     s.second = clampedInto(s.bounds, {fromMessage(x), fromMessage(y)});

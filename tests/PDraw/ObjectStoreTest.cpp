@@ -1,3 +1,4 @@
+#include "PDraw/ObjectStore.h"
 #include "PDraw/DrawFixture.h"
 #include "PDraw/ProjectObjects.h"
 #include "support/TempDir.h"
@@ -12,8 +13,8 @@
 
 namespace {
 
+using velkora::draw::objectStore;
 using velkora::test::LogCapture;
-using velkora::test::stateOf;
 
 TEST(ObjectStore, HandlesAreNeverReused) {
     LogCapture log;
@@ -165,7 +166,7 @@ TEST(ObjectStore, ManyObjectsAcrossManyBlocksWithDeletes) {
     for (long h = 10000; h < 10000 + kObjects; h += 3)
         draw.DeleteObj(h);
     // Each object holds 4 + about 11 + 24 bytes: a dozen blocks.
-    EXPECT_GE(stateOf(draw).data.blockCount(), 10);
+    EXPECT_GE(objectStore(draw).data.blockCount(), 10);
     Pvector<long, 32> list;
     EXPECT_EQ(draw.GetObjList(list), kObjects - kObjects / 3);
     for (int k = 0; k < list.count(); ++k) {
@@ -192,7 +193,7 @@ TEST(ObjectStore, ValueLargerThanABlockGetsItsOwnBlock) {
     draw.SetIntAtt(h, 3, 33);
     // The big value sits in a block of its own; the first block keeps
     // filling.
-    EXPECT_EQ(stateOf(draw).data.blockCount(), 2);
+    EXPECT_EQ(objectStore(draw).data.blockCount(), 2);
     EXPECT_EQ(std::strlen(draw.GetStringAtt(h, 2)), big.size() - 1);
     EXPECT_EQ(draw.GetIntAtt(h, 1), 11);
     EXPECT_EQ(draw.GetIntAtt(h, 3), 33);
@@ -209,7 +210,7 @@ void trackedRelease(void* block) {
 TEST(ObjectStore, FailedAllocationChangesNothing) {
     LogCapture log;
     PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
-    velkora::draw::DataArea& area = stateOf(draw).data;
+    velkora::draw::DataArea& area = objectStore(draw).data;
     area.setAllocator(flakyAllocate, trackedRelease);
     const long h = draw.CreateObj();
     draw.SetIntAtt(h, 1, 5);
