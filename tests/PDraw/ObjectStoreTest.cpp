@@ -152,6 +152,33 @@ TEST(ObjectStore, TypedAttributesKeepTheirValues) {
     EXPECT_TRUE(log.reports.empty());
 }
 
+// A host holding the state const reads what was written; reading changes
+// no object (a project reader only makes the private database).
+TEST(ObjectStore, ReadingThroughAConstStateChangesNothing) {
+    velkora::test::DataOnSearchPath data;
+    LogCapture log;
+    PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
+    const long h = draw.CreateObj();
+    const double p[3] = {1, 2, 3};
+    ASSERT_EQ(draw.SetIntAtt(h, 5, 42), 0);
+    ASSERT_EQ(draw.SetPointAtt(h, 6, p), 0);
+    ASSERT_EQ(draw.SetStringAtt(h, 7, "text"), 0);
+    const PDraw& reader = draw;
+    const uint64_t revision = objectStore(draw).revision;
+
+    EXPECT_EQ(reader.GetIntAtt(h, 5), 42);
+    double q[3] = {0, 0, 0};
+    EXPECT_EQ(reader.GetPointAtt(h, 6, q), 1);
+    EXPECT_EQ(q[2], 3);
+    EXPECT_STREQ(reader.GetStringAtt(h, 7), "text");
+    Pvector<long, 32> list;
+    EXPECT_EQ(reader.GetObjList(list), 1);
+    EXPECT_EQ(objectStore(draw).hPrj, 0);
+    EXPECT_EQ(reader.GetIntAtt(1000001, 5), 0);
+    EXPECT_GT(objectStore(draw).hPrj, 0);
+    EXPECT_EQ(objectStore(draw).revision, revision);
+}
+
 TEST(ObjectStore, ManyObjectsAcrossManyBlocksWithDeletes) {
     LogCapture log;
     PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
