@@ -7,9 +7,9 @@
 #include "PDraw/DeviceText.h"
 #include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
-#include "velkora/PDraw.h"
 #include "ServiceLib/PolylineJoin.h"
 #include "ServiceLib/PolylineThinning.h"
+#include "velkora/PDraw.h"
 
 #include <cmath>
 #include <cstdint>
