@@ -214,13 +214,13 @@ public:
     /// A pointer the host keeps with the state; returns `p`.
     void* SetCustomPointer(void* p);
     /// The pointer of SetCustomPointer.
-    void* GetCustomPointer();
+    void* GetCustomPointer() const;
     /// The device context of SetHDC.
-    velkora::gdi::HDC GetHDC();
+    velkora::gdi::HDC GetHDC() const;
     /// The window of SetHWND.
-    HWND GetHWND();
+    HWND GetHWND() const;
     /// The draw mode of SetDrawMode.
-    DR_MODE GetDrawMode();
+    DR_MODE GetDrawMode() const;
     /// When on, the device-context output takes x and y of every point as
     /// device pixels and skips the view; returns the previous setting.
     bool SetDeviceCoordinates(bool on);
@@ -238,12 +238,12 @@ public:
     /// project handle deletes the project object.
     int DeleteObj(long hobj);
     /// Appends the handles in use in creation order; the number in the list.
-    int GetObjList(Pvector<long, 32>& list);
+    int GetObjList(Pvector<long, 32>& list) const;
     /// @{
     /// The handles in use in an array to give back with ReleaseObjList (null
     /// for an empty table); their number in *n.
-    long* GetObjList(int* n);
-    int ReleaseObjList(long* list);
+    long* GetObjList(int* n) const;
+    int ReleaseObjList(long* list) const;
     /// @}
 
     /// @{
@@ -253,7 +253,7 @@ public:
     /// handle. GetAtt gives the stored bytes (unaligned) and their number, or
     /// null. DeleteAtt: 1 removed, 0 there was none, or a code.
     int SetAtt(long hobj, long attid, const void* data, int size);
-    void* GetAtt(long hobj, long attid, int* size);
+    void* GetAtt(long hobj, long attid, int* size) const;
     int DeleteAtt(long hobj, long attid);
     /// @}
 
@@ -262,29 +262,30 @@ public:
     /// count (`type`); GetAtt fills `buffer` as Proj_GetAtt does. A local
     /// handle given to GetAtt with a null `type` reads the local attribute.
     int SetAtt(long hobj, int attid, short type, const void* data);
-    void* GetAtt(long hobj, int attid, short* type, void* buffer, int size);
+    void* GetAtt(long hobj, int attid, short* type, void* buffer, int size) const;
     /// @}
 
     /// @{
     /// Typed attributes: local objects keep them as bytes (Int 4, Float 4,
     /// Double 8, String length + 1, Point 24, CS 128), project objects in the
-    /// private project database (Int, Float, Double, String only). Getters
-    /// give 0 (null, false) for a missing value or one of another size.
+    /// private project database (Int, Float, Double, String only; made on
+    /// first use, by a getter too). Getters give 0 (null, false) for a
+    /// missing value or one of another size.
     int SetIntAtt(long hobj, long attid, int value);
     int SetFloatAtt(long hobj, long attid, float value);
     int SetDoubleAtt(long hobj, long attid, double value);
     int SetStringAtt(long hobj, long attid, const char* text);
     int SetPointAtt(long hobj, long attid, const double p[3]);
     int SetCSAtt(long hobj, long attid, const double cs[4][4]);
-    int GetIntAtt(long hobj, long attid);
-    float GetFloatAtt(long hobj, long attid);
-    double GetDoubleAtt(long hobj, long attid);
-    const char* GetStringAtt(long hobj, long attid);
+    int GetIntAtt(long hobj, long attid) const;
+    float GetFloatAtt(long hobj, long attid) const;
+    double GetDoubleAtt(long hobj, long attid) const;
+    const char* GetStringAtt(long hobj, long attid) const;
     /// @}
     /// @{
     /// 1 found (copied into res), 0 missing, negative for a refused call.
-    int GetPointAtt(long hobj, long attid, double res[3]);
-    int GetCSAtt(long hobj, long attid, double res[4][4]);
+    int GetPointAtt(long hobj, long attid, double res[3]) const;
+    int GetCSAtt(long hobj, long attid, double res[4][4]) const;
     /// @}
 
     /// @{
@@ -330,7 +331,7 @@ public:
     /// Intersection i (0 to 9) of the last mode 4 test: false for a free
     /// slot; the kind and the point at each level into the non-null outputs.
     bool GetIntersection(int i, int* kind, double pFCS[3], double pECS[3], double pWCS[3],
-                         double pVPCS[3], double pDCS[3]);
+                         double pVPCS[3], double pDCS[3]) const;
     /// @{
     /// Rubber-band selection on the state's window (SetHWND; else `hwnd`):
     /// a dotted XOR crosshair follows the cursor until the first button
@@ -345,7 +346,7 @@ public:
     /// the corners of the last frame (client coordinates).
     int SelectAreaStart(HWND hwnd, int n);
     int SelectAreaEnd(HWND hwnd);
-    velkora::gdi::RECT SelectAreaGetRectangle();
+    velkora::gdi::RECT SelectAreaGetRectangle() const;
     int SelectAreaOnLButtonDown(HWND hwnd, int x, int y);
     int SelectAreaOnMouseMove(HWND hwnd, int x, int y);
     int SelectAreaOnLButtonUp(HWND hwnd, int x, int y);
@@ -402,18 +403,18 @@ public:
     /// @{
     /// Faces of a box. GetFaceVector also takes the codes '+'·256 + 'X' (to
     /// '-'·256 + 'z') of the two-character face names.
-    Cgm_vector GetFaceVector(int face);
-    DR_FACE GetFace(const double v[3]);
-    DR_FACE OppositeFace(DR_FACE f);
-    int GetFaceDim(const double dim3D[3], int face, double resDim2D[3]);
+    Cgm_vector GetFaceVector(int face) const;
+    DR_FACE GetFace(const double v[3]) const;
+    DR_FACE OppositeFace(DR_FACE f) const;
+    int GetFaceDim(const double dim3D[3], int face, double resDim2D[3]) const;
     int GetFaceCS(int face, const double dimECS[3], double offset, double cs[4][4],
-                  double dim2D[3]);
+                  double dim2D[3]) const;
     /// @}
 
     /// Empties a box; 0, or -1 for null.
-    int MinMaxReset(DR_MINMAXPOINT* mmp);
+    int MinMaxReset(DR_MINMAXPOINT* mmp) const;
     /// Widens a box to hold p; -1 for null or a point that is not finite.
-    int MinMaxPoint(DR_MINMAXPOINT* mmp, const double p[3]);
+    int MinMaxPoint(DR_MINMAXPOINT* mmp, const double p[3]) const;
     /// @{
     /// Stores an object's extents (DRATT_MINMAX) in its ECS: a box of `dim`
     /// centred on the origin, a tube, its polygon points, its dimension line.
@@ -428,9 +429,9 @@ public:
     /// through `cs`, WCS to the eye's system, to device pixels), emptying
     /// the levels after it; 0, or a negative code when the level before is
     /// not valid or an argument is null.
-    int MinMaxECStoWCS(DR_MINMAXPOINTS* mmps, const double cs[4][4]);
-    int MinMaxWCStoVPCS(DR_MINMAXPOINTS* mmps);
-    int MinMaxVPCStoDCS(DR_MINMAXPOINTS* mmps);
+    int MinMaxECStoWCS(DR_MINMAXPOINTS* mmps, const double cs[4][4]) const;
+    int MinMaxWCStoVPCS(DR_MINMAXPOINTS* mmps) const;
+    int MinMaxVPCStoDCS(DR_MINMAXPOINTS* mmps) const;
     /// @}
     /// Recomputes the asked levels of every object in use and gathers their
     /// totals (each total may be null); 1 when there are no objects.
@@ -531,8 +532,13 @@ public:
     /// The OpenGL material of a pen (what SetPen does in DR_MODE_OPENGL).
     int CreateGLPen(int pen);
     int SetFunction_CreateGLPen(DR_FP_CREATEGLPEN fp);
+    /// @}
+    /// @{
+    /// The pen and font states, for the machinery to read and write.
     DR_PENSTATE& Pen();
+    const DR_PENSTATE& Pen() const;
     DR_FONTSTATE& Font();
+    const DR_FONTSTATE& Font() const;
     /// @}
     /// Line-font metrics: capital height, width of the 12-step grid (0: in
     /// proportion) and the extra advance after each character.
@@ -547,7 +553,7 @@ public:
     int InspointDraw(HWND hwnd, int size);
     /// The id of the marker under a device point (the nearest the viewer
     /// among several), or 0.
-    int InspointCheck(const double pDCS[3], int size);
+    int InspointCheck(const double pDCS[3], int size) const;
 
     /// @{
     /// Active 2D output (DR_MODE_ACTIVE2D): primitives are appended, in WCS,
@@ -580,8 +586,8 @@ public:
     /// @{
     /// 2 when hidden from the current eye, 0 or 1 when visible, -1 when the
     /// check failed (reported).
-    int GetWCSPointVisibility(const double p[3]);
-    int GetWCSLineVisibility(const double p1[3], const double p2[3]);
+    int GetWCSPointVisibility(const double p[3]) const;
+    int GetWCSLineVisibility(const double p1[3], const double p2[3]) const;
     /// @}
 
     /// Automatic dimensioning (velkora/PDrawDimension.h for the attributes).
@@ -641,10 +647,10 @@ public:
     int DimDeleteDimensions(int hPart);
     /// @{
     /// Handles into the list (appended): their number, or a code.
-    int DimGetDimensions(Pvector<long, 32>* list);
-    int DimGetDimensionsWithProceedFlag(Pvector<long, 32>* list);
+    int DimGetDimensions(Pvector<long, 32>* list) const;
+    int DimGetDimensionsWithProceedFlag(Pvector<long, 32>* list) const;
     int DimClearDimensionsProceedFlag();
-    int DimGetDimStyles(Pvector<long, 32>* list);
+    int DimGetDimStyles(Pvector<long, 32>* list) const;
     /// @}
     /// The settings a run takes when it is given none; they belong to the
     /// state and may be changed in place.
@@ -682,7 +688,7 @@ public:
     /// The system of the dimension-line plane of `face` (DR_FACE_NONE: the
     /// face turned to the viewer) at `offset` beyond `box`: 0, or -1.
     int DimGetDimensionLinesCoordinateSystem(double cs[4][4], DR_FACE face,
-                                             const DR_MINMAXPOINT* box, double offset);
+                                             const DR_MINMAXPOINT* box, double offset) const;
     /// The level sets (horizontal lines below and above, vertical lines left
     /// and right) and the working dimensions with their number.
     int DimGetDimensionLinesLevels(DR_DIMLEVELSET** below, DR_DIMLEVELSET** above,

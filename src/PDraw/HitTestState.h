@@ -55,4 +55,9 @@ struct SelectionState {
     gdi::HPEN pen = 0;
 };
 
+HitTestState& hitTestState(PDraw& draw);
+const HitTestState& hitTestState(const PDraw& draw);
+SelectionState& selectionState(PDraw& draw);
+const SelectionState& selectionState(const PDraw& draw);
+
 } // namespace velkora::draw

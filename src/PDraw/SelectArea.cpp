@@ -2,7 +2,9 @@
 // first button press fixes one corner and a dotted frame follows to the
 // other. Both are drawn with the XOR raster operation, so drawing a figure
 // again erases it and the picture below comes back unchanged.
-#include "PDraw/PDrawData.h"
+#include "Gdi/DeviceContext.h"
+#include "Gdi/GdiObjects.h"
+#include "PDraw/HitTestState.h"
 #include "PLib/Report.h"
 #include "velkora/WindowModel.h"
 
@@ -80,12 +82,12 @@ velkora::draw::SelectionState::~SelectionState() {
 }
 
 int PDraw::SelectAreaStart(HWND hwnd, int n) {
-    SelectionState& s = d_->selection;
+    SelectionState& s = velkora::draw::selectionState(*this);
     if (s.state != kIdle) SelectAreaEnd(hwnd);
     gdi::RECT client;
     if (!win::GetClientRect(hwnd, &client))
         return VK_FAIL(-1, kSource, "PDraw::SelectAreaStart(): hwnd==NULL.");
-    s.window = d_->hwnd ? d_->hwnd : hwnd;
+    s.window = GetHWND() ? GetHWND() : hwnd;
     win::SetCapture(s.window);
     s.state = kStarted;
     s.n = n;
@@ -105,7 +107,7 @@ int PDraw::SelectAreaStart(HWND hwnd, int n) {
 }
 
 int PDraw::SelectAreaEnd(HWND) {
-    SelectionState& s = d_->selection;
+    SelectionState& s = velkora::draw::selectionState(*this);
     eraseShown(s);
     s.state = kIdle;
     if (win::GetCapture() == s.window) win::ReleaseCapture();
@@ -115,14 +117,14 @@ int PDraw::SelectAreaEnd(HWND) {
     return 0;
 }
 
-gdi::RECT PDraw::SelectAreaGetRectangle() {
-    const SelectionState& s = d_->selection;
+gdi::RECT PDraw::SelectAreaGetRectangle() const {
+    const SelectionState& s = velkora::draw::selectionState(*this);
     return {std::min(s.first.x, s.second.x), std::min(s.first.y, s.second.y),
             std::max(s.first.x, s.second.x), std::max(s.first.y, s.second.y)};
 }
 
 int PDraw::SelectAreaOnMouseMove(HWND, int x, int y) {
-    SelectionState& s = d_->selection;
+    SelectionState& s = velkora::draw::selectionState(*this);
     const gdi::POINT p = clampedInto(s.bounds, {fromMessage(x), fromMessage(y)});
     switch (s.state) {
     case kStarted:
@@ -145,7 +147,7 @@ int PDraw::SelectAreaOnMouseMove(HWND, int x, int y) {
 }
 
 int PDraw::SelectAreaOnLButtonDown(HWND, int x, int y) {
-    SelectionState& s = d_->selection;
+    SelectionState& s = velkora::draw::selectionState(*this);
     if (s.state == kIdle) return 0;
     if (s.state != kStarted && s.state != kCrosshair) return 1;
     crosshair(s);
@@ -160,7 +162,7 @@ int PDraw::SelectAreaOnLButtonDown(HWND, int x, int y) {
 }
 
 int PDraw::SelectAreaOnLButtonUp(HWND, int x, int y) {
-    SelectionState& s = d_->selection;
+    SelectionState& s = velkora::draw::selectionState(*this);
     if (s.state == kIdle) return 0;
     eraseShown(s);
     s.second = clampedInto(s.bounds, {fromMessage(x), fromMessage(y)});

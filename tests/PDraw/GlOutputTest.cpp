@@ -2,6 +2,8 @@
 #include "Gdi/RasterDC.h"
 #include "Gdi/RecordingDC.h"
 #include "PDraw/GlPalette.h"
+#include "PDraw/GlState.h"
+#include "PDraw/ViewPipeline.h"
 #include "velkora/WindowModel.h"
 
 #include <GL/gl.h>
@@ -105,7 +107,7 @@ std::array<int, 4> cubeInk(DR_MODE mode, double scale) {
     if (mode == DR_MODE_OPENGL) {
         EXPECT_TRUE(gdi::SwapBuffers(dc.get()));
     }
-    EXPECT_EQ(stateOf(draw).view.ScaleDW, scale) << "the view keeps its scale";
+    EXPECT_EQ(velkora::draw::viewPipeline(draw).view.ScaleDW, scale) << "the view keeps its scale";
     return inkOf(*dc, 240, 140);
 }
 
@@ -206,7 +208,7 @@ TEST(GlOutputTest, EightBitDevicesGetAPaletteThatFollowsTheWindow) {
     draw.SetHDC(&dc);
     EXPECT_EQ(draw.GlOnWmQueryNewPalette(window), 0); // no palette yet
     ASSERT_EQ(draw.GlInitOpenGL(true), 0);
-    const gdi::HPALETTE palette = stateOf(draw).gl.palette;
+    const gdi::HPALETTE palette = velkora::draw::glState(draw).palette;
     gdi::PIXELFORMATDESCRIPTOR pfd;
     gdi::DescribePixelFormat(&dc, gdi::kPalettePixelFormat, sizeof pfd, &pfd);
     EXPECT_EQ(gdi::GetPaletteEntries(palette), draw::glPaletteEntries(pfd));

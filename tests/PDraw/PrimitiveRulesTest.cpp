@@ -1,3 +1,4 @@
+#include "PDraw/Active2DModel.h"
 #include "PDraw/DrawFixture.h"
 #include "PDraw/RecordingFixture.h"
 #include "support/LogCapture.h"
@@ -212,7 +213,7 @@ TEST(PrimitiveRules, CoordinatesThatAreNotFiniteAreRefusedOnEveryOutput) {
         EXPECT_TRUE(log.contains(
             "PDraw::DrawLine(): the current coordinate system is not finite; nothing drawn."));
         EXPECT_EQ(r.journal(), "");
-        EXPECT_TRUE(velkora::test::stateOf(r.draw).active2D.nodes.empty());
+        EXPECT_TRUE(velkora::draw::active2DModel(r.draw).model.nodes.empty());
     }
     // A point that overflows on its way to the world is refused by the
     // hidden-line model.
