@@ -235,9 +235,9 @@ void resetBuffers() {
     glDepthRange(0, 1);
     if (auto face = extension<PFNGLACTIVESTENCILFACEEXTPROC>("glActiveStencilFaceEXT"))
         face(GL_FRONT);
-    glStencilFunc(GL_ALWAYS, 0, ~0u);
+    glStencilFunc(GL_ALWAYS, 0, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glStencilMask(~0u);
+    glStencilMask(0xFF);
     glClearStencil(0);
     glClearAccum(0, 0, 0, 0);
     glSampleCoverage(1, GL_FALSE);
@@ -413,6 +413,19 @@ void resetCurrentValues() {
     glWindowPos3f(0, 0, 0);
 }
 
+// Debug groups, callback and message filter as new; the messages logged
+// (errors while debug output was on, the reset's own among them) are
+// taken out of the log.
+void resetDebugOutput() {
+    for (GLint depth = integer(GL_DEBUG_GROUP_STACK_DEPTH); depth > 1; --depth)
+        glPopDebugGroup();
+    glDebugMessageCallback(nullptr, nullptr);
+    glDebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DONT_CARE, 0, nullptr, GL_TRUE);
+    glDebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DEBUG_SEVERITY_LOW, 0, nullptr, GL_FALSE);
+    glGetDebugMessageLog(static_cast<GLuint>(integer(GL_DEBUG_LOGGED_MESSAGES)), 0, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
 } // namespace
 
 void restoreNewContextState(int32_t width, int32_t height) {
@@ -432,6 +445,7 @@ void restoreNewContextState(int32_t width, int32_t height) {
     resetCurrentValues();
     // Mesa keeps one error flag; a bound on the loop all the same.
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {}
+    resetDebugOutput();
 }
 
 } // namespace velkora::gdi
