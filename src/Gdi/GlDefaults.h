@@ -10,7 +10,8 @@
 // clip planes, stencil, depth, blending, viewport, scissor, vertex arrays),
 // the current values (colour, normal, texture coordinates, raster
 // position), the matrix stacks, the attribute stacks, selection and feedback
-// with the name stack, an unfinished display list, the error flag, and the
+// with the name stack, an unfinished display list, the error flag, debug
+// output (groups, filter, callback, logged messages), and the
 // bindings of later objects (programs, vertex arrays, buffers, framebuffers,
 // textures, samplers) back to none. The depth buffer is zero as in a new
 // context; the colour buffer is left to the caller. Objects a caller made and
