@@ -1,9 +1,50 @@
 // A host application: opens a project, lists its rooms and devices, looks up
-// each device in a catalogue and prints its operating point.
+// each device in a catalogue and prints its operating point; then selects
+// boxes of a drawing on a window with a rubber band and zooms to them.
 // Usage: host PROJECT CATALOGUE
 #include "velkora/velkora.h"
 
 #include <cstdio>
+
+// Three boxes seen from above on a window of 240 x 160 pixels, one pixel a
+// unit; the user drags a rubber band around the first two.
+static void selectInWindow() {
+    using namespace velkora;
+    const HWND window = win::CreateWindowExW(0, L"Drawing", L"", 0, 0, 0, 240, 160, nullptr,
+                                             nullptr, nullptr, nullptr);
+    PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
+    const double origin[3] = {0, 0, 0}, corner[3] = {240, 160, 0};
+    const double down[3] = {0, 0, -1}, north[3] = {0, 1, 0}, size[3] = {20, 20, 20};
+    draw.SetDevice(origin, corner, 1);
+    draw.SetScale(1);
+    draw.SetViewpoint(origin, down, north);
+    for (const double x : {-80.0, -40.0, 80.0}) {
+        const long box = draw.CreateObj();
+        const double ecs[4][4] = {{1, 0, 0, x}, {0, 1, 0, 30}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+        draw.SetIntAtt(box, DRATT_PRIMTYPE, p3dCube);
+        draw.SetCSAtt(box, DRATT_ECS, ecs);
+        draw.SetAtt(box, DRATT_DIM, size, sizeof size);
+        draw.MinMaxSetECSCube(box, size);
+    }
+    win::SetCursorPos(20, 20); // the window's client area is at the screen's origin
+    draw.SelectAreaStart(window, 0);
+    draw.SelectAreaOnMouseMove(window, 20, 20);
+    draw.SelectAreaOnLButtonDown(window, 20, 20);
+    draw.SelectAreaOnMouseMove(window, 110, 90);
+    draw.SelectAreaOnLButtonUp(window, 110, 90);
+    const gdi::RECT band = draw.SelectAreaGetRectangle();
+    draw.SelectAreaEnd(window);
+    Pvector<long, 32> selected, shown;
+    draw.FindObjsAtPos(band, DR_HIT_WINDOW, selected);
+    draw.ZoomWindow(window, band);
+    gdi::RECT client;
+    win::GetClientRect(window, &client);
+    draw.FindObjsAtPos(client, DR_HIT_WINDOW, shown);
+    std::printf(
+        "Drawing: %d of 3 boxes in the band %d,%d-%d,%d; zoomed to it, the window shows %d\n",
+        selected.count(), band.left, band.top, band.right, band.bottom, shown.count());
+    win::DestroyWindow(window);
+}
 
 int main(int argc, char** argv) {
     if (argc != 3) return std::fprintf(stderr, "usage: host PROJECT CATALOGUE\n"), 2;
@@ -36,5 +77,6 @@ int main(int argc, char** argv) {
     }
     Tech_CloseDb(hTech);
     Proj_ReleaseDb(hPrj);
+    selectInWindow();
     return 0;
 }

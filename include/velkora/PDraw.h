@@ -12,10 +12,16 @@
 ///
 /// Results are 0 for success and negative for a refused call unless a member
 /// says otherwise; every refusal is reported through PDebug first.
+///
+/// The windows the members take are windows of the window model
+/// (velkora/WindowModel.h): the engine paints on a window's device context
+/// (GetDC), marks it to be painted again (InvalidateRect) and, for the
+/// rubber-band selection, captures the mouse and confines the cursor.
 #include "velkora/Export.h"
 #include "velkora/GeometryTypes.h"
 #include "velkora/PDrawDimension.h"
 #include "velkora/PVector.h"
+#include "velkora/WindowHandle.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,8 +29,6 @@
 namespace velkora::gdi {
 class DeviceContext;
 using HDC = DeviceContext*;
-struct Window;
-using HWND = Window*; ///< a window of the window system (velkora/WindowModel.h)
 struct RECT;
 using HGDIOBJ = int32_t;
 using HPEN = HGDIOBJ;
@@ -199,8 +203,9 @@ public:
     /// The back-end of the drawing operations (and a second mode kept with
     /// it); 0.
     int SetDrawMode(DR_MODE mode, DR_MODE mode2);
-    /// The window of the state (rubber-band selection, Active 2D output); 0.
-    int SetHWND(velkora::gdi::HWND hwnd);
+    /// The window of the state (rubber-band selection, insertion points,
+    /// Active 2D output without a device context); 0.
+    int SetHWND(HWND hwnd);
     /// The device context the state draws on (not owned); 0.
     int SetHDC(velkora::gdi::HDC hdc);
     /// The id of the objects drawn next (OpenGL selection name); returns the
@@ -209,13 +214,13 @@ public:
     /// A pointer the host keeps with the state; returns `p`.
     void* SetCustomPointer(void* p);
     /// The pointer of SetCustomPointer.
-    void* GetCustomPointer();
+    void* GetCustomPointer() const;
     /// The device context of SetHDC.
-    velkora::gdi::HDC GetHDC();
+    velkora::gdi::HDC GetHDC() const;
     /// The window of SetHWND.
-    velkora::gdi::HWND GetHWND();
+    HWND GetHWND() const;
     /// The draw mode of SetDrawMode.
-    DR_MODE GetDrawMode();
+    DR_MODE GetDrawMode() const;
     /// When on, the device-context output takes x and y of every point as
     /// device pixels and skips the view; returns the previous setting.
     bool SetDeviceCoordinates(bool on);
@@ -233,12 +238,12 @@ public:
     /// project handle deletes the project object.
     int DeleteObj(long hobj);
     /// Appends the handles in use in creation order; the number in the list.
-    int GetObjList(Pvector<long, 32>& list);
+    int GetObjList(Pvector<long, 32>& list) const;
     /// @{
     /// The handles in use in an array to give back with ReleaseObjList (null
     /// for an empty table); their number in *n.
-    long* GetObjList(int* n);
-    int ReleaseObjList(long* list);
+    long* GetObjList(int* n) const;
+    int ReleaseObjList(long* list) const;
     /// @}
 
     /// @{
@@ -248,7 +253,7 @@ public:
     /// handle. GetAtt gives the stored bytes (unaligned) and their number, or
     /// null. DeleteAtt: 1 removed, 0 there was none, or a code.
     int SetAtt(long hobj, long attid, const void* data, int size);
-    void* GetAtt(long hobj, long attid, int* size);
+    void* GetAtt(long hobj, long attid, int* size) const;
     int DeleteAtt(long hobj, long attid);
     /// @}
 
@@ -257,29 +262,30 @@ public:
     /// count (`type`); GetAtt fills `buffer` as Proj_GetAtt does. A local
     /// handle given to GetAtt with a null `type` reads the local attribute.
     int SetAtt(long hobj, int attid, short type, const void* data);
-    void* GetAtt(long hobj, int attid, short* type, void* buffer, int size);
+    void* GetAtt(long hobj, int attid, short* type, void* buffer, int size) const;
     /// @}
 
     /// @{
     /// Typed attributes: local objects keep them as bytes (Int 4, Float 4,
     /// Double 8, String length + 1, Point 24, CS 128), project objects in the
-    /// private project database (Int, Float, Double, String only). Getters
-    /// give 0 (null, false) for a missing value or one of another size.
+    /// private project database (Int, Float, Double, String only; made on
+    /// first use, by a getter too). Getters give 0 (null, false) for a
+    /// missing value or one of another size.
     int SetIntAtt(long hobj, long attid, int value);
     int SetFloatAtt(long hobj, long attid, float value);
     int SetDoubleAtt(long hobj, long attid, double value);
     int SetStringAtt(long hobj, long attid, const char* text);
     int SetPointAtt(long hobj, long attid, const double p[3]);
     int SetCSAtt(long hobj, long attid, const double cs[4][4]);
-    int GetIntAtt(long hobj, long attid);
-    float GetFloatAtt(long hobj, long attid);
-    double GetDoubleAtt(long hobj, long attid);
-    const char* GetStringAtt(long hobj, long attid);
+    int GetIntAtt(long hobj, long attid) const;
+    float GetFloatAtt(long hobj, long attid) const;
+    double GetDoubleAtt(long hobj, long attid) const;
+    const char* GetStringAtt(long hobj, long attid) const;
     /// @}
     /// @{
     /// 1 found (copied into res), 0 missing, negative for a refused call.
-    int GetPointAtt(long hobj, long attid, double res[3]);
-    int GetCSAtt(long hobj, long attid, double res[4][4]);
+    int GetPointAtt(long hobj, long attid, double res[3]) const;
+    int GetCSAtt(long hobj, long attid, double res[4][4]) const;
     /// @}
 
     /// @{
@@ -296,7 +302,7 @@ public:
     int GlSetLightsAtEye();
     /// Realises the palette of an 8-bit device for the window; the number of
     /// system colours that changed (the window is invalidated when any did).
-    int GlOnWmQueryNewPalette(velkora::gdi::HWND hwnd);
+    int GlOnWmQueryNewPalette(HWND hwnd);
     /// @{
     /// OpenGL picking: what is drawn between GlBeginPick and GlEndPick is
     /// not shown but tested against the 5 x 5 pixels around the device point
@@ -325,18 +331,25 @@ public:
     /// Intersection i (0 to 9) of the last mode 4 test: false for a free
     /// slot; the kind and the point at each level into the non-null outputs.
     bool GetIntersection(int i, int* kind, double pFCS[3], double pECS[3], double pWCS[3],
-                         double pVPCS[3], double pDCS[3]);
+                         double pVPCS[3], double pDCS[3]) const;
     /// @{
-    /// Rubber-band selection on the state's window: a dotted XOR crosshair
-    /// follows the cursor until the first button press, then a dotted XOR
-    /// frame to the second corner. The handlers return 0 for a message that
-    /// is not the selection's, 1 when consumed, 2 when it was cancelled.
-    int SelectAreaStart(velkora::gdi::HWND hwnd, int n);
-    int SelectAreaEnd(velkora::gdi::HWND hwnd);
-    velkora::gdi::RECT SelectAreaGetRectangle();
-    int SelectAreaOnLButtonDown(velkora::gdi::HWND hwnd, int x, int y);
-    int SelectAreaOnMouseMove(velkora::gdi::HWND hwnd, int x, int y);
-    int SelectAreaOnLButtonUp(velkora::gdi::HWND hwnd, int x, int y);
+    /// Rubber-band selection on the state's window (SetHWND; else `hwnd`):
+    /// a dotted XOR crosshair follows the cursor until the first button
+    /// press, then a dotted XOR frame to the second corner. SelectAreaStart
+    /// captures the mouse for the window, confines the cursor to the client
+    /// area of `hwnd` and shows the crosshair at the cursor (-1 when `hwnd`
+    /// is no window); SelectAreaEnd erases what shows and releases the
+    /// capture and the cursor. The handlers take the client coordinates of
+    /// the mouse messages and return 0 for a message that is not the
+    /// selection's, 1 when consumed, 2 when it was cancelled (a press before
+    /// the cursor moved or outside the window). SelectAreaGetRectangle gives
+    /// the corners of the last frame (client coordinates).
+    int SelectAreaStart(HWND hwnd, int n);
+    int SelectAreaEnd(HWND hwnd);
+    velkora::gdi::RECT SelectAreaGetRectangle() const;
+    int SelectAreaOnLButtonDown(HWND hwnd, int x, int y);
+    int SelectAreaOnMouseMove(HWND hwnd, int x, int y);
+    int SelectAreaOnLButtonUp(HWND hwnd, int x, int y);
     /// @}
 
     /// The view. Each change recomputes the matrices and invalidates the
@@ -363,8 +376,9 @@ public:
     /// Clipping to the box Min..Max (when `on`): 0, or -1 for null corners.
     int SetClipping(bool on, const double Min[3], const double Max[3]);
     /// Pans and scales so that the zoom rectangle (client pixels of hwnd)
-    /// fills the window; then invalidates the window.
-    int ZoomWindow(velkora::gdi::HWND hwnd, const velkora::gdi::RECT& r);
+    /// fills the window; then marks the window to be painted again, erased
+    /// (InvalidateRect).
+    int ZoomWindow(HWND hwnd, const velkora::gdi::RECT& r);
 
     /// @{
     /// The coordinate-system stack; the top is the current ECS.
@@ -389,18 +403,18 @@ public:
     /// @{
     /// Faces of a box. GetFaceVector also takes the codes '+'·256 + 'X' (to
     /// '-'·256 + 'z') of the two-character face names.
-    Cgm_vector GetFaceVector(int face);
-    DR_FACE GetFace(const double v[3]);
-    DR_FACE OppositeFace(DR_FACE f);
-    int GetFaceDim(const double dim3D[3], int face, double resDim2D[3]);
+    Cgm_vector GetFaceVector(int face) const;
+    DR_FACE GetFace(const double v[3]) const;
+    DR_FACE OppositeFace(DR_FACE f) const;
+    int GetFaceDim(const double dim3D[3], int face, double resDim2D[3]) const;
     int GetFaceCS(int face, const double dimECS[3], double offset, double cs[4][4],
-                  double dim2D[3]);
+                  double dim2D[3]) const;
     /// @}
 
     /// Empties a box; 0, or -1 for null.
-    int MinMaxReset(DR_MINMAXPOINT* mmp);
+    int MinMaxReset(DR_MINMAXPOINT* mmp) const;
     /// Widens a box to hold p; -1 for null or a point that is not finite.
-    int MinMaxPoint(DR_MINMAXPOINT* mmp, const double p[3]);
+    int MinMaxPoint(DR_MINMAXPOINT* mmp, const double p[3]) const;
     /// @{
     /// Stores an object's extents (DRATT_MINMAX) in its ECS: a box of `dim`
     /// centred on the origin, a tube, its polygon points, its dimension line.
@@ -415,9 +429,9 @@ public:
     /// through `cs`, WCS to the eye's system, to device pixels), emptying
     /// the levels after it; 0, or a negative code when the level before is
     /// not valid or an argument is null.
-    int MinMaxECStoWCS(DR_MINMAXPOINTS* mmps, const double cs[4][4]);
-    int MinMaxWCStoVPCS(DR_MINMAXPOINTS* mmps);
-    int MinMaxVPCStoDCS(DR_MINMAXPOINTS* mmps);
+    int MinMaxECStoWCS(DR_MINMAXPOINTS* mmps, const double cs[4][4]) const;
+    int MinMaxWCStoVPCS(DR_MINMAXPOINTS* mmps) const;
+    int MinMaxVPCStoDCS(DR_MINMAXPOINTS* mmps) const;
     /// @}
     /// Recomputes the asked levels of every object in use and gathers their
     /// totals (each total may be null); 1 when there are no objects.
@@ -518,8 +532,13 @@ public:
     /// The OpenGL material of a pen (what SetPen does in DR_MODE_OPENGL).
     int CreateGLPen(int pen);
     int SetFunction_CreateGLPen(DR_FP_CREATEGLPEN fp);
+    /// @}
+    /// @{
+    /// The pen and font states, for the machinery to read and write.
     DR_PENSTATE& Pen();
+    const DR_PENSTATE& Pen() const;
     DR_FONTSTATE& Font();
+    const DR_FONTSTATE& Font() const;
     /// @}
     /// Line-font metrics: capital height, width of the 12-step grid (0: in
     /// proportion) and the extra advance after each character.
@@ -531,10 +550,10 @@ public:
     int InspointInsert(int id, const double pWCS[3], velkora::gdi::HPEN pen,
                        velkora::gdi::HBRUSH brush);
     /// Squares of `size` pixels on the device context of the state's window.
-    int InspointDraw(velkora::gdi::HWND hwnd, int size);
+    int InspointDraw(HWND hwnd, int size);
     /// The id of the marker under a device point (the nearest the viewer
     /// among several), or 0.
-    int InspointCheck(const double pDCS[3], int size);
+    int InspointCheck(const double pDCS[3], int size) const;
 
     /// @{
     /// Active 2D output (DR_MODE_ACTIVE2D): primitives are appended, in WCS,
@@ -567,8 +586,8 @@ public:
     /// @{
     /// 2 when hidden from the current eye, 0 or 1 when visible, -1 when the
     /// check failed (reported).
-    int GetWCSPointVisibility(const double p[3]);
-    int GetWCSLineVisibility(const double p1[3], const double p2[3]);
+    int GetWCSPointVisibility(const double p[3]) const;
+    int GetWCSLineVisibility(const double p1[3], const double p2[3]) const;
     /// @}
 
     /// Automatic dimensioning (velkora/PDrawDimension.h for the attributes).
@@ -628,10 +647,10 @@ public:
     int DimDeleteDimensions(int hPart);
     /// @{
     /// Handles into the list (appended): their number, or a code.
-    int DimGetDimensions(Pvector<long, 32>* list);
-    int DimGetDimensionsWithProceedFlag(Pvector<long, 32>* list);
+    int DimGetDimensions(Pvector<long, 32>* list) const;
+    int DimGetDimensionsWithProceedFlag(Pvector<long, 32>* list) const;
     int DimClearDimensionsProceedFlag();
-    int DimGetDimStyles(Pvector<long, 32>* list);
+    int DimGetDimStyles(Pvector<long, 32>* list) const;
     /// @}
     /// The settings a run takes when it is given none; they belong to the
     /// state and may be changed in place.
@@ -669,7 +688,7 @@ public:
     /// The system of the dimension-line plane of `face` (DR_FACE_NONE: the
     /// face turned to the viewer) at `offset` beyond `box`: 0, or -1.
     int DimGetDimensionLinesCoordinateSystem(double cs[4][4], DR_FACE face,
-                                             const DR_MINMAXPOINT* box, double offset);
+                                             const DR_MINMAXPOINT* box, double offset) const;
     /// The level sets (horizontal lines below and above, vertical lines left
     /// and right) and the working dimensions with their number.
     int DimGetDimensionLinesLevels(DR_DIMLEVELSET** below, DR_DIMLEVELSET** above,

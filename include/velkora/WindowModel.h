@@ -28,21 +28,23 @@
 /// caption or frame has a 3-pixel frame, and with a caption a caption bar of
 /// 22 pixels, around its client area.
 ///
+/// A window paints its client area on a device context of its own (GetDC,
+/// BeginPaint): the one its host attached (AttachWindowDC), or else a raster
+/// context the model makes; InvalidateRect marks what is to be painted
+/// again. The mouse has one cursor, which a window may capture (SetCapture)
+/// and a rectangle may confine (ClipCursor). The drawing engine
+/// (velkora/PDraw.h) paints, captures and confines through these calls on
+/// the windows it is given.
+///
 /// Like the rest of the library, the model is used from one thread at a time.
 #include "velkora/Export.h"
+#include "velkora/GdiTypes.h"
 #include "velkora/WindowTypes.h"
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
-
-namespace velkora::gdi {
-struct POINT;
-struct RECT;
-class DeviceContext;
-using HDC = DeviceContext*;
-} // namespace velkora::gdi
 
 namespace velkora::win {
 
@@ -194,9 +196,26 @@ VELKORA_API HWND SetFocus(HWND window);
 VELKORA_API HWND GetFocus();
 /// @}
 /// @{
-/// The mouse cursor in screen coordinates (the origin at start).
+/// The mouse cursor in screen coordinates (the origin at start). SetCursorPos
+/// holds it inside the confinement rectangle (ClipCursor) when there is one.
 VELKORA_API bool GetCursorPos(gdi::POINT* point);
 VELKORA_API bool SetCursorPos(int x, int y);
+/// @}
+/// @{
+/// The window that has captured the mouse, getting its messages wherever
+/// the cursor is. SetCapture returns the window that had it (null: none)
+/// and changes nothing for a handle that names no window. ReleaseCapture is
+/// false when no window had it. A destroyed window loses the capture.
+VELKORA_API HWND SetCapture(HWND window);
+VELKORA_API bool ReleaseCapture();
+VELKORA_API HWND GetCapture();
+/// @}
+/// @{
+/// Confines the cursor to `rect` (screen coordinates, right and bottom
+/// outside; any corner order); the cursor moves inside at once. Null frees
+/// it. GetClipCursor gives the rectangle; false while the cursor is free.
+VELKORA_API bool ClipCursor(const gdi::RECT* rect);
+VELKORA_API bool GetClipCursor(gdi::RECT* rect);
 /// @}
 /// The control ID of a child window.
 VELKORA_API int GetDlgCtrlID(HWND window);
@@ -217,7 +236,8 @@ VELKORA_API bool GetClientRect(HWND window, gdi::RECT* rect); ///< 0, 0, width, 
 VELKORA_API int MapWindowPoints(HWND from, HWND to, gdi::POINT* points, unsigned count);
 /// @{
 /// Moves and sizes a window (SWP_NOMOVE, SWP_NOSIZE keep either); a top-level
-/// window whose size changed is sent WM_SIZE with its client size.
+/// window whose size changed is sent WM_SIZE with its client size. A window
+/// whose size changed is marked to be painted again, erased.
 VELKORA_API bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height,
                               unsigned flags);
 VELKORA_API bool MoveWindow(HWND window, int x, int y, int width, int height, bool repaint);
@@ -346,6 +366,56 @@ VELKORA_API bool AddResource(HINSTANCE module, const char* type, const char* nam
 /// resource. A name "#N" stands for the number N; names ignore case.
 VELKORA_API const void* FindResourceData(HINSTANCE module, const char* type, const char* name,
                                          size_t* size);
+
+// --- Painting --------------------------------------------------------------
+
+/// @{
+/// The device context that paints the window's client area (device pixel
+/// 0, 0 at its top left), and giving it back. It is the context the host
+/// attached (AttachWindowDC), or else the window's own raster context of the
+/// client size: white, 96 pixels per inch, read with gdi::GetPixel or
+/// gdi::EncodePng (velkora/DeviceContexts.h). The window makes its own
+/// context at the first GetDC and makes it again, white, at the first GetDC
+/// after its client size changed, unless a context handed out is not given
+/// back yet; it frees it when it is destroyed. GetDC is null, with errno
+/// EINVAL, for no window and for a window with an empty client area and no
+/// context attached. ReleaseDC is 1 when `dc` is the window's context handed
+/// out by a GetDC not yet matched, else 0.
+VELKORA_API gdi::HDC GetDC(HWND window);
+VELKORA_API int ReleaseDC(HWND window, gdi::HDC dc);
+/// @}
+/// Makes `dc` the context the window paints on, as a host that shows the
+/// window does with the context of its own surface (the context is not
+/// owned: detach it before it goes); null detaches it, and the window paints
+/// on its own raster context again, made anew. Attaching frees the window's
+/// own context. False for no window and while a context the window handed
+/// out is not given back.
+VELKORA_API bool AttachWindowDC(HWND window, gdi::HDC dc);
+
+/// Marks `rect` (client coordinates; null: the whole client area) to be
+/// painted again, the background to be erased first when `erase`; the part
+/// outside the client area is left out. Marks add up until BeginPaint. No
+/// message is sent: the host asks GetUpdateRect when it paints. False for no
+/// window.
+VELKORA_API bool InvalidateRect(HWND window, const gdi::RECT* rect, bool erase);
+/// True while a part of the window is marked to be painted again; the
+/// smallest rectangle around the marked parts into `rect` (when given;
+/// empty while none is).
+VELKORA_API bool GetUpdateRect(HWND window, gdi::RECT* rect);
+
+/// What BeginPaint gives for painting a window.
+struct PAINTSTRUCT {
+    gdi::HDC hdc = nullptr; ///< the window's context (GetDC)
+    bool fErase = false;    ///< the background is to be erased first
+    gdi::RECT rcPaint;      ///< the marked part (GetUpdateRect); empty when none
+};
+/// Starts painting the window: its context as GetDC hands it out, filled in
+/// `paint` with what is marked; the marks are cleared. Null (nothing cleared)
+/// when GetDC is null or `paint` is.
+VELKORA_API gdi::HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
+/// Ends painting: gives back the context of BeginPaint (false when it is
+/// not the window's one handed out).
+VELKORA_API bool EndPaint(HWND window, const PAINTSTRUCT* paint);
 
 /// Draws `window` with its children on `dc` so that a person can look at
 /// it (a dialog's frame, caption and face, its controls as the familiar

@@ -198,21 +198,36 @@ void CairoDC::paintShape(const std::vector<DevicePoint>& points, bool closed,
     cairo_restore(cr_);
 }
 
-// All polylines in one path, stroked once: one pass of the rasteriser for
-// a whole text of the line font instead of one for each stroke. Thin pens
-// on a raster are smoothed on cairo's coarser grid (4 x 4 samples a pixel
-// instead of 256 x 15): the same picture of these short strokes at a
-// third of the cost.
+// All polylines in one shape: one pass for a whole text of the line font.
+// Thin solid pens on a raster are painted straight into the image
+// (ThinLines.h); others are stroked as one path, thin ones smoothed on
+// cairo's coarser grid (4 x 4 samples a pixel instead of 256 x 15).
 void CairoDC::paintPolylines(const std::vector<std::vector<DevicePoint>>& polylines,
                              const DevicePaint& paint) {
     if (!paint.stroke) return;
     if (combinesWithPixels(paint)) return DeviceContext::paintPolylines(polylines, paint);
+    std::vector<std::vector<DevicePoint>> lines;
+    lines.reserve(polylines.size());
+    for (const std::vector<DevicePoint>& points : polylines)
+        lines.push_back(linePoints(points, snaps(points), false, paint.penWidth));
+    const bool thin = snap_ && paint.penWidth <= 1.5;
+    if (thin && paint.penStyle == PS_SOLID &&
+        cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE) {
+        cairo_surface_flush(surface_);
+        const PixelImage image{
+            cairo_image_surface_get_data(surface_), cairo_image_surface_get_stride(surface_),
+            cairo_image_surface_get_width(surface_), cairo_image_surface_get_height(surface_)};
+        if (thinLines_.paint(lines, paint.penWidth, paint.penColor, paint.clip, image)) {
+            cairo_surface_mark_dirty(surface_);
+            return;
+        }
+    }
     cairo_save(cr_);
     applyClip(paint.clip);
     cairo_new_path(cr_);
-    for (const std::vector<DevicePoint>& points : polylines)
-        addSubpath(cr_, linePoints(points, snaps(points), false, paint.penWidth), false);
-    if (snap_ && paint.penWidth <= 1.5) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_FAST);
+    for (const std::vector<DevicePoint>& line : lines)
+        addSubpath(cr_, line, false);
+    if (thin) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_FAST);
     strokePath(paint);
     cairo_restore(cr_);
 }

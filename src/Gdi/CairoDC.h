@@ -4,6 +4,7 @@
 // centres lie at integer device coordinates, as on Windows; the raster
 // context snaps lines along the axes to them so that they stay crisp.
 #include "Gdi/DeviceContext.h"
+#include "Gdi/ThinLines.h"
 
 #include <cairo.h>
 
@@ -53,6 +54,7 @@ private:
     cairo_t* cr_;
     bool snap_;
     std::map<const FontFace*, cairo_font_face_t*> faces_;
+    ThinLinePainter thinLines_;
 };
 
 } // namespace velkora::gdi

@@ -597,8 +597,7 @@ bool DeviceContext::StretchDIBits(int32_t x, int32_t y, int32_t width, int32_t h
     record(std::move(r));
     const DevicePoint a = toDevice(x, y), b = toDevice(x + width, y + height);
     paintImage(bitmap, roundToInt(std::min(a.x, b.x)), roundToInt(std::min(a.y, b.y)),
-               roundToInt(std::max(a.x, b.x)), roundToInt(std::max(a.y, b.y)),
-               effectiveClip_ ? &*effectiveClip_ : nullptr);
+               roundToInt(std::max(a.x, b.x)), roundToInt(std::max(a.y, b.y)), clipArea());
     return true;
 }
 

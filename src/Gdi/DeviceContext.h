@@ -285,6 +285,8 @@ protected:
                             int32_t bottom, const Region* clip);
 
     const DeviceCaps& caps() const { return caps_; }
+    // The area drawing is clipped to (device units); null: the whole device.
+    const Region* clipArea() const { return effectiveClip_ ? &*effectiveClip_ : nullptr; }
 
 private:
     struct State {

@@ -1,5 +1,6 @@
 #include "Gdi/RasterDC.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <zlib.h>
@@ -58,6 +59,22 @@ Bitmap RasterDC::bitmap() {
         }
     }
     return out;
+}
+
+void RasterDC::copyPixels(const uint32_t* pixels, int32_t width, int32_t height) {
+    cairo_surface_t* s = surface();
+    const RECT whole{0, 0, std::min(width, cairo_image_surface_get_width(s)),
+                     std::min(height, cairo_image_surface_get_height(s))};
+    const Region* clip = clipArea();
+    const Region inside = clip ? Region::combine(*clip, Region(whole), RGN_AND) : Region(whole);
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const ptrdiff_t stride = cairo_image_surface_get_stride(s);
+    for (const RECT& r : inside.rects())
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            std::memcpy(data + y * stride + ptrdiff_t(r.left) * 4,
+                        pixels + ptrdiff_t(y) * width + r.left, size_t(r.right - r.left) * 4);
+    cairo_surface_mark_dirty(s);
 }
 
 std::vector<uint8_t> RasterDC::encodePng() {

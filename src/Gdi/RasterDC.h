@@ -17,6 +17,11 @@ public:
     COLORREF pixel(int32_t x, int32_t y);
     // All pixels of the image.
     Bitmap bitmap();
+    // Copies `width` x `height` 32-bit pixels (words 0x00RRGGBB in native
+    // byte order, the top byte ignored; rows top to bottom) onto the image
+    // from its top left corner, inside the clip area: what StretchDIBits of
+    // them does where the mapping lays them on the device pixel for pixel.
+    void copyPixels(const uint32_t* pixels, int32_t width, int32_t height);
     // The image as a PNG file with the context's resolution (empty when
     // encoding fails).
     std::vector<uint8_t> encodePng();

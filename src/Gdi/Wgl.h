@@ -11,6 +11,10 @@
 // context at SwapBuffers, which stands for the moment the host has finished
 // a frame for double- and single-buffered formats alike.
 //
+// Deleted contexts leave their Mesa context to the next ones made (a few are
+// kept), with the shaders Mesa compiled for them; a context made so starts in
+// the state of a new one (GlDefaults.h) with a white picture.
+//
 // Failures set errno as the system sets its last error, so that callers can
 // report the system's error text (PDebug::GetWindowsLastErrorString).
 // Contexts are used from one thread, as the rest of the library.

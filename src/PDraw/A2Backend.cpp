@@ -1,10 +1,10 @@
 // The Active 2D back-end: primitives appended, in WCS, to the state's
 // hidden-line model, each node carrying the pen current when it was drawn.
 #include "PDraw/A2Paint.h"
+#include "PDraw/Active2DModel.h"
 #include "PDraw/Backend.h"
 #include "PDraw/Curves.h"
 #include "PDraw/LineFont.h"
-#include "PDraw/PDrawData.h"
 #include "PDraw/TubeFrame.h"
 #include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
@@ -38,7 +38,7 @@ Cgm_point toWcs(PDraw& draw, const double p[3]) {
 
 int append(PDraw& draw, Cgm_node& node) {
     node.pen = static_cast<int16_t>(draw.Pen().iPen);
-    if (gm_model_append_node(&PDrawAccess::of(draw).active2D, &node) != GM_OK)
+    if (gm_model_append_node(&active2DModel(draw).model, &node) != GM_OK)
         return VK_FAIL(
             -1, kSource,
             "PDraw::a2Append(): the hidden-line model refuses a primitive that is not finite.");
@@ -247,7 +247,7 @@ int a2TubeFacets(PDraw& draw, const TubeFrame& f, const ArcRange& range, bool ha
             f.sectionPoint(end, arcParameter(range, k, n) * kDegToRad, p);
             rim[end].push_back(toWcs(draw, p));
         }
-    const double* eye = PDrawAccess::of(draw).view.EyeDir;
+    const double* eye = viewPipeline(draw).view.EyeDir;
     auto facesViewer = [&](int k) {
         double e1[3], e2[3], normal[3];
         for (int i = 0; i < 3; ++i) {
@@ -311,7 +311,7 @@ std::optional<int> a2LineFontTextLine(PDraw& draw, const double p[3], const char
     Cgm_vector normal;
     gm_vector_crossproduct(x, y, normal);
     const double scale = gm_vector_get_len(x), tolerance = 1e-9 * scale;
-    const double* eye = PDrawAccess::of(draw).view.EyeDir;
+    const double* eye = viewPipeline(draw).view.EyeDir;
     if (!(scale > 0) || std::fabs(gm_vector_get_len(y) - scale) > tolerance ||
         std::fabs(gm_vector_dotproduct(x, y)) > tolerance * scale ||
         std::fabs(gm_vector_dotproduct(x, eye)) > tolerance ||

@@ -1,15 +1,17 @@
 // Active 2D painting: the hidden-line model seen from the current eye, its
 // visible edges and texts painted on a device context.
 #include "PDraw/A2Paint.h"
-#include "Gdi/Window.h"
+#include "PDraw/Active2DModel.h"
 #include "PDraw/ClipLine.h"
 #include "PDraw/DeviceText.h"
 #include "PDraw/LineFont.h"
-#include "PDraw/PDrawData.h"
 #include "PDraw/RoundEdges.h"
+#include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
 #include "ServiceLib/PolylineJoin.h"
 #include "ServiceLib/PolylineThinning.h"
+#include "velkora/PDraw.h"
+#include "velkora/WindowModel.h"
 
 #include <cmath>
 #include <cstdint>
@@ -36,19 +38,19 @@ public:
     explicit PaintContext(PDraw& draw) : hwnd_(draw.GetHWND()) {
         hdc_ = draw.GetHDC();
         if (!hdc_ && hwnd_) {
-            hdc_ = gdi::GetDC(hwnd_);
+            hdc_ = velkora::win::GetDC(hwnd_);
             fromWindow_ = hdc_ != nullptr;
         }
     }
     ~PaintContext() {
-        if (fromWindow_) gdi::ReleaseDC(hwnd_, hdc_);
+        if (fromWindow_) velkora::win::ReleaseDC(hwnd_, hdc_);
     }
     PaintContext(const PaintContext&) = delete;
     PaintContext& operator=(const PaintContext&) = delete;
     gdi::HDC get() const { return hdc_; }
 
 private:
-    gdi::HWND hwnd_;
+    HWND hwnd_;
     gdi::HDC hdc_ = nullptr;
     bool fromWindow_ = false;
 };
@@ -56,7 +58,7 @@ private:
 class Painter {
 public:
     Painter(PDraw& draw, gdi::HDC hdc)
-        : draw_(draw), hdc_(hdc), d_(PDrawAccess::of(draw)), cad_(hdc->KeepsCadData()) {
+        : draw_(draw), hdc_(hdc), d_(velkora::draw::viewPipeline(draw)), cad_(hdc->KeepsCadData()) {
         hdc_->SelectObject(gdi::GetStockObject(gdi::BLACK_PEN));
     }
 
@@ -283,7 +285,7 @@ private:
 
     PDraw& draw_;
     gdi::HDC hdc_;
-    PDrawData& d_;
+    const velkora::draw::ViewPipeline& d_;
     bool cad_;
     Cgm_point current_;
     std::vector<Cgm_point> run_; // device points of the lines not yet painted
@@ -313,12 +315,13 @@ int velkora::draw::paintActive2DResult(PDraw& draw, gdi::HDC hdc, Cgm_model& res
 
 int velkora::draw::paintActive2DPicture(PDraw& draw, gdi::HDC hdc, Cgm_edgepic& picture) {
     Painter painter(draw, hdc);
-    PDrawData& d = PDrawAccess::of(draw);
+    const ViewPipeline& pipeline = viewPipeline(draw);
     if (hdc->KeepsCadData())
-        for (const PictureArc& arc : takeRoundEdges(d.active2D, d.view.eye, picture,
-                                                    [&](const double centre[2], double radius) {
-                                                        return painter.unclipped(centre, radius);
-                                                    }))
+        for (const PictureArc& arc :
+             takeRoundEdges(active2DModel(draw).model, pipeline.view.eye, picture,
+                            [&](const double centre[2], double radius) {
+                                return painter.unclipped(centre, radius);
+                            }))
             painter.arc(arc);
     velkora::hidden::joinPieces(picture.edges, kJoinTolerance,
                                 [&](int16_t pen, bool thick, std::span<const Cgm_point> points) {
@@ -332,39 +335,41 @@ int velkora::draw::paintActive2DPicture(PDraw& draw, gdi::HDC hdc, Cgm_edgepic& 
             texts.texts.push_back(std::move(text));
     Cgm_model result;
     gm_edgepic_to_polypic(&texts, kJoinTolerance, &result);
-    gm_model_trans_from_cs(&result, d.view.vpcsToDcs);
+    gm_model_trans_from_cs(&result, pipeline.view.vpcsToDcs);
     return painter.paint(result);
 }
 
 int PDraw::A2SetHiddenPen(int pen) {
     if (pen < 0 || pen > INT16_MAX)
         return VK_FAIL(-1, kSource, "PDraw::A2SetHiddenPen(): pen %d is out of range.", pen);
-    return std::exchange(d_->active2DHiddenPen, pen);
+    return std::exchange(velkora::draw::active2DModel(*this).hiddenPen, pen);
 }
 
 int PDraw::A2InitActive2D() {
-    gm_model_reset(&d_->active2D);
+    gm_model_reset(&velkora::draw::active2DModel(*this).model);
     return 0;
 }
 
 int PDraw::A2CloseActive2D() {
-    gm_model_reset(&d_->active2D);
+    gm_model_reset(&velkora::draw::active2DModel(*this).model);
     return 0;
 }
 
 int PDraw::A2DrawHDC() {
-    if (!gm_model_firstnodeptr(&d_->active2D)) return 0;
+    velkora::draw::Active2DModel& active2D = velkora::draw::active2DModel(*this);
+    if (!gm_model_firstnodeptr(&active2D.model)) return 0;
     PaintContext context(*this);
     gdi::HDC hdc = context.get();
     if (!hdc) return VK_FAIL(-1, kSource, "PDraw::A2DrawHDC hdc2 == 0");
     // Without a pen for hidden edges, the kernel leaves them out as it finds
     // them rather than handing them over to be removed.
-    const int hiddenType = d_->active2DHiddenPen == 0 ? -1 : GM_LTYPE_HIDDEN;
+    const int hiddenType = active2D.hiddenPen == 0 ? -1 : GM_LTYPE_HIDDEN;
     Cgm_edgepic picture;
-    if (gm_model_create_selfhided_edgepic(&d_->active2D, &d_->view.eye, &picture, 0, hiddenType) !=
-        GM_OK)
+    if (gm_model_create_selfhided_edgepic(&active2D.model,
+                                          &velkora::draw::viewPipeline(*this).view.eye, &picture, 0,
+                                          hiddenType) != GM_OK)
         return VK_FAIL(-1, kSource, "PDraw::A2DrawHDC(): the hidden lines cannot be removed.");
-    keepHiddenEdges(picture, d_->active2DHiddenPen);
+    keepHiddenEdges(picture, active2D.hiddenPen);
     gm_edgepic_remove_lines(&picture, GM_LTYPE_HIDDEN);
     gm_edgepic_remove_lines(&picture, GM_LTYPE_INVISIBLE);
     int painted = 0;

@@ -5,6 +5,9 @@
 // angles given.
 namespace velkora::draw {
 
+// Full ellipses and arcs are broken into at most this many points.
+constexpr int NSPLITCIRCLE = 20;
+
 // The parameter angle (degrees, 0 up to 360) of the point of the ellipse that
 // lies on the ray at `angleDeg`; the null double (reported) for radii below
 // 0.0001 (x) or 0.001 (y).

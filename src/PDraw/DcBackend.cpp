@@ -5,7 +5,6 @@
 #include "PDraw/Curves.h"
 #include "PDraw/DeviceText.h"
 #include "PDraw/GlOutput.h"
-#include "PDraw/PDrawData.h"
 #include "PDraw/TubeFrame.h"
 #include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
@@ -29,7 +28,7 @@ constexpr int kFixedPoints = 128;
 constexpr double kDegToRad = 0.017453292519943278;
 
 gdi::POINT devicePoint(PDraw& draw, const double p[3]) {
-    if (PDrawAccess::of(draw).deviceCoordinates)
+    if (viewPipeline(draw).deviceCoordinates)
         return {deviceCoordinate(p[0]), deviceCoordinate(p[1])};
     double d[3];
     ecsToDcs(draw, p, d);
@@ -115,7 +114,7 @@ int dcText(PDraw& draw, const double p[3], const char* text) {
     if (!text) VK_WARN(0, kSource, "PDraw::dcText(): text==NULL.");
     if (!p || !text)
         return VK_FAIL(-1, kSource, "PDraw::dcText():  NULL parameters in function call.");
-    PDrawData& d = PDrawAccess::of(draw);
+    const ViewPipeline& d = viewPipeline(draw);
     double anchor[3];
     double dir[3] = {1, 0, 0};
     if (d.deviceCoordinates) {
@@ -146,14 +145,14 @@ int dcText(PDraw& draw, const double p[3], const char* text) {
 void ecsToVpcsVector(PDraw& draw, const double v[3], double out[3]) {
     double w[3];
     gm_vector_trans_from_cs(v, draw.TopCS(), w);
-    gm_vector_trans_from_cs(w, PDrawAccess::of(draw).view.wcsToVpcs, out);
+    gm_vector_trans_from_cs(w, viewPipeline(draw).view.wcsToVpcs, out);
 }
 
 // True when the polygon (corners in the ECS, counter-clockwise seen from
 // `outside`, a point beyond the face) faces the viewer. Works for every
 // affine ECS, mirrored and sheared ones included.
 bool facesViewer(PDraw& draw, const double (*corners)[3], int n, const double outward[3]) {
-    if (PDrawAccess::of(draw).deviceCoordinates) return outward[2] > 0;
+    if (viewPipeline(draw).deviceCoordinates) return outward[2] > 0;
     double e1[3], e2[3], a[3], b[3], normal[3], out[3];
     for (int k = 0; k < 3; ++k) {
         e1[k] = corners[1][k] - corners[0][k];
@@ -227,7 +226,7 @@ int DeviceContextBackend::tubeArc(PDraw& draw, const double centre[3], const dou
     // The view direction in the ECS, and which end faces the viewer. A
     // system without inverse has none: nothing is drawn.
     double eye[3] = {0, 0, -1};
-    const PDrawData& d = PDrawAccess::of(draw);
+    const ViewPipeline& d = viewPipeline(draw);
     if (!d.deviceCoordinates && (gm_vector_trans_to_cs(d.view.EyeDir, draw.TopCS(), eye) != GM_OK ||
                                  gm_vector_normalize(eye) != GM_OK))
         return VK_FAIL(-1, kSource,

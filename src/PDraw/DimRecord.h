@@ -50,8 +50,8 @@ int setProjectPoint(PDraw& draw, long h, int att, const double p[3]);
 
 // The project objects of a class ("DIM", "DST") appended to `list`: their
 // number, or a negative code.
-int projectObjectsOfClass(PDraw& draw, const char* cls, Pvector<long, 32>* list);
-bool hasClass(PDraw& draw, long h, const char* cls);
+int projectObjectsOfClass(const PDraw& draw, const char* cls, Pvector<long, 32>* list);
+bool hasClass(const PDraw& draw, long h, const char* cls);
 
 // A new project object of the class, or a negative code.
 long createClassedObject(PDraw& draw, const char* cls);

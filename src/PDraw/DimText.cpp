@@ -1,7 +1,7 @@
 #include "PDraw/DimText.h"
 
 #include "PDraw/LineFont.h"
-#include "PDraw/PDrawData.h"
+#include "PDraw/ViewPipeline.h"
 
 #include <cmath>
 
@@ -15,7 +15,7 @@ constexpr double kEps = 1e-9;
 void onScreen(PDraw& draw, const double v[3], double& x, double& y) {
     double w[3], e[3];
     gm_vector_trans_from_cs(v, draw.TopCS(), w);
-    gm_vector_trans_from_cs(w, PDrawAccess::of(draw).view.wcsToVpcs, e);
+    gm_vector_trans_from_cs(w, viewPipeline(draw).view.wcsToVpcs, e);
     x = e[0];
     y = e[1];
 }

@@ -1,7 +1,7 @@
 #include "PDraw/DrawSample.h"
 
 #include "Gdi/Wgl.h"
-#include "Gdi/Window.h"
+#include "velkora/WindowModel.h"
 
 #include <GL/gl.h>
 
@@ -137,12 +137,12 @@ public:
         const double points[3][3] = {{2600, 0, 700}, {-400, 0, 1880}, {800, -400, 0}};
         for (int i = 0; i < 3; ++i)
             check(draw_.InspointInsert(i + 1, points[i], pen, brush));
-        gdi::Window window;
-        window.client = {0, 0, width, height};
-        window.dc = dc;
-        draw_.SetHWND(&window);
-        check(draw_.InspointDraw(nullptr, 12));
-        draw_.SetHWND(nullptr);
+        // The markers are drawn on a window; this one paints on `dc`.
+        const HWND window = win::CreateWindowExW(0, L"DrawSample", L"", 0, 0, 0, width, height,
+                                                 nullptr, nullptr, nullptr, nullptr);
+        win::AttachWindowDC(window, dc);
+        check(draw_.InspointDraw(window, 12));
+        win::DestroyWindow(window);
     }
 
     void title(int width, const char* text) {

@@ -3,8 +3,8 @@
 #include "PDraw/Curves.h"
 #include "PDraw/GlOutput.h"
 #include "PDraw/GlProjection.h"
-#include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
+#include "ServiceLib/Geometry.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,17 +1,19 @@
 // OpenGL output: the rendering context, the projection from the view, the
 // light and picking.
 #include "PDraw/GlOutput.h"
-#include "Gdi/Window.h"
 #include "PDraw/GlPalette.h"
 #include "PDraw/GlProjection.h"
-#include "PDraw/PDrawData.h"
+#include "PDraw/GlState.h"
+#include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
+#include "velkora/WindowModel.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace velkora::draw {
 
@@ -31,20 +33,22 @@ std::string systemError() {
     return PDebug::GetWindowsLastErrorString();
 }
 
-bool isCurrent(const PDrawData& d) {
-    return d.gl.hrc && gdi::wglGetCurrentContext() == d.gl.hrc && gdi::wglGetCurrentDC() == d.hdc;
+bool isCurrent(const PDraw& draw) {
+    const GlState& gl = glState(draw);
+    return gl.hrc && gdi::wglGetCurrentContext() == gl.hrc &&
+           gdi::wglGetCurrentDC() == draw.GetHDC();
 }
 
 // The palette of an 8-bit device, selected into it and realised.
-void makePalette(PDrawData& d, int format) {
+void makePalette(GlState& gl, gdi::HDC hdc, int format) {
     gdi::PIXELFORMATDESCRIPTOR pfd;
-    gdi::DescribePixelFormat(d.hdc, format, sizeof pfd, &pfd);
+    gdi::DescribePixelFormat(hdc, format, sizeof pfd, &pfd);
     gdi::LOGPALETTE palette;
     palette.palPalEntry = glPaletteEntries(pfd);
-    d.gl.palette = gdi::CreatePalette(palette);
-    if (!d.gl.palette) return;
-    gdi::SelectPalette(d.hdc, d.gl.palette, false);
-    gdi::RealizePalette(d.hdc);
+    gl.palette = gdi::CreatePalette(palette);
+    if (!gl.palette) return;
+    gdi::SelectPalette(hdc, gl.palette, false);
+    gdi::RealizePalette(hdc);
 }
 
 // The state set once per context.
@@ -75,9 +79,9 @@ GlState::~GlState() {
 }
 
 int glInitDrawCmd(PDraw& draw) {
-    PDrawData& d = PDrawAccess::of(draw);
-    if (isCurrent(d)) return 0;
-    if (!d.gl.hrc || !gdi::wglMakeCurrent(d.hdc, d.gl.hrc))
+    if (isCurrent(draw)) return 0;
+    const GlState& gl = glState(draw);
+    if (!gl.hrc || !gdi::wglMakeCurrent(draw.GetHDC(), gl.hrc))
         return VK_FAIL(-1, kSource, "glInitDrawCmd: wglMakeCurrent(this->hdc, this->hrcGL)");
     return 0;
 }
@@ -92,12 +96,12 @@ void glLoadCS(const Cgm_coordsystem cs) {
 }
 
 void glSetProjection(PDraw& draw, bool pick, int x, int y) {
-    PDrawData& d = PDrawAccess::of(draw);
-    if (!d.gl.hrc) return;
-    const DrawView& v = d.view;
+    if (!glState(draw).hrc) return;
+    const DrawView& v = viewPipeline(draw).view;
     // OpenGL counts rows from the bottom of the picture, the device from
     // its top.
-    const GLint pictureHeight = d.hdc ? d.hdc->GetDeviceCaps(gdi::VERTRES) : 0;
+    const gdi::HDC hdc = draw.GetHDC();
+    const GLint pictureHeight = hdc ? hdc->GetDeviceCaps(gdi::VERTRES) : 0;
     const GLint viewport[4] = {static_cast<GLint>(v.DevMin[0]),
                                pictureHeight - static_cast<GLint>(v.DevMax[1]),
                                static_cast<GLint>(v.DevMax[0] - v.DevMin[0]),
@@ -131,9 +135,9 @@ void glSetProjection(PDraw& draw, bool pick, int x, int y) {
 }
 
 void glSelectState(PDraw& draw) {
-    PDrawData& d = PDrawAccess::of(draw);
-    if (!d.hdc || !d.gl.hrc) return;
-    if (!gdi::wglMakeCurrent(d.hdc, d.gl.hrc)) {
+    const gdi::HGLRC hrc = glState(draw).hrc;
+    if (!draw.GetHDC() || !hrc) return;
+    if (!gdi::wglMakeCurrent(draw.GetHDC(), hrc)) {
         VK_REPORT(Severity::Error, kSource,
                   "PDraw::glSelectState wglMakeCurrent(this->hdc, this->hrcGL) == 0");
         return;
@@ -142,29 +146,38 @@ void glSelectState(PDraw& draw) {
 }
 
 void glLoadObjectName(PDraw& draw, int id) {
-    if (!PDrawAccess::of(draw).gl.hrc || glInitDrawCmd(draw) < 0) return;
+    if (!glState(draw).hrc || glInitDrawCmd(draw) < 0) return;
     glLoadName(nameOf(id));
 }
 
 void glViewChanged(PDraw& draw) {
-    if (!PDrawAccess::of(draw).gl.hrc || glInitDrawCmd(draw) < 0) return;
+    if (!glState(draw).hrc || glInitDrawCmd(draw) < 0) return;
     glSetProjection(draw, false, 0, 0);
 }
 
 } // namespace velkora::draw
 
+using velkora::draw::glState;
 using velkora::draw::kSource;
+using velkora::draw::viewPipeline;
 namespace gdi = velkora::gdi;
+
+int PDraw::SetObjID(int id) {
+    const int previous = std::exchange(glState(*this).objId, id);
+    if (GetDrawMode() == DR_MODE_OPENGL) velkora::draw::glLoadObjectName(*this, id);
+    return previous;
+}
 
 int PDraw::GlInitOpenGL(bool toWindow) {
     GlCloseOpenGL();
-    const velkora::draw::DrawView& v = d_->view;
+    const velkora::draw::DrawView& v = viewPipeline(*this).view;
     const double width = v.DevMax[0] - v.DevMin[0], height = v.DevMax[1] - v.DevMin[1];
     if (static_cast<int>(height) <= 0 || static_cast<int>(width) <= 0)
         return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : Height <= 0 || Width <= 0");
-    if (!d_->hdc) return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : this->hdc == NULL");
-    velkora::draw::GlState& gl = d_->gl;
-    gl.colourDepth = d_->hdc->GetDeviceCaps(gdi::BITSPIXEL);
+    const gdi::HDC hdc = GetHDC();
+    if (!hdc) return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : this->hdc == NULL");
+    velkora::draw::GlState& gl = glState(*this);
+    gl.colourDepth = hdc->GetDeviceCaps(gdi::BITSPIXEL);
     gl.trueColour = gl.colourDepth >= 24;
     gdi::PIXELFORMATDESCRIPTOR pfd;
     pfd.dwFlags = toWindow
@@ -173,18 +186,18 @@ int PDraw::GlInitOpenGL(bool toWindow) {
                             gdi::PFD_SUPPORT_OPENGL;
     pfd.iPixelType = gdi::PFD_TYPE_RGBA;
     pfd.iLayerType = gdi::PFD_MAIN_PLANE;
-    const int format = gdi::ChoosePixelFormat(d_->hdc, &pfd);
+    const int format = gdi::ChoosePixelFormat(hdc, &pfd);
     if (format == 0)
         return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : ChoosePixelFormat() failed");
-    if (!gdi::SetPixelFormat(d_->hdc, format, &pfd))
+    if (!gdi::SetPixelFormat(hdc, format, &pfd))
         return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : SetPixelFormat() failed : %s",
                        velkora::draw::systemError().c_str());
-    if (!gl.trueColour) velkora::draw::makePalette(*d_, format);
-    gl.hrc = gdi::wglCreateContext(d_->hdc);
+    if (!gl.trueColour) velkora::draw::makePalette(gl, hdc, format);
+    gl.hrc = gdi::wglCreateContext(hdc);
     if (!gl.hrc)
         return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : wglCreateContext() failed : %s",
                        velkora::draw::systemError().c_str());
-    if (!gdi::wglMakeCurrent(d_->hdc, gl.hrc)) {
+    if (!gdi::wglMakeCurrent(hdc, gl.hrc)) {
         const std::string error = velkora::draw::systemError();
         gdi::wglDeleteContext(gl.hrc);
         gl.hrc = 0;
@@ -197,7 +210,7 @@ int PDraw::GlInitOpenGL(bool toWindow) {
 }
 
 int PDraw::GlCloseOpenGL() {
-    velkora::draw::GlState& gl = d_->gl;
+    velkora::draw::GlState& gl = glState(*this);
     // Only this state's context is released; another state's stays current.
     if (gl.hrc && gdi::wglGetCurrentContext() == gl.hrc) gdi::wglMakeCurrent(nullptr, 0);
     int result = 0;
@@ -217,7 +230,7 @@ int PDraw::GlCloseOpenGL() {
             VK_FAIL(-1, kSource,
                     "int PDraw::GlCloseOpenGL(void) : GetStockObject(DEFAULT_PALETTE) failed. %s",
                     velkora::draw::systemError().c_str());
-    else if (d_->hdc && !gdi::SelectPalette(d_->hdc, stock, false))
+    else if (GetHDC() && !gdi::SelectPalette(GetHDC(), stock, false))
         result = VK_FAIL(
             -1, kSource,
             "int PDraw::GlCloseOpenGL(void) : SelectPalette(this->hdc, tempPal, FALSE) failed. %s",
@@ -232,7 +245,7 @@ int PDraw::GlCloseOpenGL() {
 
 int PDraw::GlSetLightsAtEye() {
     if (velkora::draw::glInitDrawCmd(*this) < 0) return -1;
-    const velkora::draw::DrawView& v = d_->view;
+    const velkora::draw::DrawView& v = viewPipeline(*this).view;
     const double distance = velkora::draw::glLightDistance(v.eyeDistance);
     const GLfloat position[4] = {static_cast<GLfloat>(v.EyeCenter[0] - distance * v.EyeDir[0]),
                                  static_cast<GLfloat>(v.EyeCenter[1] - distance * v.EyeDir[1]),
@@ -255,10 +268,10 @@ int PDraw::GlSetLightsAtEye() {
     return 0;
 }
 
-int PDraw::GlOnWmQueryNewPalette(gdi::HWND hwnd) {
-    const gdi::HPALETTE palette = d_->gl.palette;
+int PDraw::GlOnWmQueryNewPalette(HWND hwnd) {
+    const gdi::HPALETTE palette = glState(*this).palette;
     if (!palette) return 0;
-    gdi::HDC dc = gdi::GetDC(hwnd);
+    gdi::HDC dc = velkora::win::GetDC(hwnd);
     if (!dc)
         return VK_FAIL(0, kSource, "PDraw::GlOnWmQueryNewPalette() : GetDC() failed : %s",
                        velkora::draw::systemError().c_str());
@@ -266,28 +279,29 @@ int PDraw::GlOnWmQueryNewPalette(gdi::HWND hwnd) {
     const int changed = gdi::RealizePalette(dc);
     if (old) gdi::SelectPalette(dc, old, true);
     gdi::RealizePalette(dc);
-    gdi::ReleaseDC(hwnd, dc);
-    if (changed > 0) gdi::InvalidateRect(hwnd, nullptr, true);
+    velkora::win::ReleaseDC(hwnd, dc);
+    if (changed > 0) velkora::win::InvalidateRect(hwnd, nullptr, true);
     return changed > 0 ? changed : 0;
 }
 
 int PDraw::GlBeginPick(int x, int y) {
     if (velkora::draw::glInitDrawCmd(*this) < 0) return -1;
-    std::vector<unsigned>& buffer = d_->gl.selectBuffer;
+    velkora::draw::GlState& gl = glState(*this);
+    std::vector<unsigned>& buffer = gl.selectBuffer;
     if (!buffer.empty()) glRenderMode(GL_RENDER); // a pick never ended is dropped
     buffer.assign(velkora::draw::kSelectBufferWords, 0);
     glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
     glRenderMode(GL_SELECT);
     // The name stack exists only while selecting.
     glInitNames();
-    glPushName(velkora::draw::nameOf(d_->objId));
+    glPushName(velkora::draw::nameOf(gl.objId));
     velkora::draw::glSetProjection(*this, true, x, y);
     return 0;
 }
 
 int PDraw::GlEndPick(int* nearest, Pvector<long, 32>* names) {
     if (nearest) *nearest = 0;
-    std::vector<unsigned>& buffer = d_->gl.selectBuffer;
+    std::vector<unsigned>& buffer = glState(*this).selectBuffer;
     if (buffer.empty()) return VK_FAIL(-1, kSource, "PDraw::GlEndPick(): no pick was begun.");
     if (velkora::draw::glInitDrawCmd(*this) < 0) return -1;
     const GLint hits = glRenderMode(GL_RENDER);

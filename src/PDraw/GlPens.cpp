@@ -1,6 +1,6 @@
 // OpenGL pens: the colour and material a pen gives what is drawn after it.
 #include "PDraw/GlOutput.h"
-#include "PDraw/PDrawData.h"
+#include "PDraw/GlState.h"
 #include "PLib/Report.h"
 
 #include <GL/gl.h>
@@ -51,7 +51,7 @@ int Dr_DefCreateGLPen(PDraw& draw, int pen) {
     if (pen == 0) return 0;
     const GlPen p = penOf(pen);
     // Without a context of its own the state has nothing to colour.
-    if (!PDrawAccess::of(draw).gl.hrc || velkora::draw::glInitDrawCmd(draw) < 0) return -1;
+    if (!velkora::draw::glState(draw).hrc || velkora::draw::glInitDrawCmd(draw) < 0) return -1;
     if (p.stippled) {
         glEnable(GL_LINE_STIPPLE);
         glLineStipple(1, 0xCCCC);
@@ -71,11 +71,12 @@ int Dr_DefCreateGLPen(PDraw& draw, int pen) {
 }
 
 int PDraw::CreateGLPen(int pen) {
-    if (!d_->gl.fpCreateGLPen) d_->gl.fpCreateGLPen = Dr_DefCreateGLPen;
-    return d_->gl.fpCreateGLPen(*this, pen);
+    velkora::draw::GlState& gl = velkora::draw::glState(*this);
+    if (!gl.fpCreateGLPen) gl.fpCreateGLPen = Dr_DefCreateGLPen;
+    return gl.fpCreateGLPen(*this, pen);
 }
 
 int PDraw::SetFunction_CreateGLPen(DR_FP_CREATEGLPEN fp) {
-    d_->gl.fpCreateGLPen = fp;
+    velkora::draw::glState(*this).fpCreateGLPen = fp;
     return 0;
 }

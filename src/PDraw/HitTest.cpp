@@ -4,8 +4,9 @@
 #include "PDraw/HitTest.h"
 #include "PDraw/Handles.h"
 #include "PDraw/HitTestGeometry.h"
+#include "PDraw/HitTestState.h"
 #include "PDraw/ObjectFrames.h"
-#include "PDraw/PDrawData.h"
+#include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ void record(Subject& s, int kind, const double fcs[3], const double ecs[3]) {
                       : "PDraw::objatposCreateIntersectionPointFCS is == NULL");
         return;
     }
-    const velkora::draw::DrawView& view = PDrawAccess::of(s.draw).view;
+    const velkora::draw::DrawView& view = velkora::draw::viewPipeline(s.draw).view;
     slot->kind = kind;
     gm_point_copy(slot->fcs, fcs);
     gm_point_copy(slot->ecs, ecs);
@@ -293,14 +294,14 @@ HitSubject velkora::draw::hitSubjectOf(PDraw& draw, long hobj) {
     Cgm_coordsystem world;
     if (!o.dim || !objectWorldCS(draw, hobj, world)) return o;
     o.placed = true;
-    gm_cs_multiply(PDrawAccess::of(draw).view.wcsToDcs, world, o.toDcs);
+    gm_cs_multiply(viewPipeline(draw).view.wcsToDcs, world, o.toDcs);
     o.type = draw.GetIntAtt(hobj, DRATT_PRIMTYPE);
     return o;
 }
 
 bool velkora::draw::isAtPos(PDraw& draw, long hobj, const double min[2], const double max[2],
                             const gdi::RECT& r, int mode, const HitSubject* known) {
-    HitTestState& hit = PDrawAccess::of(draw).hit;
+    HitTestState& hit = hitTestState(draw);
     freeIntersections(hit);
     hit.mode = mode;
     hit.object = hobj;
@@ -317,7 +318,7 @@ bool velkora::draw::isAtPos(PDraw& draw, long hobj, const double min[2], const d
 }
 
 bool PDraw::IsObjAtPos(long hobj, const gdi::RECT& r, int mode) {
-    freeIntersections(d_->hit);
+    freeIntersections(velkora::draw::hitTestState(*this));
     if (!velkora::draw::handleFits("IsObjAtPos", hobj)) return false;
     if (hobj < OBJIDBASE) {
         VK_WARN(0, kSource, "PDraw::IsObjAtPos(): hobj== %i <OBJIDBASE.", static_cast<int>(hobj));
@@ -343,13 +344,13 @@ bool PDraw::IsObjAtPos(long hobj, const gdi::RECT& r, int mode) {
 }
 
 bool PDraw::GetIntersection(int i, int* kind, double pFCS[3], double pECS[3], double pWCS[3],
-                            double pVPCS[3], double pDCS[3]) {
+                            double pVPCS[3], double pDCS[3]) const {
     if (i < 0 || i >= DR_MAX_INTERSECTIONS) {
         VK_REPORT(velkora::Severity::Error, kSource,
                   "PDraw::GetIntersection(): i== %i (>=%i OR <0).", i, DR_MAX_INTERSECTIONS);
         return false;
     }
-    const IntersectionPoint& p = d_->hit.intersections[i];
+    const IntersectionPoint& p = velkora::draw::hitTestState(*this).intersections[i];
     if (p.kind == 0) return false;
     if (kind) *kind = p.kind;
     if (pFCS) gm_point_copy(pFCS, p.fcs);

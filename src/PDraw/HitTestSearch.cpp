@@ -2,7 +2,9 @@
 // in a grid, and the full test on those whose extents meet the rectangle.
 #include "PDraw/HitTest.h"
 #include "PDraw/HitTestGeometry.h"
-#include "PDraw/PDrawData.h"
+#include "PDraw/HitTestState.h"
+#include "PDraw/ObjectStore.h"
+#include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
 
 #include <algorithm>
@@ -39,26 +41,28 @@ bool filed(ObjectRecord& record, int32_t index, FiledExtents& out) {
 // Files the objects in the index afresh. Extents out of date are brought up
 // to date first, as the test of each object would.
 void fileObjects(PDraw& draw) {
-    PDrawData& d = PDrawAccess::of(draw);
+    velkora::draw::ObjectStore& store = velkora::draw::objectStore(draw);
+    velkora::draw::HitTestState& hit = velkora::draw::hitTestState(draw);
+    const velkora::draw::DrawView& view = velkora::draw::viewPipeline(draw).view;
     std::vector<FiledExtents> objects;
-    objects.reserve(d.objects.size());
-    for (size_t i = 0; i < d.objects.size(); ++i)
-        if (FiledExtents e; filed(d.objects[i], static_cast<int32_t>(i), e)) objects.push_back(e);
+    objects.reserve(store.objects.size());
+    for (size_t i = 0; i < store.objects.size(); ++i)
+        if (FiledExtents e; filed(store.objects[i], static_cast<int32_t>(i), e))
+            objects.push_back(e);
     if (std::any_of(objects.begin(), objects.end(),
                     [](const FiledExtents& e) { return e.always; })) {
         draw.MinMaxUpdateAllObjects(true, nullptr, true, nullptr, true, nullptr);
         for (FiledExtents& e : objects)
-            filed(d.objects[static_cast<size_t>(e.object)], e.object, e);
+            filed(store.objects[static_cast<size_t>(e.object)], e.object, e);
     }
-    d.hit.subjects.assign(d.objects.size(), {});
+    hit.subjects.assign(store.objects.size(), {});
     for (const FiledExtents& e : objects)
         if (!e.always)
-            d.hit.subjects[static_cast<size_t>(e.object)] =
-                hitSubjectOf(draw, OBJIDBASE + e.object);
-    const double deviceMin[2] = {d.view.DevMin[0], d.view.DevMin[1]};
-    const double deviceMax[2] = {d.view.DevMax[0], d.view.DevMax[1]};
-    d.hit.index.build(objects, deviceMin, deviceMax);
-    d.hit.indexed = d.revision;
+            hit.subjects[static_cast<size_t>(e.object)] = hitSubjectOf(draw, OBJIDBASE + e.object);
+    const double deviceMin[2] = {view.DevMin[0], view.DevMin[1]};
+    const double deviceMax[2] = {view.DevMax[0], view.DevMax[1]};
+    hit.index.build(objects, deviceMin, deviceMax);
+    hit.indexed = store.revision;
 }
 
 // The objects are scattered in memory: while one is tested, what the test
@@ -75,13 +79,15 @@ int PDraw::FindObjsAtPos(const velkora::gdi::RECT& r, int mode, Pvector<long, 32
                          DR_FP_ONHIT onHit, void* context) {
     if (mode < DR_HIT_WINDOW_OR_CROSSING || mode > DR_HIT_POINT_INTERSECTIONS)
         return VK_FAIL(-1, kSource, "PDraw::FindObjsAtPos Unknown mode=%d", mode);
-    velkora::draw::HitTestState& hit = d_->hit;
-    if (hit.indexed != d_->revision) fileObjects(*this);
+    velkora::draw::HitTestState& hit = velkora::draw::hitTestState(*this);
+    // Read as it is now each time: `onHit` and the tests may change it.
+    const uint64_t& revision = velkora::draw::objectStore(*this).revision;
+    if (hit.indexed != revision) fileObjects(*this);
     // The list is taken out while the objects are tested: `onHit` may
     // search again.
     std::vector<FiledExtents> candidates = std::move(hit.candidates);
     hit.index.candidates(velkora::draw::hitRectangle(r, mode), candidates);
-    const uint64_t filedAt = d_->revision;
+    const uint64_t filedAt = revision;
     int found = 0;
     for (size_t k = 0; k < candidates.size(); ++k) {
         const FiledExtents& e = candidates[k];
@@ -90,7 +96,7 @@ int PDraw::FindObjsAtPos(const velkora::gdi::RECT& r, int mode, Pvector<long, 32
         // that brings extents up to date): then each object is tested on
         // its own.
         const long hobj = OBJIDBASE + e.object;
-        const bool filedHold = !e.always && d_->revision == filedAt;
+        const bool filedHold = !e.always && revision == filedAt;
         if (!(filedHold ? velkora::draw::isAtPos(*this, hobj, e.min, e.max, r, mode,
                                                  &hit.subjects[static_cast<size_t>(e.object)])
                         : IsObjAtPos(hobj, r, mode)))

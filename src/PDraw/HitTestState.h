@@ -2,12 +2,12 @@
 // What a drawing state keeps for hit testing: the last test with its
 // intersection points, the index of the objects' device extents, and the
 // rubber-band selection.
-#include "Gdi/Window.h"
 #include "PDraw/ExtentGrid.h"
 #include "PDraw/HitTest.h"
 #include "velkora/GdiTypes.h"
 #include "velkora/GeometryTypes.h"
 #include "velkora/PDraw.h"
+#include "velkora/WindowHandle.h"
 
 #include <cstdint>
 #include <vector>
@@ -46,7 +46,7 @@ struct SelectionState {
     SelectionState& operator=(const SelectionState&) = delete;
     ~SelectionState(); // deletes the pen of a selection never ended
 
-    gdi::HWND window = nullptr; // captured and drawn on
+    HWND window = nullptr; // captured and drawn on
     gdi::RECT bounds;
     int state = 0;
     int n = 0;
@@ -54,5 +54,10 @@ struct SelectionState {
     gdi::POINT second;
     gdi::HPEN pen = 0;
 };
+
+HitTestState& hitTestState(PDraw& draw);
+const HitTestState& hitTestState(const PDraw& draw);
+SelectionState& selectionState(PDraw& draw);
+const SelectionState& selectionState(const PDraw& draw);
 
 } // namespace velkora::draw

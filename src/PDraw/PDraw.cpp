@@ -1,47 +1,73 @@
-// Construction, destruction and the small per-state settings.
+// The facade: construction, destruction, the small per-state settings and
+// the way from a PDraw to each part of its state.
 #include "Gdi/GdiObjects.h"
-#include "PDraw/DimState.h"
 #include "PDraw/GlOutput.h"
 #include "PDraw/PDrawData.h"
 #include "velkora/Project.h"
 
-using velkora::draw::ObjectRecord;
+namespace velkora::draw {
 
-velkora::draw::DrawView::DrawView() {
-    gm_cs_identity(eye.cs);
-    gm_cs_identity(wcsToVpcs);
-    gm_cs_identity(vpcsToDcs);
-    gm_cs_identity(wcsToDcs);
+ObjectStore& objectStore(PDraw& draw) {
+    return PDrawAccess::of(draw).objects;
+}
+const ObjectStore& objectStore(const PDraw& draw) {
+    return PDrawAccess::of(draw).objects;
+}
+ViewPipeline& viewPipeline(PDraw& draw) {
+    return PDrawAccess::of(draw).view;
+}
+const ViewPipeline& viewPipeline(const PDraw& draw) {
+    return PDrawAccess::of(draw).view;
+}
+DeviceOutput& deviceOutput(PDraw& draw) {
+    return PDrawAccess::of(draw).output;
+}
+const DeviceOutput& deviceOutput(const PDraw& draw) {
+    return PDrawAccess::of(draw).output;
+}
+GlState& glState(PDraw& draw) {
+    return PDrawAccess::of(draw).gl;
+}
+const GlState& glState(const PDraw& draw) {
+    return PDrawAccess::of(draw).gl;
+}
+HitTestState& hitTestState(PDraw& draw) {
+    return PDrawAccess::of(draw).hit;
+}
+const HitTestState& hitTestState(const PDraw& draw) {
+    return PDrawAccess::of(draw).hit;
+}
+SelectionState& selectionState(PDraw& draw) {
+    return PDrawAccess::of(draw).selection;
+}
+const SelectionState& selectionState(const PDraw& draw) {
+    return PDrawAccess::of(draw).selection;
+}
+Active2DModel& active2DModel(PDraw& draw) {
+    return PDrawAccess::of(draw).active2D;
+}
+const Active2DModel& active2DModel(const PDraw& draw) {
+    return PDrawAccess::of(draw).active2D;
+}
+VisibilityModel& visibilityModel(PDraw& draw) {
+    return PDrawAccess::of(draw).visibility;
+}
+const VisibilityModel& visibilityModel(const PDraw& draw) {
+    return PDrawAccess::of(draw).visibility;
 }
 
-PDrawData::PDrawData() = default;
-PDrawData::~PDrawData() = default;
-
-velkora::draw::DimState& velkora::draw::dimState(PDraw& draw) {
+DimState& dimState(PDraw& draw) {
     PDrawData& d = PDrawAccess::of(draw);
     if (!d.dims) d.dims = std::make_unique<DimState>();
     return *d.dims;
 }
 
-ObjectRecord* PDrawData::object(long hobj) {
-    const long index = hobj - OBJIDBASE;
-    if (index < 0 || index >= static_cast<long>(objects.size())) return nullptr;
-    return &objects[static_cast<size_t>(index)];
-}
-
-velkora::draw::AttRecord* ObjectRecord::find(long id) {
-    for (AttRecord& att : attributes)
-        if (att.id == id) return &att;
-    return nullptr;
-}
+} // namespace velkora::draw
 
 PDraw::PDraw(int id, DR_MODE mode, DR_MODE mode2) : d_(std::make_unique<PDrawData>()) {
     d_->stateId = id;
     d_->drawMode = mode;
     d_->drawMode2 = mode2;
-    d_->csStack.emplace_back();
-    gm_cs_identity(d_->csStack.back().m);
-    gm_cs_identity(d_->emptyStackTop);
 }
 
 PDraw::~PDraw() {
@@ -50,10 +76,11 @@ PDraw::~PDraw() {
     // pen is freed without touching the device context, which the host may
     // have closed already (a context keeps its own copy of what is selected
     // into it); a host's own callbacks are asked as usual.
-    if (d_->fpSetPen && d_->fpSetPen != Dr_DefSetPen) d_->fpSetPen(*this, 0);
-    if (d_->fpSetFont && d_->fpSetFont != Dr_DefSetFont) d_->fpSetFont(*this, 0);
-    velkora::gdi::DeleteObject(d_->pen.gdiPen);
-    if (d_->hPrj > 0) Proj_ReleaseDb(d_->hPrj);
+    velkora::draw::DeviceOutput& output = d_->output;
+    if (output.fpSetPen && output.fpSetPen != Dr_DefSetPen) output.fpSetPen(*this, 0);
+    if (output.fpSetFont && output.fpSetFont != Dr_DefSetFont) output.fpSetFont(*this, 0);
+    velkora::gdi::DeleteObject(output.pen.gdiPen);
+    if (d_->objects.hPrj > 0) Proj_ReleaseDb(d_->objects.hPrj);
 }
 
 int PDraw::SetDrawMode(DR_MODE mode, DR_MODE mode2) {
@@ -62,22 +89,15 @@ int PDraw::SetDrawMode(DR_MODE mode, DR_MODE mode2) {
     return 0;
 }
 
-int PDraw::SetHWND(velkora::gdi::HWND hwnd) {
-    d_->hwnd = hwnd;
+int PDraw::SetHWND(HWND hwnd) {
+    d_->output.hwnd = hwnd;
     return 0;
 }
 
 int PDraw::SetHDC(velkora::gdi::HDC hdc) {
-    d_->hdc = hdc;
+    d_->output.hdc = hdc;
     if (d_->drawMode == DR_MODE_OPENGL) velkora::draw::glSelectState(*this);
     return 0;
-}
-
-int PDraw::SetObjID(int id) {
-    const int previous = d_->objId;
-    d_->objId = id;
-    if (d_->drawMode == DR_MODE_OPENGL) velkora::draw::glLoadObjectName(*this, id);
-    return previous;
 }
 
 void* PDraw::SetCustomPointer(void* p) {
@@ -85,32 +105,24 @@ void* PDraw::SetCustomPointer(void* p) {
     return p;
 }
 
-void* PDraw::GetCustomPointer() {
+void* PDraw::GetCustomPointer() const {
     return d_->customPointer;
 }
 
-velkora::gdi::HDC PDraw::GetHDC() {
-    return d_->hdc;
+velkora::gdi::HDC PDraw::GetHDC() const {
+    return d_->output.hdc;
 }
 
-velkora::gdi::HWND PDraw::GetHWND() {
-    return d_->hwnd;
+HWND PDraw::GetHWND() const {
+    return d_->output.hwnd;
 }
 
-DR_MODE PDraw::GetDrawMode() {
+DR_MODE PDraw::GetDrawMode() const {
     return d_->drawMode;
 }
 
 bool PDraw::SetDeviceCoordinates(bool on) {
-    const bool previous = d_->deviceCoordinates;
-    d_->deviceCoordinates = on;
+    const bool previous = d_->view.deviceCoordinates;
+    d_->view.deviceCoordinates = on;
     return previous;
-}
-
-DR_PENSTATE& PDraw::Pen() {
-    return d_->pen;
-}
-
-DR_FONTSTATE& PDraw::Font() {
-    return d_->font;
 }

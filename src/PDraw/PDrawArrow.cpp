@@ -3,7 +3,7 @@
 #include "PDraw/FiniteCoordinates.h"
 #include "PDraw/GlOutput.h"
 #include "PDraw/Handles.h"
-#include "PDraw/PDrawData.h"
+#include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
 
 #include <cmath>
@@ -70,7 +70,7 @@ int PDraw::DrawArrow(long hobj) {
     const bool back = GetIntAtt(hobj, DRATT_ARROWBACK) != 0;
 
     // The axes as the screen shows them.
-    const Cgm_coordsystem& toEye = d_->view.wcsToVpcs;
+    const Cgm_coordsystem& toEye = velkora::draw::viewPipeline(*this).view.wcsToVpcs;
     double axes[3][3], screen[3][3];
     for (int k = 0; k < 3; ++k) {
         for (int r = 0; r < 3; ++r)

@@ -3,8 +3,8 @@
 #include "PDraw/Backend.h"
 #include "PDraw/FiniteCoordinates.h"
 #include "PDraw/GlOutput.h"
-#include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
+#include "ServiceLib/Geometry.h"
 
 namespace {
 

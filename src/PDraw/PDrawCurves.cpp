@@ -1,7 +1,8 @@
 // Ellipses and elliptic arcs broken into points.
 #include "PDraw/Curves.h"
-#include "PDraw/PDrawData.h"
+#include "PDraw/DeviceOutput.h"
 #include "PLib/Report.h"
+#include "ServiceLib/Geometry.h"
 #include "velkora/NullValues.h"
 
 #include <algorithm>
@@ -83,11 +84,13 @@ DR_POINTLIST PDraw::ellipsePoints(const double centre[3], double radx, double ra
         return nullptr;
     }
     const UnitCircle& unit = unitCircle();
+    double(&points)[velkora::draw::NSPLITCIRCLE][3] =
+        velkora::draw::deviceOutput(*this).curvePoints;
     for (int k = 0; k < velkora::draw::NSPLITCIRCLE; ++k)
-        gm_point_set(d_->curvePoints[k], centre[0] + radx * unit.cos[k],
-                     centre[1] + rady * unit.sin[k], centre[2]);
+        gm_point_set(points[k], centre[0] + radx * unit.cos[k], centre[1] + rady * unit.sin[k],
+                     centre[2]);
     if (n) *n = velkora::draw::NSPLITCIRCLE;
-    return d_->curvePoints;
+    return points;
 }
 
 DR_POINTLIST PDraw::ellipseArcPoints(const double centre[3], double radx, double rady, int* n,
@@ -103,11 +106,13 @@ DR_POINTLIST PDraw::ellipseArcPoints(const double centre[3], double radx, double
         VK_REPORT(velkora::Severity::Error, kSource, "ellipseArcPoints npoint > NSPLITCIRCLE");
         return nullptr;
     }
+    double(&points)[velkora::draw::NSPLITCIRCLE][3] =
+        velkora::draw::deviceOutput(*this).curvePoints;
     for (int k = 0; k < count; ++k) {
         const double t = velkora::draw::arcParameter(range, k, count) * kDegToRad;
-        gm_point_set(d_->curvePoints[k], centre[0] + radx * std::cos(t),
-                     centre[1] + rady * std::sin(t), centre[2]);
+        gm_point_set(points[k], centre[0] + radx * std::cos(t), centre[1] + rady * std::sin(t),
+                     centre[2]);
     }
     if (n) *n = count;
-    return d_->curvePoints;
+    return points;
 }

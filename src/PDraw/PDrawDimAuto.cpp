@@ -7,8 +7,9 @@
 #include "PDraw/DimState.h"
 #include "PDraw/DimTextPlacement.h"
 #include "PDraw/MinMaxBox.h"
-#include "PDraw/PDrawData.h"
+#include "PDraw/ObjectStore.h"
 #include "PLib/Report.h"
+#include "ServiceLib/Geometry.h"
 
 #include <cmath>
 #include <cstdio>
@@ -32,7 +33,7 @@ bool isDimensionLineOrMarker(PDraw& draw, long h) {
 // reference-point markers.
 template <class Visit> void forEachObjectBoxWCS(PDraw& draw, Visit visit) {
     draw.MinMaxUpdateAllObjects(true, nullptr, false, nullptr, false, nullptr);
-    for (const ObjectRecord& record : PDrawAccess::of(draw).objects) {
+    for (const ObjectRecord& record : objectStore(draw).objects) {
         if (!record.inUse || isDimensionLineOrMarker(draw, record.handle)) continue;
         int size = 0;
         const void* data = draw.GetAtt(record.handle, DRATT_MINMAX, &size);

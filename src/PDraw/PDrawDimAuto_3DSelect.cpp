@@ -4,8 +4,10 @@
 #include "PDraw/DimAuto.h"
 #include "PDraw/DimRecord.h"
 #include "PDraw/ObjectFrames.h"
-#include "PDraw/PDrawData.h"
+#include "PDraw/ObjectStore.h"
+#include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
+#include "ServiceLib/HiddenLine.h"
 
 #include <algorithm>
 #include <array>
@@ -51,7 +53,7 @@ bool snapFrame(PDraw& draw, int hPart, SnapFrame& frame) {
         gm_cs_set_origo(frame.cs, centre);
         return true;
     }
-    for (const ObjectRecord& record : PDrawAccess::of(draw).objects) {
+    for (const ObjectRecord& record : objectStore(draw).objects) {
         if (!record.inUse || draw.GetIntAtt(record.handle, DRATT_HPART) != hPart) continue;
         if (!objectWorldCS(draw, record.handle, frame.cs)) return false;
         if (draw.GetPointAtt(record.handle, DRATT_DIM, frame.size) != 1)
@@ -124,7 +126,7 @@ bool snapPointWCS(PDraw& draw, int type, int hPart, const double* explicitPoint,
 DR_FACE dimensionPlaneFace(PDraw& draw, const CDimensionsSettings& settings) {
     if (settings.face >= DR_FACE_XPOS && settings.face <= DR_FACE_ZNEG)
         return static_cast<DR_FACE>(settings.face);
-    const DR_FACE toViewer = draw.OppositeFace(draw.GetFace(PDrawAccess::of(draw).view.EyeDir));
+    const DR_FACE toViewer = draw.OppositeFace(draw.GetFace(viewPipeline(draw).view.EyeDir));
     return toViewer == DR_FACE_NONE ? DR_FACE_YNEG : toViewer;
 }
 
@@ -197,7 +199,7 @@ bool chooseVisiblePoints(PDraw& draw, long h, double p1[3], double p2[3]) {
         double nearness = 0;
     };
     std::vector<Candidate> candidates;
-    const double* eye = PDrawAccess::of(draw).view.EyeDir;
+    const double* eye = viewPipeline(draw).view.EyeDir;
     for (const auto& [c1, c2] : types) {
         Candidate c;
         if (!snapPointWCS(draw, c1, part1, has1 ? e1 : nullptr, c.a) ||

@@ -5,10 +5,12 @@
 #include "PDraw/DimRecord.h"
 #include "PDraw/DimText.h"
 #include "PDraw/Handles.h"
-#include "PDraw/PDrawData.h"
+#include "PDraw/ObjectStore.h"
+#include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace velkora::draw;
 
@@ -137,7 +139,7 @@ long PDraw::DimInsert_v2(const double p1[3], const double p2[3], const char* tex
 }
 
 int PDraw::DimDeleteDimLines_v2() {
-    for (const ObjectRecord& record : d_->objects)
+    for (const ObjectRecord& record : objectStore(*this).objects)
         if (record.inUse && (GetIntAtt(record.handle, DRATT_PRIMTYPE) == p3dDimLine_v2 ||
                              GetAtt(record.handle, DRATT_REFOBJ, nullptr)))
             DeleteObj(record.handle);
@@ -146,7 +148,7 @@ int PDraw::DimDeleteDimLines_v2() {
 
 int PDraw::DimDrawDimLine_v2(long hobj, int pen, int extPen, int textPen) {
     if (!handleFits("DimDrawDimLine_v2", hobj)) return -1;
-    if (hobj < OBJIDBASE || hobj > DR_LOCAL_OBJID_MAX || !d_->object(hobj) ||
+    if (hobj < OBJIDBASE || hobj > DR_LOCAL_OBJID_MAX || !objectStore(*this).object(hobj) ||
         GetIntAtt(hobj, DRATT_PRIMTYPE) != p3dDimLine_v2)
         return VK_FAIL(-1, kSource, "PDraw: %s : hobj = %i", "Dr_DrawDimLine_v2()",
                        static_cast<int>(hobj));
@@ -160,15 +162,15 @@ int PDraw::DimDrawDimLine_v2(long hobj, int pen, int extPen, int textPen) {
     // The view direction in the line's system, without which nothing is
     // drawn.
     double eye[3];
-    if (gm_vector_trans_to_cs(d_->view.EyeDir, ecs, eye) != GM_OK)
+    if (gm_vector_trans_to_cs(viewPipeline(*this).view.EyeDir, ecs, eye) != GM_OK)
         return VK_FAIL(-1, kSource,
                        "PDraw::DimDrawDimLine_v2(): hobj== %i: its system has no inverse.",
                        static_cast<int>(hobj));
     const long hStyle = GetIntAtt(hobj, DRATT_DIMSTYLE);
     const DimStyleValues style = dimStyleValues(*this, hStyle);
-    const int previousPen = d_->pen.iPen;
+    const int previousPen = Pen().iPen;
     if (pen) SetPen(pen);
-    const int linePen = d_->pen.iPen;
+    const int linePen = Pen().iPen;
     PushCS();
     LoadCS(ecs);
     DrawLine(p1, p2);
@@ -201,8 +203,9 @@ int PDraw::DimDrawDimLine_v2(long hobj, int pen, int extPen, int textPen) {
 
 int PDraw::DimDrawDimLines_v2(int pen, int extPen, int textPen) {
     int result = 0;
-    for (size_t i = 0; i < d_->objects.size(); ++i) {
-        const ObjectRecord& record = d_->objects[i];
+    const std::vector<ObjectRecord>& objects = objectStore(*this).objects;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const ObjectRecord& record = objects[i];
         const long h = record.handle;
         if (!record.inUse) continue;
         if (GetIntAtt(h, DRATT_PRIMTYPE) == p3dDimLine_v2) {

@@ -4,13 +4,15 @@
 #include "PDraw/DimRecord.h"
 #include "PDraw/DimState.h"
 #include "PDraw/Handles.h"
-#include "PDraw/PDrawData.h"
+#include "PDraw/ObjectStore.h"
 #include "PDraw/ProjectObjects.h"
+#include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
 #include "velkora/Project.h"
 #include "velkora/ProjectAttributes.h"
 #include "velkora/ProjectPages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -20,8 +22,9 @@ namespace {
 
 constexpr const char* kSource = "PDraw/PDrawDimUtil";
 
-int projectHandle(PDraw& draw) {
-    return CheckOrInit_PProj(draw) < 0 ? 0 : PDrawAccess::of(draw).hPrj;
+// The private database's handle, or 0 when it cannot be opened.
+int projectHandle(const PDraw& draw) {
+    return std::max(0, openedProject(draw));
 }
 
 } // namespace
@@ -38,14 +41,14 @@ int setProjectPoint(PDraw& draw, long h, int att, const double p[3]) {
     return draw.SetAtt(h, att, short{3}, p);
 }
 
-bool hasClass(PDraw& draw, long h, const char* cls) {
+bool hasClass(const PDraw& draw, long h, const char* cls) {
     const int hPrj = projectHandle(draw);
     char stored[3] = {0, 0, 0};
     return hPrj && Proj_GetClass(hPrj, static_cast<int>(h), stored) == 1 &&
            std::memcmp(stored, cls, 3) == 0;
 }
 
-int projectObjectsOfClass(PDraw& draw, const char* cls, Pvector<long, 32>* list) {
+int projectObjectsOfClass(const PDraw& draw, const char* cls, Pvector<long, 32>* list) {
     if (!list) return VK_WARN(-1, kSource, "PDraw::getProjObjList(): ObjList==NULL");
     Pvector<int, 32> all;
     const int n = getProjObjList(draw, &all);
@@ -62,10 +65,10 @@ int projectObjectsOfClass(PDraw& draw, const char* cls, Pvector<long, 32>* list)
 long createClassedObject(PDraw& draw, const char* cls) {
     const int h = createProjObj(draw);
     if (h < 0) return h;
-    if (Proj_SetClass(PDrawAccess::of(draw).hPrj, h, cls) != 1) {
+    const int hPrj = projectHandle(draw);
+    if (Proj_SetClass(hPrj, h, cls) != 1) {
         deleteProjObj(draw, h);
-        return VK_FAIL(-1006, kSource, "PDraw: %s : hPrj = %i", "Dr_CreateObj",
-                       PDrawAccess::of(draw).hPrj);
+        return VK_FAIL(-1006, kSource, "PDraw: %s : hPrj = %i", "Dr_CreateObj", hPrj);
     }
     return h;
 }
@@ -230,7 +233,7 @@ int insertObjectSizes(PDraw& draw, long hobj, const bool axes[3], DR_FACE face, 
                       long hStyle) {
     if (!handleFits("DimInsertHOBJDimensions", hobj)) return -1;
     const bool local =
-        hobj >= OBJIDBASE && hobj <= DR_LOCAL_OBJID_MAX && PDrawAccess::of(draw).object(hobj);
+        hobj >= OBJIDBASE && hobj <= DR_LOCAL_OBJID_MAX && objectStore(draw).object(hobj);
     const int hPart = local ? draw.GetIntAtt(hobj, DRATT_HPART) : 0;
     if (hPart == 0)
         return VK_FAIL(-1, kSource, "PDraw: %s : hobj = %i", "DimInsertHOBJDimensions",
@@ -297,11 +300,11 @@ int PDraw::DimDeleteDimensions(int hPart) {
         hPart);
 }
 
-int PDraw::DimGetDimensions(Pvector<long, 32>* list) {
+int PDraw::DimGetDimensions(Pvector<long, 32>* list) const {
     return projectObjectsOfClass(*this, kDimClass, list);
 }
 
-int PDraw::DimGetDimensionsWithProceedFlag(Pvector<long, 32>* list) {
+int PDraw::DimGetDimensionsWithProceedFlag(Pvector<long, 32>* list) const {
     if (!list) return VK_WARN(-1, kSource, "PDraw::getProjObjList(): ObjList==NULL");
     Pvector<long, 32> all;
     const int n = projectObjectsOfClass(*this, kDimClass, &all);
@@ -323,7 +326,7 @@ int PDraw::DimClearDimensionsProceedFlag() {
     return n < 0 ? n : 0;
 }
 
-int PDraw::DimGetDimStyles(Pvector<long, 32>* list) {
+int PDraw::DimGetDimStyles(Pvector<long, 32>* list) const {
     return projectObjectsOfClass(*this, kDimStyleClass, list);
 }
 
@@ -332,9 +335,9 @@ CDimensionsSettings* PDraw::GetDefaultSettings() {
 }
 
 int PDraw::DimGetDimensionLinesCoordinateSystem(double cs[4][4], DR_FACE face,
-                                                const DR_MINMAXPOINT* box, double offset) {
+                                                const DR_MINMAXPOINT* box, double offset) const {
     if (!cs) return VK_FAIL(-1, kSource, "PDraw::DimGetDimensionLinesCoordinateSystem(): cs==NULL");
-    if (face == DR_FACE_NONE) face = OppositeFace(GetFace(d_->view.EyeDir));
+    if (face == DR_FACE_NONE) face = OppositeFace(GetFace(viewPipeline(*this).view.EyeDir));
     const DR_MINMAXPOINT empty;
     const DR_MINMAXPOINT& b = box ? *box : empty;
     struct Axes {
@@ -374,14 +377,16 @@ int PDraw::DimNumberOfFractionalDigits(double v) {
 
 int PDraw::DimSaveFile(const char* fileName) {
     if (!fileName) return VK_FAIL(-1, kSource, "PDraw::DimSaveFile(): fileName==NULL");
-    if (const int opened = CheckOrInit_PProj(*this); opened < 0) return opened;
-    return Proj_SaveAsFile(d_->hPrj, fileName);
+    const int hPrj = openedProject(*this);
+    if (hPrj < 0) return hPrj;
+    return Proj_SaveAsFile(hPrj, fileName);
 }
 
 int PDraw::DimOpenFile(const char* fileName) {
     if (!fileName) return VK_FAIL(-1, kSource, "PDraw::DimOpenFile(): fileName==NULL");
-    if (const int opened = CheckOrInit_PProj(*this); opened < 0) return opened;
-    if (const int read = Proj_OpenFile(d_->hPrj, fileName, PROJ_MODE_READ); read != 0) return read;
+    const int hPrj = openedProject(*this);
+    if (hPrj < 0) return hPrj;
+    if (const int read = Proj_OpenFile(hPrj, fileName, PROJ_MODE_READ); read != 0) return read;
     // The objects live on the first page, current again as after making it.
-    return Proj_SetCurrentPage(d_->hPrj, 1000000);
+    return Proj_SetCurrentPage(hPrj, 1000000);
 }

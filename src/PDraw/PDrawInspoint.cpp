@@ -1,8 +1,10 @@
 // Insertion-point markers: small squares at points of the drawing that the
 // host lets the user pick.
-#include "Gdi/Window.h"
-#include "PDraw/PDrawData.h"
+#include "Gdi/DeviceContext.h"
+#include "PDraw/DeviceOutput.h"
+#include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
+#include "velkora/WindowModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +13,15 @@ namespace {
 
 constexpr const char* kSource = "PDraw/PDrawInspoint";
 
-void updateDcs(PDrawData& d, velkora::draw::Inspoint& point) {
-    gm_point_trans_from_cs(point.wcs, d.view.wcsToDcs, point.dcs);
+using velkora::draw::DeviceOutput;
+using velkora::draw::deviceOutput;
+using velkora::draw::Inspoint;
+
+// Where the marker lies on the device in the current view.
+Cgm_point dcsOf(const PDraw& draw, const Inspoint& point) {
+    Cgm_point dcs;
+    gm_point_trans_from_cs(point.wcs, velkora::draw::viewPipeline(draw).view.wcsToDcs, dcs);
+    return dcs;
 }
 
 // Marker corners stay within 32 bits: positions beyond a billion pixels
@@ -24,7 +33,7 @@ int32_t truncated(double v) {
 } // namespace
 
 int PDraw::InspointReset() {
-    d_->inspoints.clear();
+    deviceOutput(*this).inspoints.clear();
     return 0;
 }
 
@@ -36,53 +45,57 @@ int PDraw::InspointInsert(int id, const double pWCS[3], velkora::gdi::HPEN pen,
     }
     if (!std::all_of(pWCS, pWCS + 3, [](double v) { return std::isfinite(v); }))
         return VK_FAIL(-1, kSource, "PDraw::InspointInsert(): the point is not finite.");
-    velkora::draw::Inspoint& point = d_->inspoints.emplace_back();
+    std::vector<Inspoint>& inspoints = deviceOutput(*this).inspoints;
+    Inspoint& point = inspoints.emplace_back();
     point.id = id;
     gm_point_copy(point.wcs, pWCS);
     point.pen = pen;
     point.brush = brush;
-    updateDcs(*d_, point);
-    return static_cast<int>(d_->inspoints.size());
+    return static_cast<int>(inspoints.size());
 }
 
-int PDraw::InspointDraw(velkora::gdi::HWND hwnd, int size) {
+int PDraw::InspointDraw(HWND hwnd, int size) {
     // The state's own window; the one given when the state has none.
-    velkora::gdi::HWND window = d_->hwnd ? d_->hwnd : hwnd;
-    velkora::gdi::HDC dc = velkora::gdi::GetDC(window);
+    DeviceOutput& out = deviceOutput(*this);
+    HWND window = out.hwnd ? out.hwnd : hwnd;
+    velkora::gdi::HDC dc = velkora::win::GetDC(window);
     if (!dc) return VK_FAIL(-1, kSource, "PDraw::InspointDraw(): GetDC() failed.");
     // The host's device context comes back afterwards, and so do the
     // window context's pen and brush.
-    velkora::gdi::HDC hostDc = d_->hdc;
-    d_->hdc = dc;
+    velkora::gdi::HDC hostDc = out.hdc;
+    out.hdc = dc;
     const velkora::gdi::HGDIOBJ oldPen = dc->GetCurrentObject(velkora::gdi::OBJ_PEN);
     const velkora::gdi::HGDIOBJ oldBrush = dc->GetCurrentObject(velkora::gdi::OBJ_BRUSH);
     const int s = std::clamp(size / 2, 0, 1 << 29);
-    for (velkora::draw::Inspoint& point : d_->inspoints) {
+    for (const Inspoint& point : out.inspoints) {
         if (point.pen) dc->SelectObject(point.pen);
         if (point.brush) dc->SelectObject(point.brush);
-        updateDcs(*d_, point);
-        const int32_t x = truncated(point.dcs[0]), y = truncated(point.dcs[1]);
+        const Cgm_point dcs = dcsOf(*this, point);
+        const int32_t x = truncated(dcs[0]), y = truncated(dcs[1]);
         dc->Rectangle(x - s, y - s, x + s, y + s);
     }
     if (oldPen) dc->SelectObject(oldPen);
     if (oldBrush) dc->SelectObject(oldBrush);
-    velkora::gdi::ReleaseDC(window, dc);
-    d_->hdc = hostDc;
+    velkora::win::ReleaseDC(window, dc);
+    out.hdc = hostDc;
     return 0;
 }
 
-int PDraw::InspointCheck(const double pDCS[3], int size) {
+int PDraw::InspointCheck(const double pDCS[3], int size) const {
     if (!pDCS) {
         VK_WARN(0, kSource, "PDraw::InspointCheck(): pDCS==NULL.");
         return VK_FAIL(-1, kSource, "PDraw::InspointCheck(): NULL parameters.");
     }
     const double s = size / 2;
-    const velkora::draw::Inspoint* best = nullptr;
-    for (velkora::draw::Inspoint& point : d_->inspoints) {
-        updateDcs(*d_, point);
-        if (std::fabs(pDCS[0] - point.dcs[0]) <= s && std::fabs(pDCS[1] - point.dcs[1]) <= s &&
-            (!best || point.dcs[2] > best->dcs[2]))
+    const Inspoint* best = nullptr;
+    double bestDepth = 0;
+    for (const Inspoint& point : deviceOutput(*this).inspoints) {
+        const Cgm_point dcs = dcsOf(*this, point);
+        if (std::fabs(pDCS[0] - dcs[0]) <= s && std::fabs(pDCS[1] - dcs[1]) <= s &&
+            (!best || dcs[2] > bestDepth)) {
             best = &point;
+            bestDepth = dcs[2];
+        }
     }
     return best ? best->id : 0;
 }

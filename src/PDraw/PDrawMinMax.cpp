@@ -2,7 +2,8 @@
 #include "PDraw/Handles.h"
 #include "PDraw/MinMaxBox.h"
 #include "PDraw/ObjectFrames.h"
-#include "PDraw/PDrawData.h"
+#include "PDraw/ObjectStore.h"
+#include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
 
 #include <cmath>
@@ -13,6 +14,9 @@ using velkora::draw::AttRecord;
 using velkora::draw::finiteBox;
 using velkora::draw::mappedCorners;
 using velkora::draw::ObjectRecord;
+using velkora::draw::ObjectStore;
+using velkora::draw::objectStore;
+using velkora::draw::viewPipeline;
 
 namespace {
 
@@ -60,8 +64,8 @@ bool objectWorldCS(PDraw& draw, long hobj, Cgm_coordsystem cs) {
     if (draw.GetCSAtt(hobj, DRATT_ECS, own) != 1) return false;
     const long parent = draw.GetIntAtt(hobj, DRATT_PARENT);
     Cgm_coordsystem parentCS;
-    if (parent >= OBJIDBASE && parent <= DR_LOCAL_OBJID_MAX &&
-        PDrawAccess::of(draw).object(parent) && draw.GetCSAtt(parent, DRATT_ECS, parentCS) == 1)
+    if (parent >= OBJIDBASE && parent <= DR_LOCAL_OBJID_MAX && objectStore(draw).object(parent) &&
+        draw.GetCSAtt(parent, DRATT_ECS, parentCS) == 1)
         gm_cs_multiply(parentCS, own, own);
     gm_cs_copy(cs, own);
     return true;
@@ -69,13 +73,13 @@ bool objectWorldCS(PDraw& draw, long hobj, Cgm_coordsystem cs) {
 
 } // namespace velkora::draw
 
-int PDraw::MinMaxReset(DR_MINMAXPOINT* mmp) {
+int PDraw::MinMaxReset(DR_MINMAXPOINT* mmp) const {
     if (!mmp) return VK_FAIL(-1, kSource, "MinMaxReset mmp == NULL");
     *mmp = DR_MINMAXPOINT{};
     return 0;
 }
 
-int PDraw::MinMaxPoint(DR_MINMAXPOINT* mmp, const double p[3]) {
+int PDraw::MinMaxPoint(DR_MINMAXPOINT* mmp, const double p[3]) const {
     if (!mmp || !p)
         return VK_FAIL(-1, kSource, "PDraw::MinMaxPoint mmp == %p || p == %p",
                        static_cast<void*>(mmp), static_cast<const void*>(p));
@@ -142,7 +146,7 @@ int PDraw::MinMaxSetECSDimLine_v2(long hobj) {
     return SetAtt(hobj, DRATT_MINMAX, &mm, sizeof mm);
 }
 
-int PDraw::MinMaxECStoWCS(DR_MINMAXPOINTS* mmps, const double cs[4][4]) {
+int PDraw::MinMaxECStoWCS(DR_MINMAXPOINTS* mmps, const double cs[4][4]) const {
     if (!mmps) return VK_FAIL(-19001, kSource, "PDraw::MinMaxECStoWCS mmp == NULL");
     if (!mmps->ECS.fIsValid)
         return VK_FAIL(-19002, kSource, "PDraw::MinMaxECStoWCS ! mmp->ECS.fIsValid");
@@ -153,31 +157,33 @@ int PDraw::MinMaxECStoWCS(DR_MINMAXPOINTS* mmps, const double cs[4][4]) {
     return 0;
 }
 
-int PDraw::MinMaxWCStoVPCS(DR_MINMAXPOINTS* mmps) {
+int PDraw::MinMaxWCStoVPCS(DR_MINMAXPOINTS* mmps) const {
     if (!mmps) return VK_FAIL(-19101, kSource, "PDraw::MinMaxECStoWCS mmps == NULL");
     if (!mmps->WCS.fIsValid)
         return VK_FAIL(-19102, kSource, "PDraw::MinMaxECStoWCS ! mmps->WCS.fIsValid");
-    if (!d_->view.fVpGiven)
+    const velkora::draw::DrawView& view = viewPipeline(*this).view;
+    if (!view.fVpGiven)
         return VK_FAIL(-19103, kSource, "PDraw::MinMaxECStoWCS ! this->View.fVpGiven");
     mmps->VPCS = mappedCorners(mmps->WCS, [&](const double p[3], double q[3]) {
-        gm_point_trans_from_cs(p, d_->view.wcsToVpcs, q);
+        gm_point_trans_from_cs(p, view.wcsToVpcs, q);
     });
     mmps->DCS = DR_MINMAXPOINT{};
     return 0;
 }
 
-int PDraw::MinMaxVPCStoDCS(DR_MINMAXPOINTS* mmps) {
+int PDraw::MinMaxVPCStoDCS(DR_MINMAXPOINTS* mmps) const {
     if (!mmps) return VK_FAIL(-19201, kSource, "PDraw::MinMaxECStoWCS mmps == NULL");
     if (!mmps->VPCS.fIsValid)
         return VK_FAIL(-19202, kSource, "PDraw::MinMaxECStoWCS ! mmps->VPCS.fIsValid");
-    if (!d_->view.fDevGiven)
+    const velkora::draw::DrawView& view = viewPipeline(*this).view;
+    if (!view.fDevGiven)
         return VK_FAIL(-19203, kSource, "PDraw::MinMaxECStoWCS ! this->View.fDevGiven");
     // VPCS -> DCS only scales, shifts and flips y: two corners suffice.
     DR_MINMAXPOINT box;
     double q[3];
-    gm_point_trans_from_cs(mmps->VPCS.min, d_->view.vpcsToDcs, q);
+    gm_point_trans_from_cs(mmps->VPCS.min, view.vpcsToDcs, q);
     addToBox(box, q);
-    gm_point_trans_from_cs(mmps->VPCS.max, d_->view.vpcsToDcs, q);
+    gm_point_trans_from_cs(mmps->VPCS.max, view.vpcsToDcs, q);
     addToBox(box, q);
     mmps->DCS = box;
     return 0;
@@ -188,11 +194,13 @@ int PDraw::MinMaxUpdateAllObjects(bool wcs, DR_MINMAXPOINT* totWCS, bool vpcs,
     for (DR_MINMAXPOINT* total : {totWCS, totVPCS, totDCS})
         if (total) *total = DR_MINMAXPOINT{};
     // Levels whose matrices are not set yet are left invalid.
-    const bool canVpcs = vpcs && d_->view.fVpGiven;
-    const bool canDcs = dcs && d_->view.fDevGiven;
+    const velkora::draw::DrawView& view = viewPipeline(*this).view;
+    const bool canVpcs = vpcs && view.fVpGiven;
+    const bool canDcs = dcs && view.fDevGiven;
     bool any = false;
-    ++d_->revision;
-    for (ObjectRecord& record : d_->objects) {
+    ObjectStore& table = objectStore(*this);
+    ++table.revision;
+    for (ObjectRecord& record : table.objects) {
         AttRecord* att = extentsOf(record);
         if (!record.inUse) continue;
         any = true;
@@ -229,8 +237,9 @@ int PDraw::MinMaxUpdateAllObjects(bool wcs, DR_MINMAXPOINT* totWCS, bool vpcs,
 
 int PDraw::MinMaxResetAllObjects(bool wcs, bool vpcs, bool dcs) {
     bool any = false;
-    ++d_->revision;
-    for (ObjectRecord& record : d_->objects) {
+    ObjectStore& table = objectStore(*this);
+    ++table.revision;
+    for (ObjectRecord& record : table.objects) {
         any = any || record.inUse;
         AttRecord* att = extentsOf(record);
         if (!att) continue;

@@ -1,10 +1,9 @@
 // The view: eye, projection kind, device rectangle, scale, clipping and the
 // rectangle zoom.
-#include "Gdi/Window.h"
 #include "PDraw/GlOutput.h"
-#include "PDraw/PDrawData.h"
 #include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
+#include "velkora/WindowModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +17,21 @@ constexpr const char* kSource = "PDraw/PDrawMode";
 
 namespace velkora::draw {
 
+DrawView::DrawView() {
+    gm_cs_identity(eye.cs);
+    gm_cs_identity(wcsToVpcs);
+    gm_cs_identity(vpcsToDcs);
+    gm_cs_identity(wcsToDcs);
+}
+
+ViewPipeline::ViewPipeline() {
+    csStack.emplace_back();
+    gm_cs_identity(csStack.back().m);
+    gm_cs_identity(emptyStackTop);
+}
+
 void updateViewMatrices(PDraw& draw) {
-    DrawView& v = PDrawAccess::of(draw).view;
+    DrawView& v = viewPipeline(draw).view;
     if (v.fDevGiven && v.fScaleGiven) {
         // Device y grows downwards: the VPCS y axis is flipped.
         const double s = v.ScaleDW;
@@ -47,7 +59,7 @@ void ecsToWcs(PDraw& draw, const double p[3], double out[3]) {
 void ecsToDcs(PDraw& draw, const double p[3], double out[3]) {
     double w[3];
     ecsToWcs(draw, p, w);
-    gm_point_trans_from_cs(w, PDrawAccess::of(draw).view.wcsToDcs, out);
+    gm_point_trans_from_cs(w, viewPipeline(draw).view.wcsToDcs, out);
 }
 
 } // namespace velkora::draw
@@ -66,7 +78,7 @@ int PDraw::SetViewpoint(const double EyeCenter[3], const double EyeDir[3], const
     Cgm_coordsystem toEye;
     if (gm_cs_inverse(eye.cs, toEye) != GM_OK)
         return VK_FAIL(-1, kSource, "PDraw::SetViewpoint(): the eye system has no inverse.");
-    velkora::draw::DrawView& v = d_->view;
+    velkora::draw::DrawView& v = velkora::draw::viewPipeline(*this).view;
     v.eye = eye;
     gm_cs_copy(v.wcsToVpcs, toEye);
     v.fVpGiven = true;
@@ -82,7 +94,7 @@ int PDraw::MoveEyeCenter(const double dp[3]) {
         VK_WARN(0, kSource, "PDraw::MoveEyeCenter(): dp==NULL.");
         return VK_FAIL(-1, kSource, "PDraw::MoveEyeCenter(): NULL parameters.");
     }
-    velkora::draw::DrawView& v = d_->view;
+    velkora::draw::DrawView& v = velkora::draw::viewPipeline(*this).view;
     if (!v.fVpGiven) return VK_FAIL(-1, kSource, "PDraw::MoveEyeCenter ! this->View.fVpGiven");
     // Along the screen's unit axes (the eye system's x and y), so that a
     // move keeps its length and stays in the screen plane whatever up was.
@@ -102,17 +114,19 @@ int PDraw::SetPerspectiveView(double eyeDistance, double second) {
         return VK_FAIL(-1, kSource,
                        "PDraw::SetPerspectiveView(): the eye distance is not a finite number "
                        "above 0.");
-    d_->view.fPerspective = true;
-    d_->view.eyeDistance = eyeDistance;
-    d_->view.perspectiveSecond = second;
+    velkora::draw::DrawView& v = velkora::draw::viewPipeline(*this).view;
+    v.fPerspective = true;
+    v.eyeDistance = eyeDistance;
+    v.perspectiveSecond = second;
     velkora::draw::viewChanged(*this);
     return 0;
 }
 
 int PDraw::SetOrthoView() {
-    d_->view.fPerspective = false;
-    d_->view.eyeDistance = 0;
-    d_->view.perspectiveSecond = 0;
+    velkora::draw::DrawView& v = velkora::draw::viewPipeline(*this).view;
+    v.fPerspective = false;
+    v.eyeDistance = 0;
+    v.perspectiveSecond = 0;
     velkora::draw::viewChanged(*this);
     return 0;
 }
@@ -126,7 +140,7 @@ int PDraw::SetDevice(const double DevMin[3], const double DevMax[3], double XYRa
             return VK_FAIL(-1, kSource, "PDraw::SetDevice(): a corner is not a finite point.");
     if (DevMin[0] >= DevMax[0] || DevMin[1] >= DevMax[1])
         VK_WARN(0, kSource, "PDraw::SetDevice DevMin[X] >= DevMax[X] || DevMin[Y] >= DevMax[Y]");
-    velkora::draw::DrawView& v = d_->view;
+    velkora::draw::DrawView& v = velkora::draw::viewPipeline(*this).view;
     v.fDevGiven = true;
     gm_point_copy(v.DevMin, DevMin);
     gm_point_copy(v.DevMax, DevMax);
@@ -139,8 +153,9 @@ int PDraw::SetScale(double ScaleDW) {
     if (!std::isfinite(ScaleDW))
         return VK_FAIL(-1, kSource, "PDraw::SetScale ScaleDW is not a finite number.");
     if (ScaleDW <= 1e-10) VK_WARN(0, kSource, "PDraw::SetScale ScaleDW <= 1e-10");
-    d_->view.fScaleGiven = true;
-    d_->view.ScaleDW = ScaleDW;
+    velkora::draw::DrawView& v = velkora::draw::viewPipeline(*this).view;
+    v.fScaleGiven = true;
+    v.ScaleDW = ScaleDW;
     velkora::draw::viewChanged(*this);
     return 0;
 }
@@ -150,20 +165,21 @@ int PDraw::SetClipping(bool on, const double Min[3], const double Max[3]) {
         VK_WARN(0, kSource, "PDraw::SetClipping Min == 0 || Max == 0");
         return -1;
     }
-    d_->clipping = on;
+    velkora::draw::ViewPipeline& pipeline = velkora::draw::viewPipeline(*this);
+    pipeline.clipping = on;
     if (on) {
-        gm_point_copy(d_->ClipMin, Min);
-        gm_point_copy(d_->ClipMax, Max);
+        gm_point_copy(pipeline.ClipMin, Min);
+        gm_point_copy(pipeline.ClipMax, Max);
     }
     return 0;
 }
 
-int PDraw::ZoomWindow(velkora::gdi::HWND hwnd, const velkora::gdi::RECT& r) {
-    const velkora::draw::DrawView& v = d_->view;
+int PDraw::ZoomWindow(HWND hwnd, const velkora::gdi::RECT& r) {
+    const velkora::draw::DrawView& v = velkora::draw::viewPipeline(*this).view;
     if (!v.fDevGiven || !v.fScaleGiven || !v.fVpGiven || v.ScaleDW <= 1e-10)
         return VK_FAIL(-1, kSource, "PDraw::ZoomWindow(): the view is not set.");
     velkora::gdi::RECT client;
-    if (!velkora::gdi::GetClientRect(hwnd, &client))
+    if (!velkora::win::GetClientRect(hwnd, &client))
         return VK_FAIL(-1, kSource, "PDraw::ZoomWindow(): hwnd==NULL.");
     // In 64 bits: sums and differences of any two 32-bit coordinates fit.
     const auto span = [](int64_t a, int64_t b) {
@@ -182,6 +198,6 @@ int PDraw::ZoomWindow(velkora::gdi::HWND hwnd, const velkora::gdi::RECT& r) {
     const double move[3] = {dx / s, -dy / s, 0};
     MoveEyeCenter(move);
     SetScale(s / std::max(w / wc, h / hc));
-    velkora::gdi::InvalidateRect(hwnd, nullptr, true);
+    velkora::win::InvalidateRect(hwnd, nullptr, true);
     return 0;
 }

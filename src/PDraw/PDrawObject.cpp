@@ -1,8 +1,9 @@
 // The local object store and its attributes as bytes.
 #include "PDraw/Handles.h"
-#include "PDraw/PDrawData.h"
+#include "PDraw/ObjectStore.h"
 #include "PDraw/ProjectObjects.h"
 #include "PLib/Report.h"
+#include "velkora/PDraw.h"
 #include "velkora/PMemoryTrack.h"
 #include "velkora/ProjectAttributes.h"
 
@@ -11,6 +12,8 @@
 using velkora::draw::AttRecord;
 using velkora::draw::handleFits;
 using velkora::draw::ObjectRecord;
+using velkora::draw::ObjectStore;
+using velkora::draw::objectStore;
 
 namespace {
 
@@ -22,26 +25,48 @@ int indexOf(long hobj) {
 
 } // namespace
 
+AttRecord* ObjectRecord::find(long id) {
+    for (AttRecord& att : attributes)
+        if (att.id == id) return &att;
+    return nullptr;
+}
+
+const AttRecord* ObjectRecord::find(long id) const {
+    return const_cast<ObjectRecord*>(this)->find(id);
+}
+
+ObjectRecord* ObjectStore::object(long hobj) {
+    const long index = hobj - OBJIDBASE;
+    if (index < 0 || index >= static_cast<long>(objects.size())) return nullptr;
+    return &objects[static_cast<size_t>(index)];
+}
+
+const ObjectRecord* ObjectStore::object(long hobj) const {
+    return const_cast<ObjectStore*>(this)->object(hobj);
+}
+
 int PDraw::CreateObjSys() {
     return DeleteObjSys();
 }
 
 int PDraw::DeleteObjSys() {
-    d_->objects.clear();
-    d_->data.clear();
-    ++d_->revision;
+    ObjectStore& store = objectStore(*this);
+    store.objects.clear();
+    store.data.clear();
+    ++store.revision;
     return 0;
 }
 
 long PDraw::CreateObj() {
-    const long handle = OBJIDBASE + static_cast<long>(d_->objects.size());
+    ObjectStore& store = objectStore(*this);
+    const long handle = OBJIDBASE + static_cast<long>(store.objects.size());
     if (handle > DR_LOCAL_OBJID_MAX)
         return VK_FAIL(-1, kSource, "PDraw::CreateObj(): the object table is full: hobj== %li.",
                        handle);
-    ObjectRecord& record = d_->objects.emplace_back();
+    ObjectRecord& record = store.objects.emplace_back();
     record.handle = static_cast<int32_t>(handle);
     record.inUse = true;
-    ++d_->revision;
+    ++store.revision;
     return handle;
 }
 
@@ -49,7 +74,8 @@ int PDraw::DeleteObj(long hobj) {
     if (!handleFits("DeleteObj", hobj)) return -1;
     if (hobj > DR_LOCAL_OBJID_MAX)
         return velkora::draw::deleteProjObj(*this, static_cast<int>(hobj));
-    ObjectRecord* record = d_->object(hobj);
+    ObjectStore& store = objectStore(*this);
+    ObjectRecord* record = store.object(hobj);
     if (!record)
         return VK_FAIL(-1, kSource,
                        "PDraw::DeleteObj(): hobj too big or too small: hobj== %i, i==%i.",
@@ -57,20 +83,21 @@ int PDraw::DeleteObj(long hobj) {
     if (!record->inUse) return 1;
     record->inUse = false;
     record->attributes = {};
-    ++d_->revision;
+    ++store.revision;
     return 0;
 }
 
-int PDraw::GetObjList(Pvector<long, 32>& list) {
-    for (const ObjectRecord& record : d_->objects)
+int PDraw::GetObjList(Pvector<long, 32>& list) const {
+    for (const ObjectRecord& record : objectStore(*this).objects)
         if (record.inUse) list.append(record.handle);
     return list.count();
 }
 
-long* PDraw::GetObjList(int* n) {
+long* PDraw::GetObjList(int* n) const {
     if (n) *n = 0;
-    if (d_->objects.empty()) return nullptr;
-    const size_t bytes = d_->objects.size() * sizeof(long);
+    const std::vector<ObjectRecord>& objects = objectStore(*this).objects;
+    if (objects.empty()) return nullptr;
+    const size_t bytes = objects.size() * sizeof(long);
     auto* list = static_cast<long*>(MT_Alloc(static_cast<unsigned>(bytes), kSource, __LINE__));
     if (!list) {
         VK_REPORT(velkora::Severity::Error, kSource,
@@ -79,13 +106,13 @@ long* PDraw::GetObjList(int* n) {
         return nullptr;
     }
     int count = 0;
-    for (const ObjectRecord& record : d_->objects)
+    for (const ObjectRecord& record : objects)
         if (record.inUse) list[count++] = record.handle;
     if (n) *n = count;
     return list;
 }
 
-int PDraw::ReleaseObjList(long* list) {
+int PDraw::ReleaseObjList(long* list) const {
     MT_Free(list, kSource, __LINE__);
     return 0;
 }
@@ -96,7 +123,8 @@ int PDraw::SetAtt(long hobj, long attid, const void* data, int size) {
         return VK_FAIL(-1011, kSource, "PDraw: %s : hatt = %i", "Dr_SetAtt",
                        static_cast<int>(attid));
     if (!data) return VK_FAIL(DR_ERR_NODATA, kSource, "PDraw::SetAtt(): data=NULL. ");
-    ObjectRecord* record = d_->object(hobj);
+    ObjectStore& store = objectStore(*this);
+    ObjectRecord* record = store.object(hobj);
     if (!record)
         return VK_FAIL(DR_ERR_HOBJ, kSource, "PDraw::SetAtt(): hobj wrong? hobj== %i, i==%i.",
                        static_cast<int>(hobj), indexOf(hobj));
@@ -106,7 +134,7 @@ int PDraw::SetAtt(long hobj, long attid, const void* data, int size) {
     AttRecord* att = record->find(attid);
     if (!att || att->capacity < size) {
         // Fresh space first, so that a failure leaves the attribute as it was.
-        char* space = d_->data.allocate(size);
+        char* space = store.data.allocate(size);
         if (!space)
             return VK_FAIL(DR_ERR_NOMEMORY, kSource,
                            "PDraw::SetAtt(): Could not allocate memory %i bytes.", size);
@@ -121,11 +149,11 @@ int PDraw::SetAtt(long hobj, long attid, const void* data, int size) {
     }
     std::memcpy(att->data, data, static_cast<size_t>(size));
     att->size = size;
-    ++d_->revision;
+    ++store.revision;
     return 0;
 }
 
-void* PDraw::GetAtt(long hobj, long attid, int* size) {
+void* PDraw::GetAtt(long hobj, long attid, int* size) const {
     if (size) *size = 0;
     if (!handleFits("GetAtt", hobj, attid)) return nullptr;
     if (hobj > DR_LOCAL_OBJID_MAX) {
@@ -133,14 +161,14 @@ void* PDraw::GetAtt(long hobj, long attid, int* size) {
                   static_cast<int>(attid));
         return nullptr;
     }
-    ObjectRecord* record = d_->object(hobj);
+    const ObjectRecord* record = objectStore(*this).object(hobj);
     if (!record) {
         VK_REPORT(velkora::Severity::Error, kSource,
                   "PDraw::GetAtt(): hobj too big or too small: hobj== %i, i==%i.",
                   static_cast<int>(hobj), indexOf(hobj));
         return nullptr;
     }
-    AttRecord* att = record->inUse ? record->find(attid) : nullptr;
+    const AttRecord* att = record->inUse ? record->find(attid) : nullptr;
     if (!att) return nullptr;
     if (size) *size = att->size;
     return att->data;
@@ -149,10 +177,12 @@ void* PDraw::GetAtt(long hobj, long attid, int* size) {
 int PDraw::DeleteAtt(long hobj, long attid) {
     if (!handleFits("DeleteAtt", hobj, attid)) return DR_ERR_HOBJ;
     if (hobj > DR_LOCAL_OBJID_MAX) {
-        if (const int opened = velkora::draw::CheckOrInit_PProj(*this); opened < 0) return opened;
-        return Proj_DeleteAtt(d_->hPrj, static_cast<int>(hobj), static_cast<int>(attid));
+        const int hPrj = velkora::draw::openedProject(*this);
+        if (hPrj < 0) return hPrj;
+        return Proj_DeleteAtt(hPrj, static_cast<int>(hobj), static_cast<int>(attid));
     }
-    ObjectRecord* record = d_->object(hobj);
+    ObjectStore& store = objectStore(*this);
+    ObjectRecord* record = store.object(hobj);
     if (!record)
         return VK_WARN(DR_ERR_HOBJ, kSource, "PDraw::DeleteAtt(): hobj wrong?: hobj== %i, i==%i.",
                        static_cast<int>(hobj), indexOf(hobj));
@@ -161,7 +191,7 @@ int PDraw::DeleteAtt(long hobj, long attid) {
     for (auto it = atts.begin(); it != atts.end(); ++it)
         if (it->id == attid) {
             atts.erase(it);
-            ++d_->revision;
+            ++store.revision;
             return 1;
         }
     return 0;
@@ -172,18 +202,20 @@ int PDraw::SetAtt(long hobj, int attid, short type, const void* data) {
     if (hobj < OBJIDBASE) VK_WARN(0, kSource, "PDraw::SetAtt(): hobj<OBJIDBASE");
     if (hobj <= DR_LOCAL_OBJID_MAX)
         return VK_FAIL(-1012, kSource, "PDraw: %s : hatt = %i", "Dr_SetAtt()", attid);
-    if (const int opened = velkora::draw::CheckOrInit_PProj(*this); opened < 0) return opened;
-    if (Proj_SetAtt(d_->hPrj, static_cast<int>(hobj), attid, type, data) != 0)
+    const int hPrj = velkora::draw::openedProject(*this);
+    if (hPrj < 0) return hPrj;
+    if (Proj_SetAtt(hPrj, static_cast<int>(hobj), attid, type, data) != 0)
         return VK_FAIL(-1, kSource, "Cannot set PDraw object attribute.");
     return 0;
 }
 
-void* PDraw::GetAtt(long hobj, int attid, short* type, void* buffer, int size) {
+void* PDraw::GetAtt(long hobj, int attid, short* type, void* buffer, int size) const {
     if (!handleFits("GetAtt", hobj)) return nullptr;
     if (hobj < OBJIDBASE) VK_WARN(0, kSource, "PDraw::GetAtt(): hobj<OBJIDBASE");
     if (hobj > DR_LOCAL_OBJID_MAX) {
-        if (velkora::draw::CheckOrInit_PProj(*this) < 0) return nullptr;
-        return Proj_GetAtt(d_->hPrj, static_cast<int>(hobj), attid, type, buffer, size);
+        const int hPrj = velkora::draw::openedProject(*this);
+        if (hPrj < 0) return nullptr;
+        return Proj_GetAtt(hPrj, static_cast<int>(hobj), attid, type, buffer, size);
     }
     if (type) {
         VK_REPORT(velkora::Severity::Error, kSource, "PDraw: %s : hatt = %i", "Dr_GetAtt()", attid);

@@ -1,6 +1,6 @@
 // Pens, brushes and fonts: replaceable callbacks and their defaults.
 #include "Gdi/DeviceContext.h"
-#include "PDraw/PDrawData.h"
+#include "PDraw/DeviceOutput.h"
 #include "PLib/Report.h"
 
 namespace {
@@ -8,6 +8,8 @@ namespace {
 constexpr const char* kSource = "PDraw/PDrawPen";
 
 namespace gdi = velkora::gdi;
+using velkora::draw::DeviceOutput;
+using velkora::draw::deviceOutput;
 
 // Frees the GDI pen of the default machinery, taking it out of the device
 // context first.
@@ -136,58 +138,80 @@ int Dr_DefSetFont(PDraw& draw, int font) {
 }
 
 int PDraw::SetPen(int pen) {
-    if (!d_->fpSetPen) d_->fpSetPen = Dr_DefSetPen;
-    return d_->fpSetPen(*this, pen);
+    DeviceOutput& out = deviceOutput(*this);
+    if (!out.fpSetPen) out.fpSetPen = Dr_DefSetPen;
+    return out.fpSetPen(*this, pen);
 }
 
 int PDraw::SetEdgePen(int pen) {
-    const int previous = d_->pen.edgePen;
-    d_->pen.edgePen = pen;
+    DeviceOutput& out = deviceOutput(*this);
+    const int previous = out.pen.edgePen;
+    out.pen.edgePen = pen;
     return previous;
 }
 
 gdi::HPEN PDraw::CreatePen(int pen) {
-    if (!d_->fpCreatePen) d_->fpCreatePen = Dr_DefCreatePen;
-    return d_->fpCreatePen(*this, pen);
+    DeviceOutput& out = deviceOutput(*this);
+    if (!out.fpCreatePen) out.fpCreatePen = Dr_DefCreatePen;
+    return out.fpCreatePen(*this, pen);
 }
 
 gdi::HBRUSH PDraw::CreateBrush(int pen) {
-    if (!d_->fpCreateBrush) d_->fpCreateBrush = Dr_DefCreateBrush;
-    return d_->fpCreateBrush(*this, pen);
+    DeviceOutput& out = deviceOutput(*this);
+    if (!out.fpCreateBrush) out.fpCreateBrush = Dr_DefCreateBrush;
+    return out.fpCreateBrush(*this, pen);
 }
 
 int PDraw::SetFont(int font) {
-    if (!d_->fpSetFont) d_->fpSetFont = Dr_DefSetFont;
-    return d_->fpSetFont(*this, font);
+    DeviceOutput& out = deviceOutput(*this);
+    if (!out.fpSetFont) out.fpSetFont = Dr_DefSetFont;
+    return out.fpSetFont(*this, font);
 }
 
 gdi::HFONT PDraw::CreateFontA(int font) {
-    if (!d_->fpCreateFont) d_->fpCreateFont = Dr_DefCreateFont;
-    return d_->fpCreateFont(*this, font);
+    DeviceOutput& out = deviceOutput(*this);
+    if (!out.fpCreateFont) out.fpCreateFont = Dr_DefCreateFont;
+    return out.fpCreateFont(*this, font);
 }
 
 int PDraw::SetFunction_SetPen(DR_FP_SETPEN fp) {
-    d_->fpSetPen = fp;
+    deviceOutput(*this).fpSetPen = fp;
     return 0;
 }
 
 int PDraw::SetFunction_CreatePen(DR_FP_CREATEPEN fp) {
-    d_->fpCreatePen = fp;
+    deviceOutput(*this).fpCreatePen = fp;
     return 0;
 }
 
 int PDraw::SetFunction_CreateBrush(DR_FP_CREATEBRUSH fp) {
-    d_->fpCreateBrush = fp;
+    deviceOutput(*this).fpCreateBrush = fp;
     return 0;
 }
 
 int PDraw::SetFunction_SetFont(DR_FP_SETFONT fp) {
-    d_->fpSetFont = fp;
+    deviceOutput(*this).fpSetFont = fp;
     return 0;
 }
 
 int PDraw::SetFunction_CreateFont(DR_FP_CREATEFONT fp) {
     if (!fp) VK_WARN(0, kSource, "PDraw::SetFunction_CreateFont(): fpCreateFont==NULL");
-    d_->fpCreateFont = fp;
+    deviceOutput(*this).fpCreateFont = fp;
     return 0;
+}
+
+DR_PENSTATE& PDraw::Pen() {
+    return deviceOutput(*this).pen;
+}
+
+const DR_PENSTATE& PDraw::Pen() const {
+    return deviceOutput(*this).pen;
+}
+
+DR_FONTSTATE& PDraw::Font() {
+    return deviceOutput(*this).font;
+}
+
+const DR_FONTSTATE& PDraw::Font() const {
+    return deviceOutput(*this).font;
 }

@@ -1,7 +1,6 @@
 // The primitives: checked here, then handed to the back-end of the draw mode.
 #include "PDraw/Backend.h"
 #include "PDraw/FiniteCoordinates.h"
-#include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
 
 #include <cmath>

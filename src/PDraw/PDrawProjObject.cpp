@@ -1,4 +1,4 @@
-#include "PDraw/PDrawData.h"
+#include "PDraw/ObjectStore.h"
 #include "PDraw/ProjectObjects.h"
 #include "PLib/Report.h"
 #include "velkora/Project.h"
@@ -13,8 +13,8 @@ constexpr const char* kSource = "PDraw/PDrawProjObject";
 
 } // namespace
 
-int CheckOrInit_PProj(PDraw& draw) {
-    int& hPrj = PDrawAccess::of(draw).hPrj;
+int CheckOrInit_PProj(const PDraw& draw) {
+    int& hPrj = objectStore(draw).hPrj;
     if (hPrj != 0) return 0;
     int handle = 0;
     if (Proj_CreateDb(&handle, "PDraw.ddq", 0) != 0 || handle == 0)
@@ -27,24 +27,30 @@ int CheckOrInit_PProj(PDraw& draw) {
     return 0;
 }
 
-int createProjObj(PDraw& draw) {
+int openedProject(const PDraw& draw) {
     if (const int opened = CheckOrInit_PProj(draw); opened < 0) return opened;
-    const int hPrj = PDrawAccess::of(draw).hPrj;
+    return objectStore(draw).hPrj;
+}
+
+int createProjObj(PDraw& draw) {
+    const int hPrj = openedProject(draw);
+    if (hPrj < 0) return hPrj;
     const int part = Proj_CreatePart(hPrj, "PPA", -1, 0);
     if (part < 0) return VK_FAIL(-1006, kSource, "PDraw: %s : hPrj = %i", "Dr_CreateObj", hPrj);
     return part;
 }
 
 int deleteProjObj(PDraw& draw, int hobj) {
-    if (const int opened = CheckOrInit_PProj(draw); opened < 0) return opened;
-    if (Proj_DeletePart(PDrawAccess::of(draw).hPrj, hobj, false) != 0)
+    const int hPrj = openedProject(draw);
+    if (hPrj < 0) return hPrj;
+    if (Proj_DeletePart(hPrj, hobj, false) != 0)
         return VK_FAIL(-1007, kSource, "PDraw: %s : hObj = %i", "Dr_DeleteObj", hobj);
     return 0;
 }
 
 int deleteAllProjObj(PDraw& draw) {
-    if (const int opened = CheckOrInit_PProj(draw); opened < 0) return opened;
-    const int hPrj = PDrawAccess::of(draw).hPrj;
+    const int hPrj = openedProject(draw);
+    if (hPrj < 0) return hPrj;
     if (Proj_DeletePage(hPrj, -1) != 0)
         return VK_FAIL(-1007, kSource, "PDraw: %s : hObj = %i", "Dr_DeleteAllObj", hPrj);
     if (Proj_CreatePage(hPrj, true, 0) < 0)
@@ -52,10 +58,10 @@ int deleteAllProjObj(PDraw& draw) {
     return 0;
 }
 
-int getProjObjList(PDraw& draw, Pvector<int, 32>* list) {
+int getProjObjList(const PDraw& draw, Pvector<int, 32>* list) {
     if (!list) return VK_WARN(-1, kSource, "PDraw::getProjObjList(): ObjList==NULL");
-    if (const int opened = CheckOrInit_PProj(draw); opened < 0) return opened;
-    const int hPrj = PDrawAccess::of(draw).hPrj;
+    const int hPrj = openedProject(draw);
+    if (hPrj < 0) return hPrj;
     const int n = Proj_GetParts(hPrj, list, -1);
     if (n < 0) return VK_FAIL(-1009, kSource, "PDraw: %s : hPrj = %i", "Dr_GetObjList", hPrj);
     return n;

@@ -1,7 +1,7 @@
 // Symbol strings: a small drawing language for symbols inside a box.
 #include "PDraw/FiniteCoordinates.h"
-#include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
+#include "ServiceLib/Geometry.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "PDraw/Backend.h"
 #include "PDraw/FiniteCoordinates.h"
 #include "PDraw/LineFont.h"
-#include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
+#include "ServiceLib/Geometry.h"
 
 #include <cstring>
 #include <memory>
@@ -51,9 +51,10 @@ int velkora::draw::Backend::lineFontText(PDraw& draw, const double p[3], const c
 int PDraw::UpdateLineFontDimensions(double height, double width, double spacing) {
     const velkora::draw::LineFontMetrics m =
         velkora::draw::LineFontMetrics::forSize(height, width, spacing);
-    d_->font.lineHeightUnit = m.heightUnit;
-    d_->font.lineWidthUnit = m.widthUnit;
-    d_->font.lineSpacing = m.spacing;
+    DR_FONTSTATE& font = Font();
+    font.lineHeightUnit = m.heightUnit;
+    font.lineWidthUnit = m.widthUnit;
+    font.lineSpacing = m.spacing;
     return 0;
 }
 
@@ -64,6 +65,6 @@ int PDraw::DrawTextA(const double p[3], const char* text) {
     if (!velkora::draw::finiteCoordinates(*this, "DrawText", {p})) return -1;
     velkora::draw::Backend* backend = velkora::draw::backendOf(*this);
     if (!backend) return VK_WARN(0, kSource, "PDraw::DrawText(): this->DrawMode == Unrecognized.");
-    if (d_->font.fUseLineFont) return backend->lineFontText(*this, p, text);
+    if (Font().fUseLineFont) return backend->lineFontText(*this, p, text);
     return backend->text(*this, p, text);
 }

@@ -1,19 +1,26 @@
 // The coordinate-system stack (the current ECS is its top) and the faces of
 // a box.
-#include "PDraw/PDrawData.h"
+#include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
+#include "velkora/PDraw.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
 constexpr const char* kSource = "PDraw/PDrawTransform";
 constexpr size_t kStackWarnDepth = 50;
 
+// The stack of coordinate systems; its top is the current ECS.
+std::vector<velkora::draw::CsMatrix>& stackOf(PDraw& draw) {
+    return velkora::draw::viewPipeline(draw).csStack;
+}
+
 } // namespace
 
 int PDraw::PushCS() {
-    auto& stack = d_->csStack;
+    auto& stack = stackOf(*this);
     if (stack.size() >= kStackWarnDepth)
         VK_WARN(0, kSource, "PDraw::PushCS() this->csStack.size()>=50");
     velkora::draw::CsMatrix top;
@@ -26,47 +33,48 @@ int PDraw::PushCS() {
 }
 
 int PDraw::PopCS() {
-    if (d_->csStack.empty())
+    if (stackOf(*this).empty())
         return VK_WARN(-1, kSource, "PDraw::PopCS() this->csStack.empty()==true");
-    d_->csStack.pop_back();
+    stackOf(*this).pop_back();
     return 0;
 }
 
 Cgm_coordsystem& PDraw::TopCS() {
-    if (d_->csStack.empty()) {
+    velkora::draw::ViewPipeline& pipeline = velkora::draw::viewPipeline(*this);
+    if (pipeline.csStack.empty()) {
         VK_WARN(0, kSource, "PDraw::TopCS() this->csStack.empty()==true");
-        gm_cs_identity(d_->emptyStackTop);
-        return d_->emptyStackTop;
+        gm_cs_identity(pipeline.emptyStackTop);
+        return pipeline.emptyStackTop;
     }
-    return d_->csStack.back().m;
+    return pipeline.csStack.back().m;
 }
 
 int PDraw::LoadIdentityCS() {
-    if (d_->csStack.empty())
+    if (stackOf(*this).empty())
         return VK_WARN(-1, kSource, "PDraw::LoadIdentityCS() this->csStack.empty()==true");
-    gm_cs_identity(d_->csStack.back().m);
+    gm_cs_identity(stackOf(*this).back().m);
     return 0;
 }
 
 int PDraw::LoadCS(const double cs[4][4]) {
-    if (d_->csStack.empty())
+    if (stackOf(*this).empty())
         return VK_WARN(-1, kSource, "PDraw::LoadCS() this->csStack.empty()==true");
     if (!cs) return VK_WARN(-1, kSource, "PDraw::LoadCS(): cs==NULL");
-    gm_cs_copy(d_->csStack.back().m, cs);
+    gm_cs_copy(stackOf(*this).back().m, cs);
     return 0;
 }
 
 int PDraw::MultiplyCS(const double M[4][4]) {
-    if (d_->csStack.empty())
+    if (stackOf(*this).empty())
         return VK_WARN(-1, kSource, "PDraw::MultiplyCS() this->csStack.empty()==true");
     if (!M) return VK_FAIL(-1, kSource, "PDraw::MultiplyCS(): M2==NULL");
-    Cgm_coordsystem& top = d_->csStack.back().m;
+    Cgm_coordsystem& top = stackOf(*this).back().m;
     gm_cs_multiply(top, M, top);
     return 0;
 }
 
 int PDraw::TranslateCS(const double p[3]) {
-    if (d_->csStack.empty())
+    if (stackOf(*this).empty())
         return VK_WARN(-1, kSource, "PDraw::TranslateCS() this->csStack.empty()==true");
     if (!p) return VK_WARN(-1, kSource, "PDraw::TranslateCS(): p==NULL");
     Cgm_coordsystem m;
@@ -76,7 +84,7 @@ int PDraw::TranslateCS(const double p[3]) {
 }
 
 int PDraw::ScaleCS(double sx, double sy, double sz) {
-    if (d_->csStack.empty())
+    if (stackOf(*this).empty())
         return VK_WARN(-1, kSource, "PDraw::ScaleCS() this->csStack.empty()==true");
     Cgm_coordsystem m;
     gm_cs_identity(m);
@@ -100,9 +108,9 @@ int PDraw::AxelsCS(const double x[3], const double y[3], const double z[3]) {
 }
 
 int PDraw::InverseCS() {
-    if (d_->csStack.empty())
+    if (stackOf(*this).empty())
         return VK_WARN(-1, kSource, "PDraw::InverseCS() this->csStack.empty()==true");
-    Cgm_coordsystem& top = d_->csStack.back().m;
+    Cgm_coordsystem& top = stackOf(*this).back().m;
     if (gm_cs_inverse(top, top) != GM_OK)
         return VK_FAIL(-1, kSource, "PDraw::InverseCS(): the system has no inverse.");
     return 0;
@@ -123,14 +131,14 @@ int faceOfCode(int face) {
 
 } // namespace
 
-Cgm_vector PDraw::GetFaceVector(int face) {
+Cgm_vector PDraw::GetFaceVector(int face) const {
     Cgm_vector v;
     const int f = faceOfCode(face);
     if (f != 0) v.xyz[(f - 1) / 2] = f % 2 == 1 ? 1.0 : -1.0;
     return v;
 }
 
-DR_FACE PDraw::GetFace(const double v[3]) {
+DR_FACE PDraw::GetFace(const double v[3]) const {
     if (!v) return VK_WARN(DR_FACE_NONE, kSource, "PDraw::GetFace(): v==NULL");
     double u[3];
     gm_vector_copy(u, v);
@@ -142,12 +150,12 @@ DR_FACE PDraw::GetFace(const double v[3]) {
     return DR_FACE_NONE;
 }
 
-DR_FACE PDraw::OppositeFace(DR_FACE f) {
+DR_FACE PDraw::OppositeFace(DR_FACE f) const {
     if (f < DR_FACE_XPOS || f > DR_FACE_ZNEG) return DR_FACE_NONE;
     return static_cast<DR_FACE>(f % 2 == 1 ? f + 1 : f - 1);
 }
 
-int PDraw::GetFaceDim(const double dim3D[3], int face, double resDim2D[3]) {
+int PDraw::GetFaceDim(const double dim3D[3], int face, double resDim2D[3]) const {
     if (!dim3D) VK_WARN(0, kSource, "PDraw::GetFaceDim(): dim3D==NULL.");
     if (!resDim2D) VK_WARN(0, kSource, "PDraw::GetFaceDim(): resDim2D==NULL.");
     if (!dim3D || !resDim2D) return VK_FAIL(-2, kSource, "PDraw::GetFaceDim(): NULL parameters.");
@@ -162,7 +170,7 @@ int PDraw::GetFaceDim(const double dim3D[3], int face, double resDim2D[3]) {
 }
 
 int PDraw::GetFaceCS(int face, const double dimECS[3], double offset, double cs[4][4],
-                     double dim2D[3]) {
+                     double dim2D[3]) const {
     if (!dimECS) {
         VK_WARN(0, kSource, "PDraw::GetFaceCS(): dimECS==NULL.");
         return VK_FAIL(-1, kSource, "PDraw::GetFaceCS(): NULL parameters.");

@@ -1,12 +1,16 @@
 // Visibility of points and lines behind the box-shaped objects of the
 // drawing, for the current eye.
-#include "PDraw/PDrawData.h"
+#include "PDraw/ObjectStore.h"
+#include "PDraw/ViewPipeline.h"
+#include "PDraw/VisibilityModel.h"
 #include "PLib/Report.h"
+#include "velkora/PDraw.h"
 
 #include <cmath>
 #include <cstring>
 
 using velkora::draw::VisibilityModel;
+using velkora::draw::visibilityModel;
 
 namespace {
 
@@ -18,9 +22,9 @@ bool isBoxType(int type) {
 }
 
 // The local object standing for a host part, or 0.
-long objectOfPart(PDraw& draw, PDrawData& d, int hPart) {
+long objectOfPart(PDraw& draw, int hPart) {
     if (hPart == 0) return 0;
-    for (const velkora::draw::ObjectRecord& record : d.objects)
+    for (const velkora::draw::ObjectRecord& record : velkora::draw::objectStore(draw).objects)
         if (record.inUse && draw.GetIntAtt(record.handle, DRATT_HPART) == hPart)
             return record.handle;
     return 0;
@@ -61,8 +65,9 @@ void addObjectToModel(PDraw& draw, Cgm_model& model, long hobj) {
 }
 
 // The comparison of one line with the boxes: 2 when hidden whole.
-int checkWithStaticModel(PDrawData& d, const double p1[3], const double p2[3]) {
-    VisibilityModel& v = d.visibility;
+int checkWithStaticModel(const PDraw& draw, const double p1[3], const double p2[3]) {
+    const VisibilityModel& v = visibilityModel(draw);
+    const Cgm_eyeinfo& eye = velkora::draw::viewPipeline(draw).view.eye;
     Cgm_model line;
     Cgm_node node;
     if (gm_line(&node, p1, p2) != GM_OK || gm_model_append_node(&line, &node) != GM_OK)
@@ -70,18 +75,17 @@ int checkWithStaticModel(PDrawData& d, const double p1[3], const double p2[3]) {
                        "PDraw:CheckWithStaticModel() : the line is not finite.");
     const Cgm_hideoptions options{GM_LTYPE_HIDDEN, GM_HIDE_NOT_SELF, 1.0, 10.0};
     Cgm_edgepic picture;
-    if (gm_edgepic_hide_init(&line, &d.view.eye, &options, &picture) != GM_OK)
+    if (gm_edgepic_hide_init(&line, &eye, &options, &picture) != GM_OK)
         return VK_FAIL(kCheckFailed, kSource,
                        "PDraw:CheckWithStaticModel() : gm_edgepic_hide_init() failed");
     // The shadow of the boxes serves every check for the same eye.
-    if (!v.shadowMade || std::memcmp(&v.shadowEye, &d.view.eye, sizeof v.shadowEye) != 0) {
-        if (gm_model_create_shadow(&v.model, &d.view.eye, GM_SHADOW_SOLIDS_ONLY, &v.shadow) !=
-                GM_OK ||
+    if (!v.shadowMade || std::memcmp(&v.shadowEye, &eye, sizeof v.shadowEye) != 0) {
+        if (gm_model_create_shadow(&v.model, &eye, GM_SHADOW_SOLIDS_ONLY, &v.shadow) != GM_OK ||
             gm_edgepic_hide_init_shadow(&v.shadow) != GM_OK)
             return VK_FAIL(kCheckFailed, kSource,
                            "PDraw:CheckWithStaticModel() : gm_model_create_shadow() failed");
         v.shadowMade = true;
-        v.shadowEye = d.view.eye;
+        v.shadowEye = eye;
     }
     return gm_edgepic_hide_cmp(&picture, &v.shadow);
 }
@@ -92,25 +96,27 @@ int PDraw::InitVisibilityCheck(int hPartA, int hPartB, int (*filter)(long hobj))
     ReleaseVisibilityCheck();
     long excluded[2] = {0, 0};
     for (int i = 0; i < 2; ++i)
-        if (const long h = objectOfPart(*this, *d_, i == 0 ? hPartA : hPartB))
+        if (const long h = objectOfPart(*this, i == 0 ? hPartA : hPartB))
             excluded[i] = GetIntAtt(h, DRATT_PARENT);
-    for (const velkora::draw::ObjectRecord& record : d_->objects) {
+    VisibilityModel& visibility = visibilityModel(*this);
+    for (const velkora::draw::ObjectRecord& record : velkora::draw::objectStore(*this).objects) {
         const long h = record.handle;
         if (!record.inUse || (filter && !filter(h)) || h == excluded[0] || h == excluded[1])
             continue;
-        addObjectToModel(*this, d_->visibility.model, h);
+        addObjectToModel(*this, visibility.model, h);
     }
     return 0;
 }
 
 int PDraw::ReleaseVisibilityCheck() {
-    gm_model_reset(&d_->visibility.model);
-    d_->visibility.shadow = Cgm_shadow{};
-    d_->visibility.shadowMade = false;
+    VisibilityModel& visibility = visibilityModel(*this);
+    gm_model_reset(&visibility.model);
+    visibility.shadow = Cgm_shadow{};
+    visibility.shadowMade = false;
     return 0;
 }
 
-int PDraw::GetWCSPointVisibility(const double p[3]) {
+int PDraw::GetWCSPointVisibility(const double p[3]) const {
     if (!p) {
         VK_WARN(0, kSource, "PDraw::GetWCSPointVisibility(): snappoint_wcs==NULL.");
         return VK_FAIL(kCheckFailed, kSource, "PDraw::GetWCSPointVisibility(): NULL parameters.");
@@ -119,14 +125,15 @@ int PDraw::GetWCSPointVisibility(const double p[3]) {
     // eye direction is a unit vector).
     double tolerances[3], q[3];
     gm_tolerances_get(tolerances);
-    gm_point_move_unitv(q, p, d_->view.eye.eyeDir, 2 * tolerances[0]);
-    return checkWithStaticModel(*d_, p, q);
+    gm_point_move_unitv(q, p, velkora::draw::viewPipeline(*this).view.eye.eyeDir,
+                        2 * tolerances[0]);
+    return checkWithStaticModel(*this, p, q);
 }
 
-int PDraw::GetWCSLineVisibility(const double p1[3], const double p2[3]) {
+int PDraw::GetWCSLineVisibility(const double p1[3], const double p2[3]) const {
     if (!p1) VK_WARN(0, kSource, "PDraw::GetWCSLineVisibility(): snappoint_wcs1==NULL.");
     if (!p2) VK_WARN(0, kSource, "PDraw::GetWCSLineVisibility(): snappoint_wcs2==NULL.");
     if (!p1 || !p2)
         return VK_FAIL(kCheckFailed, kSource, "PDraw::GetWCSLineVisibility(): NULL parameters.");
-    return checkWithStaticModel(*d_, p1, p2);
+    return checkWithStaticModel(*this, p1, p2);
 }

@@ -2,9 +2,11 @@
 // first button press fixes one corner and a dotted frame follows to the
 // other. Both are drawn with the XOR raster operation, so drawing a figure
 // again erases it and the picture below comes back unchanged.
-#include "Gdi/Mouse.h"
-#include "PDraw/PDrawData.h"
+#include "Gdi/DeviceContext.h"
+#include "Gdi/GdiObjects.h"
+#include "PDraw/HitTestState.h"
 #include "PLib/Report.h"
+#include "velkora/WindowModel.h"
 
 #include <algorithm>
 
@@ -13,6 +15,7 @@ namespace {
 constexpr const char* kSource = "PDraw/PDrawSelectArea";
 
 namespace gdi = velkora::gdi;
+namespace win = velkora::win;
 using velkora::draw::SelectionState;
 
 enum State { kIdle = 0, kStarted = 1, kCrosshair = 2, kFirstCorner = 3, kFrame = 4 };
@@ -33,7 +36,7 @@ bool inside(const gdi::RECT& r, gdi::POINT p) {
 
 // Draws on the selection's window with the dotted pen, no brush and XOR.
 template <typename Figure> void drawXor(SelectionState& s, Figure figure) {
-    gdi::HDC dc = gdi::GetDC(s.window);
+    gdi::HDC dc = win::GetDC(s.window);
     if (!dc) {
         VK_REPORT(velkora::Severity::Error, kSource,
                   "PDraw::selectAreaInitDrawHDC() : GetDC() failed : %s",
@@ -47,7 +50,7 @@ template <typename Figure> void drawXor(SelectionState& s, Figure figure) {
     if (pen) dc->SelectObject(pen);
     if (brush) dc->SelectObject(brush);
     dc->SetROP2(rop);
-    gdi::ReleaseDC(s.window, dc);
+    win::ReleaseDC(s.window, dc);
 }
 
 void crosshair(SelectionState& s) {
@@ -78,45 +81,50 @@ velkora::draw::SelectionState::~SelectionState() {
     if (pen) gdi::DeleteObject(pen);
 }
 
-int PDraw::SelectAreaStart(gdi::HWND hwnd, int n) {
-    SelectionState& s = d_->selection;
+int PDraw::SelectAreaStart(HWND hwnd, int n) {
+    SelectionState& s = velkora::draw::selectionState(*this);
     if (s.state != kIdle) SelectAreaEnd(hwnd);
     gdi::RECT client;
-    if (!gdi::GetClientRect(hwnd, &client))
+    if (!win::GetClientRect(hwnd, &client))
         return VK_FAIL(-1, kSource, "PDraw::SelectAreaStart(): hwnd==NULL.");
-    s.window = d_->hwnd ? d_->hwnd : hwnd;
-    gdi::SetCapture(s.window);
+    s.window = GetHWND() ? GetHWND() : hwnd;
+    win::SetCapture(s.window);
     s.state = kStarted;
     s.n = n;
     s.bounds = client;
-    gdi::ClipCursor(&client);
+    // The cursor is confined and read in screen coordinates.
+    gdi::POINT corners[2] = {{client.left, client.top}, {client.right, client.bottom}};
+    win::MapWindowPoints(hwnd, nullptr, corners, 2);
+    const gdi::RECT screen{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    win::ClipCursor(&screen);
     s.pen = gdi::CreatePen(gdi::PS_DOT, 0, gdi::RGB(0, 0, 0));
     gdi::POINT cursor;
-    gdi::GetCursorPos(&cursor);
+    win::GetCursorPos(&cursor);
+    win::MapWindowPoints(nullptr, hwnd, &cursor, 1);
     s.first = s.second = clampedInto(s.bounds, cursor);
     crosshair(s);
     return 0;
 }
 
-int PDraw::SelectAreaEnd(gdi::HWND) {
-    SelectionState& s = d_->selection;
+int PDraw::SelectAreaEnd(HWND) {
+    SelectionState& s = velkora::draw::selectionState(*this);
     eraseShown(s);
     s.state = kIdle;
-    if (gdi::GetCapture() == s.window) gdi::ReleaseCapture();
-    gdi::ClipCursor(nullptr);
+    if (win::GetCapture() == s.window) win::ReleaseCapture();
+    win::ClipCursor(nullptr);
     if (s.pen) gdi::DeleteObject(s.pen);
     s.pen = 0;
     return 0;
 }
 
-gdi::RECT PDraw::SelectAreaGetRectangle() {
-    const SelectionState& s = d_->selection;
+gdi::RECT PDraw::SelectAreaGetRectangle() const {
+    const SelectionState& s = velkora::draw::selectionState(*this);
     return {std::min(s.first.x, s.second.x), std::min(s.first.y, s.second.y),
             std::max(s.first.x, s.second.x), std::max(s.first.y, s.second.y)};
 }
 
-int PDraw::SelectAreaOnMouseMove(gdi::HWND, int x, int y) {
-    SelectionState& s = d_->selection;
+int PDraw::SelectAreaOnMouseMove(HWND, int x, int y) {
+    SelectionState& s = velkora::draw::selectionState(*this);
     const gdi::POINT p = clampedInto(s.bounds, {fromMessage(x), fromMessage(y)});
     switch (s.state) {
     case kStarted:
@@ -138,8 +146,8 @@ int PDraw::SelectAreaOnMouseMove(gdi::HWND, int x, int y) {
     }
 }
 
-int PDraw::SelectAreaOnLButtonDown(gdi::HWND, int x, int y) {
-    SelectionState& s = d_->selection;
+int PDraw::SelectAreaOnLButtonDown(HWND, int x, int y) {
+    SelectionState& s = velkora::draw::selectionState(*this);
     if (s.state == kIdle) return 0;
     if (s.state != kStarted && s.state != kCrosshair) return 1;
     crosshair(s);
@@ -153,8 +161,8 @@ int PDraw::SelectAreaOnLButtonDown(gdi::HWND, int x, int y) {
     return 1;
 }
 
-int PDraw::SelectAreaOnLButtonUp(gdi::HWND, int x, int y) {
-    SelectionState& s = d_->selection;
+int PDraw::SelectAreaOnLButtonUp(HWND, int x, int y) {
+    SelectionState& s = velkora::draw::selectionState(*this);
     if (s.state == kIdle) return 0;
     eraseShown(s);
     s.second = clampedInto(s.bounds, {fromMessage(x), fromMessage(y)});

@@ -6,7 +6,8 @@ using namespace velkora::text;
 
 namespace {
 
-int16_t exchange(uint16_t& field, int16_t value) {
+// Sets a language field; returns the language it held.
+int16_t replaceLanguage(uint16_t& field, int16_t value) {
     const auto previous = static_cast<int16_t>(field);
     field = static_cast<uint16_t>(value);
     return previous;
@@ -31,7 +32,7 @@ int32_t* modeField(PText& t, int mode) {
 
 int16_t TextAPI_SetLng(int hText, int16_t lng) {
     PText* t = GetPTextPtr(hText);
-    return t ? exchange(t->language, lng) : int16_t(-1);
+    return t ? replaceLanguage(t->language, lng) : int16_t(-1);
 }
 
 int16_t TextAPI_GetLng(int hText) {
@@ -41,7 +42,7 @@ int16_t TextAPI_GetLng(int hText) {
 
 int16_t TextAPI_SetPrinterLng(int hText, int16_t lng) {
     PText* t = GetPTextPtr(hText);
-    return t ? exchange(t->printerLanguage, lng) : int16_t(-1);
+    return t ? replaceLanguage(t->printerLanguage, lng) : int16_t(-1);
 }
 
 int16_t TextAPI_GetPrinterLng(int hText) {

@@ -4,6 +4,7 @@
 // functions; the message journal.
 #include "velkora/WindowModel.h"
 
+#include "velkora/DeviceContexts.h"
 #include "velkora/GdiTypes.h"
 
 #include <cstdint>
@@ -24,6 +25,21 @@ enum class WindowKind {
     ComboBox,
     ScrollBar,
     ToolTip
+};
+
+// The device context a window paints on: the host's, or its own.
+struct WindowSurface {
+    gdi::HDC attached = nullptr; // not owned
+    gdi::OwnedDC own;            // a raster context of ownSize
+    gdi::SIZE ownSize;
+    int handedOut = 0; // GetDC calls not yet matched by ReleaseDC
+};
+
+// What is marked to be painted again.
+struct UpdateMarks {
+    bool pending = false;
+    bool erase = false;
+    gdi::RECT rect; // client coordinates, around every marked part
 };
 
 struct Window {
@@ -49,6 +65,8 @@ struct Window {
     std::vector<std::wstring> items; // list and combo boxes
     int selection = -1;
     std::vector<ToolRecord> tools; // tooltip controls
+    WindowSurface surface;
+    UpdateMarks update;
     // Dialogs.
     DLGPROC procedure = nullptr;
     DialogFont font;

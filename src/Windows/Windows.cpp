@@ -276,24 +276,6 @@ HWND GetFocus() {
     return IsWindow(focusWindow()) ? focusWindow() : nullptr;
 }
 
-namespace {
-gdi::POINT& cursor() {
-    static gdi::POINT point;
-    return point;
-}
-} // namespace
-
-bool GetCursorPos(gdi::POINT* point) {
-    if (!point) return false;
-    *point = cursor();
-    return true;
-}
-
-bool SetCursorPos(int x, int y) {
-    cursor() = {x, y};
-    return true;
-}
-
 int GetDlgCtrlID(HWND handle) {
     const Window* window = findWindow(handle);
     return window && isChild(*window) ? window->id : 0;
@@ -364,6 +346,7 @@ bool SetWindowPos(HWND handle, HWND, int x, int y, int w, int h, unsigned flags)
         SendMessageW(handle, WM_SIZE, SIZE_RESTORED,
                      MAKELPARAM(static_cast<uint16_t>(width(client)),
                                 static_cast<uint16_t>(height(client))));
+        InvalidateRect(handle, nullptr, true);
     }
     return true;
 }

@@ -1,5 +1,4 @@
 #include "Gdi/Palette.h"
-#include "Gdi/Mouse.h"
 #include "Gdi/RecordingDC.h"
 
 #include <gtest/gtest.h>
@@ -31,28 +30,4 @@ TEST(PaletteTest, RealisingCountsTheSystemColoursThatChange) {
     EXPECT_FALSE(DeletePalette(palette));
     EXPECT_EQ(SelectPalette(&dc, palette, false), 0);
     EXPECT_TRUE(GetPaletteEntries(palette).empty());
-}
-
-TEST(MouseTest, TheCursorStaysInItsConfinementAndTheCaptureIsReleased) {
-    Window window;
-    window.client = {0, 0, 100, 50};
-    EXPECT_EQ(SetCapture(&window), nullptr);
-    EXPECT_EQ(GetCapture(), &window);
-    SetCursorPos(500, -20);
-    const RECT area{10, 10, 60, 40};
-    EXPECT_TRUE(ClipCursor(&area));
-    POINT p;
-    GetCursorPos(&p);
-    EXPECT_EQ(p, (POINT{59, 10}));
-    SetCursorPos(0, 100);
-    GetCursorPos(&p);
-    EXPECT_EQ(p, (POINT{10, 39}));
-    RECT confinement;
-    EXPECT_TRUE(GetClipCursor(&confinement));
-    EXPECT_EQ(confinement, area);
-    EXPECT_TRUE(ClipCursor(nullptr));
-    EXPECT_FALSE(GetClipCursor(&confinement));
-    EXPECT_TRUE(ReleaseCapture());
-    EXPECT_FALSE(ReleaseCapture());
-    EXPECT_EQ(GetCapture(), nullptr);
 }

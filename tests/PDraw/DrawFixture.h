@@ -1,10 +1,10 @@
 #pragma once
 // Test helpers of the drawing engine: a drawing state that finds its
-// private project database's dictionary in the sample data, and the state
-// behind a PDraw.
-#include "PDraw/PDrawData.h"
+// private project database's dictionary in the sample data.
 #include "support/DataFile.h"
 #include "support/LogCapture.h"
+#include "velkora/GdiTypes.h"
+#include "velkora/PDraw.h"
 
 #include <cstdlib>
 #include <optional>
@@ -35,9 +35,5 @@ private:
 
 // The background of the pictures the tests draw.
 inline constexpr gdi::COLORREF kWhite = gdi::RGB(255, 255, 255);
-
-inline PDrawData& stateOf(PDraw& draw) {
-    return PDrawAccess::of(draw);
-}
 
 } // namespace velkora::test

@@ -1,8 +1,10 @@
 #include "DrawFixture.h"
 #include "Gdi/RasterDC.h"
 #include "Gdi/RecordingDC.h"
-#include "Gdi/Window.h"
 #include "PDraw/GlPalette.h"
+#include "PDraw/GlState.h"
+#include "PDraw/ViewPipeline.h"
+#include "velkora/WindowModel.h"
 
 #include <GL/gl.h>
 #include <array>
@@ -105,7 +107,7 @@ std::array<int, 4> cubeInk(DR_MODE mode, double scale) {
     if (mode == DR_MODE_OPENGL) {
         EXPECT_TRUE(gdi::SwapBuffers(dc.get()));
     }
-    EXPECT_EQ(stateOf(draw).view.ScaleDW, scale) << "the view keeps its scale";
+    EXPECT_EQ(velkora::draw::viewPipeline(draw).view.ScaleDW, scale) << "the view keeps its scale";
     return inkOf(*dc, 240, 140);
 }
 
@@ -197,16 +199,16 @@ TEST(GlOutputTest, EveryStateDrawsIntoItsOwnContext) {
 
 TEST(GlOutputTest, EightBitDevicesGetAPaletteThatFollowsTheWindow) {
     gdi::RecordingDC dc({64, 48, 96, 96, 8, gdi::DT_RASDISPLAY});
-    gdi::Window window;
-    window.client = {0, 0, 64, 48};
-    window.dc = &dc;
+    const HWND window =
+        win::CreateWindowExW(0, L"Gl", L"", 0, 0, 0, 64, 48, nullptr, nullptr, nullptr, nullptr);
+    win::AttachWindowDC(window, &dc);
     PDraw draw(1, DR_MODE_OPENGL, DR_MODE_OPENGL);
     const double devMin[3] = {0, 0, 0}, devMax[3] = {64, 48, 0};
     draw.SetDevice(devMin, devMax, 1);
     draw.SetHDC(&dc);
-    EXPECT_EQ(draw.GlOnWmQueryNewPalette(&window), 0); // no palette yet
+    EXPECT_EQ(draw.GlOnWmQueryNewPalette(window), 0); // no palette yet
     ASSERT_EQ(draw.GlInitOpenGL(true), 0);
-    const gdi::HPALETTE palette = stateOf(draw).gl.palette;
+    const gdi::HPALETTE palette = velkora::draw::glState(draw).palette;
     gdi::PIXELFORMATDESCRIPTOR pfd;
     gdi::DescribePixelFormat(&dc, gdi::kPalettePixelFormat, sizeof pfd, &pfd);
     EXPECT_EQ(gdi::GetPaletteEntries(palette), draw::glPaletteEntries(pfd));
@@ -218,17 +220,20 @@ TEST(GlOutputTest, EightBitDevicesGetAPaletteThatFollowsTheWindow) {
     const gdi::HPALETTE otherPalette = gdi::CreatePalette(grey);
     gdi::SelectPalette(&other, otherPalette, false);
     gdi::RealizePalette(&other);
-    EXPECT_GT(draw.GlOnWmQueryNewPalette(&window), 0);
-    EXPECT_TRUE(window.invalid);
-    EXPECT_EQ(window.dcInUse, 0);
-    window.invalid = false;
-    EXPECT_EQ(draw.GlOnWmQueryNewPalette(&window), 0);
-    EXPECT_FALSE(window.invalid);
+    EXPECT_GT(draw.GlOnWmQueryNewPalette(window), 0);
+    EXPECT_TRUE(win::GetUpdateRect(window, nullptr));
+    EXPECT_EQ(win::ReleaseDC(window, &dc), 0); // every GetDC was matched
+    win::PAINTSTRUCT paint;
+    win::BeginPaint(window, &paint);
+    win::EndPaint(window, &paint);
+    EXPECT_EQ(draw.GlOnWmQueryNewPalette(window), 0);
+    EXPECT_FALSE(win::GetUpdateRect(window, nullptr));
     // Closing gives the device context the stock palette and frees its own.
     EXPECT_EQ(draw.GlCloseOpenGL(), 0);
     EXPECT_EQ(dc.glExtras().palette, gdi::GetStockPalette());
     EXPECT_TRUE(gdi::GetPaletteEntries(palette).empty());
     gdi::DeletePalette(otherPalette);
+    win::DestroyWindow(window);
 }
 
 TEST(GlOutputTest, CurvedAndBevelledPrimitives) {

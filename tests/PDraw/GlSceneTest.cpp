@@ -121,7 +121,7 @@ std::unique_ptr<gdi::RasterDC> renderScene(DR_MODE mode) {
 // n under the light at the eye: material 0.8 times the global ambient 0.2,
 // the light's ambient 0.5 and its diffuse 0.3 by the cosine.
 double litGrey(PDraw& view, const double p[3], const double n[3]) {
-    const draw::DrawView& v = stateOf(view).view;
+    const draw::DrawView& v = draw::viewPipeline(view).view;
     double light[3], toLight[3];
     gm_point_move_unitv(light, v.EyeCenter, v.EyeDir, -10000);
     gm_unitvector_build(toLight, p, light);

@@ -1,3 +1,4 @@
+#include "PDraw/ObjectStore.h"
 #include "PDraw/DrawFixture.h"
 #include "PDraw/ProjectObjects.h"
 #include "support/TempDir.h"
@@ -12,8 +13,8 @@
 
 namespace {
 
+using velkora::draw::objectStore;
 using velkora::test::LogCapture;
-using velkora::test::stateOf;
 
 TEST(ObjectStore, HandlesAreNeverReused) {
     LogCapture log;
@@ -151,6 +152,33 @@ TEST(ObjectStore, TypedAttributesKeepTheirValues) {
     EXPECT_TRUE(log.reports.empty());
 }
 
+// A host holding the state const reads what was written; reading changes
+// no object (a project reader only makes the private database).
+TEST(ObjectStore, ReadingThroughAConstStateChangesNothing) {
+    velkora::test::DataOnSearchPath data;
+    LogCapture log;
+    PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
+    const long h = draw.CreateObj();
+    const double p[3] = {1, 2, 3};
+    ASSERT_EQ(draw.SetIntAtt(h, 5, 42), 0);
+    ASSERT_EQ(draw.SetPointAtt(h, 6, p), 0);
+    ASSERT_EQ(draw.SetStringAtt(h, 7, "text"), 0);
+    const PDraw& reader = draw;
+    const uint64_t revision = objectStore(draw).revision;
+
+    EXPECT_EQ(reader.GetIntAtt(h, 5), 42);
+    double q[3] = {0, 0, 0};
+    EXPECT_EQ(reader.GetPointAtt(h, 6, q), 1);
+    EXPECT_EQ(q[2], 3);
+    EXPECT_STREQ(reader.GetStringAtt(h, 7), "text");
+    Pvector<long, 32> list;
+    EXPECT_EQ(reader.GetObjList(list), 1);
+    EXPECT_EQ(objectStore(draw).hPrj, 0);
+    EXPECT_EQ(reader.GetIntAtt(1000001, 5), 0);
+    EXPECT_GT(objectStore(draw).hPrj, 0);
+    EXPECT_EQ(objectStore(draw).revision, revision);
+}
+
 TEST(ObjectStore, ManyObjectsAcrossManyBlocksWithDeletes) {
     LogCapture log;
     PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
@@ -165,7 +193,7 @@ TEST(ObjectStore, ManyObjectsAcrossManyBlocksWithDeletes) {
     for (long h = 10000; h < 10000 + kObjects; h += 3)
         draw.DeleteObj(h);
     // Each object holds 4 + about 11 + 24 bytes: a dozen blocks.
-    EXPECT_GE(stateOf(draw).data.blockCount(), 10);
+    EXPECT_GE(objectStore(draw).data.blockCount(), 10);
     Pvector<long, 32> list;
     EXPECT_EQ(draw.GetObjList(list), kObjects - kObjects / 3);
     for (int k = 0; k < list.count(); ++k) {
@@ -192,7 +220,7 @@ TEST(ObjectStore, ValueLargerThanABlockGetsItsOwnBlock) {
     draw.SetIntAtt(h, 3, 33);
     // The big value sits in a block of its own; the first block keeps
     // filling.
-    EXPECT_EQ(stateOf(draw).data.blockCount(), 2);
+    EXPECT_EQ(objectStore(draw).data.blockCount(), 2);
     EXPECT_EQ(std::strlen(draw.GetStringAtt(h, 2)), big.size() - 1);
     EXPECT_EQ(draw.GetIntAtt(h, 1), 11);
     EXPECT_EQ(draw.GetIntAtt(h, 3), 33);
@@ -209,7 +237,7 @@ void trackedRelease(void* block) {
 TEST(ObjectStore, FailedAllocationChangesNothing) {
     LogCapture log;
     PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
-    velkora::draw::DataArea& area = stateOf(draw).data;
+    velkora::draw::DataArea& area = objectStore(draw).data;
     area.setAllocator(flakyAllocate, trackedRelease);
     const long h = draw.CreateObj();
     draw.SetIntAtt(h, 1, 5);

@@ -1,7 +1,8 @@
-#include "Gdi/Window.h"
+#include "PDraw/Active2DModel.h"
 #include "PDraw/DrawFixture.h"
 #include "PDraw/RecordingFixture.h"
 #include "support/LogCapture.h"
+#include "velkora/WindowModel.h"
 
 #include <gtest/gtest.h>
 
@@ -212,7 +213,7 @@ TEST(PrimitiveRules, CoordinatesThatAreNotFiniteAreRefusedOnEveryOutput) {
         EXPECT_TRUE(log.contains(
             "PDraw::DrawLine(): the current coordinate system is not finite; nothing drawn."));
         EXPECT_EQ(r.journal(), "");
-        EXPECT_TRUE(velkora::test::stateOf(r.draw).active2D.nodes.empty());
+        EXPECT_TRUE(velkora::draw::active2DModel(r.draw).model.nodes.empty());
     }
     // A point that overflows on its way to the world is refused by the
     // hidden-line model.
@@ -285,10 +286,10 @@ TEST(PrimitiveRules, InsertionPoints) {
     LogCapture log;
     Recording r;
     velkora::gdi::RecordingDC windowDc;
-    velkora::gdi::Window window;
-    window.client = {0, 0, 200, 100};
-    window.dc = &windowDc;
-    r.draw.SetHWND(&window);
+    const HWND window = velkora::win::CreateWindowExW(0, L"Markers", L"", 0, 0, 0, 200, 100,
+                                                      nullptr, nullptr, nullptr, nullptr);
+    velkora::win::AttachWindowDC(window, &windowDc);
+    r.draw.SetHWND(window);
     const double low[3] = {10, 5, 0}, high[3] = {10, 5, 3}, away[3] = {-30, 0, 0};
     const auto pen = velkora::gdi::GetStockObject(velkora::gdi::BLACK_PEN);
     EXPECT_EQ(r.draw.InspointInsert(1, low, pen, 0), 1);
@@ -313,9 +314,10 @@ SelectObject(brush 0 #ffffff 0)
 )");
     // The host's context comes back; the window's is given back.
     EXPECT_EQ(r.draw.GetHDC(), &r.dc);
-    EXPECT_EQ(window.dcInUse, 0);
+    EXPECT_EQ(velkora::win::ReleaseDC(window, &windowDc), 0);
     r.draw.InspointReset();
     EXPECT_EQ(r.draw.InspointCheck(cursor, 4), 0);
+    velkora::win::DestroyWindow(window);
 }
 
 TEST(PrimitiveRules, DefaultFonts) {

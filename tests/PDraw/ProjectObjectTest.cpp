@@ -1,4 +1,5 @@
 #include "PDraw/DrawFixture.h"
+#include "PDraw/ObjectStore.h"
 #include "PDraw/ProjectObjects.h"
 #include "support/TempDir.h"
 #include "velkora/Project.h"
@@ -15,8 +16,8 @@
 namespace {
 
 using namespace velkora::draw;
+using velkora::draw::objectStore;
 using velkora::test::LogCapture;
-using velkora::test::stateOf;
 using velkora::test::TempDir;
 
 TEST(ProjectObjects, SurviveASaveAndReopenOfThePrivateDatabase) {
@@ -29,7 +30,7 @@ TEST(ProjectObjects, SurviveASaveAndReopenOfThePrivateDatabase) {
     int deleted = 0;
     {
         PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
-        EXPECT_EQ(stateOf(draw).hPrj, 0);
+        EXPECT_EQ(objectStore(draw).hPrj, 0);
         const int first = createProjObj(draw);
         EXPECT_EQ(first, 1000001);
         kept = createProjObj(draw);
@@ -42,11 +43,11 @@ TEST(ProjectObjects, SurviveASaveAndReopenOfThePrivateDatabase) {
         draw.SetIntAtt(first, 1115, 1);
         EXPECT_EQ(draw.DeleteAtt(first, 1115), 0);
         EXPECT_EQ(draw.GetIntAtt(first, 1115), 0);
-        ASSERT_EQ(Proj_SaveAsFile(stateOf(draw).hPrj, file.c_str()), 0);
+        ASSERT_EQ(Proj_SaveAsFile(objectStore(draw).hPrj, file.c_str()), 0);
     }
     PDraw draw(2, DR_MODE_HDC, DR_MODE_HDC);
     ASSERT_EQ(CheckOrInit_PProj(draw), 0);
-    const int hPrj = stateOf(draw).hPrj;
+    const int hPrj = objectStore(draw).hPrj;
     ASSERT_EQ(Proj_OpenFile(hPrj, file.c_str(), PROJ_MODE_READ), 0);
     ASSERT_EQ(Proj_SetCurrentPage(hPrj, 1000000), 0);
     Pvector<int, 32> list;
@@ -96,7 +97,7 @@ TEST(ProjectObjects, NumbersBeyond32BitsAreRefusedBeforeUse) {
     const long project = createProjObj(draw);
     draw.SetIntAtt(local, 1210, 7);
     draw.SetIntAtt(project, 1210, 7);
-    const int hPrj = stateOf(draw).hPrj;
+    const int hPrj = objectStore(draw).hPrj;
     // Cut to 32 bits these would name the two objects, and LONG_MAX the
     // project's current page (-1).
     constexpr long kWrap = 1L << 32;
@@ -187,7 +188,7 @@ TEST(ProjectObjects, UnopenableDatabaseGivesNegativeCodes) {
     EXPECT_EQ(draw.GetIntAtt(1000001, 1115), 0);
     EXPECT_EQ(draw.GetStringAtt(1000001, 1501), nullptr);
     EXPECT_TRUE(log.contains("PDraw: CheckOrInit_PProj : hPrj = 0"));
-    EXPECT_EQ(stateOf(draw).hPrj, 0);
+    EXPECT_EQ(objectStore(draw).hPrj, 0);
     setenv("VELKORA_DATA", data.c_str(), 1);
 }
 

@@ -1,11 +1,11 @@
 #include "PDraw/DrawFixture.h"
+#include "PDraw/PDrawData.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using velkora::test::LogCapture;
-using velkora::test::stateOf;
 
 // The only test of this program that selects states: the registry is
 // empty when it starts.
@@ -15,7 +15,7 @@ TEST(States, SelectedById) {
     EXPECT_TRUE(log.contains("Dr_GetState: curr == 0"));
     PDraw* five = Dr_SelectState(5);
     ASSERT_NE(five, nullptr);
-    EXPECT_EQ(stateOf(*five).stateId, 5);
+    EXPECT_EQ(PDrawAccess::of(*five).stateId, 5);
     EXPECT_EQ(Dr_GetState(), five);
     PDraw* six = Dr_SelectState(6);
     EXPECT_NE(six, five);
@@ -27,10 +27,10 @@ TEST(States, SelectedById) {
 
 TEST(States, Settings) {
     PDraw draw(3, DR_MODE_OPENGL, DR_MODE_HDC);
-    EXPECT_EQ(stateOf(draw).drawMode, DR_MODE_OPENGL);
+    EXPECT_EQ(PDrawAccess::of(draw).drawMode, DR_MODE_OPENGL);
     draw.SetDrawMode(static_cast<DR_MODE>(0), DR_MODE_ACTIVE2D);
-    EXPECT_EQ(stateOf(draw).drawMode, 0);
-    EXPECT_EQ(stateOf(draw).drawMode2, DR_MODE_ACTIVE2D);
+    EXPECT_EQ(PDrawAccess::of(draw).drawMode, 0);
+    EXPECT_EQ(PDrawAccess::of(draw).drawMode2, DR_MODE_ACTIVE2D);
     EXPECT_EQ(draw.SetObjID(12), 0);
     EXPECT_EQ(draw.SetObjID(13), 12);
     int host = 0;

@@ -1,6 +1,6 @@
-#include "Gdi/Window.h"
 #include "PDraw/DrawFixture.h"
 #include "PDraw/ViewPipeline.h"
+#include "velkora/WindowModel.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 namespace {
 
+using velkora::draw::viewPipeline;
 using velkora::test::LogCapture;
-using velkora::test::stateOf;
 
 // The view of the worked example: device 200 x 100, scale 2, looking down -z.
 void setExampleView(PDraw& draw) {
@@ -62,7 +62,7 @@ TEST(View, WorldPointsReachTheDevice) {
 
 TEST(View, MatricesWaitForTheirInputs) {
     PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
-    const auto& view = stateOf(draw).view;
+    const auto& view = viewPipeline(draw).view;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ(view.wcsToDcs[r][c], r == c ? 1 : 0);
@@ -81,7 +81,7 @@ TEST(View, MatricesWaitForTheirInputs) {
 TEST(View, ViewpointDirections) {
     LogCapture log;
     PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
-    const auto& view = stateOf(draw).view;
+    const auto& view = viewPipeline(draw).view;
     // Without up, the default normal of the eye direction: +Z for a
     // horizontal view.
     const double centre[3] = {0, 0, 0}, dir[3] = {2, 0, 0};
@@ -105,9 +105,9 @@ TEST(View, RefusedChangesLeaveTheViewAsItWas) {
     LogCapture log;
     PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
     setExampleView(draw);
-    const velkora::draw::DrawView before = stateOf(draw).view;
+    const velkora::draw::DrawView before = viewPipeline(draw).view;
     const auto unchanged = [&] {
-        const velkora::draw::DrawView& now = stateOf(draw).view;
+        const velkora::draw::DrawView& now = viewPipeline(draw).view;
         return std::memcmp(now.EyeCenter, before.EyeCenter, sizeof before.EyeCenter) == 0 &&
                std::memcmp(&now.eye, &before.eye, sizeof before.eye) == 0 &&
                std::memcmp(now.DevMin, before.DevMin, sizeof before.DevMin) == 0 &&
@@ -153,7 +153,7 @@ TEST(View, MoveEyeCenterAlongTheScreen) {
     EXPECT_TRUE(log.contains("PDraw::MoveEyeCenter ! this->View.fVpGiven"));
     setExampleView(draw);
     ASSERT_EQ(draw.MoveEyeCenter(dp), 0);
-    const auto& view = stateOf(draw).view;
+    const auto& view = viewPipeline(draw).view;
     EXPECT_EQ(view.EyeCenter[0], 1);
     const double world[3] = {1, 0, 0};
     double d[3];
@@ -174,24 +174,30 @@ TEST(View, MoveEyeCenterAlongTheScreen) {
 TEST(View, ZoomWindow) {
     LogCapture log;
     PDraw draw(1, DR_MODE_HDC, DR_MODE_HDC);
-    velkora::gdi::Window window;
-    window.client = {0, 0, 200, 100};
-    EXPECT_EQ(draw.ZoomWindow(&window, window.client), -1);
+    namespace win = velkora::win;
+    const HWND window = win::CreateWindowExW(0, L"View", L"", 0, 0, 0, 200, 100, nullptr, nullptr,
+                                             nullptr, nullptr);
+    const velkora::gdi::RECT client{0, 0, 200, 100};
+    EXPECT_EQ(draw.ZoomWindow(window, client), -1);
     setExampleView(draw);
-    const auto& view = stateOf(draw).view;
+    const auto& view = viewPipeline(draw).view;
 
-    // The whole client area: nothing changes.
-    ASSERT_EQ(draw.ZoomWindow(&window, window.client), 0);
+    // The whole client area: nothing changes; the window is to be painted
+    // again, erased.
+    ASSERT_EQ(draw.ZoomWindow(window, client), 0);
     EXPECT_EQ(view.ScaleDW, 2);
     EXPECT_EQ(view.EyeCenter[0], 0);
-    EXPECT_TRUE(window.invalid);
-    EXPECT_TRUE(window.erase);
+    win::PAINTSTRUCT paint;
+    ASSERT_NE(win::BeginPaint(window, &paint), nullptr);
+    EXPECT_TRUE(paint.fErase);
+    EXPECT_EQ(paint.rcPaint, client);
+    win::EndPaint(window, &paint);
 
     // The middle of the right half: the view centres on it and doubles the
     // scale, so the rectangle's corners land on the client's.
     const velkora::gdi::RECT right{100, 25, 200, 75};
     const double corner[3] = {0, 12.5, 0};
-    ASSERT_EQ(draw.ZoomWindow(&window, right), 0);
+    ASSERT_EQ(draw.ZoomWindow(window, right), 0);
     EXPECT_EQ(view.ScaleDW, 4);
     double d[3];
     toDevice(draw, corner, d);
@@ -201,16 +207,19 @@ TEST(View, ZoomWindow) {
     // Empty rectangles and client areas are refused; nothing changes.
     log.reports.clear();
     const velkora::gdi::RECT flat{10, 10, 50, 10};
-    EXPECT_EQ(draw.ZoomWindow(&window, flat), -1);
-    velkora::gdi::Window empty;
-    EXPECT_EQ(draw.ZoomWindow(&empty, right), -1);
+    EXPECT_EQ(draw.ZoomWindow(window, flat), -1);
+    const HWND empty =
+        win::CreateWindowExW(0, L"View", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(draw.ZoomWindow(empty, right), -1);
     EXPECT_EQ(draw.ZoomWindow(nullptr, right), -1);
     EXPECT_EQ(view.ScaleDW, 4);
     EXPECT_EQ(log.count("Error"), 3u);
     // The widest rectangle there is: no overflow, a far smaller scale.
     const velkora::gdi::RECT widest{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
-    EXPECT_EQ(draw.ZoomWindow(&window, widest), 0);
+    EXPECT_EQ(draw.ZoomWindow(window, widest), 0);
     EXPECT_NEAR(view.ScaleDW, 4 * 100 / 4294967295.0, 1e-15);
+    win::DestroyWindow(empty);
+    win::DestroyWindow(window);
 }
 
 TEST(View, DeviceScaleAndClippingInput) {
@@ -219,19 +228,19 @@ TEST(View, DeviceScaleAndClippingInput) {
     const double a[3] = {0, 0, 0}, b[3] = {100, 50, 0};
     EXPECT_EQ(draw.SetDevice(nullptr, b, 1), -1);
     EXPECT_EQ(draw.SetDevice(a, nullptr, 1), -1);
-    EXPECT_FALSE(stateOf(draw).view.fDevGiven);
+    EXPECT_FALSE(viewPipeline(draw).view.fDevGiven);
     // Inverted corners and a bad ratio are warned about and kept.
     EXPECT_EQ(draw.SetDevice(b, a, 0), 0);
-    EXPECT_TRUE(stateOf(draw).view.fDevGiven);
+    EXPECT_TRUE(viewPipeline(draw).view.fDevGiven);
     EXPECT_EQ(draw.SetScale(0), 0);
     EXPECT_EQ(log.count("Warning"), 5u);
     EXPECT_TRUE(log.contains("PDraw::SetScale ScaleDW <= 1e-10"));
     EXPECT_TRUE(log.contains("PDraw::SetDevice DevMin[X] >= DevMax[X] || DevMin[Y] >= DevMax[Y]"));
 
     EXPECT_EQ(draw.SetClipping(true, nullptr, b), -1);
-    EXPECT_FALSE(stateOf(draw).clipping);
+    EXPECT_FALSE(viewPipeline(draw).clipping);
     EXPECT_EQ(draw.SetClipping(true, a, b), 0);
-    EXPECT_EQ(stateOf(draw).ClipMax[1], 50);
+    EXPECT_EQ(viewPipeline(draw).ClipMax[1], 50);
     EXPECT_EQ(draw.SetClipping(false, nullptr, nullptr), 0);
 }
 
@@ -243,7 +252,7 @@ TEST(View, CoordinateSystemStack) {
     for (int i = 0; i < 50; ++i)
         draw.PushCS();
     EXPECT_EQ(log.count("Warning"), 1u);
-    EXPECT_EQ(stateOf(draw).csStack.size(), 51u);
+    EXPECT_EQ(viewPipeline(draw).csStack.size(), 51u);
     for (int i = 0; i < 51; ++i)
         draw.PopCS();
     log.reports.clear();
@@ -264,7 +273,7 @@ TEST(View, CoordinateSystemStack) {
     EXPECT_EQ(top[0][3], 0);
     EXPECT_EQ(log.count("Warning"), 8u);
     EXPECT_TRUE(log.contains("PDraw::TopCS() this->csStack.empty()==true"));
-    EXPECT_TRUE(stateOf(draw).csStack.empty());
+    EXPECT_TRUE(viewPipeline(draw).csStack.empty());
 
     // Composition: translate, then scale, then axes; the last applies first.
     draw.PushCS();

@@ -1,19 +1,24 @@
-#include "Gdi/Mouse.h"
+// The mouse: its one cursor, the window that has captured it and the
+// rectangle the cursor is confined to.
+#include "Windows/WindowObjects.h"
 
 #include <algorithm>
 #include <optional>
 
-namespace velkora::gdi {
+namespace velkora::win {
 namespace {
 
-struct MouseState {
+using gdi::POINT;
+using gdi::RECT;
+
+struct Mouse {
     POINT cursor;
     HWND capture = nullptr;
     std::optional<RECT> confinement;
 };
 
-MouseState& mouse() {
-    static MouseState m;
+Mouse& mouse() {
+    static Mouse m;
     return m;
 }
 
@@ -32,29 +37,29 @@ bool GetCursorPos(POINT* point) {
     return true;
 }
 
-bool SetCursorPos(int32_t x, int32_t y) {
+bool SetCursorPos(int x, int y) {
     mouse().cursor = confined({x, y});
     return true;
 }
 
-HWND SetCapture(HWND hwnd) {
-    const HWND previous = mouse().capture;
-    mouse().capture = hwnd;
+HWND SetCapture(HWND window) {
+    const HWND previous = GetCapture();
+    if (IsWindow(window)) mouse().capture = window;
     return previous;
 }
 
 bool ReleaseCapture() {
-    const bool had = mouse().capture != nullptr;
+    const bool had = GetCapture() != nullptr;
     mouse().capture = nullptr;
     return had;
 }
 
 HWND GetCapture() {
-    return mouse().capture;
+    return IsWindow(mouse().capture) ? mouse().capture : nullptr;
 }
 
 bool ClipCursor(const RECT* rect) {
-    MouseState& m = mouse();
+    Mouse& m = mouse();
     if (!rect) {
         m.confinement.reset();
         return true;
@@ -66,10 +71,10 @@ bool ClipCursor(const RECT* rect) {
 }
 
 bool GetClipCursor(RECT* rect) {
-    const MouseState& m = mouse();
+    const Mouse& m = mouse();
     if (!rect || !m.confinement) return false;
     *rect = *m.confinement;
     return true;
 }
 
-} // namespace velkora::gdi
+} // namespace velkora::win
