@@ -24,14 +24,14 @@ TEST(DxfSampleCommandTest, WritesADrawingBothReadersTake) {
          {"linetype AIRFLOW \"Air flow ____ _ ____ _ ____ _\" 20 -5 3 -5\n"
           "linetype HIDDEN2 \"Hidden (.5x) _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ \" 3.175 -1.5875\n"
           "linetype CENTER2 ",
-          "layer OUTLINE 7 CONTINUOUS\nlayer HIDDEN 8 CONTINUOUS\nlayer CENTRE 1 CONTINUOUS\n"
-          "layer DIMENSIONS 3 CONTINUOUS\nlayer TEXT 7 CONTINUOUS\nlayer ROOM 8 CONTINUOUS\n"
+          "layer OUTLINE 7 CONTINUOUS\nlayer HIDDEN 8 CONTINUOUS\nlayer CENTER 1 CONTINUOUS\n"
+          "layer DIMENSION 3 CONTINUOUS\nlayer TEXT 7 CONTINUOUS\nlayer ROOM 8 CONTINUOUS\n"
           "layer SYMBOLS 5 CONTINUOUS\nlayer AIRFLOW 4 AIRFLOW\n",
           "style ISO isocp\n", "appid VELKORA\n", "block OUTLET 0 0 0\n",
           "  ATTDEF SYMBOLS BYLAYER 0 -60 -85 0 \"TYPE\" \"VKQ-600-250\" \"Product code\" 2\n",
           "POLYLINE OUTLINE CONTINUOUS 256 9 0 0\n  xdata VELKORA 1000=VKQ-600-250 ",
           "CIRCLE HIDDEN HIDDEN2 256 297.5 297.5 0 124\n",
-          "TEXT DIMENSIONS CONTINUOUS 256 -59 297.5 0 12 \"595\" ISO 1 0 90\n",
+          "TEXT DIMENSION CONTINUOUS 256 -59 297.5 0 12 \"595\" ISO 1 0 90\n",
           "ARC ROOM CONTINUOUS 256 1200 800 0 100 270 360\n"})
         EXPECT_NE(listing.find(expected), std::string::npos) << expected << "\n" << listing;
     const std::regex outlet("INSERT SYMBOLS CONTINUOUS 256 OUTLET [0-9]+ [0-9]+ 0 1 1 1 0\n"

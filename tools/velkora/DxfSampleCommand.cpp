@@ -43,7 +43,7 @@ void rectangle(PDxf& d, const char* layer, double x1, double y1, double x2, doub
 void arrow(PDxf& d, double x, double y, double dx, double dy) {
     const double bx = x - dx * kArrow, by = y - dy * kArrow;
     const double px = -dy * kArrow / 4, py = dx * kArrow / 4;
-    d.Solid("DIMENSIONS", x, y, 0, bx + px, by + py, 0, bx - px, by - py, 0, bx - px, by - py, 0, 0,
+    d.Solid("DIMENSION", x, y, 0, bx + px, by + py, 0, bx - px, by - py, 0, bx - px, by - py, 0, 0,
             0, 1, nullptr, kByLayer, 0);
 }
 
@@ -55,20 +55,20 @@ void dimension(PDxf& d, double x1, double y1, double x2, double y2, double offse
     const double gap = offset > 0 ? 4 : -4, over = offset > 0 ? 6 : -6;
     if (vertical) {
         const double x = x1 + offset;
-        line(d, "DIMENSIONS", x1 + gap, y1, x + over, y1);
-        line(d, "DIMENSIONS", x2 + gap, y2, x + over, y2);
-        line(d, "DIMENSIONS", x, y1, x, y2);
+        line(d, "DIMENSION", x1 + gap, y1, x + over, y1);
+        line(d, "DIMENSION", x2 + gap, y2, x + over, y2);
+        line(d, "DIMENSION", x, y1, x, y2);
         arrow(d, x, y1, 0, -1);
         arrow(d, x, y2, 0, 1);
-        text(d, "DIMENSIONS", x - 4, y1 + (y2 - y1) * labelAt, kTextHeight, label, 1, 90);
+        text(d, "DIMENSION", x - 4, y1 + (y2 - y1) * labelAt, kTextHeight, label, 1, 90);
     } else {
         const double y = y1 + offset;
-        line(d, "DIMENSIONS", x1, y1 + gap, x1, y + over);
-        line(d, "DIMENSIONS", x2, y2 + gap, x2, y + over);
-        line(d, "DIMENSIONS", x1, y, x2, y);
+        line(d, "DIMENSION", x1, y1 + gap, x1, y + over);
+        line(d, "DIMENSION", x2, y2 + gap, x2, y + over);
+        line(d, "DIMENSION", x1, y, x2, y);
         arrow(d, x1, y, -1, 0);
         arrow(d, x2, y, 1, 0);
-        text(d, "DIMENSIONS", x1 + (x2 - x1) * labelAt, y + 4, kTextHeight, label, 1);
+        text(d, "DIMENSION", x1 + (x2 - x1) * labelAt, y + 4, kTextHeight, label, 1);
     }
 }
 
@@ -83,9 +83,9 @@ void declare(PDxf& d) {
         const char* name;
         short color;
         const char* linetype;
-    } layers[] = {{"OUTLINE", 7, nullptr},    {"HIDDEN", 8, nullptr},   {"CENTRE", 1, nullptr},
-                  {"DIMENSIONS", 3, nullptr}, {"TEXT", 7, nullptr},     {"ROOM", 8, nullptr},
-                  {"SYMBOLS", 5, nullptr},    {"AIRFLOW", 4, "AIRFLOW"}};
+    } layers[] = {{"OUTLINE", 7, nullptr},   {"HIDDEN", 8, nullptr},   {"CENTER", 1, nullptr},
+                  {"DIMENSION", 3, nullptr}, {"TEXT", 7, nullptr},     {"ROOM", 8, nullptr},
+                  {"SYMBOLS", 5, nullptr},   {"AIRFLOW", 4, "AIRFLOW"}};
     for (const auto& layer : layers)
         d.Add_Layer(layer.name, layer.color, layer.linetype);
 }
@@ -106,8 +106,8 @@ void topView(PDxf& d) {
         line(d, "OUTLINE", 550, corner == 0 ? 45 : 550, 460, corner == 0 ? 135 : 460);
     }
     d.Circle("HIDDEN", 297.5, 297.5, 0, 124, 0, 0, 1, "HIDDEN2", kByLayer, 0);
-    line(d, "CENTRE", -25, 297.5, 620, 297.5, "CENTER2");
-    line(d, "CENTRE", 297.5, -25, 297.5, 620, "CENTER2");
+    line(d, "CENTER", -25, 297.5, 620, 297.5, "CENTER2");
+    line(d, "CENTER", 297.5, -25, 297.5, 620, "CENTER2");
     dimension(d, 0, 0, 595, 0, -55, false, "595");
     dimension(d, 0, 0, 0, 595, -55, true, "595");
     // The label beside the centre line that crosses the dimension.
@@ -120,7 +120,7 @@ void sideView(PDxf& d) {
     rectangle(d, "OUTLINE", 800, 0, 1395, 15);
     rectangle(d, "OUTLINE", 835, 15, 1360, 300);
     rectangle(d, "OUTLINE", 973.5, 300, 1221.5, 380);
-    line(d, "CENTRE", 1097.5, -25, 1097.5, 405, "CENTER2");
+    line(d, "CENTER", 1097.5, -25, 1097.5, 405, "CENTER2");
     dimension(d, 1395, 0, 1221.5, 380, 60, true, "380");
     dimension(d, 1360, 15, 1360, 300, 25, true, "285");
     dimension(d, 973.5, 380, 1221.5, 380, 40, false, "%%c248", 0.75);
