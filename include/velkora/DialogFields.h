@@ -13,7 +13,6 @@
 /// Numbers are shown and read in the C locale; in float and double texts the
 /// first comma is read as a decimal point. Values that mean "empty" are the
 /// markers of velkora/NullValues.h.
-#include "velkora/Dates.h"
 #include "velkora/Export.h"
 #include "velkora/NullValues.h"
 #include "velkora/WindowHandle.h"
@@ -21,6 +20,10 @@
 
 #include <cstdint>
 #include <cstdio>
+
+struct btdate;
+struct sqdate;
+struct gwdate;
 
 /// A descriptor (opaque).
 struct GWDLG;

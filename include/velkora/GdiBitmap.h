@@ -20,14 +20,9 @@ struct VELKORA_API Bitmap {
     std::vector<uint8_t> rgb; ///< red, green, blue of each pixel, rows top to bottom
 
     /// False for a size that does not fit the pixels.
-    bool valid() const {
-        return width > 0 && height > 0 && rgb.size() == size_t(width) * size_t(height) * 3;
-    }
+    bool valid() const;
     /// The colour of pixel (x, y); the bitmap must be valid and the pixel in it.
-    COLORREF at(int32_t x, int32_t y) const {
-        const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
-        return RGB(p[0], p[1], p[2]);
-    }
+    COLORREF at(int32_t x, int32_t y) const;
 };
 
 } // namespace velkora::gdi

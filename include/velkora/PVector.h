@@ -17,8 +17,6 @@
 /// "insert() out of bounds", "[]-operator out of bounds",
 /// "erase() beyond vector bounds" and "ALLOCATION FAILED".
 #include "velkora/Export.h"
-#include "velkora/PMemoryAlloc.h"
-#include "velkora/PMemoryTrack.h"
 
 #include <algorithm>
 #include <bit>
@@ -38,32 +36,21 @@ public:
 /// allocator (the default) or the global heap.
 struct VELKORA_API PvectorTrackedHeap {
     /// A block from MT_Alloc; null when it fails or the size exceeds 32 bits.
-    static void* allocate(std::size_t size) {
-        return size > UINT_MAX ? nullptr
-                               : MT_Alloc(static_cast<unsigned>(size), "Lib/PVector", __LINE__);
-    }
+    static void* allocate(std::size_t size);
     /// MT_Realloc; null when it fails or the size exceeds 32 bits.
-    static void* reallocate(void* block, std::size_t size) {
-        return size > UINT_MAX
-                   ? nullptr
-                   : MT_Realloc(block, static_cast<unsigned>(size), "Lib/PVector", __LINE__);
-    }
+    static void* reallocate(void* block, std::size_t size);
     /// MT_Free.
-    static void release(void* block) { MT_Free(block, "Lib/PVector", __LINE__); }
+    static void release(void* block);
 };
 
 /// The global heap (gwGmalloc) as a Pvector's allocator.
 struct VELKORA_API PvectorGlobalHeap {
     /// gwGmalloc; null when it fails or the size exceeds 32 bits.
-    static void* allocate(std::size_t size) {
-        return size > UINT_MAX ? nullptr : gwGmalloc(static_cast<unsigned>(size), 0);
-    }
+    static void* allocate(std::size_t size);
     /// gwGrealloc; null when it fails or the size exceeds 32 bits.
-    static void* reallocate(void* block, std::size_t size) {
-        return size > UINT_MAX ? nullptr : gwGrealloc(block, static_cast<unsigned>(size), 0);
-    }
+    static void* reallocate(void* block, std::size_t size);
     /// gwGfree.
-    static void release(void* block) { gwGfree(block); }
+    static void release(void* block);
 };
 
 /// The vector (see the file's description): elements of T, the first block

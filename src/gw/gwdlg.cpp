@@ -4,6 +4,7 @@
 #include "PLib/Report.h"
 
 #include "Platform/MessageBox.h"
+#include "velkora/Dates.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,7 @@
 // Record filters: per field an operator and one or two values in the
 // field's own storage form, tested against the host's current values.
 #include "gw/gwdlgField.h"
+#include "velkora/Dates.h"
 
 #include "PLib/Report.h"
 

@@ -1,4 +1,5 @@
 #include "velkora/DialogFields.h"
+#include "velkora/Dates.h"
 #include "velkora/MessageBoxes.h"
 #include "velkora/WindowModel.h"
 

@@ -1,3 +1,5 @@
+#include "velkora/velkora.h"
+
 #include "Command.h"
 #include "OptionChecks.h"
 

@@ -1,6 +1,8 @@
 // Windows of the window system: making and destroying them, their family,
 // texts, rectangles, visibility and menus; and the window system as the
 // saved window positions see it.
+#include "velkora/WindowModel.h"
+
 #include "Windows/WindowObjects.h"
 
 #include "Platform/WindowPlacement.h"
