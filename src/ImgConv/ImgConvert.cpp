@@ -1,3 +1,5 @@
+#include "velkora/ImgConvert.h"
+
 #include "ImgConv/CImgConvert.h"
 
 #include "Gdi/MetafileDC.h"

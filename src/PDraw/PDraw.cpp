@@ -1,5 +1,7 @@
 // The facade: construction, destruction, the small per-state settings and
 // the way from a PDraw to each part of its state.
+#include "velkora/PDraw.h"
+
 #include "Gdi/GdiObjects.h"
 #include "PDraw/GlOutput.h"
 #include "PDraw/PDrawData.h"
