@@ -22,6 +22,7 @@ endfunction()
 add_library(velkora_objects OBJECT ${VELKORA_SOURCES})
 velkora_use_internals(velkora_objects PRIVATE)
 velkora_precompile(velkora_objects)
+velkora_unity_by_folder(velkora_objects 16)
 set_target_properties(velkora_objects PROPERTIES
   CXX_EXTENSIONS OFF
   POSITION_INDEPENDENT_CODE ON

@@ -5,6 +5,10 @@
 // angles given.
 namespace velkora::draw {
 
+// Degrees to radians, the factor the drawing engine has always used (a few
+// units in the last place below pi/180).
+inline constexpr double kDegToRad = 0.017453292519943278;
+
 // The parameter angle (degrees, 0 up to 360) of the point of the ellipse that
 // lies on the ray at `angleDeg`; the null double (reported) for radii below
 // 0.0001 (x) or 0.001 (y).

@@ -17,7 +17,7 @@ namespace velkora::draw {
 
 namespace {
 
-constexpr const char* kSource = "PDraw/GlOutput";
+constexpr const char* kGlOutputSource = "PDraw/GlOutput";
 // Room for the hit records of one pick: four words per object met.
 constexpr size_t kSelectBufferWords = 16384;
 // The name of what is drawn with no object id (0) set.
@@ -78,7 +78,8 @@ int glInitDrawCmd(PDraw& draw) {
     PDrawData& d = PDrawAccess::of(draw);
     if (isCurrent(d)) return 0;
     if (!d.gl.hrc || !gdi::wglMakeCurrent(d.hdc, d.gl.hrc))
-        return VK_FAIL(-1, kSource, "glInitDrawCmd: wglMakeCurrent(this->hdc, this->hrcGL)");
+        return VK_FAIL(-1, kGlOutputSource,
+                       "glInitDrawCmd: wglMakeCurrent(this->hdc, this->hrcGL)");
     return 0;
 }
 
@@ -134,7 +135,7 @@ void glSelectState(PDraw& draw) {
     PDrawData& d = PDrawAccess::of(draw);
     if (!d.hdc || !d.gl.hrc) return;
     if (!gdi::wglMakeCurrent(d.hdc, d.gl.hrc)) {
-        VK_REPORT(Severity::Error, kSource,
+        VK_REPORT(Severity::Error, kGlOutputSource,
                   "PDraw::glSelectState wglMakeCurrent(this->hdc, this->hrcGL) == 0");
         return;
     }
@@ -153,7 +154,7 @@ void glViewChanged(PDraw& draw) {
 
 } // namespace velkora::draw
 
-using velkora::draw::kSource;
+using velkora::draw::kGlOutputSource;
 namespace gdi = velkora::gdi;
 
 int PDraw::GlInitOpenGL(bool toWindow) {
@@ -161,8 +162,8 @@ int PDraw::GlInitOpenGL(bool toWindow) {
     const velkora::draw::DrawView& v = d_->view;
     const double width = v.DevMax[0] - v.DevMin[0], height = v.DevMax[1] - v.DevMin[1];
     if (static_cast<int>(height) <= 0 || static_cast<int>(width) <= 0)
-        return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : Height <= 0 || Width <= 0");
-    if (!d_->hdc) return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : this->hdc == NULL");
+        return VK_FAIL(-1, kGlOutputSource, "PDraw::GlInitOpenGL() : Height <= 0 || Width <= 0");
+    if (!d_->hdc) return VK_FAIL(-1, kGlOutputSource, "PDraw::GlInitOpenGL() : this->hdc == NULL");
     velkora::draw::GlState& gl = d_->gl;
     gl.colourDepth = d_->hdc->GetDeviceCaps(gdi::BITSPIXEL);
     gl.trueColour = gl.colourDepth >= 24;
@@ -175,20 +176,21 @@ int PDraw::GlInitOpenGL(bool toWindow) {
     pfd.iLayerType = gdi::PFD_MAIN_PLANE;
     const int format = gdi::ChoosePixelFormat(d_->hdc, &pfd);
     if (format == 0)
-        return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : ChoosePixelFormat() failed");
+        return VK_FAIL(-1, kGlOutputSource, "PDraw::GlInitOpenGL() : ChoosePixelFormat() failed");
     if (!gdi::SetPixelFormat(d_->hdc, format, &pfd))
-        return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : SetPixelFormat() failed : %s",
+        return VK_FAIL(-1, kGlOutputSource, "PDraw::GlInitOpenGL() : SetPixelFormat() failed : %s",
                        velkora::draw::systemError().c_str());
     if (!gl.trueColour) velkora::draw::makePalette(*d_, format);
     gl.hrc = gdi::wglCreateContext(d_->hdc);
     if (!gl.hrc)
-        return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : wglCreateContext() failed : %s",
+        return VK_FAIL(-1, kGlOutputSource,
+                       "PDraw::GlInitOpenGL() : wglCreateContext() failed : %s",
                        velkora::draw::systemError().c_str());
     if (!gdi::wglMakeCurrent(d_->hdc, gl.hrc)) {
         const std::string error = velkora::draw::systemError();
         gdi::wglDeleteContext(gl.hrc);
         gl.hrc = 0;
-        return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : wglMakeCurrent() failed : %s",
+        return VK_FAIL(-1, kGlOutputSource, "PDraw::GlInitOpenGL() : wglMakeCurrent() failed : %s",
                        error.c_str());
     }
     velkora::draw::initialState();
@@ -202,28 +204,28 @@ int PDraw::GlCloseOpenGL() {
     if (gl.hrc && gdi::wglGetCurrentContext() == gl.hrc) gdi::wglMakeCurrent(nullptr, 0);
     int result = 0;
     if (gl.hrc && !gdi::wglDeleteContext(gl.hrc))
-        result =
-            VK_FAIL(-1, kSource, "int PDraw::GlCloseOpenGL(void) : wglDeleteContext() failed. %s",
-                    velkora::draw::systemError().c_str());
+        result = VK_FAIL(-1, kGlOutputSource,
+                         "int PDraw::GlCloseOpenGL(void) : wglDeleteContext() failed. %s",
+                         velkora::draw::systemError().c_str());
     gl.hrc = 0;
     gl.selectBuffer.clear();
     if (!gl.palette) return result;
     if (!gdi::UnrealizeObject(gl.palette))
-        result = VK_FAIL(-1, kSource,
+        result = VK_FAIL(-1, kGlOutputSource,
                          "int PDraw::GlCloseOpenGL(void) : UnrealizeObject(this->hPal) failed.");
     const gdi::HPALETTE stock = gdi::GetStockPalette();
     if (!stock)
         result =
-            VK_FAIL(-1, kSource,
+            VK_FAIL(-1, kGlOutputSource,
                     "int PDraw::GlCloseOpenGL(void) : GetStockObject(DEFAULT_PALETTE) failed. %s",
                     velkora::draw::systemError().c_str());
     else if (d_->hdc && !gdi::SelectPalette(d_->hdc, stock, false))
         result = VK_FAIL(
-            -1, kSource,
+            -1, kGlOutputSource,
             "int PDraw::GlCloseOpenGL(void) : SelectPalette(this->hdc, tempPal, FALSE) failed. %s",
             velkora::draw::systemError().c_str());
     if (!gdi::DeletePalette(gl.palette))
-        result = VK_FAIL(-1, kSource,
+        result = VK_FAIL(-1, kGlOutputSource,
                          "int PDraw::GlCloseOpenGL(void) : DeleteObject(this->hPal) failed. %s",
                          velkora::draw::systemError().c_str());
     gl.palette = 0;
@@ -260,7 +262,7 @@ int PDraw::GlOnWmQueryNewPalette(gdi::HWND hwnd) {
     if (!palette) return 0;
     gdi::HDC dc = gdi::GetDC(hwnd);
     if (!dc)
-        return VK_FAIL(0, kSource, "PDraw::GlOnWmQueryNewPalette() : GetDC() failed : %s",
+        return VK_FAIL(0, kGlOutputSource, "PDraw::GlOnWmQueryNewPalette() : GetDC() failed : %s",
                        velkora::draw::systemError().c_str());
     const gdi::HPALETTE old = gdi::SelectPalette(dc, palette, false);
     const int changed = gdi::RealizePalette(dc);
@@ -288,13 +290,14 @@ int PDraw::GlBeginPick(int x, int y) {
 int PDraw::GlEndPick(int* nearest, Pvector<long, 32>* names) {
     if (nearest) *nearest = 0;
     std::vector<unsigned>& buffer = d_->gl.selectBuffer;
-    if (buffer.empty()) return VK_FAIL(-1, kSource, "PDraw::GlEndPick(): no pick was begun.");
+    if (buffer.empty())
+        return VK_FAIL(-1, kGlOutputSource, "PDraw::GlEndPick(): no pick was begun.");
     if (velkora::draw::glInitDrawCmd(*this) < 0) return -1;
     const GLint hits = glRenderMode(GL_RENDER);
     velkora::draw::glSetProjection(*this, false, 0, 0);
     std::vector<long> met;
     if (hits < 0) {
-        VK_REPORT(velkora::Severity::Error, kSource,
+        VK_REPORT(velkora::Severity::Error, kGlOutputSource,
                   "PDraw::GlEndPick(): more objects met than %i words hold.",
                   static_cast<int>(buffer.size()));
     } else {

@@ -3,6 +3,7 @@
 #include "PDraw/HitTest.h"
 #include "PDraw/HitTestGeometry.h"
 #include "PDraw/PDrawData.h"
+#include "PDraw/ReportSources.h"
 #include "PLib/Report.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kSource = "PDraw/PDrawObjAtPos";
 
 using velkora::draw::FiledExtents;
 using velkora::draw::hitSubjectOf;
@@ -74,7 +73,7 @@ void prefetchAhead(const velkora::draw::HitTestState& hit,
 int PDraw::FindObjsAtPos(const velkora::gdi::RECT& r, int mode, Pvector<long, 32>& hits,
                          DR_FP_ONHIT onHit, void* context) {
     if (mode < DR_HIT_WINDOW_OR_CROSSING || mode > DR_HIT_POINT_INTERSECTIONS)
-        return VK_FAIL(-1, kSource, "PDraw::FindObjsAtPos Unknown mode=%d", mode);
+        return VK_FAIL(-1, kPDrawObjAtPosSource, "PDraw::FindObjsAtPos Unknown mode=%d", mode);
     velkora::draw::HitTestState& hit = d_->hit;
     if (hit.indexed != d_->revision) fileObjects(*this);
     // The list is taken out while the objects are tested: `onHit` may

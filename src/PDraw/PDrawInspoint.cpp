@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawInspoint";
+constexpr const char* kPDrawInspointSource = "PDraw/PDrawInspoint";
 
 void updateDcs(PDrawData& d, velkora::draw::Inspoint& point) {
     gm_point_trans_from_cs(point.wcs, d.view.wcsToDcs, point.dcs);
@@ -31,11 +31,12 @@ int PDraw::InspointReset() {
 int PDraw::InspointInsert(int id, const double pWCS[3], velkora::gdi::HPEN pen,
                           velkora::gdi::HBRUSH brush) {
     if (!pWCS) {
-        VK_WARN(0, kSource, "PDraw::InspointInsert(): pWCS==NULL.");
-        return VK_FAIL(-1, kSource, "PDraw::InspointInsert(): NULL parameters.");
+        VK_WARN(0, kPDrawInspointSource, "PDraw::InspointInsert(): pWCS==NULL.");
+        return VK_FAIL(-1, kPDrawInspointSource, "PDraw::InspointInsert(): NULL parameters.");
     }
     if (!std::all_of(pWCS, pWCS + 3, [](double v) { return std::isfinite(v); }))
-        return VK_FAIL(-1, kSource, "PDraw::InspointInsert(): the point is not finite.");
+        return VK_FAIL(-1, kPDrawInspointSource,
+                       "PDraw::InspointInsert(): the point is not finite.");
     velkora::draw::Inspoint& point = d_->inspoints.emplace_back();
     point.id = id;
     gm_point_copy(point.wcs, pWCS);
@@ -49,7 +50,7 @@ int PDraw::InspointDraw(velkora::gdi::HWND hwnd, int size) {
     // The state's own window; the one given when the state has none.
     velkora::gdi::HWND window = d_->hwnd ? d_->hwnd : hwnd;
     velkora::gdi::HDC dc = velkora::gdi::GetDC(window);
-    if (!dc) return VK_FAIL(-1, kSource, "PDraw::InspointDraw(): GetDC() failed.");
+    if (!dc) return VK_FAIL(-1, kPDrawInspointSource, "PDraw::InspointDraw(): GetDC() failed.");
     // The host's device context comes back afterwards, and so do the
     // window context's pen and brush.
     velkora::gdi::HDC hostDc = d_->hdc;
@@ -73,8 +74,8 @@ int PDraw::InspointDraw(velkora::gdi::HWND hwnd, int size) {
 
 int PDraw::InspointCheck(const double pDCS[3], int size) {
     if (!pDCS) {
-        VK_WARN(0, kSource, "PDraw::InspointCheck(): pDCS==NULL.");
-        return VK_FAIL(-1, kSource, "PDraw::InspointCheck(): NULL parameters.");
+        VK_WARN(0, kPDrawInspointSource, "PDraw::InspointCheck(): pDCS==NULL.");
+        return VK_FAIL(-1, kPDrawInspointSource, "PDraw::InspointCheck(): NULL parameters.");
     }
     const double s = size / 2;
     const velkora::draw::Inspoint* best = nullptr;

@@ -76,7 +76,7 @@ double scaleFor(const Unit& u, double printed) {
 constexpr int kPartCasing = 1, kPartSpigot = 2, kPartFlange = 3, kPartOutletSpigot = 4;
 
 // Pens: outlines 0.5 mm, dimensions and hatch 0.25 mm, centre lines.
-enum Pen { kPenOutline = 1, kPenThin = 2, kPenCentre = 3 };
+enum Pen { kProductPenOutline = 1, kProductPenThin = 2, kProductPenCentre = 3 };
 
 // Paper millimetres on the device: x to the right, y down from the top.
 struct Paper {
@@ -92,9 +92,9 @@ public:
     explicit Pens(double k) {
         const int thick = std::max(2, static_cast<int>(std::lround(0.5 * k)));
         const int thin = std::max(1, static_cast<int>(std::lround(0.25 * k)));
-        pens_[kPenOutline] = gdi::CreatePen(gdi::PS_SOLID, thick, gdi::RGB(0, 0, 0));
-        pens_[kPenThin] = gdi::CreatePen(gdi::PS_SOLID, thin, gdi::RGB(0, 0, 0));
-        pens_[kPenCentre] = gdi::CreatePen(gdi::PS_DASHDOT, thin, gdi::RGB(0, 0, 0));
+        pens_[kProductPenOutline] = gdi::CreatePen(gdi::PS_SOLID, thick, gdi::RGB(0, 0, 0));
+        pens_[kProductPenThin] = gdi::CreatePen(gdi::PS_SOLID, thin, gdi::RGB(0, 0, 0));
+        pens_[kProductPenCentre] = gdi::CreatePen(gdi::PS_DASHDOT, thin, gdi::RGB(0, 0, 0));
     }
     ~Pens() {
         for (gdi::HPEN pen : pens_)
@@ -103,7 +103,7 @@ public:
     Pens(const Pens&) = delete;
     Pens& operator=(const Pens&) = delete;
 
-    gdi::HPEN get(int pen) const { return pen >= 1 && pen <= kPenCentre ? pens_[pen] : 0; }
+    gdi::HPEN get(int pen) const { return pen >= 1 && pen <= kProductPenCentre ? pens_[pen] : 0; }
 
     // The drawing states' pen machinery: the pens made here.
     static gdi::HPEN create(PDraw& draw, int pen) {
@@ -112,7 +112,7 @@ public:
     static gdi::HBRUSH noBrush(PDraw&, int) { return 0; }
 
 private:
-    gdi::HPEN pens_[kPenCentre + 1] = {};
+    gdi::HPEN pens_[kProductPenCentre + 1] = {};
 };
 
 // One view: the eye, where it lies on the paper and what it dimensions.
@@ -149,7 +149,7 @@ public:
         const ProductShape& s = u_.shape;
         const double casingCentre[3] = {u_.length() / 2, 0, u_.height() / 2};
         partObject(draw_, p3dCube, kPartCasing, casingCentre, s.casing);
-        draw_.SetPen(kPenOutline);
+        draw_.SetPen(kProductPenOutline);
         check(draw_.DrawCube(casingCentre, s.casing));
         const double along[3] = {1, 0, 0}, up[3] = {0, 0, 1};
         if (u_.inlet()) {
@@ -229,7 +229,7 @@ public:
         s.extensionLines = 1;
         s.shortLength = 12 * scale_;
         check(draw_.DimAutoUpdateDimensions(1, &s, nullptr));
-        check(draw_.DimDrawDimLines_v2(kPenThin, kPenThin, kPenThin));
+        check(draw_.DimDrawDimLines_v2(kProductPenThin, kProductPenThin, kProductPenThin));
     }
 
 private:
@@ -237,7 +237,7 @@ private:
 
     // A hatch on the front: its outline and four screws.
     void serviceHatch() {
-        draw_.SetPen(kPenThin);
+        draw_.SetPen(kProductPenThin);
         const double y = -u_.width() / 2;
         const double hatch[4][3] = {{150, y, 60}, {650, y, 60}, {650, y, 240}, {150, y, 240}};
         check(draw_.DrawPolyline(4, hatch, true));
@@ -259,7 +259,7 @@ private:
     // the solids: they are drawn in front of the unit, moved towards the
     // viewer.
     void centreLines(const double eyeDir[3]) {
-        draw_.SetPen(kPenCentre);
+        draw_.SetPen(kProductPenCentre);
         draw_.PushCS();
         const double toViewer[3] = {-1000 * eyeDir[0], -1000 * eyeDir[1], -1000 * eyeDir[2]};
         draw_.TranslateCS(toViewer);
@@ -314,10 +314,10 @@ bool drawView(gdi::HDC dc, const Paper& paper, const Pens& pens, const ViewSpec&
 
 // The sheet: frame, view titles, title block and the projection symbol,
 // drawn in paper millimetres.
-class Sheet {
+class ProductSheet {
 public:
-    Sheet(gdi::HDC dc, const Paper& paper, const Pens& pens, const ProductShape& shape,
-          double scale)
+    ProductSheet(gdi::HDC dc, const Paper& paper, const Pens& pens, const ProductShape& shape,
+                 double scale)
         : dc_(dc), paper_(paper), pens_(pens), shape_(shape), scale_(scale) {}
 
     bool ok() const { return ok_; }
@@ -359,9 +359,9 @@ public:
     }
 
     void frame() {
-        pen(kPenOutline);
+        pen(kProductPenOutline);
         box(20, 10, kSheetWidth - 10, kSheetHeight - 10);
-        pen(kPenThin);
+        pen(kProductPenThin);
         box(5, 5, kSheetWidth - 5, kSheetHeight - 5);
     }
 
@@ -369,9 +369,9 @@ public:
     void titleBlock() {
         const double right = kSheetWidth - 10, bottom = kSheetHeight - 10;
         const double left = right - 180, top = bottom - 56;
-        pen(kPenOutline);
+        pen(kProductPenOutline);
         box(left, top, right, bottom);
-        pen(kPenThin);
+        pen(kProductPenThin);
         // Rows; the last column holds the projection symbol over three rows.
         const double row[] = {top + 10, top + 28, top + 37, top + 46};
         for (double y : row)
@@ -412,7 +412,7 @@ public:
     // First-angle projection: a truncated cone from the side, its small end
     // on the left, and its view from the left on the right.
     void projectionSymbol(double x, double y) {
-        pen(kPenThin);
+        pen(kProductPenThin);
         const double h = 4.5, l = 9, a = x - 14, b = a + l;
         line(a, y - h / 2, b, y - h);
         line(b, y - h, b, y + h);
@@ -420,7 +420,7 @@ public:
         line(a, y + h / 2, a, y - h / 2);
         circle(x + 6, y, h);
         circle(x + 6, y, h / 2);
-        pen(kPenCentre);
+        pen(kProductPenCentre);
         line(x - 16, y, x + 12.5, y);
         line(x + 6, y - h - 2, x + 6, y + h + 2);
     }
@@ -463,9 +463,9 @@ bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& 
     for (int i = 0; i < 3; ++i)
         ok = drawView(dc, paper, pens, views[i], 20 + i, unit, scale * printed) && ok;
 
-    Sheet sheet(dc, paper, pens, shape, scale);
+    ProductSheet sheet(dc, paper, pens, shape, scale);
     sheet.frame();
-    sheet.pen(kPenThin);
+    sheet.pen(kProductPenThin);
     sheet.text(kFrontX, 134, 3.5, "FRONT VIEW", gdi::TA_BASELINE | gdi::TA_CENTER);
     sheet.text(kSideX, 134, 3.5, "VIEW FROM THE LEFT", gdi::TA_BASELINE | gdi::TA_CENTER);
     sheet.text(kFrontX, 244, 3.5, "VIEW FROM ABOVE", gdi::TA_BASELINE | gdi::TA_CENTER);

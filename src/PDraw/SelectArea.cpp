@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawSelectArea";
+constexpr const char* kPDrawSelectAreaSource = "PDraw/PDrawSelectArea";
 
 namespace gdi = velkora::gdi;
 using velkora::draw::SelectionState;
@@ -35,7 +35,7 @@ bool inside(const gdi::RECT& r, gdi::POINT p) {
 template <typename Figure> void drawXor(SelectionState& s, Figure figure) {
     gdi::HDC dc = gdi::GetDC(s.window);
     if (!dc) {
-        VK_REPORT(velkora::Severity::Error, kSource,
+        VK_REPORT(velkora::Severity::Error, kPDrawSelectAreaSource,
                   "PDraw::selectAreaInitDrawHDC() : GetDC() failed : %s",
                   PDebug::GetWindowsLastErrorString().c_str());
         return;
@@ -83,7 +83,7 @@ int PDraw::SelectAreaStart(gdi::HWND hwnd, int n) {
     if (s.state != kIdle) SelectAreaEnd(hwnd);
     gdi::RECT client;
     if (!gdi::GetClientRect(hwnd, &client))
-        return VK_FAIL(-1, kSource, "PDraw::SelectAreaStart(): hwnd==NULL.");
+        return VK_FAIL(-1, kPDrawSelectAreaSource, "PDraw::SelectAreaStart(): hwnd==NULL.");
     s.window = d_->hwnd ? d_->hwnd : hwnd;
     gdi::SetCapture(s.window);
     s.state = kStarted;

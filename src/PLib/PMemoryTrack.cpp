@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kSource = "PLib/PMemoryTrack";
+constexpr const char* kPMemoryTrackSource = "PLib/PMemoryTrack";
 constexpr unsigned char kGuardByte = 0x43;
 constexpr std::size_t kGuardSize = 4;
 constexpr std::size_t kFileNameLimit = 259;
@@ -59,10 +59,6 @@ BlockHeader& headerOf(void* caller) {
 
 unsigned char* leadingGuard(void* caller) {
     return static_cast<unsigned char*>(caller) - kGuardSize;
-}
-
-const char* orEmpty(const char* text) {
-    return text ? text : "";
 }
 
 bool guardIntact(const unsigned char* guard) {
@@ -180,7 +176,7 @@ struct BlockInfo {
 };
 
 [[gnu::cold, gnu::noinline]] void reportCorrupted(const BlockInfo& info) {
-    VK_REPORT(velkora::Severity::Error, kSource,
+    VK_REPORT(velkora::Severity::Error, kPMemoryTrackSource,
               "PMemoryTrack: Memory block corrupted. %s#%d\tSize %7d\taddress %p", info.header.file,
               info.header.line, static_cast<int>(info.header.size), info.caller);
 }
@@ -260,27 +256,29 @@ bool fitsWithGuards(unsigned size) {
 }
 
 [[gnu::cold, gnu::noinline]] void reportOversize(unsigned size, const char* file, int line) {
-    VK_REPORT(velkora::Severity::Error, kSource, "PMemoryTrack: Couldn't allocate %u bytes %s#%d ",
-              size, orEmpty(file), line);
+    VK_REPORT(velkora::Severity::Error, kPMemoryTrackSource,
+              "PMemoryTrack: Couldn't allocate %u bytes %s#%d ", size, velkora::orEmpty(file),
+              line);
 }
 
 [[gnu::cold, gnu::noinline]] void reportNotFound(velkora::Severity severity, void* caller,
                                                  const char* file, int line, const char* where) {
-    VK_REPORT(severity, kSource, "PMemoryTrack: Memory block at %p not found. %s#%d %s.", caller,
-              orEmpty(file), line, where);
+    VK_REPORT(severity, kPMemoryTrackSource,
+              "PMemoryTrack: Memory block at %p not found. %s#%d %s.", caller,
+              velkora::orEmpty(file), line, where);
 }
 
 // The system has no memory for a block: a fatal error, which ends the
 // process when the mode asks for it. `what` is "allocate" or "re-allocate".
 [[gnu::cold, gnu::noinline]] void reportNoMemory(const char* what, unsigned size, const char* file,
                                                  int line) {
-    velkora::exitIfRequested(VK_REPORT(velkora::Severity::Fatal, kSource,
+    velkora::exitIfRequested(VK_REPORT(velkora::Severity::Fatal, kPMemoryTrackSource,
                                        "PMemoryTrack: Couldn't %s %u bytes %s#%d ", what, size,
-                                       orEmpty(file), line));
+                                       velkora::orEmpty(file), line));
 }
 
 [[gnu::cold, gnu::noinline]] void reportLeadingGuard(void* caller) {
-    VK_REPORT(velkora::Severity::Error, kSource,
+    VK_REPORT(velkora::Severity::Error, kPMemoryTrackSource,
               "PMemoryTrack: Memory block corrupted. Address %p+4",
               static_cast<void*>(leadingGuard(caller)));
 }
@@ -377,15 +375,15 @@ void MT_DumpUnfreed(bool reportEach) {
     for (const BlockInfo& info : track.newestFirst()) {
         if (info.corrupted) reportCorrupted(info);
         if (reportEach)
-            VK_REPORT(velkora::Severity::Message, kSource,
+            VK_REPORT(velkora::Severity::Message, kPMemoryTrackSource,
                       "PMemoryTrack: Memory block unfreed. %s#%d\tSize %7d\taddress %p",
                       info.header.file, info.header.line, static_cast<int>(info.header.size),
                       info.caller);
         total += info.header.size;
     }
     if (total != 0)
-        VK_REPORT(velkora::Severity::Message, kSource, "PMemoryTrack: Total Unfreed: %.0f bytes",
-                  total);
+        VK_REPORT(velkora::Severity::Message, kPMemoryTrackSource,
+                  "PMemoryTrack: Total Unfreed: %.0f bytes", total);
 }
 
 bool MT_CheckCorrupted(void* caller, const char* file, int line) {

@@ -19,6 +19,11 @@ enum class Severity { Fatal, Error, Warning, Message };
 uint32_t report(Severity severity, const char* source, int line, const char* function,
                 const std::string& message);
 
+// The text, or "" for null (a caller's file name, say).
+inline const char* orEmpty(const char* text) {
+    return text ? text : "";
+}
+
 // After a fatal report: ends the process with a non-zero status when the flag
 // word carries PDBG_EXIT.
 void exitIfRequested(uint32_t flags);
