@@ -10,7 +10,7 @@
 /// on any device context (velkora/DeviceContexts.h): a report's drawing
 /// area, a DXF drawing, a picture.
 #include "velkora/Export.h"
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 
 #include <string>
 

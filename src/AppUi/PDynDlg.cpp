@@ -6,6 +6,7 @@
 #include "AppUi/ReportSources.h"
 #include "PLib/Report.h"
 #include "Platform/CodePage.h"
+#include "velkora/PDebug.h"
 #include "velkora/PMemoryTrack.h"
 
 #include <cstdio>

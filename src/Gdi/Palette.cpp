@@ -1,5 +1,6 @@
 #include "Gdi/Palette.h"
 
+#include "Gdi/DeviceContext.h"
 #include "Platform/HandleTable.h"
 
 #include <cerrno>

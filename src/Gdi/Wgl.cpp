@@ -1,5 +1,6 @@
 #include "Gdi/Wgl.h"
 
+#include "Gdi/DeviceContext.h"
 #include "Platform/HandleTable.h"
 
 #include <GL/gl.h>

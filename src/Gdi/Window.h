@@ -2,8 +2,7 @@
 // A window as the drawing code sees one: its client area, the device
 // context that paints it and whether a repaint is pending. A stand-in for
 // the few window calls the drawing engine makes.
-#include "Gdi/DeviceContext.h"
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 
 namespace velkora::gdi {
 

@@ -5,6 +5,7 @@
 #include "ImgConv/ImageBackend.h"
 #include "ImgConv/Resample.h"
 #include "PLib/Report.h"
+#include "velkora/PDebug.h"
 #include "velkora/StorageIO.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // Active 2D painting: the hidden-line model seen from the current eye, its
 // visible edges and texts painted on a device context.
 #include "PDraw/A2Paint.h"
+#include "Gdi/DeviceContext.h"
 #include "Gdi/Window.h"
 #include "PDraw/ClipLine.h"
 #include "PDraw/DeviceText.h"

@@ -1,11 +1,13 @@
 // OpenGL output: the rendering context, the projection from the view, the
 // light and picking.
 #include "PDraw/GlOutput.h"
+#include "Gdi/DeviceContext.h"
 #include "Gdi/Window.h"
 #include "PDraw/GlPalette.h"
 #include "PDraw/GlProjection.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
+#include "velkora/PDebug.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

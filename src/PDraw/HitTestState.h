@@ -5,7 +5,7 @@
 #include "Gdi/Window.h"
 #include "PDraw/ExtentGrid.h"
 #include "PDraw/HitTest.h"
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 #include "velkora/GeometryTypes.h"
 #include "velkora/PDraw.h"
 

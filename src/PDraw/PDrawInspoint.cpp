@@ -1,5 +1,6 @@
 // Insertion-point markers: small squares at points of the drawing that the
 // host lets the user pick.
+#include "Gdi/DeviceContext.h"
 #include "Gdi/Window.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"

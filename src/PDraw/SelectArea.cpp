@@ -2,9 +2,11 @@
 // first button press fixes one corner and a dotted frame follows to the
 // other. Both are drawn with the XOR raster operation, so drawing a figure
 // again erases it and the picture below comes back unchanged.
+#include "Gdi/DeviceContext.h"
 #include "Gdi/Mouse.h"
 #include "PDraw/PDrawData.h"
 #include "PLib/Report.h"
+#include "velkora/PDebug.h"
 
 #include <algorithm>
 

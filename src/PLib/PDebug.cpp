@@ -285,13 +285,11 @@ void PDebug::FlushLog() {
 }
 
 std::string PDebug::FormatOutputString(const char* format, ...) {
-    char buf[kLineSize + 1];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buf, sizeof buf, velkora::orEmpty(format), args);
+    std::string text = velkora::vformatReport(format, args);
     va_end(args);
-    buf[kLineSize] = '\0';
-    return buf;
+    return text;
 }
 
 std::string PDebug::GetWindowsLastErrorString() {

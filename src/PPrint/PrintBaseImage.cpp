@@ -1,5 +1,6 @@
 // Report images: each file is converted once to JPEG or PNG and kept in the
 // body list; later uses refer to it.
+#include "Gdi/DeviceContext.h"
 #include "Gdi/GdiObjects.h"
 #include "Gdi/Metafile.h"
 #include "PLib/Report.h"

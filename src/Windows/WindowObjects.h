@@ -4,7 +4,7 @@
 // functions; the message journal.
 #include "velkora/WindowModel.h"
 
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 
 #include <cstdint>
 #include <string>
