@@ -228,7 +228,7 @@ public:
     // The lock, unless locking is off or the process has a single thread:
     // then no other thread can contend (glibc skips its own locks alike), and
     // a new thread can only start once this one has left the guarded section.
-    Guard guard() { return Guard(locking && !__libc_single_threaded ? &lock_ : nullptr); }
+    Guard guard() { return Guard(!__libc_single_threaded && locking ? &lock_ : nullptr); }
 
     // Records a block whose header is filled in but for its sequence number.
     void add(void* caller) {
