@@ -4,7 +4,7 @@
 // extents made once, on the first search); paired with scanning the
 // objects' device boxes alone, the floor of any test that visits every
 // object.
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 #include "velkora/PDraw.h"
 
 #include <benchmark/benchmark.h>

@@ -22,6 +22,10 @@ endfunction()
 add_library(velkora_objects OBJECT ${VELKORA_SOURCES})
 velkora_use_internals(velkora_objects PRIVATE)
 velkora_precompile(velkora_objects)
+# Files per batch of an optimised build (1: each file alone), chosen by the
+# time a build from scratch takes on two cores.
+set(VELKORA_UNITY_BATCH_SIZE 32 CACHE STRING "Library sources compiled as one unit in optimised builds")
+velkora_unity_by_folder(velkora_objects ${VELKORA_UNITY_BATCH_SIZE})
 set_target_properties(velkora_objects PROPERTIES
   CXX_EXTENSIONS OFF
   POSITION_INDEPENDENT_CODE ON

@@ -18,7 +18,7 @@
 /// The plot takes the room its texts leave: none covers another or leaves
 /// the picture.
 #include "velkora/Export.h"
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 
 #include <string>
 #include <vector>

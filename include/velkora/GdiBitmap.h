@@ -5,7 +5,7 @@
 /// bytes per pixel (red, green, blue) without padding. Device contexts draw
 /// it with StretchDIBits; the raster context hands its pixels out as one.
 #include "velkora/Export.h"
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,75 +1,19 @@
 #ifndef VELKORA_GDI_TYPES_H
 #define VELKORA_GDI_TYPES_H
 /// @file
-/// Plain types and constants of the device-context layer: points, rectangles,
-/// colours, the logical pen, brush and font records, and the numeric values of
-/// styles, mapping modes, alignment flags, character sets and stock objects.
+/// Plain types and constants of the device-context layer: the basic types of
+/// velkora/GdiBasicTypes.h (colours, points, rectangles, handles), the
+/// logical pen, brush and font records, and the numeric values of styles,
+/// mapping modes, alignment flags, character sets and stock objects.
 /// The values are the ones the Windows graphics interface uses, so records
 /// read from or written to Windows file formats (metafiles, style texts) keep
 /// their meaning.
 #include "velkora/Export.h"
+#include "velkora/GdiBasicTypes.h"
 
 #include <cstdint>
 
 namespace velkora::gdi {
-
-/// A 32-bit colour: red in the lowest byte, then green, then blue.
-using COLORREF = uint32_t;
-
-/// The colour of red, green and blue components (0 to 255).
-constexpr COLORREF RGB(uint8_t r, uint8_t g, uint8_t b) {
-    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
-           (static_cast<COLORREF>(b) << 16);
-}
-/// The red component of a colour.
-constexpr uint8_t GetRValue(COLORREF c) {
-    return static_cast<uint8_t>(c & 0xFF);
-}
-/// The green component of a colour.
-constexpr uint8_t GetGValue(COLORREF c) {
-    return static_cast<uint8_t>((c >> 8) & 0xFF);
-}
-/// The blue component of a colour.
-constexpr uint8_t GetBValue(COLORREF c) {
-    return static_cast<uint8_t>((c >> 16) & 0xFF);
-}
-/// No colour: the result of a colour query that fails, and "no edge" or
-/// "no fill" where a colour is asked for.
-constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
-
-/// A point (logical or device units, as the call says).
-struct POINT {
-    int32_t x = 0; ///< horizontal coordinate
-    int32_t y = 0; ///< vertical coordinate
-    friend bool operator==(const POINT&, const POINT&) = default;
-};
-
-/// An extent.
-struct SIZE {
-    int32_t cx = 0; ///< width
-    int32_t cy = 0; ///< height
-    friend bool operator==(const SIZE&, const SIZE&) = default;
-};
-
-/// A rectangle by its edges.
-struct RECT {
-    int32_t left = 0;   ///< left edge
-    int32_t top = 0;    ///< top edge
-    int32_t right = 0;  ///< right edge
-    int32_t bottom = 0; ///< bottom edge
-    friend bool operator==(const RECT&, const RECT&) = default;
-};
-
-/// @{
-/// Handles of graphics objects (pens, brushes, fonts, regions). 0 is no
-/// object. They come from a generation-checked table: a deleted or foreign
-/// value is refused, never dereferenced.
-using HGDIOBJ = int32_t;
-using HPEN = HGDIOBJ;
-using HBRUSH = HGDIOBJ;
-using HFONT = HGDIOBJ;
-using HRGN = HGDIOBJ;
-/// @}
 
 /// Logical pen: style, width (x used; 0 draws one device pixel), colour.
 struct LOGPEN {
@@ -277,12 +221,6 @@ constexpr int DT_METAFILE = 5;
 /// a · b / c rounded half away from zero, with a 64-bit product; -1 when c is
 /// 0 or the result does not fit in 32 bits.
 VELKORA_API int32_t MulDiv(int32_t a, int32_t b, int32_t c);
-
-class DeviceContext;
-/// A device context. Device contexts are owned by whoever creates them; the
-/// library passes them around as plain pointers, as the Windows interface
-/// passes HDC values.
-using HDC = DeviceContext*;
 
 } // namespace velkora::gdi
 

@@ -17,8 +17,8 @@
 /// Every failure is reported (source ImgConv/ImgConvert) and gives false, null
 /// or 0; the converter stays usable.
 #include "velkora/Export.h"
+#include "velkora/GdiBasicTypes.h"
 #include "velkora/GdiBitmap.h"
-#include "velkora/GdiTypes.h"
 
 #include <memory>
 

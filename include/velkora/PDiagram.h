@@ -19,7 +19,7 @@
 /// points and texts with the Val operations; delete. Every refused call is
 /// reported and draws nothing; the diagram goes on after a failed element.
 #include "velkora/Export.h"
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 #include "velkora/PLogGrid.h"
 
 class PDiagram;

@@ -11,7 +11,7 @@
 /// area, a picture, a DXF drawing; DrawProductDrawingDxf draws it as CAD data
 /// in model millimetres.
 #include "velkora/Export.h"
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 
 #include <string>
 

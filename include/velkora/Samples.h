@@ -7,7 +7,7 @@
 /// sample diagrams. Each draws over the whole device and gives false when a
 /// part of it was refused (reported where it was refused).
 #include "velkora/Export.h"
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 #include "velkora/PDraw.h"
 
 namespace velkora::draw {

@@ -21,6 +21,7 @@
 #include "velkora/FlowElements.h"
 #include "velkora/FlowFieldText.h"
 #include "velkora/FlowOperatingPoint.h"
+#include "velkora/GdiBasicTypes.h"
 #include "velkora/GdiBitmap.h"
 #include "velkora/GdiTypes.h"
 #include "velkora/GeometryTypes.h"

@@ -6,6 +6,7 @@
 #include "velkora/Registry.h"
 #include "velkora/WindowModel.h"
 
+#include "AppUi/ReportSources.h"
 #include "PLib/Report.h"
 #include "Platform/CodePage.h"
 #include "Windows/DialogTemplate.h"
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kSource = "PLib/PDynDlg";
 constexpr const char* kFontNameSetting = "Window Preferences\\Dialogs\\Font1.Name";
 constexpr const char* kFontSizeSetting = "Window Preferences\\Dialogs\\Font1.Size";
 constexpr const char* kDefaultFontName = "MS Sans Serif";
@@ -79,16 +78,18 @@ INT_PTR DialogBoxFont(HWND parent, HINSTANCE module, const char* templateName, D
         pointSize = kDefaultPointSize;
         Reg_SetIntAtt(nullptr, kFontSizeSetting, pointSize);
     }
-    if (!templateName) return VK_FAIL(-1, kSource, "DialogBoxFont: no dialog template named");
+    if (!templateName)
+        return VK_FAIL(-1, kPDynDlgSource, "DialogBoxFont: no dialog template named");
     const std::string label = templateLabel(templateName);
     size_t size = 0;
     const auto* data = static_cast<const uint8_t*>(velkora::win::FindResourceData(
         module, MAKEINTRESOURCEA(RT_DIALOG_ID), templateName, &size));
-    if (!data) return VK_FAIL(-1, kSource, "DialogBoxFont: no dialog template %s", label.c_str());
+    if (!data)
+        return VK_FAIL(-1, kPDynDlgSource, "DialogBoxFont: no dialog template %s", label.c_str());
     std::string error;
     const auto copy = velkora::templateWithFont({data, size}, fontName, pointSize, error);
     if (!copy)
-        return VK_FAIL(-1, kSource, "DialogBoxFont: dialog template %s: %s", label.c_str(),
+        return VK_FAIL(-1, kPDynDlgSource, "DialogBoxFont: dialog template %s: %s", label.c_str(),
                        error.c_str());
     return velkora::win::DialogBoxIndirectParamA(module, copy->data(), copy->size(), parent,
                                                  procedure, 0);

@@ -3,12 +3,11 @@
 
 #include "velkora/WindowModel.h"
 
+#include "AppUi/ReportSources.h"
 #include "PLib/Report.h"
 
 namespace velkora {
 namespace {
-
-constexpr const char* kSource = "PLib/PDynDlg";
 
 struct Span {
     int32_t low;
@@ -26,9 +25,9 @@ int dialogRecord(const DLGCTLANCHOR* records) {
     for (int i = 0; i < DLGCTLANCHOR_MAX; ++i) {
         if (records[i].control == 0) return i;
         if (records[i].control < 0)
-            return VK_FAIL(-1, kSource, "DlgCtl_Anchor: no record for the dialog window");
+            return VK_FAIL(-1, kPDynDlgSource, "DlgCtl_Anchor: no record for the dialog window");
     }
-    return VK_FAIL(-1, kSource, "DlgCtl_Anchor: i >= 100");
+    return VK_FAIL(-1, kPDynDlgSource, "DlgCtl_Anchor: i >= 100");
 }
 
 void store(DLGCTLANCHOR& record, const gdi::RECT& rect) {

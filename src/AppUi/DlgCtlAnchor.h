@@ -2,7 +2,7 @@
 // The arithmetic of anchored controls.
 #include "velkora/DynDialog.h"
 
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 
 namespace velkora {
 

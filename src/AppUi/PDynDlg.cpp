@@ -3,8 +3,10 @@
 #include "velkora/DynDialog.h"
 #include "velkora/WindowModel.h"
 
+#include "AppUi/ReportSources.h"
 #include "PLib/Report.h"
 #include "Platform/CodePage.h"
+#include "velkora/PDebug.h"
 #include "velkora/PMemoryTrack.h"
 
 #include <cstdio>
@@ -12,8 +14,6 @@
 #include <string>
 
 namespace {
-
-constexpr const char* kSource = "PLib/PDynDlg";
 // Converted texts take at most this many UTF-16 units with their terminator.
 constexpr size_t kScratchUnits = 256;
 
@@ -128,7 +128,7 @@ void* createdyndlg(uint32_t style, uint32_t exStyle, uint16_t itemCount, int16_t
                    const char* className, uint16_t classNumber, const char* caption,
                    const char* fontName, uint16_t pointSize) {
     void* block = MT_Alloc(DYNDLG_BLOCKSIZE, nullptr, 0);
-    if (!block) return VK_FAIL(nullptr, kSource, "DynDlg: no memory for a dialog template");
+    if (!block) return VK_FAIL(nullptr, kPDynDlgSource, "DynDlg: no memory for a dialog template");
     std::memset(block, 0, DYNDLG_BLOCKSIZE);
     // The header with its longest texts takes about 2 kB: it always fits.
     Writer out(static_cast<uint8_t*>(block), 0);
@@ -154,13 +154,14 @@ int adddyncontrol(uint32_t style, uint32_t exStyle, uint16_t x, uint16_t y, uint
                   uint16_t cy, uint16_t id, const char* className, uint16_t classNumber,
                   const char* text, uint16_t textNumber) {
     Builder& b = builder();
-    if (!b.block) return VK_FAIL(0, kSource, "DynDlg: adddyncontrol without a dialog template");
+    if (!b.block)
+        return VK_FAIL(0, kPDynDlgSource, "DynDlg: adddyncontrol without a dialog template");
     const ControlItem item{style, exStyle,   x,           y,    cx,        cy,
                            id,    className, classNumber, text, textNumber};
     Writer measure(nullptr, b.offset);
     writeItem(measure, item);
     if (measure.offset() > DYNDLG_BLOCKSIZE)
-        return VK_FAIL(0, kSource,
+        return VK_FAIL(0, kPDynDlgSource,
                        "DynDlg: control %u does not fit in the dialog template (%zu of %d bytes)",
                        id, measure.offset(), DYNDLG_BLOCKSIZE);
     Writer out(b.block, b.offset);
@@ -261,5 +262,5 @@ void debugDynDlg() {
         dump += piece;
     }
     dump += "\n-----------------------\n";
-    VK_REPORT(velkora::Severity::Message, kSource, "%s", dump.c_str());
+    VK_REPORT(velkora::Severity::Message, kPDynDlgSource, "%s", dump.c_str());
 }

@@ -14,7 +14,7 @@ namespace {
 
 using namespace velkora::win;
 
-constexpr const char* kSource = "PLib/PRunTimeMenu";
+constexpr const char* kPRunTimeMenuSource = "PLib/PRunTimeMenu";
 constexpr int kMaxFileList = 20;
 
 int maxFiles = 8;
@@ -149,21 +149,22 @@ template <typename Ch> HMENU create(int texts, const RunTimeMenuRecord<Ch>* tabl
     if (!table) return nullptr;
     MenuBuild<Ch> build(texts, table);
     const HMENU menu = build.run();
-    if (!menu) return VK_FAIL(nullptr, kSource, "Menu_Create(): error %d", build.error());
+    if (!menu)
+        return VK_FAIL(nullptr, kPRunTimeMenuSource, "Menu_Create(): error %d", build.error());
     return menu;
 }
 
 template <typename Ch>
 int updateWindowsMenu(HWND window, int texts, const RunTimeMenuRecord<Ch>* table) {
     if (!IsWindow(window))
-        return VK_FAIL(0, kSource, "Menu_UpdateWindowsMenu(): no window %p",
+        return VK_FAIL(0, kPRunTimeMenuSource, "Menu_UpdateWindowsMenu(): no window %p",
                        static_cast<void*>(window));
     const HMENU menu = create(texts, table);
     if (!menu) return 0;
     const HMENU old = GetMenu(window);
     if (!SetMenu(window, menu)) {
         DestroyMenu(menu);
-        return VK_FAIL(0, kSource, "Menu_UpdateWindowsMenu(): the menu cannot be set");
+        return VK_FAIL(0, kPRunTimeMenuSource, "Menu_UpdateWindowsMenu(): the menu cannot be set");
     }
     DestroyMenu(old);
     return 1;

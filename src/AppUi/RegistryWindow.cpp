@@ -4,7 +4,7 @@
 
 #include "Platform/SettingsTree.h"
 #include "Platform/WindowPlacement.h"
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 
 #include <cerrno>
 #include <climits>

@@ -10,19 +10,19 @@
 namespace velkora::gdi {
 namespace {
 
-constexpr const char* kSource = "Gdi/DeviceContexts";
+constexpr const char* kDeviceContextsSource = "Gdi/DeviceContexts";
 
 // The context as the kind `Kind`, or null with a report naming the function.
 template <typename Kind> Kind* contextOf(HDC hdc, const char* function, const char* kind) {
     auto* context = dynamic_cast<Kind*>(hdc);
-    if (!context) VK_REPORT(Severity::Error, kSource, "%s: not %s", function, kind);
+    if (!context) VK_REPORT(Severity::Error, kDeviceContextsSource, "%s: not %s", function, kind);
     return context;
 }
 
 OwnedDC owned(DeviceContext* hdc, const char* what, int32_t width, int32_t height) {
     if (!hdc)
-        VK_REPORT(Severity::Error, kSource, "cannot make %s of %d x %d pixels", what, width,
-                  height);
+        VK_REPORT(Severity::Error, kDeviceContextsSource, "cannot make %s of %d x %d pixels", what,
+                  width, height);
     return OwnedDC(hdc);
 }
 
@@ -41,7 +41,8 @@ std::vector<uint8_t> EncodePng(HDC raster) {
     if (!context) return {};
     std::vector<uint8_t> png = context->encodePng();
     if (png.empty())
-        VK_REPORT(Severity::Error, kSource, "EncodePng: the picture cannot be encoded");
+        VK_REPORT(Severity::Error, kDeviceContextsSource,
+                  "EncodePng: the picture cannot be encoded");
     return png;
 }
 
@@ -68,7 +69,8 @@ std::vector<uint8_t> CloseMetaFile(HDC metafile, const RECT* box, uint16_t units
     if (!context) return {};
     std::vector<uint8_t> bytes = context->close();
     if (bytes.empty())
-        return VK_FAIL(bytes, kSource, "CloseMetaFile: the format cannot hold the drawing");
+        return VK_FAIL(bytes, kDeviceContextsSource,
+                       "CloseMetaFile: the format cannot hold the drawing");
     return box ? makePlaceable(bytes, *box, unitsPerInch) : bytes;
 }
 

@@ -6,10 +6,8 @@
 
 #include <algorithm>
 
-namespace velkora::gdi {
+namespace velkora::gdi::emf {
 namespace {
-
-using namespace emf;
 
 // Object records name their slot; a file cannot ask for an absurd table.
 constexpr uint32_t kMaxObjectSlot = 0xFFFF;
@@ -185,8 +183,12 @@ static_assert(sortedByType(kHandlers));
 
 } // namespace
 
+} // namespace velkora::gdi::emf
+
+namespace velkora::gdi {
+
 const RecordHandler* findEmfHandler(uint32_t type) {
-    return findHandler(kHandlers, type);
+    return findHandler(emf::kHandlers, type);
 }
 
 } // namespace velkora::gdi

@@ -13,7 +13,7 @@ namespace {
 
 using namespace gdi;
 
-constexpr const char* kSource = "Gdi/Metafile";
+constexpr const char* kMetafileSource = "Gdi/Metafile";
 
 struct Record {
     uint32_t type;
@@ -28,7 +28,7 @@ struct Picture {
 };
 
 bool refuse(const char* format, size_t a, size_t b = 0) {
-    VK_REPORT(Severity::Error, kSource, format, a, b);
+    VK_REPORT(Severity::Error, kMetafileSource, format, a, b);
     return false;
 }
 

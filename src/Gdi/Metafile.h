@@ -7,7 +7,7 @@
 // pixels of such drawings (raster operation, fill mode, comments, ...) are
 // skipped. A metafile with any other drawing record is refused as a whole,
 // with a report, before anything is drawn.
-#include "Gdi/DeviceContext.h"
+#include "velkora/GdiBasicTypes.h"
 
 #include <cstddef>
 #include <cstdint>

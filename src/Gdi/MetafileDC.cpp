@@ -284,7 +284,7 @@ std::vector<uint8_t> MetafileDC::close() {
         words_.clear();
         return {};
     }
-    const uint32_t total = static_cast<uint32_t>(kHeaderBytes / 2 + words_.size());
+    const uint32_t total = static_cast<uint32_t>(wmf::kHeaderBytes / 2 + words_.size());
     std::vector<uint8_t> out;
     putLittleEndian(out, 1, 2);      // in memory
     putLittleEndian(out, 9, 2);      // header words

@@ -1,5 +1,6 @@
 #include "Gdi/Palette.h"
 
+#include "Gdi/DeviceContext.h"
 #include "Platform/HandleTable.h"
 
 #include <cerrno>
@@ -34,7 +35,7 @@ struct PaletteState {
     std::vector<PALETTEENTRY> system;
 };
 
-PaletteState& state() {
+PaletteState& paletteState() {
     static PaletteState s;
     return s;
 }
@@ -48,20 +49,20 @@ HPALETTE CreatePalette(const LOGPALETTE& palette) {
     }
     auto made = std::make_unique<Palette>();
     made->entries = palette.palPalEntry;
-    return state().palettes.add(std::move(made));
+    return paletteState().palettes.add(std::move(made));
 }
 
 HPALETTE GetStockPalette() {
-    return state().stock;
+    return paletteState().stock;
 }
 
 std::vector<PALETTEENTRY> GetPaletteEntries(HPALETTE palette) {
-    const Palette* p = state().palettes.get(palette);
+    const Palette* p = paletteState().palettes.get(palette);
     return p ? p->entries : std::vector<PALETTEENTRY>{};
 }
 
 HPALETTE SelectPalette(HDC hdc, HPALETTE palette, bool background) {
-    PaletteState& s = state();
+    PaletteState& s = paletteState();
     if (!hdc || !s.palettes.get(palette)) {
         errno = EINVAL;
         return 0;
@@ -74,7 +75,7 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE palette, bool background) {
 }
 
 int RealizePalette(HDC hdc) {
-    PaletteState& s = state();
+    PaletteState& s = paletteState();
     if (!hdc) {
         errno = EINVAL;
         return -1;
@@ -96,7 +97,7 @@ int RealizePalette(HDC hdc) {
 }
 
 bool UnrealizeObject(HPALETTE palette) {
-    Palette* p = state().palettes.get(palette);
+    Palette* p = paletteState().palettes.get(palette);
     if (!p) {
         errno = EINVAL;
         return false;
@@ -106,7 +107,7 @@ bool UnrealizeObject(HPALETTE palette) {
 }
 
 bool DeletePalette(HPALETTE palette) {
-    PaletteState& s = state();
+    PaletteState& s = paletteState();
     if (palette == s.stock || !s.palettes.remove(palette)) {
         errno = EINVAL;
         return false;

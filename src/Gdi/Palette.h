@@ -3,7 +3,7 @@
 // selected into device contexts and realised into the one system palette
 // of the display. Palette handles come from their own generation-checked
 // table (0 is none). Failures set errno as the system sets its last error.
-#include "Gdi/DeviceContext.h"
+#include "velkora/GdiBasicTypes.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "Gdi/Wgl.h"
 
+#include "Gdi/DeviceContext.h"
 #include "Gdi/GlDefaults.h"
 #include "Gdi/RasterDC.h"
 #include "Platform/HandleTable.h"

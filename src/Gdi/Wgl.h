@@ -18,7 +18,7 @@
 // Failures set errno as the system sets its last error, so that callers can
 // report the system's error text (PDebug::GetWindowsLastErrorString).
 // Contexts are used from one thread, as the rest of the library.
-#include "Gdi/DeviceContext.h"
+#include "velkora/GdiBasicTypes.h"
 
 #include <cstdint>
 

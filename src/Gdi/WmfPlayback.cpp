@@ -5,10 +5,8 @@
 
 #include <algorithm>
 
-namespace velkora::gdi {
+namespace velkora::gdi::wmf {
 namespace {
-
-using namespace wmf;
 
 bool createPen(MetafilePlayer& pl, RecordBytes& p, uint32_t) {
     ObjectRecipe o{OBJ_PEN};
@@ -143,8 +141,12 @@ static_assert(sortedByType(kHandlers));
 
 } // namespace
 
+} // namespace velkora::gdi::wmf
+
+namespace velkora::gdi {
+
 const RecordHandler* findWmfHandler(uint32_t function) {
-    return findHandler(kHandlers, function);
+    return findHandler(wmf::kHandlers, function);
 }
 
 } // namespace velkora::gdi

@@ -25,6 +25,13 @@ const char* imgErrorString(int code);
 
 using Bytes = std::vector<uint8_t>;
 
+// Encoded bytes being read by a decoder that pulls them through a callback.
+struct MemoryReader {
+    const uint8_t* data;
+    size_t size;
+    size_t offset;
+};
+
 // JPEG through libjpeg-turbo. A decode may shrink the image by the codec's
 // own scaling (a factor of n/8) as long as it stays at least minWidth by
 // minHeight; 0, 0 decodes at full size.

@@ -9,12 +9,6 @@
 namespace velkora::img {
 namespace {
 
-struct MemoryReader {
-    const uint8_t* data;
-    size_t size;
-    size_t offset;
-};
-
 int readFromMemory(GifFileType* gif, GifByteType* target, int length) {
     auto* reader = static_cast<MemoryReader*>(gif->UserData);
     const size_t count = std::min(size_t(length), reader->size - reader->offset);
@@ -169,7 +163,7 @@ int toIndexes(const Raster& image, std::vector<GifColorType>& palette,
 // An LZW code takes at least three bits and stands for at most 4096 pixels,
 // so a byte of a GIF holds at most about 11,000 pixels; a picture larger
 // than its file could describe is refused.
-constexpr uint64_t kMaxPixelsPerByte = 4096 * 8 / 3;
+constexpr uint64_t kGifMaxPixelsPerByte = 4096 * 8 / 3;
 
 } // namespace
 
@@ -180,7 +174,7 @@ int decodeGif(const uint8_t* data, size_t size, Raster& out) {
     if (!gif) return kImgBadData;
     int result = kImgBadData;
     if (uint64_t(gif->SWidth) * uint64_t(gif->SHeight) > kMaxPixels ||
-        !plausiblePixels(gif->SWidth, gif->SHeight, size, kMaxPixelsPerByte)) {
+        !plausiblePixels(gif->SWidth, gif->SHeight, size, kGifMaxPixelsPerByte)) {
         result = kImgTooLarge;
     } else if (DGifSlurp(gif) == GIF_OK) {
         result = paintFirstFrame(*gif, out);

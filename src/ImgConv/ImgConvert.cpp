@@ -7,6 +7,7 @@
 #include "ImgConv/ImageBackend.h"
 #include "ImgConv/Resample.h"
 #include "PLib/Report.h"
+#include "velkora/PDebug.h"
 #include "velkora/StorageIO.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ using namespace velkora::img;
 
 namespace {
 
-constexpr const char* kSource = "ImgConv/ImgConvert";
+constexpr const char* kImgConvertSource = "ImgConv/ImgConvert";
 constexpr int kMaxResolution = 65535;
 
 // The extension of the file name with its dot ("" when there is none); ".jpg"
@@ -45,7 +46,7 @@ int readWhole(StorageIO& sio, long size, Bytes& bytes) {
         const int n = sio.Read(reinterpret_cast<char*>(bytes.data() + done),
                                unsigned(std::min<size_t>(bytes.size() - done, 1u << 30)));
         if (n < 0) {
-            VK_FAIL(0, kSource,
+            VK_FAIL(0, kImgConvertSource,
                     "ImgConvert::ic_ReadFunction() : cannot read handle = %d buffer = %p size = %d "
                     "error = %d",
                     0, static_cast<void*>(bytes.data() + done), int(bytes.size() - done),
@@ -98,7 +99,7 @@ bool CImgConvert::InitLib() {
     if (initialised_) return true;
     lastError_ = ImageBackend::acquire();
     if (lastError_ != kImgOk)
-        return VK_FAIL(false, kSource,
+        return VK_FAIL(false, kImgConvertSource,
                        "CImgConvert::InitLib() cannot initialize library code = %d %s", lastError_,
                        imgErrorString(lastError_));
     initialised_ = true;
@@ -107,13 +108,13 @@ bool CImgConvert::InitLib() {
 
 velkora::gdi::HDC CImgConvert::createDC(int sizeX, int sizeY) {
     if (sizeX < 1 || sizeY < 1 || uint64_t(sizeX) * uint64_t(sizeY) > kMaxPixels)
-        return VK_FAIL(nullptr, kSource,
+        return VK_FAIL(nullptr, kImgConvertSource,
                        "CImgConvert::createDC() : Wrong size sizeX = %d, sizeY = %d", sizeX, sizeY);
     if (memDC_) destroyDc();
     memDC_ = velkora::gdi::RasterDC::create(sizeX, sizeY);
     if (!memDC_)
         return VK_FAIL(
-            nullptr, kSource,
+            nullptr, kImgConvertSource,
             "CImgConvert::createDC() cannot CreateCompatibleBitmap() failed error = %d %s", ENOMEM,
             PDebug::GetWindowsLastErrorString(ENOMEM).c_str());
     return memDC_.get();
@@ -121,7 +122,7 @@ velkora::gdi::HDC CImgConvert::createDC(int sizeX, int sizeY) {
 
 void CImgConvert::destroyDc() {
     if (!memDC_) {
-        VK_FAIL(0, kSource, "CImgConvert::destroyDc() : memDC_ was not loaded");
+        VK_FAIL(0, kImgConvertSource, "CImgConvert::destroyDc() : memDC_ was not loaded");
         return;
     }
     memDC_.reset();
@@ -130,7 +131,8 @@ void CImgConvert::destroyDc() {
 bool CImgConvert::loadFromDc() {
     std::lock_guard guard(ImageBackend::lock());
     if (!memDC_)
-        return VK_FAIL(false, kSource, "CImgConvert::loadFromDc() : memDC_ was not loaded");
+        return VK_FAIL(false, kImgConvertSource,
+                       "CImgConvert::loadFromDc() : memDC_ was not loaded");
     image_ = toRaster(memDC_->bitmap());
     pendingJpeg_.clear();
     monoChrome_ = false;
@@ -150,13 +152,15 @@ bool CImgConvert::saveMetafile(StorageIO* sio) {
     if (image_ && !memDC_) {
         if (!decodePending()) return false;
         if (!createDC(image_->width, image_->height))
-            return VK_FAIL(false, kSource, "CImgConvert::save() cannot createDC fname %s", name);
+            return VK_FAIL(false, kImgConvertSource, "CImgConvert::save() cannot createDC fname %s",
+                           name);
         // The held image is drawn onto the new surface, which the metafile copies.
         std::lock_guard guard(ImageBackend::lock());
         memDC_->StretchDIBits(0, 0, image_->width, image_->height, toBitmap(*image_));
     }
     if (!memDC_)
-        return VK_FAIL(false, kSource, "CImgConvert::save() no image in memDC_ fname %s", name);
+        return VK_FAIL(false, kImgConvertSource, "CImgConvert::save() no image in memDC_ fname %s",
+                       name);
     const velkora::gdi::Bitmap surface = memDC_->bitmap();
     velkora::gdi::MetafileDC metafile(
         {surface.width, surface.height, 96, 96, 24, velkora::gdi::DT_METAFILE});
@@ -167,7 +171,7 @@ bool CImgConvert::saveMetafile(StorageIO* sio) {
     if (sio->Write(reinterpret_cast<const char*>(bits.data()), unsigned(bits.size())) !=
         int(bits.size()))
         return VK_FAIL(
-            false, kSource,
+            false, kImgConvertSource,
             "ImgConvert::ic_WriteFunction() : cannot write handle = %d buffer = %p size = "
             "%d error = %d",
             0, static_cast<const void*>(bits.data()), int(bits.size()), sio->GetError());
@@ -176,14 +180,15 @@ bool CImgConvert::saveMetafile(StorageIO* sio) {
 
 bool CImgConvert::needImage(const char* operation) {
     if (image_ || loadFromDc()) return true;
-    return VK_FAIL(false, kSource, "CImgConvert::%s() : image was not loaded", operation);
+    return VK_FAIL(false, kImgConvertSource, "CImgConvert::%s() : image was not loaded", operation);
 }
 
 bool CImgConvert::load(StorageIO* sio) {
     std::lock_guard guard(ImageBackend::lock());
-    if (!sio) return VK_FAIL(false, kSource, "CImgConvert::load() sio == NULL");
+    if (!sio) return VK_FAIL(false, kImgConvertSource, "CImgConvert::load() sio == NULL");
     const long size = sio->Size();
-    if (size < 1) return VK_FAIL(false, kSource, "CImgConvert::load() Empty file sio->Size() <= 0");
+    if (size < 1)
+        return VK_FAIL(false, kImgConvertSource, "CImgConvert::load() Empty file sio->Size() <= 0");
     image_.reset();
     monoChrome_ = false;
     const std::string extension = extensionOf(sio->GetName());
@@ -191,7 +196,7 @@ bool CImgConvert::load(StorageIO* sio) {
     if (!codec) {
         lastError_ = kImgUnknownFormat;
         return VK_FAIL(
-            false, kSource,
+            false, kImgConvertSource,
             "CImgConvert::load() gflFormatIsReadableByName() unknown format code = %d %s "
             "file %s",
             lastError_, imgErrorString(lastError_), sio->GetName());
@@ -211,7 +216,7 @@ bool CImgConvert::load(StorageIO* sio) {
         lastError_ = kImgNoMemory;
     }
     if (lastError_ != kImgOk)
-        return VK_FAIL(false, kSource,
+        return VK_FAIL(false, kImgConvertSource,
                        "CImgConvert::load() gflLoadBitmap() error code = %d %s file %s", lastError_,
                        imgErrorString(lastError_), sio->GetName());
     image_ = std::move(raster);
@@ -234,7 +239,7 @@ bool CImgConvert::decodePending(int minWidth, int minHeight) {
     pendingJpeg_.clear();
     if (lastError_ != kImgOk) {
         image_.reset();
-        return VK_FAIL(false, kSource,
+        return VK_FAIL(false, kImgConvertSource,
                        "CImgConvert::load() gflLoadBitmap() error code = %d %s file %s", lastError_,
                        imgErrorString(lastError_), pendingName_.c_str());
     }
@@ -245,25 +250,26 @@ bool CImgConvert::decodePending(int minWidth, int minHeight) {
 }
 
 bool CImgConvert::load(const char* fname) {
-    if (!fname) return VK_FAIL(false, kSource, "CImgConvert::load() fname == NULL");
+    if (!fname) return VK_FAIL(false, kImgConvertSource, "CImgConvert::load() fname == NULL");
     std::lock_guard guard(ImageBackend::lock());
     image_.reset();
     std::unique_ptr<StorageIO> sio(StorageIO::Get(STORAGE_IO_MEMORY));
-    if (!sio) return VK_FAIL(false, kSource, "ImgConvert::load() : cannot create sio");
+    if (!sio) return VK_FAIL(false, kImgConvertSource, "ImgConvert::load() : cannot create sio");
     if (sio->Open(fname, STORAGE_IO_OPEN_READ) != 0)
-        return VK_FAIL(false, kSource, "ImgConvert::load() sio->Open() : cannot open file");
+        return VK_FAIL(false, kImgConvertSource,
+                       "ImgConvert::load() sio->Open() : cannot open file");
     return load(sio.get());
 }
 
 bool CImgConvert::save(StorageIO* sio) {
-    if (!sio) return VK_FAIL(false, kSource, "CImgConvert::save() sio == NULL");
+    if (!sio) return VK_FAIL(false, kImgConvertSource, "CImgConvert::save() sio == NULL");
     const std::string extension = extensionOf(sio->GetName());
     if (extension.empty())
-        return VK_FAIL(false, kSource, "CImgConvert::save() wrong file extension == %s",
+        return VK_FAIL(false, kImgConvertSource, "CImgConvert::save() wrong file extension == %s",
                        sio->GetName());
     if (isMetafileExtension(extension)) return saveMetafile(sio);
     if (!image_ && !loadFromDc())
-        return VK_FAIL(false, kSource,
+        return VK_FAIL(false, kImgConvertSource,
                        "CImgConvert::save() GflBitmap == NULL && loadFromDc() == false fname %s",
                        sio->GetName());
     std::lock_guard guard(ImageBackend::lock());
@@ -271,7 +277,7 @@ bool CImgConvert::save(StorageIO* sio) {
     if (!codec) {
         lastError_ = kImgUnknownFormat;
         return VK_FAIL(
-            false, kSource,
+            false, kImgConvertSource,
             "CImgConvert::save() gflFormatIsWritableByName() unknown format code = %d %s "
             "file %s",
             lastError_, imgErrorString(lastError_), sio->GetName());
@@ -285,31 +291,33 @@ bool CImgConvert::save(StorageIO* sio) {
     }
     if (lastError_ == kImgOk && sio->Write(reinterpret_cast<const char*>(bytes.data()),
                                            unsigned(bytes.size())) != int(bytes.size())) {
-        VK_FAIL(0, kSource,
+        VK_FAIL(0, kImgConvertSource,
                 "ImgConvert::ic_WriteFunction() : cannot write handle = %d buffer = %p size = %d "
                 "error = %d",
                 0, static_cast<void*>(bytes.data()), int(bytes.size()), sio->GetError());
         lastError_ = kImgWriteError;
     }
     if (lastError_ != kImgOk)
-        return VK_FAIL(false, kSource,
+        return VK_FAIL(false, kImgConvertSource,
                        "CImgConvert::save() gflSaveBitmapIntoHandle() failed code = %d %s file %s",
                        lastError_, imgErrorString(lastError_), sio->GetName());
     return true;
 }
 
 bool CImgConvert::save(const char* fname) {
-    if (!fname) return VK_FAIL(false, kSource, "CImgConvert::save() fname == NULL");
+    if (!fname) return VK_FAIL(false, kImgConvertSource, "CImgConvert::save() fname == NULL");
     if (!image_ && !loadFromDc())
-        return VK_FAIL(false, kSource,
+        return VK_FAIL(false, kImgConvertSource,
                        "CImgConvert::save() Nothing to save GflBitmap == NULL && loadFromDc() == "
                        "false file %s",
                        fname);
     std::unique_ptr<StorageIO> sio(StorageIO::Get(STORAGE_IO_MEMORY));
     if (!sio)
-        return VK_FAIL(false, kSource, "CImgConvert::save() cannot create sio file %s", fname);
+        return VK_FAIL(false, kImgConvertSource, "CImgConvert::save() cannot create sio file %s",
+                       fname);
     if (sio->Open(fname, STORAGE_IO_OPEN_CREATE) != 0)
-        return VK_FAIL(false, kSource, "CImgConvert::save() sio->Open cannot open file %s", fname);
+        return VK_FAIL(false, kImgConvertSource,
+                       "CImgConvert::save() sio->Open cannot open file %s", fname);
     if (!save(sio.get())) return false;
     // The file is written by Flush; a failure there (already reported) is a
     // failed save.
@@ -342,7 +350,7 @@ int CImgConvert::getImageResolutionY() {
 bool CImgConvert::setImageResolution(int x, int y) {
     if (y == -1) y = x;
     if (x < 1 || y < 1 || x > kMaxResolution || y > kMaxResolution)
-        return VK_FAIL(false, kSource,
+        return VK_FAIL(false, kImgConvertSource,
                        "CImgConvert::setImageResolution() : Wrong x_resolution_ppi = %d, "
                        "y_resolution_ppi = %d",
                        x, y);
@@ -355,7 +363,7 @@ bool CImgConvert::setImageResolution(int x, int y) {
 bool CImgConvert::resizeImage(unsigned width, unsigned height) {
     std::lock_guard guard(ImageBackend::lock());
     if (width == 0 || height == 0 || uint64_t(width) * height > kMaxPixels)
-        return VK_FAIL(false, kSource,
+        return VK_FAIL(false, kImgConvertSource,
                        "CImgConvert::resizeImage() : Wrong size width = %u, height = %u", width,
                        height);
     if (!needImage("resizeImage") || !decodePending(int(width), int(height))) return false;
@@ -364,8 +372,9 @@ bool CImgConvert::resizeImage(unsigned width, unsigned height) {
         lastError_ = kImgOk;
     } catch (const std::bad_alloc&) {
         lastError_ = kImgNoMemory;
-        return VK_FAIL(false, kSource, "CImgConvert::resizeImage() gflResize() failed code = %d %s",
-                       lastError_, imgErrorString(lastError_));
+        return VK_FAIL(false, kImgConvertSource,
+                       "CImgConvert::resizeImage() gflResize() failed code = %d %s", lastError_,
+                       imgErrorString(lastError_));
     }
     return true;
 }
@@ -380,7 +389,7 @@ bool CImgConvert::setMonoChrome(bool mono) {
         lastError_ = kImgOk;
     } catch (const std::bad_alloc&) {
         lastError_ = kImgNoMemory;
-        return VK_FAIL(false, kSource,
+        return VK_FAIL(false, kImgConvertSource,
                        "CImgConvert::setMonoChrome() gflChangeColorDepth() _MonoChromeMode = %d "
                        "failed code = %d %s",
                        int(mono), lastError_, imgErrorString(lastError_));

@@ -40,7 +40,7 @@ void install(ErrorManager& errors) {
 // file, so `size` bytes hold at most 512 * size pixels. A header claiming
 // more describes a picture the file cannot hold; it is refused before any
 // memory is set aside for it.
-constexpr uint64_t kMaxPixelsPerByte = 512;
+constexpr uint64_t kJpegMaxPixelsPerByte = 512;
 
 int densityToDpi(int unit, int density) {
     if (unit == 1) return density;
@@ -60,7 +60,7 @@ int decode(jpeg_decompress_struct& info, const uint8_t* data, size_t size, Raste
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return kImgBadData;
     if (uint64_t(info.image_width) * info.image_height > kMaxPixels ||
-        !plausiblePixels(info.image_width, info.image_height, size, kMaxPixelsPerByte))
+        !plausiblePixels(info.image_width, info.image_height, size, kJpegMaxPixelsPerByte))
         return kImgTooLarge;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     out.dpiX = densityToDpi(info.density_unit, info.X_density);

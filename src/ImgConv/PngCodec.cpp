@@ -6,12 +6,6 @@
 namespace velkora::img {
 namespace {
 
-struct MemoryReader {
-    const uint8_t* data;
-    size_t size;
-    size_t offset;
-};
-
 void readFromMemory(png_structp png, png_bytep target, png_size_t length) {
     auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
     if (length > reader->size - reader->offset) png_error(png, "unexpected end of data");
@@ -96,7 +90,7 @@ bool writeImage(png_structp png, png_infop info, const Raster& image, png_bytepp
 
 // Deflate expands a byte to at most 1032 bytes, and a byte of image data
 // holds at most eight pixels (one bit each).
-constexpr uint64_t kMaxPixelsPerByte = 1032 * 8;
+constexpr uint64_t kPngMaxPixelsPerByte = 1032 * 8;
 
 } // namespace
 
@@ -117,7 +111,7 @@ int decodePng(const uint8_t* data, size_t size, Raster& out) {
     if (readHeader(png, info, header)) {
         Raster samples;
         std::vector<png_bytep> rows;
-        if (!plausiblePixels(header.width, header.height, size, kMaxPixelsPerByte) ||
+        if (!plausiblePixels(header.width, header.height, size, kPngMaxPixelsPerByte) ||
             !allocateRaster(samples, int(header.width), int(header.height), header.channels) ||
             !allocateRaster(out, int(header.width), int(header.height),
                             header.channels >= 3 ? 3 : 1)) {

@@ -4,6 +4,7 @@
 #include "velkora/PDiagramDP.h"
 
 #include "PLib/Report.h"
+#include "velkora/PDebug.h"
 
 #include "PDiagrams/PlotRange.h"
 

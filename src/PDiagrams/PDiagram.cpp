@@ -2,6 +2,7 @@
 #include "PDiagrams/GridWalk.h"
 #include "PLib/Report.h"
 #include "velkora/NullValues.h"
+#include "velkora/PDebug.h"
 #include "velkora/PDiagram.h"
 #include "velkora/PGW_Curve.h"
 

@@ -1,10 +1,12 @@
 // The Active 2D back-end: primitives appended, in WCS, to the state's
 // hidden-line model, each node carrying the pen current when it was drawn.
 #include "PDraw/A2Paint.h"
+#include "Gdi/DeviceContext.h"
 #include "PDraw/Active2DModel.h"
 #include "PDraw/Backend.h"
 #include "PDraw/Curves.h"
 #include "PDraw/LineFont.h"
+#include "PDraw/ReportSources.h"
 #include "PDraw/TubeFrame.h"
 #include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
@@ -19,9 +21,7 @@
 namespace velkora::draw {
 
 namespace {
-
-constexpr const char* kSource = "PDraw/PDrawActive2D";
-constexpr double kDegToRad = std::numbers::pi / 180;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
 // An ECS vector in WCS (the top of the stack, without its origin).
 Cgm_vector toWcsVector(PDraw& draw, const double v[3]) {
@@ -40,7 +40,7 @@ int append(PDraw& draw, Cgm_node& node) {
     node.pen = static_cast<int16_t>(draw.Pen().iPen);
     if (gm_model_append_node(&active2DModel(draw).model, &node) != GM_OK)
         return VK_FAIL(
-            -1, kSource,
+            -1, kPDrawActive2DSource,
             "PDraw::a2Append(): the hidden-line model refuses a primitive that is not finite.");
     return 0;
 }
@@ -88,8 +88,9 @@ std::vector<Cgm_point> toWcsPoints(PDraw& draw, int n, DR_POINTLIST points) {
 
 int a2Polyline(PDraw& draw, int n, DR_POINTLIST points, bool closed) {
     if (!points) {
-        VK_WARN(0, kSource, "PDraw::a2Polyline(): pointvec==NULL.");
-        return VK_FAIL(-1, kSource, "PDraw::a2Polyline():  NULL parameters in function call.");
+        VK_WARN(0, kPDrawActive2DSource, "PDraw::a2Polyline(): pointvec==NULL.");
+        return VK_FAIL(-1, kPDrawActive2DSource,
+                       "PDraw::a2Polyline():  NULL parameters in function call.");
     }
     if (n < 2) return 0;
     std::vector<Cgm_point> w = toWcsPoints(draw, n, points);
@@ -99,8 +100,9 @@ int a2Polyline(PDraw& draw, int n, DR_POINTLIST points, bool closed) {
 
 int a2Polygon(PDraw& draw, int n, DR_POINTLIST points) {
     if (!points) {
-        VK_WARN(0, kSource, "PDraw::a2Polygon(): pointvec==NULL.");
-        return VK_FAIL(-1, kSource, "PDraw::a2Polygon():  NULL parameters in function call.");
+        VK_WARN(0, kPDrawActive2DSource, "PDraw::a2Polygon(): pointvec==NULL.");
+        return VK_FAIL(-1, kPDrawActive2DSource,
+                       "PDraw::a2Polygon():  NULL parameters in function call.");
     }
     if (n < 2) return 0;
     if (n == 2) return a2Polyline(draw, n, points, false);
@@ -114,15 +116,16 @@ int a2Polygon(PDraw& draw, int n, DR_POINTLIST points) {
 int a2Ellipse(PDraw& draw, const double centre[3], double radx, double rady, double startDeg,
               double endDeg, bool filled) {
     if (!centre) {
-        VK_WARN(0, kSource, "PDraw::a2Ellipse(): center==NULL.");
-        return VK_FAIL(-1, kSource, "PDraw::a2Ellipse():  NULL parameters in function call.");
+        VK_WARN(0, kPDrawActive2DSource, "PDraw::a2Ellipse(): center==NULL.");
+        return VK_FAIL(-1, kPDrawActive2DSource,
+                       "PDraw::a2Ellipse():  NULL parameters in function call.");
     }
     radx = std::fabs(radx);
     rady = std::fabs(rady);
     if (radx < 0.0001 || rady < 0.001) return 0;
     const ArcRange range = arcRange(radx, rady, startDeg, endDeg);
-    const double from = range.full ? 0 : range.a * kDegToRad;
-    const double to = range.full ? 2 * std::numbers::pi : range.b * kDegToRad;
+    const double from = range.full ? 0 : range.a * kRadiansPerDegree;
+    const double to = range.full ? 2 * std::numbers::pi : range.b * kRadiansPerDegree;
     const double ax[3] = {radx, 0, 0}, by[3] = {0, rady, 0};
     const Cgm_point c = toWcs(draw, centre);
     const Cgm_vector a = toWcsVector(draw, ax), b = toWcsVector(draw, by);
@@ -160,7 +163,8 @@ Cgm_point boxCorner(PDraw& draw, const double centre[3], const double h[3], int 
 
 int a2Cube(PDraw& draw, const double centre[3], const double size[3]) {
     if (!centre || !size)
-        return VK_FAIL(-1, kSource, "PDraw::a2Cube(): NULL parameters in function call.");
+        return VK_FAIL(-1, kPDrawActive2DSource,
+                       "PDraw::a2Cube(): NULL parameters in function call.");
     double axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     double len[3];
     Cgm_vector w[3];
@@ -189,7 +193,8 @@ int a2Cube(PDraw& draw, const double centre[3], const double size[3]) {
 // bevel along each of the twelve edges and a triangle at each corner.
 int a2RoundedCube(PDraw& draw, const double centre[3], const double size[3], double corner) {
     if (!centre || !size)
-        return VK_FAIL(-1, kSource, "PDraw::a2RoundedCube(): NULL parameters in function call.");
+        return VK_FAIL(-1, kPDrawActive2DSource,
+                       "PDraw::a2RoundedCube(): NULL parameters in function call.");
     double h[3];
     for (int k = 0; k < 3; ++k)
         h[k] = std::fabs(size[k]) / 2;
@@ -244,7 +249,7 @@ int a2TubeFacets(PDraw& draw, const TubeFrame& f, const ArcRange& range, bool ha
     for (int end = 0; end < 2; ++end)
         for (int k = 0; k < n; ++k) {
             double p[3];
-            f.sectionPoint(end, arcParameter(range, k, n) * kDegToRad, p);
+            f.sectionPoint(end, arcParameter(range, k, n) * kRadiansPerDegree, p);
             rim[end].push_back(toWcs(draw, p));
         }
     const double* eye = viewPipeline(draw).view.EyeDir;
@@ -283,12 +288,13 @@ int a2TubeFacets(PDraw& draw, const TubeFrame& f, const ArcRange& range, bool ha
 
 int a2Text(PDraw& draw, const double p[3], const char* text) {
     if (!p) {
-        VK_WARN(0, kSource, "PDraw::a2Text(): p==NULL.");
-        return VK_FAIL(-1, kSource, "PDraw::a2Text(): NULL parameters in function call.");
+        VK_WARN(0, kPDrawActive2DSource, "PDraw::a2Text(): p==NULL.");
+        return VK_FAIL(-1, kPDrawActive2DSource,
+                       "PDraw::a2Text(): NULL parameters in function call.");
     }
     const DR_FONTSTATE& font = draw.Font();
     if (font.fUseLineFont)
-        return VK_FAIL(-1, kSource, "PDraw::a2Text this->Font.fUseLineFont != 0");
+        return VK_FAIL(-1, kPDrawActive2DSource, "PDraw::a2Text this->Font.fUseLineFont != 0");
     if (!text || !*text) return 0;
     const double x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
     Cgm_node node;
@@ -296,7 +302,7 @@ int a2Text(PDraw& draw, const double p[3], const char* text) {
                     font.faceName ? font.faceName : "Arial", font.iFont,
                     static_cast<int>(font.textAlign), 24 * font.lineHeightUnit,
                     24 * font.lineWidthUnit, text) != GM_OK)
-        return VK_FAIL(-1, kSource, "PDraw::a2Text -99994");
+        return VK_FAIL(-1, kPDrawActive2DSource, "PDraw::a2Text -99994");
     return append(draw, node);
 }
 
@@ -354,8 +360,9 @@ public:
     }
     int circle(PDraw& draw, const double centre[3], double r, bool filled) override {
         if (!centre) {
-            VK_WARN(0, kSource, "PDraw::a2Circle(): center==NULL.");
-            return VK_FAIL(-1, kSource, "PDraw::a2Circle():  NULL parameters in function call.");
+            VK_WARN(0, kPDrawActive2DSource, "PDraw::a2Circle(): center==NULL.");
+            return VK_FAIL(-1, kPDrawActive2DSource,
+                           "PDraw::a2Circle():  NULL parameters in function call.");
         }
         return a2Ellipse(draw, centre, r, r, 0, 0, filled);
     }
@@ -373,7 +380,8 @@ public:
     int tube(PDraw& draw, const double centre[3], const double dir[3], double length, double radius,
              bool edges) override {
         if (!centre || !dir)
-            return VK_FAIL(-1, kSource, "PDraw::a2Tube(): NULL parameters in function call.");
+            return VK_FAIL(-1, kPDrawActive2DSource,
+                           "PDraw::a2Tube(): NULL parameters in function call.");
         return fullTube(draw, centre, dir, length, radius, radius, edges);
     }
     int tubeArc(PDraw& draw, const double centre[3], const double dir[3], double length,
@@ -381,7 +389,7 @@ public:
                 bool half) override {
         TubeFrame f;
         if (!f.make(centre, dir, length, radius2, radius3))
-            return VK_FAIL(-1, kSource, "PDraw::a2Tube(): dir has no length.");
+            return VK_FAIL(-1, kPDrawActive2DSource, "PDraw::a2Tube(): dir has no length.");
         const ArcRange range = f.ru > 0.0001 && f.rv > 0.001
                                    ? arcRange(f.ru, f.rv, startDeg, endDeg)
                                    : ArcRange{true, 0, 0};
@@ -419,10 +427,11 @@ private:
 } // namespace
 
 int DrA2_PolygonLtype(PDraw& draw, int n, DR_POINTLIST points, const int16_t* types) {
-    if (!points) VK_WARN(0, kSource, "DrA2_PolygonLtype(): pointvec==NULL.");
-    if (!types) VK_WARN(0, kSource, "DrA2_PolygonLtype(): ltypevec==NULL.");
+    if (!points) VK_WARN(0, kPDrawActive2DSource, "DrA2_PolygonLtype(): pointvec==NULL.");
+    if (!types) VK_WARN(0, kPDrawActive2DSource, "DrA2_PolygonLtype(): ltypevec==NULL.");
     if (!points || !types)
-        return VK_FAIL(-1, kSource, "DrA2_PolygonLtype():  NULL parameters in function call.");
+        return VK_FAIL(-1, kPDrawActive2DSource,
+                       "DrA2_PolygonLtype():  NULL parameters in function call.");
     if (n < 3) return 0;
     return appendFace(draw, toWcsPoints(draw, n, points), std::vector<int16_t>(types, types + n),
                       false);

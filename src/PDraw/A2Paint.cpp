@@ -1,10 +1,12 @@
 // Active 2D painting: the hidden-line model seen from the current eye, its
 // visible edges and texts painted on a device context.
 #include "PDraw/A2Paint.h"
+#include "Gdi/DeviceContext.h"
 #include "PDraw/Active2DModel.h"
 #include "PDraw/ClipLine.h"
 #include "PDraw/DeviceText.h"
 #include "PDraw/LineFont.h"
+#include "PDraw/ReportSources.h"
 #include "PDraw/RoundEdges.h"
 #include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
@@ -21,8 +23,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kSource = "PDraw/PDrawActive2D";
 // Characters of a text line joined for painting, with the terminator.
 constexpr size_t kTextBuffer = 1024;
 // Pieces are joined where their ends lie within this many point tolerances.
@@ -147,7 +147,7 @@ public:
                 if (!n) return -1;
                 break;
             default:
-                VK_REPORT(velkora::Severity::Error, kSource,
+                VK_REPORT(velkora::Severity::Error, kPDrawActive2DSource,
                           "PDraw::A2DrawHDC() unknown n->nodetype=%d", n->nodetype);
                 break;
             }
@@ -258,7 +258,7 @@ private:
         }
         joined[length] = 0;
         if (!n || n->nodetype != GMNODE_TEXT_FONT) {
-            VK_REPORT(velkora::Severity::Error, kSource,
+            VK_REPORT(velkora::Severity::Error, kPDrawActive2DSource,
                       "PDraw::A2DrawHDC() tf->nodetype != GMNODE_TEXT_FONT");
             return nullptr;
         }
@@ -275,7 +275,8 @@ private:
             deviceCoordinate(velkora::draw::escapementOf(dir[0], dir[1])), face,
             static_cast<uint32_t>(n->alignment), joined, static_cast<int>(length));
         if (written == velkora::draw::DeviceTextResult::NoFont)
-            VK_REPORT(velkora::Severity::Error, kSource, "PDraw: Can not create font.");
+            VK_REPORT(velkora::Severity::Error, kPDrawActive2DSource,
+                      "PDraw: Can not create font.");
         return n;
     }
 
@@ -341,7 +342,8 @@ int velkora::draw::paintActive2DPicture(PDraw& draw, gdi::HDC hdc, Cgm_edgepic& 
 
 int PDraw::A2SetHiddenPen(int pen) {
     if (pen < 0 || pen > INT16_MAX)
-        return VK_FAIL(-1, kSource, "PDraw::A2SetHiddenPen(): pen %d is out of range.", pen);
+        return VK_FAIL(-1, kPDrawActive2DSource, "PDraw::A2SetHiddenPen(): pen %d is out of range.",
+                       pen);
     return std::exchange(velkora::draw::active2DModel(*this).hiddenPen, pen);
 }
 
@@ -360,7 +362,7 @@ int PDraw::A2DrawHDC() {
     if (!gm_model_firstnodeptr(&active2D.model)) return 0;
     PaintContext context(*this);
     gdi::HDC hdc = context.get();
-    if (!hdc) return VK_FAIL(-1, kSource, "PDraw::A2DrawHDC hdc2 == 0");
+    if (!hdc) return VK_FAIL(-1, kPDrawActive2DSource, "PDraw::A2DrawHDC hdc2 == 0");
     // Without a pen for hidden edges, the kernel leaves them out as it finds
     // them rather than handing them over to be removed.
     const int hiddenType = active2D.hiddenPen == 0 ? -1 : GM_LTYPE_HIDDEN;
@@ -368,13 +370,14 @@ int PDraw::A2DrawHDC() {
     if (gm_model_create_selfhided_edgepic(&active2D.model,
                                           &velkora::draw::viewPipeline(*this).view.eye, &picture, 0,
                                           hiddenType) != GM_OK)
-        return VK_FAIL(-1, kSource, "PDraw::A2DrawHDC(): the hidden lines cannot be removed.");
+        return VK_FAIL(-1, kPDrawActive2DSource,
+                       "PDraw::A2DrawHDC(): the hidden lines cannot be removed.");
     keepHiddenEdges(picture, active2D.hiddenPen);
     gm_edgepic_remove_lines(&picture, GM_LTYPE_HIDDEN);
     gm_edgepic_remove_lines(&picture, GM_LTYPE_INVISIBLE);
     int painted = 0;
     if (picture.edges.empty() && picture.texts.empty())
-        VK_WARN(0, kSource, "PDraw::A2DrawHDC(): gm_model_firstnodeptr(&m2D) = NULL");
+        VK_WARN(0, kPDrawActive2DSource, "PDraw::A2DrawHDC(): gm_model_firstnodeptr(&m2D) = NULL");
     else
         painted = velkora::draw::paintActive2DPicture(*this, hdc, picture);
     CreatePen(0);

@@ -2,8 +2,8 @@
 // Painting the visible result of Active 2D output: a model of move-to,
 // line-to and text-line nodes in device coordinates, or the edge picture
 // they are made from.
-#include "Gdi/DeviceContext.h"
 #include "ServiceLib/HiddenLine.h"
+#include "velkora/GdiBasicTypes.h"
 
 class PDraw;
 

@@ -1,15 +1,12 @@
 #include "PDraw/ClipLine.h"
 
+#include "PDraw/ReportSources.h"
 #include "PLib/Report.h"
 #include "ServiceLib/Geometry.h"
 
 namespace velkora::draw {
 
-namespace {
-
-constexpr const char* kSource = "PDraw/PDrawActive2D";
-
-} // namespace
+namespace {} // namespace
 
 int ClipLineAgainstBorder(double p0[3], double p1[3], const double RMin[3], const double RMax[3],
                           int32_t border) {
@@ -29,7 +26,7 @@ int ClipLineAgainstBorder(double p0[3], double p1[3], const double RMin[3], cons
         axis = 1, limit = RMax[1], side = -1;
         break;
     default:
-        return VK_FAIL(-1, kSource, "ClipLineAgainstBorder(): border==Unrecognized.");
+        return VK_FAIL(-1, kPDrawActive2DSource, "ClipLineAgainstBorder(): border==Unrecognized.");
     }
     const double d0 = side * (p0[axis] - limit), d1 = side * (p1[axis] - limit);
     if (d0 >= 0 && d1 >= 0) return kClipInside;
@@ -47,12 +44,13 @@ int ClipLineAgainstBorder(double p0[3], double p1[3], const double RMin[3], cons
 
 int ClipLineToRect(const double L0[3], const double L1[3], const double RMin[3],
                    const double RMax[3], double out0[3], double out1[3]) {
-    if (!L0) VK_WARN(0, kSource, "ClipLineToRect(): L0==NULL.");
-    if (!L1) VK_WARN(0, kSource, "ClipLineToRect(): L1==NULL.");
-    if (!RMin) VK_WARN(0, kSource, "ClipLineToRect(): RMin==NULL.");
-    if (!RMax) VK_WARN(0, kSource, "ClipLineToRect(): RMax==NULL.");
+    if (!L0) VK_WARN(0, kPDrawActive2DSource, "ClipLineToRect(): L0==NULL.");
+    if (!L1) VK_WARN(0, kPDrawActive2DSource, "ClipLineToRect(): L1==NULL.");
+    if (!RMin) VK_WARN(0, kPDrawActive2DSource, "ClipLineToRect(): RMin==NULL.");
+    if (!RMax) VK_WARN(0, kPDrawActive2DSource, "ClipLineToRect(): RMax==NULL.");
     if (!L0 || !L1 || !RMin || !RMax)
-        return VK_FAIL(-1, kSource, "ClipLineToRect(): NULL parameters in function call.");
+        return VK_FAIL(-1, kPDrawActive2DSource,
+                       "ClipLineToRect(): NULL parameters in function call.");
     double p0[3], p1[3];
     gm_point_copy(p0, L0);
     gm_point_copy(p1, L1);

@@ -5,6 +5,10 @@
 // angles given.
 namespace velkora::draw {
 
+// Degrees to radians, the factor the drawing engine has always used (a few
+// units in the last place below pi/180).
+inline constexpr double kDegToRad = 0.017453292519943278;
+
 // Full ellipses and arcs are broken into at most this many points.
 constexpr int NSPLITCIRCLE = 20;
 

@@ -22,10 +22,9 @@ namespace velkora::draw {
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawHDC";
+constexpr const char* kPDrawHDCSource = "PDraw/PDrawHDC";
 // Polylines and polygons of up to this many points need no allocation.
 constexpr int kFixedPoints = 128;
-constexpr double kDegToRad = 0.017453292519943278;
 
 gdi::POINT devicePoint(PDraw& draw, const double p[3]) {
     if (viewPipeline(draw).deviceCoordinates)
@@ -65,14 +64,15 @@ private:
 
 int dcPolyline(PDraw& draw, int n, DR_POINTLIST points, bool closed) {
     if (!points) {
-        VK_WARN(0, kSource, "PDraw::dcPolyline(): pointvec==NULL.");
-        return VK_FAIL(-1, kSource, "PDraw::dcPolyline():  NULL parameters in function call.");
+        VK_WARN(0, kPDrawHDCSource, "PDraw::dcPolyline(): pointvec==NULL.");
+        return VK_FAIL(-1, kPDrawHDCSource,
+                       "PDraw::dcPolyline():  NULL parameters in function call.");
     }
     if (n < 1) return 0;
     DevicePoints device;
     if (!device.map(draw, n, points, closed)) return -23172;
     gdi::HDC hdc = draw.GetHDC();
-    if (!hdc) return VK_WARN(0, kSource, "PDraw::dcPolyline this->hdc == NULL");
+    if (!hdc) return VK_WARN(0, kPDrawHDCSource, "PDraw::dcPolyline this->hdc == NULL");
     hdc->Polyline(device.data(), device.count());
     return 0;
 }
@@ -80,7 +80,7 @@ int dcPolyline(PDraw& draw, int n, DR_POINTLIST points, bool closed) {
 // The polylines in one PolyPolyline call.
 int dcPolylines(PDraw& draw, std::span<const int> counts, DR_POINTLIST points) {
     gdi::HDC hdc = draw.GetHDC();
-    if (!hdc) return VK_WARN(0, kSource, "PDraw::dcPolylines this->hdc == NULL");
+    if (!hdc) return VK_WARN(0, kPDrawHDCSource, "PDraw::dcPolylines this->hdc == NULL");
     std::vector<gdi::POINT> device;
     std::vector<uint32_t> sizes;
     for (const int n : counts) {
@@ -95,25 +95,27 @@ int dcPolylines(PDraw& draw, std::span<const int> counts, DR_POINTLIST points) {
 
 int dcPolygon(PDraw& draw, int n, DR_POINTLIST points) {
     if (!points) {
-        VK_WARN(0, kSource, "PDraw::dcPolygon(): pointvec==NULL.");
-        return VK_FAIL(-1, kSource, "PDraw::dcPolygon():  NULL parameters in function call.");
+        VK_WARN(0, kPDrawHDCSource, "PDraw::dcPolygon(): pointvec==NULL.");
+        return VK_FAIL(-1, kPDrawHDCSource,
+                       "PDraw::dcPolygon():  NULL parameters in function call.");
     }
     if (n < 1) return 0;
     DevicePoints device;
     if (!device.map(draw, n, points, false))
-        return VK_FAIL(-1, kSource, "PDraw::dcPolygon(): Failed to allocate memory %i bytes.",
+        return VK_FAIL(-1, kPDrawHDCSource,
+                       "PDraw::dcPolygon(): Failed to allocate memory %i bytes.",
                        static_cast<int>(n * sizeof(gdi::POINT)));
     gdi::HDC hdc = draw.GetHDC();
-    if (!hdc) return VK_WARN(0, kSource, "PDraw::dcPolygon this->hdc == NULL");
+    if (!hdc) return VK_WARN(0, kPDrawHDCSource, "PDraw::dcPolygon this->hdc == NULL");
     hdc->Polygon(device.data(), device.count());
     return 0;
 }
 
 int dcText(PDraw& draw, const double p[3], const char* text) {
-    if (!p) VK_WARN(0, kSource, "PDraw::dcText(): p==NULL.");
-    if (!text) VK_WARN(0, kSource, "PDraw::dcText(): text==NULL.");
+    if (!p) VK_WARN(0, kPDrawHDCSource, "PDraw::dcText(): p==NULL.");
+    if (!text) VK_WARN(0, kPDrawHDCSource, "PDraw::dcText(): text==NULL.");
     if (!p || !text)
-        return VK_FAIL(-1, kSource, "PDraw::dcText():  NULL parameters in function call.");
+        return VK_FAIL(-1, kPDrawHDCSource, "PDraw::dcText():  NULL parameters in function call.");
     const ViewPipeline& d = viewPipeline(draw);
     double anchor[3];
     double dir[3] = {1, 0, 0};
@@ -128,16 +130,16 @@ int dcText(PDraw& draw, const double p[3], const char* text) {
         if (gm_vector_normalize(dir) != GM_OK) gm_vector_set(dir, 1, 0, 0);
     }
     gdi::HDC hdc = draw.GetHDC();
-    if (!hdc) return VK_WARN(0, kSource, "PDraw::dcText this->hdc == NULL");
+    if (!hdc) return VK_WARN(0, kPDrawHDCSource, "PDraw::dcText this->hdc == NULL");
     const double height = draw.Font().textHeight * d.view.ScaleDW * 1.5;
     const DeviceTextResult written = writeDeviceText(
         hdc, deviceCoordinate(anchor[0]), deviceCoordinate(anchor[1]), deviceCoordinate(-height),
         deviceCoordinate(escapementOf(dir[0], dir[1])), draw.Font().faceName, draw.Font().textAlign,
         text, static_cast<int>(std::strlen(text)));
     if (written == DeviceTextResult::NoFont)
-        return VK_FAIL(-1, kSource, "PDraw: Can not create font.");
+        return VK_FAIL(-1, kPDrawHDCSource, "PDraw: Can not create font.");
     if (written == DeviceTextResult::NotWritten)
-        return VK_FAIL(-1, kSource, "PDraw: Can not print text.");
+        return VK_FAIL(-1, kPDrawHDCSource, "PDraw: Can not print text.");
     return 0;
 }
 
@@ -221,7 +223,7 @@ int DeviceContextBackend::tubeArc(PDraw& draw, const double centre[3], const dou
                                   double endDeg, bool half) {
     TubeFrame f;
     if (!f.make(centre, dir, length, radius2, radius3))
-        return VK_FAIL(-1, kSource, "PDraw::dcTube(): dir has no length.");
+        return VK_FAIL(-1, kPDrawHDCSource, "PDraw::dcTube(): dir has no length.");
 
     // The view direction in the ECS, and which end faces the viewer. A
     // system without inverse has none: nothing is drawn.
@@ -229,7 +231,7 @@ int DeviceContextBackend::tubeArc(PDraw& draw, const double centre[3], const dou
     const ViewPipeline& d = viewPipeline(draw);
     if (!d.deviceCoordinates && (gm_vector_trans_to_cs(d.view.EyeDir, draw.TopCS(), eye) != GM_OK ||
                                  gm_vector_normalize(eye) != GM_OK))
-        return VK_FAIL(-1, kSource,
+        return VK_FAIL(-1, kPDrawHDCSource,
                        "PDraw::dcTube(): the current coordinate system has no inverse.");
     const double ex = gm_vector_dotproduct(eye, f.x);
     const int nearEnd = ex < 0 ? 1 : 0;

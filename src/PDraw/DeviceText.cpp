@@ -1,5 +1,7 @@
 #include "PDraw/DeviceText.h"
 
+#include "Gdi/DeviceContext.h"
+
 #include <cmath>
 
 namespace velkora::draw {

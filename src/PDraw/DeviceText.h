@@ -1,7 +1,7 @@
 #pragma once
 // What the device-context output and the Active 2D painting share: device
 // coordinates from doubles, and texts written in a device font.
-#include "Gdi/DeviceContext.h"
+#include "velkora/GdiBasicTypes.h"
 
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #include "PDraw/DimLevels.h"
 
+#include "PDraw/ReportSources.h"
 #include "PLib/Report.h"
 
 #include <algorithm>
@@ -9,20 +10,17 @@
 namespace velkora::draw {
 
 namespace {
-
-constexpr const char* kSource = "PDraw/PDrawDimAuto";
-constexpr double kEps = 1e-6;
 // Where the middle third of the drawing begins and ends (the golden cut).
 constexpr double kGolden = 0.382;
 
 bool greater(double a, double b) {
-    return a > b + kEps;
+    return a > b + kLevelEps;
 }
 bool atLeast(double a, double b) {
-    return a >= b - kEps;
+    return a >= b - kLevelEps;
 }
 bool same(double a, double b) {
-    return std::fabs(a - b) <= kEps;
+    return std::fabs(a - b) <= kLevelEps;
 }
 
 int overlap(const DR_DIMENSION& d, const DR_DIMLINE& e) {
@@ -50,8 +48,8 @@ void startLine(DR_DIMLINE& line, DR_DIMENSION& d) {
 // (reported) when the set is full.
 bool openLevel(DR_DIMLEVELSET& set, int i) {
     if (set.n >= DR_DIMLEVEL_MAX)
-        return VK_FAIL(false, kSource, "PDraw: %s : nlevel = %i", "InsertDimensionLineToLevels",
-                       set.n);
+        return VK_FAIL(false, kPDrawDimAutoSource, "PDraw: %s : nlevel = %i",
+                       "InsertDimensionLineToLevels", set.n);
     for (int k = set.n; k > i; --k)
         set.levels[k] = set.levels[k - 1];
     set.levels[i] = DR_DIMLEVEL{};
@@ -157,7 +155,7 @@ bool levelsOverlap(const DR_DIMLEVEL& a, const DR_DIMLEVEL& b) {
 void reportUnplaced(const DR_DIMENSION* dims, int n) {
     for (int i = 0; i < n; ++i)
         if (!dims[i].placed && !same(dims[i].spanStart, dims[i].spanEnd))
-            VK_WARN(0, kSource, "PDraw: %s : dimension %li from %g to %g has no place",
+            VK_WARN(0, kPDrawDimAutoSource, "PDraw: %s : dimension %li from %g to %g has no place",
                     "PlaceDimensionLinesToLevels", dims[i].hDim, dims[i].spanStart,
                     dims[i].spanEnd);
 }
@@ -225,8 +223,8 @@ void PlaceDimensionLinesToLevels(DR_DIMENSION* dims, int n, DR_DIMLEVELSET& setA
         for (size_t i = 0; i < listA.size(); ++i) {
             DR_DIMENSION& d = *listA[i];
             Insertion how{true, true, greater(d.high, hi) || primaryOnly};
-            how.deferred = !how.forced && lo - d.low > kEps && mode != DR_LOCMODE_PRIMARY_FIRST &&
-                           !laterPartialOverlap(listA, i);
+            how.deferred = !how.forced && lo - d.low > kLevelEps &&
+                           mode != DR_LOCMODE_PRIMARY_FIRST && !laterPartialOverlap(listA, i);
             how.minimumLength = minimumLength;
             how.acrossPartialOverlaps = primaryOnly && !bFirst;
             InsertDimensionLineToLevels(d, setA, how);
@@ -235,7 +233,7 @@ void PlaceDimensionLinesToLevels(DR_DIMENSION* dims, int n, DR_DIMLEVELSET& setA
     auto firstRoundB = [&] {
         for (size_t i = 0; i < listB.size(); ++i) {
             DR_DIMENSION& d = *listB[i];
-            Insertion how{false, true, lo - d.low > kEps || primaryOnly};
+            Insertion how{false, true, lo - d.low > kLevelEps || primaryOnly};
             how.deferred = !how.forced && greater(d.high, hi) && mode != DR_LOCMODE_PRIMARY_FIRST &&
                            !laterPartialOverlap(listB, i);
             how.minimumLength = minimumLength;

@@ -6,6 +6,9 @@
 
 namespace velkora::draw {
 
+// Positions of dimension lines closer than this are the same.
+inline constexpr double kLevelEps = 1e-6;
+
 // How span a = [a1, a2] lies against b = [b1, b2]: 5 when b starts inside
 // a and ends beyond it, 4 when b ends inside a and starts before it, 3 when
 // they are the same, 2 when a lies inside b, 1 when b lies inside a, else

@@ -11,10 +11,8 @@ namespace velkora::draw {
 
 namespace {
 
-constexpr double kEps = 1e-6;
-
 bool before(double a, double b) {
-    return a < b - kEps;
+    return a < b - kLevelEps;
 }
 
 // A new dimension like `like` over [a, b] lying at `across`, on a line of
@@ -44,7 +42,7 @@ bool measuredElsewhere(const DR_DIMLEVELSET& set, int level, double point, doubl
     for (int i = 0; i < set.n; ++i) {
         if (i == level) continue;
         for (int j = 0; j < set.levels[i].n; ++j)
-            if (std::fabs(measuredEnd(set.levels[i].lines[j], r) - point) <= kEps) return true;
+            if (std::fabs(measuredEnd(set.levels[i].lines[j], r) - point) <= kLevelEps) return true;
     }
     return false;
 }

@@ -9,7 +9,7 @@ namespace velkora::draw {
 
 namespace {
 
-constexpr double kEps = 1e-9;
+constexpr double kDirectionEps = 1e-9;
 
 // A direction of the current ECS as the screen shows it.
 void onScreen(PDraw& draw, const double v[3], double& x, double& y) {
@@ -43,7 +43,8 @@ bool dimLineAxes(PDraw& draw, long h, Cgm_coordsystem& ecs, DimLineAxes& a) {
         draw.GetPointAtt(h, DRATT_DIMP2, a.second) != 1)
         return false;
     const double dx = a.second[0] - a.first[0], dy = a.second[1] - a.first[1];
-    if (dx < -kEps || (std::fabs(dx) <= kEps && dy < 0)) gm_point_swap(a.first, a.second);
+    if (dx < -kDirectionEps || (std::fabs(dx) <= kDirectionEps && dy < 0))
+        gm_point_swap(a.first, a.second);
     a.length = gm_distance(a.first, a.second);
     if (gm_unitvector_build(a.t, a.first, a.second) != GM_OK) gm_vector_set(a.t, 1, 0, 0);
     gm_vector_set(a.n, -a.t[1], a.t[0], 0);
@@ -64,7 +65,7 @@ DimTextBox dimTextBox(PDraw& draw, const char* text, const DimLineAxes& a, int p
     // Reading left to right (or upwards) on the screen, its top turned up.
     double tx, ty;
     onScreen(draw, a.t, tx, ty);
-    const double flip = tx > kEps || (std::fabs(tx) <= kEps && ty > 0) ? 1 : -1;
+    const double flip = tx > kDirectionEps || (std::fabs(tx) <= kDirectionEps && ty > 0) ? 1 : -1;
     gm_vector_set(box.x, flip * a.t[0], flip * a.t[1], flip * a.t[2]);
     double xx, xy, nx, ny;
     onScreen(draw, box.x, xx, xy);

@@ -2,6 +2,7 @@
 
 #include "PDraw/DimAuto.h"
 #include "PDraw/DimText.h"
+#include "PDraw/ReportSources.h"
 #include "PLib/Report.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 namespace velkora::draw {
 
 namespace {
-
-constexpr const char* kSource = "PDraw/PDrawDimAuto";
 // How many steps (each a text height) an outside text may move further out.
 constexpr int kFurtherSteps = 12;
 
@@ -117,7 +116,8 @@ void placeDimensionTexts(PDraw& draw, DR_FACE face, const std::vector<long>& lin
         draw.PopCS();
         const auto at = std::find_if(shapes.begin(), shapes.end(), free);
         if (at == shapes.end()) {
-            VK_WARN(0, kSource, "PDraw: %s : the text \"%s\" of dimension line %li overlaps",
+            VK_WARN(0, kPDrawDimAutoSource,
+                    "PDraw: %s : the text \"%s\" of dimension line %li overlaps",
                     "placeDimensionTexts", text, h);
             texts.push_back(shapes.front());
             continue;

@@ -1,5 +1,6 @@
 #include "PDraw/DrawSample.h"
 
+#include "Gdi/DeviceContext.h"
 #include "Gdi/Wgl.h"
 #include "velkora/WindowModel.h"
 

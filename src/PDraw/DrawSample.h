@@ -3,7 +3,6 @@
 // rectangular and a round duct, connection frames, arrows, texts, an arc,
 // an ellipse, a symbol, a half-round tray and insertion points, seen from an
 // oblique viewpoint.
-#include "Gdi/DeviceContext.h"
 #include "velkora/Samples.h"
 
 namespace velkora::draw {

@@ -32,7 +32,7 @@ bool meets(const FiledExtents& e, const gdi::RECT& r) {
     return !(e.min[0] > r.right || r.left > e.max[0] || e.min[1] > r.bottom || r.top > e.max[1]);
 }
 
-bool before(const FiledExtents& a, const FiledExtents& b) {
+bool filedBefore(const FiledExtents& a, const FiledExtents& b) {
     return a.object < b.object;
 }
 
@@ -121,7 +121,7 @@ void ExtentGrid::candidates(const gdi::RECT& r, std::vector<FiledExtents>& out) 
         }
     // One cell lists each object once, in order.
     if (firstColumn != lastColumn || firstRow != lastRow) {
-        std::sort(out.begin(), out.end(), before);
+        std::sort(out.begin(), out.end(), filedBefore);
         out.erase(std::unique(out.begin(), out.end(),
                               [](const FiledExtents& a, const FiledExtents& b) {
                                   return a.object == b.object;
@@ -130,7 +130,7 @@ void ExtentGrid::candidates(const gdi::RECT& r, std::vector<FiledExtents>& out) 
     }
     const auto filedEnd = static_cast<std::ptrdiff_t>(out.size());
     out.insert(out.end(), everywhere_.begin(), everywhere_.end());
-    std::inplace_merge(out.begin(), out.begin() + filedEnd, out.end(), before);
+    std::inplace_merge(out.begin(), out.begin() + filedEnd, out.end(), filedBefore);
 }
 
 } // namespace velkora::draw

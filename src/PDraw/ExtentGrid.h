@@ -2,7 +2,7 @@
 // The device extents of a drawing state's objects filed in a uniform grid,
 // so that a hit test looks only at the objects whose extents may meet its
 // rectangle.
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 
 #include <cstdint>
 #include <span>

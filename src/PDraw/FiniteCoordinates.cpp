@@ -1,5 +1,6 @@
 #include "PDraw/FiniteCoordinates.h"
 
+#include "PDraw/ReportSources.h"
 #include "PLib/Report.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 namespace velkora::draw {
 
 namespace {
-
-constexpr const char* kSource = "PDraw/PDrawPrim";
 
 bool finite(double v) {
     return std::isfinite(v);
@@ -25,15 +24,15 @@ bool finiteSystem(PDraw& draw, const char* primitive) {
     if (std::all_of(cs, cs + 4,
                     [](const double* row) { return std::all_of(row, row + 4, finite); }))
         return true;
-    VK_REPORT(Severity::Error, kSource,
+    VK_REPORT(Severity::Error, kPDrawPrimSource,
               "PDraw::%s(): the current coordinate system is not finite; nothing drawn.",
               primitive);
     return false;
 }
 
 bool refuse(const char* primitive) {
-    VK_REPORT(Severity::Error, kSource, "PDraw::%s(): a coordinate is not finite; nothing drawn.",
-              primitive);
+    VK_REPORT(Severity::Error, kPDrawPrimSource,
+              "PDraw::%s(): a coordinate is not finite; nothing drawn.", primitive);
     return false;
 }
 

@@ -20,7 +20,7 @@ namespace velkora::draw {
 
 namespace {
 
-constexpr const char* kSource = "PDraw/GlBackend";
+constexpr const char* kGlBackendSource = "PDraw/GlBackend";
 
 // Runs `emit` with the context current and the current ECS loaded.
 template <typename Emit> int inEcs(PDraw& draw, Emit emit) {
@@ -96,7 +96,7 @@ struct Tessellation {
 
     int fill(int n, DR_POINTLIST p, const double normal[3]) {
         GLUtesselator* tess = gluNewTess();
-        if (!tess) return VK_FAIL(-1, kSource, "PDraw::glPolygon(): no tessellator.");
+        if (!tess) return VK_FAIL(-1, kGlBackendSource, "PDraw::glPolygon(): no tessellator.");
         gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(begin));
         gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<_GLUfuncptr>(vertex));
         gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<_GLUfuncptr>(end));
@@ -201,7 +201,7 @@ public:
     int circle(PDraw& draw, const double centre[3], double r, bool) override {
         return inEcs(draw, [&] {
             Quadric q(GLU_INSIDE, GLU_LINE);
-            if (!q.get()) return VK_FAIL(-1, kSource, "PDraw::glCircle(): no quadric.");
+            if (!q.get()) return VK_FAIL(-1, kGlBackendSource, "PDraw::glCircle(): no quadric.");
             glTranslated(centre[0], centre[1], centre[2]);
             gluDisk(q.get(), r, r, 32, 32);
             return 0;
@@ -227,7 +227,7 @@ public:
         }
         return inEcs(draw, [&] {
             Quadric q(GLU_INSIDE, GLU_LINE);
-            if (!q.get()) return VK_FAIL(-1, kSource, "PDraw::glArc(): no quadric.");
+            if (!q.get()) return VK_FAIL(-1, kGlBackendSource, "PDraw::glArc(): no quadric.");
             glPushAttrib(GL_CURRENT_BIT);
             glTranslated(centre[0], centre[1], centre[2]);
             if (radx != rady && radx != 0) glScaled(1, rady / radx, 1);
@@ -338,7 +338,7 @@ public:
         double x[3], y[3], z[3];
         gm_vector_copy(x, dir);
         if (gm_vector_normalize(x) != GM_OK)
-            return VK_FAIL(-1, kSource, "PDraw::glTube(): dir has no length.");
+            return VK_FAIL(-1, kGlBackendSource, "PDraw::glTube(): dir has no length.");
         gm_vector_set(y, -x[1], x[0], 0);
         if (gm_vector_get_len(y) < 0.0001 || gm_vector_normalize(y) != GM_OK)
             gm_vector_set(y, 0, 1, 0);
@@ -352,7 +352,7 @@ public:
         const GlTubeRadii r = glTubeRadii(radius);
         return inEcs(draw, [&] {
             Quadric q(GLU_OUTSIDE, GLU_FILL);
-            if (!q.get()) return VK_FAIL(-1, kSource, "PDraw::glTube(): no quadric.");
+            if (!q.get()) return VK_FAIL(-1, kGlBackendSource, "PDraw::glTube(): no quadric.");
             glPushAttrib(GL_LIGHTING_BIT);
             Cgm_coordsystem model;
             gm_cs_multiply(draw.TopCS(), axes, model);
@@ -381,7 +381,7 @@ public:
 
     int tubeArc(PDraw&, const double*, const double*, double, double, double, double, double,
                 bool half) override {
-        return VK_WARN(0, kSource, "%s",
+        return VK_WARN(0, kGlBackendSource, "%s",
                        half ? "PDraw::DrawHalfTubeArc():  this->DrawMode==Unrecognized."
                             : "PDraw::DrawTubeArc():  this->DrawMode==Unrecognized.");
     }

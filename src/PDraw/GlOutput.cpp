@@ -1,11 +1,13 @@
 // OpenGL output: the rendering context, the projection from the view, the
 // light and picking.
 #include "PDraw/GlOutput.h"
+#include "Gdi/DeviceContext.h"
 #include "PDraw/GlPalette.h"
 #include "PDraw/GlProjection.h"
 #include "PDraw/GlState.h"
 #include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
+#include "velkora/PDebug.h"
 #include "velkora/WindowModel.h"
 
 #include <GL/gl.h>
@@ -19,7 +21,7 @@ namespace velkora::draw {
 
 namespace {
 
-constexpr const char* kSource = "PDraw/GlOutput";
+constexpr const char* kGlOutputSource = "PDraw/GlOutput";
 // Room for the hit records of one pick: four words per object met.
 constexpr size_t kSelectBufferWords = 16384;
 // The name of what is drawn with no object id (0) set.
@@ -82,7 +84,8 @@ int glInitDrawCmd(PDraw& draw) {
     if (isCurrent(draw)) return 0;
     const GlState& gl = glState(draw);
     if (!gl.hrc || !gdi::wglMakeCurrent(draw.GetHDC(), gl.hrc))
-        return VK_FAIL(-1, kSource, "glInitDrawCmd: wglMakeCurrent(this->hdc, this->hrcGL)");
+        return VK_FAIL(-1, kGlOutputSource,
+                       "glInitDrawCmd: wglMakeCurrent(this->hdc, this->hrcGL)");
     return 0;
 }
 
@@ -138,7 +141,7 @@ void glSelectState(PDraw& draw) {
     const gdi::HGLRC hrc = glState(draw).hrc;
     if (!draw.GetHDC() || !hrc) return;
     if (!gdi::wglMakeCurrent(draw.GetHDC(), hrc)) {
-        VK_REPORT(Severity::Error, kSource,
+        VK_REPORT(Severity::Error, kGlOutputSource,
                   "PDraw::glSelectState wglMakeCurrent(this->hdc, this->hrcGL) == 0");
         return;
     }
@@ -158,7 +161,7 @@ void glViewChanged(PDraw& draw) {
 } // namespace velkora::draw
 
 using velkora::draw::glState;
-using velkora::draw::kSource;
+using velkora::draw::kGlOutputSource;
 using velkora::draw::viewPipeline;
 namespace gdi = velkora::gdi;
 
@@ -173,9 +176,9 @@ int PDraw::GlInitOpenGL(bool toWindow) {
     const velkora::draw::DrawView& v = viewPipeline(*this).view;
     const double width = v.DevMax[0] - v.DevMin[0], height = v.DevMax[1] - v.DevMin[1];
     if (static_cast<int>(height) <= 0 || static_cast<int>(width) <= 0)
-        return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : Height <= 0 || Width <= 0");
+        return VK_FAIL(-1, kGlOutputSource, "PDraw::GlInitOpenGL() : Height <= 0 || Width <= 0");
     const gdi::HDC hdc = GetHDC();
-    if (!hdc) return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : this->hdc == NULL");
+    if (!hdc) return VK_FAIL(-1, kGlOutputSource, "PDraw::GlInitOpenGL() : this->hdc == NULL");
     velkora::draw::GlState& gl = glState(*this);
     gl.colourDepth = hdc->GetDeviceCaps(gdi::BITSPIXEL);
     gl.trueColour = gl.colourDepth >= 24;
@@ -188,20 +191,21 @@ int PDraw::GlInitOpenGL(bool toWindow) {
     pfd.iLayerType = gdi::PFD_MAIN_PLANE;
     const int format = gdi::ChoosePixelFormat(hdc, &pfd);
     if (format == 0)
-        return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : ChoosePixelFormat() failed");
+        return VK_FAIL(-1, kGlOutputSource, "PDraw::GlInitOpenGL() : ChoosePixelFormat() failed");
     if (!gdi::SetPixelFormat(hdc, format, &pfd))
-        return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : SetPixelFormat() failed : %s",
+        return VK_FAIL(-1, kGlOutputSource, "PDraw::GlInitOpenGL() : SetPixelFormat() failed : %s",
                        velkora::draw::systemError().c_str());
     if (!gl.trueColour) velkora::draw::makePalette(gl, hdc, format);
     gl.hrc = gdi::wglCreateContext(hdc);
     if (!gl.hrc)
-        return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : wglCreateContext() failed : %s",
+        return VK_FAIL(-1, kGlOutputSource,
+                       "PDraw::GlInitOpenGL() : wglCreateContext() failed : %s",
                        velkora::draw::systemError().c_str());
     if (!gdi::wglMakeCurrent(hdc, gl.hrc)) {
         const std::string error = velkora::draw::systemError();
         gdi::wglDeleteContext(gl.hrc);
         gl.hrc = 0;
-        return VK_FAIL(-1, kSource, "PDraw::GlInitOpenGL() : wglMakeCurrent() failed : %s",
+        return VK_FAIL(-1, kGlOutputSource, "PDraw::GlInitOpenGL() : wglMakeCurrent() failed : %s",
                        error.c_str());
     }
     velkora::draw::initialState();
@@ -215,28 +219,28 @@ int PDraw::GlCloseOpenGL() {
     if (gl.hrc && gdi::wglGetCurrentContext() == gl.hrc) gdi::wglMakeCurrent(nullptr, 0);
     int result = 0;
     if (gl.hrc && !gdi::wglDeleteContext(gl.hrc))
-        result =
-            VK_FAIL(-1, kSource, "int PDraw::GlCloseOpenGL(void) : wglDeleteContext() failed. %s",
-                    velkora::draw::systemError().c_str());
+        result = VK_FAIL(-1, kGlOutputSource,
+                         "int PDraw::GlCloseOpenGL(void) : wglDeleteContext() failed. %s",
+                         velkora::draw::systemError().c_str());
     gl.hrc = 0;
     gl.selectBuffer.clear();
     if (!gl.palette) return result;
     if (!gdi::UnrealizeObject(gl.palette))
-        result = VK_FAIL(-1, kSource,
+        result = VK_FAIL(-1, kGlOutputSource,
                          "int PDraw::GlCloseOpenGL(void) : UnrealizeObject(this->hPal) failed.");
     const gdi::HPALETTE stock = gdi::GetStockPalette();
     if (!stock)
         result =
-            VK_FAIL(-1, kSource,
+            VK_FAIL(-1, kGlOutputSource,
                     "int PDraw::GlCloseOpenGL(void) : GetStockObject(DEFAULT_PALETTE) failed. %s",
                     velkora::draw::systemError().c_str());
     else if (GetHDC() && !gdi::SelectPalette(GetHDC(), stock, false))
         result = VK_FAIL(
-            -1, kSource,
+            -1, kGlOutputSource,
             "int PDraw::GlCloseOpenGL(void) : SelectPalette(this->hdc, tempPal, FALSE) failed. %s",
             velkora::draw::systemError().c_str());
     if (!gdi::DeletePalette(gl.palette))
-        result = VK_FAIL(-1, kSource,
+        result = VK_FAIL(-1, kGlOutputSource,
                          "int PDraw::GlCloseOpenGL(void) : DeleteObject(this->hPal) failed. %s",
                          velkora::draw::systemError().c_str());
     gl.palette = 0;
@@ -273,7 +277,7 @@ int PDraw::GlOnWmQueryNewPalette(HWND hwnd) {
     if (!palette) return 0;
     gdi::HDC dc = velkora::win::GetDC(hwnd);
     if (!dc)
-        return VK_FAIL(0, kSource, "PDraw::GlOnWmQueryNewPalette() : GetDC() failed : %s",
+        return VK_FAIL(0, kGlOutputSource, "PDraw::GlOnWmQueryNewPalette() : GetDC() failed : %s",
                        velkora::draw::systemError().c_str());
     const gdi::HPALETTE old = gdi::SelectPalette(dc, palette, false);
     const int changed = gdi::RealizePalette(dc);
@@ -302,13 +306,14 @@ int PDraw::GlBeginPick(int x, int y) {
 int PDraw::GlEndPick(int* nearest, Pvector<long, 32>* names) {
     if (nearest) *nearest = 0;
     std::vector<unsigned>& buffer = glState(*this).selectBuffer;
-    if (buffer.empty()) return VK_FAIL(-1, kSource, "PDraw::GlEndPick(): no pick was begun.");
+    if (buffer.empty())
+        return VK_FAIL(-1, kGlOutputSource, "PDraw::GlEndPick(): no pick was begun.");
     if (velkora::draw::glInitDrawCmd(*this) < 0) return -1;
     const GLint hits = glRenderMode(GL_RENDER);
     velkora::draw::glSetProjection(*this, false, 0, 0);
     std::vector<long> met;
     if (hits < 0) {
-        VK_REPORT(velkora::Severity::Error, kSource,
+        VK_REPORT(velkora::Severity::Error, kGlOutputSource,
                   "PDraw::GlEndPick(): more objects met than %i words hold.",
                   static_cast<int>(buffer.size()));
     } else {

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kSource = "PDraw/GlPens";
+constexpr const char* kGlPensSource = "PDraw/GlPens";
 
 struct GlPen {
     GLfloat colour[3];
@@ -40,7 +40,7 @@ GlPen penOf(int pen) {
     case 100:
         return make(kLightGrey);
     default:
-        VK_WARN(0, kSource, "Dr_DefCreateGLPen unknown iPen=%d", pen);
+        VK_WARN(0, kGlPensSource, "Dr_DefCreateGLPen unknown iPen=%d", pen);
         return make(kLightGrey);
     }
 }

@@ -6,6 +6,7 @@
 #include "PDraw/HitTestGeometry.h"
 #include "PDraw/HitTestState.h"
 #include "PDraw/ObjectFrames.h"
+#include "PDraw/ReportSources.h"
 #include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
 
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kSource = "PDraw/PDrawObjAtPos";
 
 namespace gdi = velkora::gdi;
 using velkora::draw::HitSubject;
@@ -53,7 +52,7 @@ void record(Subject& s, int kind, const double fcs[3], const double ecs[3]) {
             break;
         }
     if (!slot) {
-        VK_REPORT(velkora::Severity::Error, kSource,
+        VK_REPORT(velkora::Severity::Error, kPDrawObjAtPosSource,
                   kind == DR_INTERSECTION_ECS
                       ? "PDraw::objatposCreateIntersectionPointECS is == NULL"
                       : "PDraw::objatposCreateIntersectionPointFCS is == NULL");
@@ -155,7 +154,7 @@ bool boxFaces(Subject& s, const double size[3]) {
 // the pick ray.
 bool tube(Subject& s) {
     if (s.of.dimBytes < static_cast<int>(2 * sizeof(double))) {
-        VK_REPORT(velkora::Severity::Error, kSource,
+        VK_REPORT(velkora::Severity::Error, kPDrawObjAtPosSource,
                   "PDraw::objatposInsideTube ndim=%d < 2*sizeof(double)", s.of.dimBytes);
         return false;
     }
@@ -181,7 +180,7 @@ bool tube(Subject& s) {
     }
     Cgm_coordsystem fromDcs;
     if (gm_cs_inverse(s.of.toDcs, fromDcs) != GM_OK)
-        return VK_WARN(false, kSource,
+        return VK_WARN(false, kPDrawObjAtPosSource,
                        "PDraw::IsObjAtPos(): hobj== %i lies in a system without inverse: no "
                        "pick ray meets it.",
                        static_cast<int>(s.hit.object));
@@ -237,7 +236,7 @@ bool partiallyInside(Subject& s) {
         return tube(s);
     case p3dRectangle: {
         if (s.of.dimBytes != static_cast<int>(2 * sizeof(double))) {
-            VK_REPORT(velkora::Severity::Error, kSource,
+            VK_REPORT(velkora::Severity::Error, kPDrawObjAtPosSource,
                       "PDraw::objatposInsideRectangle ndim=%d != 2 * sizeof(double)",
                       s.of.dimBytes);
             return false;
@@ -248,7 +247,7 @@ bool partiallyInside(Subject& s) {
     }
     case p3dTriangle:
         if (s.of.dimBytes != static_cast<int>(6 * sizeof(double))) {
-            VK_REPORT(velkora::Severity::Error, kSource,
+            VK_REPORT(velkora::Severity::Error, kPDrawObjAtPosSource,
                       "PDraw::objatposInsideTriangle ndim=%d != 6 * sizeof(double)", s.of.dimBytes);
             return false;
         }
@@ -263,7 +262,7 @@ bool partiallyInside(Subject& s) {
     case p3dRoundDuctConn:
         return false;
     default:
-        VK_WARN(0, kSource, "PDraw::objatposPartiallyInside(): prim==Unknown p3d___.");
+        VK_WARN(0, kPDrawObjAtPosSource, "PDraw::objatposPartiallyInside(): prim==Unknown p3d___.");
         return false;
     }
 }
@@ -321,11 +320,13 @@ bool PDraw::IsObjAtPos(long hobj, const gdi::RECT& r, int mode) {
     freeIntersections(velkora::draw::hitTestState(*this));
     if (!velkora::draw::handleFits("IsObjAtPos", hobj)) return false;
     if (hobj < OBJIDBASE) {
-        VK_WARN(0, kSource, "PDraw::IsObjAtPos(): hobj== %i <OBJIDBASE.", static_cast<int>(hobj));
+        VK_WARN(0, kPDrawObjAtPosSource, "PDraw::IsObjAtPos(): hobj== %i <OBJIDBASE.",
+                static_cast<int>(hobj));
         return false;
     }
     if (mode < DR_HIT_WINDOW_OR_CROSSING || mode > DR_HIT_POINT_INTERSECTIONS) {
-        VK_REPORT(velkora::Severity::Error, kSource, "PDraw::IsObjAtPos Unknown mode=%d", mode);
+        VK_REPORT(velkora::Severity::Error, kPDrawObjAtPosSource,
+                  "PDraw::IsObjAtPos Unknown mode=%d", mode);
         return false;
     }
     DR_MINMAXPOINTS mm;
@@ -334,7 +335,7 @@ bool PDraw::IsObjAtPos(long hobj, const gdi::RECT& r, int mode) {
         MinMaxUpdateAllObjects(true, nullptr, true, nullptr, true, nullptr);
         extentsOf(*this, hobj, mm);
         if (!mm.DCS.fIsValid) {
-            VK_REPORT(velkora::Severity::Error, kSource,
+            VK_REPORT(velkora::Severity::Error, kPDrawObjAtPosSource,
                       "PDraw::IsObjAtPos(): hobj== %i has no device extents (the view is not set).",
                       static_cast<int>(hobj));
             return false;
@@ -346,7 +347,7 @@ bool PDraw::IsObjAtPos(long hobj, const gdi::RECT& r, int mode) {
 bool PDraw::GetIntersection(int i, int* kind, double pFCS[3], double pECS[3], double pWCS[3],
                             double pVPCS[3], double pDCS[3]) const {
     if (i < 0 || i >= DR_MAX_INTERSECTIONS) {
-        VK_REPORT(velkora::Severity::Error, kSource,
+        VK_REPORT(velkora::Severity::Error, kPDrawObjAtPosSource,
                   "PDraw::GetIntersection(): i== %i (>=%i OR <0).", i, DR_MAX_INTERSECTIONS);
         return false;
     }

@@ -2,7 +2,7 @@
 // The hit test of one object whose extents are known to be valid at every
 // level, for searches that have its device extents, and what else the test
 // needs of it, at hand.
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 #include "velkora/GeometryTypes.h"
 #include "velkora/PDraw.h"
 

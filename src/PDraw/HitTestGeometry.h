@@ -2,7 +2,7 @@
 // Plane geometry of hit testing in device pixels: rectangles against
 // segments and polygons (x and y of the points; z is ignored), and the
 // outline of a set of points.
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 #include "velkora/GeometryTypes.h"
 
 #include <vector>

@@ -4,6 +4,7 @@
 #include "PDraw/HitTestGeometry.h"
 #include "PDraw/HitTestState.h"
 #include "PDraw/ObjectStore.h"
+#include "PDraw/ReportSources.h"
 #include "PDraw/ViewPipeline.h"
 #include "PLib/Report.h"
 
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kSource = "PDraw/PDrawObjAtPos";
 
 using velkora::draw::FiledExtents;
 using velkora::draw::hitSubjectOf;
@@ -78,7 +77,7 @@ void prefetchAhead(const velkora::draw::HitTestState& hit,
 int PDraw::FindObjsAtPos(const velkora::gdi::RECT& r, int mode, Pvector<long, 32>& hits,
                          DR_FP_ONHIT onHit, void* context) {
     if (mode < DR_HIT_WINDOW_OR_CROSSING || mode > DR_HIT_POINT_INTERSECTIONS)
-        return VK_FAIL(-1, kSource, "PDraw::FindObjsAtPos Unknown mode=%d", mode);
+        return VK_FAIL(-1, kPDrawObjAtPosSource, "PDraw::FindObjsAtPos Unknown mode=%d", mode);
     velkora::draw::HitTestState& hit = velkora::draw::hitTestState(*this);
     // Read as it is now each time: `onHit` and the tests may change it.
     const uint64_t& revision = velkora::draw::objectStore(*this).revision;

@@ -4,7 +4,7 @@
 // rubber-band selection.
 #include "PDraw/ExtentGrid.h"
 #include "PDraw/HitTest.h"
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 #include "velkora/GeometryTypes.h"
 #include "velkora/PDraw.h"
 #include "velkora/WindowHandle.h"

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawArrow";
+constexpr const char* kPDrawArrowSource = "PDraw/PDrawArrow";
 constexpr double kArrowWidth = 0.8; // width / length
 
 // The outline in unit coordinates: x along the arrow, y across.
@@ -25,13 +25,14 @@ constexpr double kTipAtOrigin[7][3] = {{0, 0, 0},    {0.4, 1, 0},    {0.4, 0.5, 
 
 long PDraw::CreateArrowObj(const double pWCS[3], const double vWCS[3], bool back, int pen,
                            double length) {
-    if (!pWCS) VK_WARN(0, kSource, "PDraw::CreateArrowObj(): pWCS==NULL.");
-    if (!vWCS) VK_WARN(0, kSource, "PDraw::CreateArrowObj(): vWCS==NULL.");
-    if (!pWCS || !vWCS) return VK_FAIL(-1, kSource, "PDraw::CreateArrowObj(): NULL parameters.");
+    if (!pWCS) VK_WARN(0, kPDrawArrowSource, "PDraw::CreateArrowObj(): pWCS==NULL.");
+    if (!vWCS) VK_WARN(0, kPDrawArrowSource, "PDraw::CreateArrowObj(): vWCS==NULL.");
+    if (!pWCS || !vWCS)
+        return VK_FAIL(-1, kPDrawArrowSource, "PDraw::CreateArrowObj(): NULL parameters.");
     double x[3], y[3], z[3];
     gm_vector_copy(x, vWCS);
     if (gm_vector_normalize(x) != GM_OK || gm_vector_default_normal(x, z) != GM_OK)
-        return VK_FAIL(-1, kSource, "PDraw::CreateArrowObj(): vWCS has no length.");
+        return VK_FAIL(-1, kPDrawArrowSource, "PDraw::CreateArrowObj(): vWCS has no length.");
     gm_vector_crossproduct(z, x, y);
     Cgm_coordsystem ecs;
     gm_cs_identity(ecs);
@@ -59,13 +60,14 @@ long PDraw::CreateArrowObj(const double pWCS[3], const double vWCS[3], bool back
 
 int PDraw::DrawArrow(long hobj) {
     if (!velkora::draw::handleFits("DrawArrow", hobj)) return -1;
-    if (hobj < OBJIDBASE) return VK_WARN(-1, kSource, "PDraw::DrawArrow(): hobj<OBJIDBASE.");
+    if (hobj < OBJIDBASE)
+        return VK_WARN(-1, kPDrawArrowSource, "PDraw::DrawArrow(): hobj<OBJIDBASE.");
     Cgm_coordsystem ecs;
     double dim[2];
     int size = 0;
     const void* dimData = GetAtt(hobj, DRATT_DIM, &size);
     if (GetCSAtt(hobj, DRATT_ECS, ecs) != 1 || !dimData || size != sizeof dim)
-        return VK_FAIL(-1, kSource, "PDraw::DrawArrow(): hobj== %li is no arrow.", hobj);
+        return VK_FAIL(-1, kPDrawArrowSource, "PDraw::DrawArrow(): hobj== %li is no arrow.", hobj);
     std::memcpy(dim, dimData, sizeof dim);
     const bool back = GetIntAtt(hobj, DRATT_ARROWBACK) != 0;
 
@@ -84,7 +86,7 @@ int PDraw::DrawArrow(long hobj) {
     if (gm_vector_set_len(axes[0], dim[0]) != GM_OK ||
         gm_vector_set_len(axes[1], dim[1] / 2) != GM_OK ||
         gm_vector_set_len(axes[2], dim[1] / 2) != GM_OK)
-        return VK_FAIL(-1, kSource,
+        return VK_FAIL(-1, kPDrawArrowSource,
                        "PDraw::DrawArrow(): hobj== %li has an axis of no length or a size "
                        "that is not finite.",
                        hobj);

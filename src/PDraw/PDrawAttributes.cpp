@@ -2,6 +2,7 @@
 // private project database on project objects.
 #include "PDraw/Handles.h"
 #include "PDraw/ProjectObjects.h"
+#include "PDraw/ReportSources.h"
 #include "PLib/Report.h"
 #include "velkora/PDraw.h"
 #include "velkora/ProjectAttributes.h"
@@ -10,14 +11,13 @@
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawObject";
-
 bool isProject(long hobj) {
     return hobj > DR_LOCAL_OBJID_MAX;
 }
 
 int refuseOnProject(const char* function, long attid) {
-    return VK_FAIL(-1011, kSource, "PDraw: %s : hatt = %i", function, static_cast<int>(attid));
+    return VK_FAIL(-1011, kPDrawObjectSource, "PDraw: %s : hatt = %i", function,
+                   static_cast<int>(attid));
 }
 
 // Copies a local value of exactly `size` bytes; false when missing or of
@@ -64,7 +64,8 @@ int PDraw::SetDoubleAtt(long hobj, long attid, double value) {
 int PDraw::SetStringAtt(long hobj, long attid, const char* text) {
     if (!handleFits("SetStringAtt", hobj, attid)) return DR_ERR_HOBJ;
     if (!isProject(hobj)) {
-        if (!text) return VK_FAIL(DR_ERR_NODATA, kSource, "PDraw::SetAtt(): data=NULL. ");
+        if (!text)
+            return VK_FAIL(DR_ERR_NODATA, kPDrawObjectSource, "PDraw::SetAtt(): data=NULL. ");
         return SetAtt(hobj, attid, text, static_cast<int>(std::strlen(text) + 1));
     }
     const int hPrj = velkora::draw::openedProject(*this);
@@ -123,13 +124,15 @@ const char* PDraw::GetStringAtt(long hobj, long attid) const {
 int PDraw::GetPointAtt(long hobj, long attid, double res[3]) const {
     if (!handleFits("GetPointAtt", hobj, attid)) return DR_ERR_HOBJ;
     if (isProject(hobj)) return refuseOnProject("Dr_GetPointAtt", attid);
-    if (!res) return VK_FAIL(-1, kSource, "PDraw::GetPointAtt(): Input parameter res==NULL.");
+    if (!res)
+        return VK_FAIL(-1, kPDrawObjectSource, "PDraw::GetPointAtt(): Input parameter res==NULL.");
     return readLocal(*this, hobj, attid, res, 3 * sizeof(double)) ? 1 : 0;
 }
 
 int PDraw::GetCSAtt(long hobj, long attid, double res[4][4]) const {
     if (!handleFits("GetCSAtt", hobj, attid)) return DR_ERR_HOBJ;
     if (isProject(hobj)) return refuseOnProject("Dr_GetCSAtt", attid);
-    if (!res) return VK_FAIL(-1, kSource, "PDraw::GetCSAtt(): Input parameter res==NULL.");
+    if (!res)
+        return VK_FAIL(-1, kPDrawObjectSource, "PDraw::GetCSAtt(): Input parameter res==NULL.");
     return readLocal(*this, hobj, attid, res, sizeof(Cgm_coordsystem)) ? 1 : 0;
 }

@@ -8,17 +8,18 @@
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawConnframe";
+constexpr const char* kPDrawConnframeSource = "PDraw/PDrawConnframe";
 
 } // namespace
 
 int PDraw::DrawConnframe(const double pos[3], const double fwddir[3], const double updir[3],
                          double length, double width, double height, double thickness) {
-    if (!pos) VK_WARN(0, kSource, "PDraw::DrawConnframe(): pos==NULL.");
-    if (!fwddir) VK_WARN(0, kSource, "PDraw::DrawConnframe(): fwddir==NULL.");
-    if (!updir) VK_WARN(0, kSource, "PDraw::DrawConnframe(): updir==NULL.");
+    if (!pos) VK_WARN(0, kPDrawConnframeSource, "PDraw::DrawConnframe(): pos==NULL.");
+    if (!fwddir) VK_WARN(0, kPDrawConnframeSource, "PDraw::DrawConnframe(): fwddir==NULL.");
+    if (!updir) VK_WARN(0, kPDrawConnframeSource, "PDraw::DrawConnframe(): updir==NULL.");
     if (!pos || !fwddir || !updir)
-        return VK_FAIL(-1, kSource, "PDraw::DrawConnframe():  NULL parameters in function call.");
+        return VK_FAIL(-1, kPDrawConnframeSource,
+                       "PDraw::DrawConnframe():  NULL parameters in function call.");
     if (!velkora::draw::finiteCoordinates(*this, "DrawConnframe", {pos, fwddir, updir},
                                           {length, width, height, thickness}))
         return -1;
@@ -27,7 +28,8 @@ int PDraw::DrawConnframe(const double pos[3], const double fwddir[3], const doub
     double x[3], y[3], z[3];
     gm_vector_copy(x, fwddir);
     if (gm_vector_normalize(x) != GM_OK || gm_vector_crossproduct_normalized(updir, x, y) != GM_OK)
-        return VK_FAIL(-1, kSource, "PDraw::DrawConnframe(): fwddir and updir span no plane.");
+        return VK_FAIL(-1, kPDrawConnframeSource,
+                       "PDraw::DrawConnframe(): fwddir and updir span no plane.");
     gm_vector_crossproduct(x, y, z);
     PushCS();
     TranslateCS(pos);

@@ -11,8 +11,7 @@
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawCurves";
-constexpr double kDegToRad = 0.017453292519943278;
+constexpr const char* kPDrawCurvesSource = "PDraw/PDrawCurves";
 constexpr double kRadToDeg = 57.29577951308238;
 // An arc gets one point more for every 360/19 degrees it spans.
 constexpr double kArcStep = 360.0 / 19.0;
@@ -41,7 +40,8 @@ namespace velkora::draw {
 
 double EllipseAngle(double radx, double rady, double angleDeg) {
     if (radx < 0.0001 || rady < 0.001)
-        return VK_FAIL(NULLDOUBLE, kSource, "EllipseAngle radx < 0.0001 || rady < 0.001");
+        return VK_FAIL(NULLDOUBLE, kPDrawCurvesSource,
+                       "EllipseAngle radx < 0.0001 || rady < 0.001");
     // Into [0, 360): a whole turn is the same ray as none.
     double angle = std::fmod(angleDeg, 360.0);
     if (angle < 0) angle += 360.0;
@@ -80,7 +80,8 @@ double arcParameter(const ArcRange& range, int k, int n) {
 
 DR_POINTLIST PDraw::ellipsePoints(const double centre[3], double radx, double rady, int* n) {
     if (!centre) {
-        VK_REPORT(velkora::Severity::Error, kSource, "PDraw::ellipsePoints():  center==NULL.");
+        VK_REPORT(velkora::Severity::Error, kPDrawCurvesSource,
+                  "PDraw::ellipsePoints():  center==NULL.");
         return nullptr;
     }
     const UnitCircle& unit = unitCircle();
@@ -96,20 +97,22 @@ DR_POINTLIST PDraw::ellipsePoints(const double centre[3], double radx, double ra
 DR_POINTLIST PDraw::ellipseArcPoints(const double centre[3], double radx, double rady, int* n,
                                      double startDeg, double endDeg) {
     if (!centre) {
-        VK_REPORT(velkora::Severity::Error, kSource, "PDraw::ellipseArcPoints():  center==NULL.");
+        VK_REPORT(velkora::Severity::Error, kPDrawCurvesSource,
+                  "PDraw::ellipseArcPoints():  center==NULL.");
         return nullptr;
     }
     const velkora::draw::ArcRange range = velkora::draw::arcRange(radx, rady, startDeg, endDeg);
     if (range.full) return ellipsePoints(centre, radx, rady, n);
     const int count = velkora::draw::arcPointCount(range);
     if (count > velkora::draw::NSPLITCIRCLE) {
-        VK_REPORT(velkora::Severity::Error, kSource, "ellipseArcPoints npoint > NSPLITCIRCLE");
+        VK_REPORT(velkora::Severity::Error, kPDrawCurvesSource,
+                  "ellipseArcPoints npoint > NSPLITCIRCLE");
         return nullptr;
     }
     double(&points)[velkora::draw::NSPLITCIRCLE][3] =
         velkora::draw::deviceOutput(*this).curvePoints;
     for (int k = 0; k < count; ++k) {
-        const double t = velkora::draw::arcParameter(range, k, count) * kDegToRad;
+        const double t = velkora::draw::arcParameter(range, k, count) * velkora::draw::kDegToRad;
         gm_point_set(points[k], centre[0] + radx * std::cos(t), centre[1] + rady * std::sin(t),
                      centre[2]);
     }

@@ -8,6 +8,7 @@
 #include "PDraw/DimTextPlacement.h"
 #include "PDraw/MinMaxBox.h"
 #include "PDraw/ObjectStore.h"
+#include "PDraw/ReportSources.h"
 #include "PLib/Report.h"
 #include "ServiceLib/Geometry.h"
 
@@ -20,8 +21,6 @@
 namespace velkora::draw {
 
 namespace {
-
-constexpr const char* kSource = "PDraw/PDrawDimAuto";
 constexpr double kDefaultLevelDistance = 100;
 
 bool isDimensionLineOrMarker(PDraw& draw, long h) {
@@ -90,12 +89,12 @@ void classify(PDraw& draw, long h, const CDimensionsSettings& s,
     if (kind == DR_DIMTYPE_FIXEDLINE) return;
     double p1[3], p2[3];
     if (!getProjectPoint(draw, h, dimatt::Plane1, p1)) {
-        VK_REPORT(velkora::Severity::Error, kSource, "PDraw: %s : attid = %i",
+        VK_REPORT(velkora::Severity::Error, kPDrawDimAutoSource, "PDraw: %s : attid = %i",
                   "Dr_2DAutoPositionDimensionLines() : P2DPOINT1_POINT", dimatt::Plane1);
         return;
     }
     if (!getProjectPoint(draw, h, dimatt::Plane2, p2)) {
-        VK_REPORT(velkora::Severity::Error, kSource, "PDraw: %s : attid = %i",
+        VK_REPORT(velkora::Severity::Error, kPDrawDimAutoSource, "PDraw: %s : attid = %i",
                   "Dr_2DAutoPositionDimensionLines() : P2DPOINT2_POINT", dimatt::Plane2);
         return;
     }
@@ -125,7 +124,7 @@ void classify(PDraw& draw, long h, const CDimensionsSettings& s,
     } else if (sameValue(p1[1], p2[1])) {
         entry(0);
     } else {
-        VK_REPORT(velkora::Severity::Error, kSource, "PDraw: %s : attid = %i",
+        VK_REPORT(velkora::Severity::Error, kPDrawDimAutoSource, "PDraw: %s : attid = %i",
                   "Dr_2DAutoPositionDimensionLines", dimatt::Plane1);
     }
 }
@@ -219,12 +218,12 @@ void makeFixedLines(Generation& g) {
         if (g.draw.GetIntAtt(h, dimatt::Kind) != DR_DIMTYPE_FIXEDLINE) continue;
         double p1[3], p2[3];
         if (!getProjectPoint(g.draw, h, dimatt::Plane1, p1)) {
-            VK_REPORT(velkora::Severity::Error, kSource, "PDraw: %s : attid = %i",
+            VK_REPORT(velkora::Severity::Error, kPDrawDimAutoSource, "PDraw: %s : attid = %i",
                       "GenerateFixedLineDimensionLines() : P2DPOINT1_POINT", dimatt::Plane1);
             continue;
         }
         if (!getProjectPoint(g.draw, h, dimatt::Plane2, p2)) {
-            VK_REPORT(velkora::Severity::Error, kSource, "PDraw: %s : attid = %i",
+            VK_REPORT(velkora::Severity::Error, kPDrawDimAutoSource, "PDraw: %s : attid = %i",
                       "GenerateFixedLineDimensionLines() : P2DPOINT2_POINT", dimatt::Plane2);
             continue;
         }
@@ -305,7 +304,8 @@ int PDraw::Dim2DAutoPositionDimensionLines(CDimensionsSettings* settings, Pvecto
     for (long h : records)
         classify(*this, h, s, horizontal, vertical);
     if (horizontal.size() + vertical.size() > static_cast<size_t>(DR_DIM_MAX)) {
-        VK_WARN(0, kSource, "PDraw: %s : number = %i", "Dr_2DAutoPositionDimensionLines",
+        VK_WARN(0, kPDrawDimAutoSource, "PDraw: %s : number = %i",
+                "Dr_2DAutoPositionDimensionLines",
                 static_cast<int>(horizontal.size() + vertical.size()));
         vertical.resize(std::min(vertical.size(), static_cast<size_t>(DR_DIM_MAX) / 2));
         horizontal.resize(std::min(horizontal.size(), DR_DIM_MAX - vertical.size()));

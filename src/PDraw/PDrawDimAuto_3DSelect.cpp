@@ -17,7 +17,7 @@ namespace velkora::draw {
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawDimAuto_3DSelect";
+constexpr const char* kPDrawDimAuto3DSelectSource = "PDraw/PDrawDimAuto_3DSelect";
 
 // Sign bits (x = 1, y = 2, z = 4) of the corners 1 to 8.
 constexpr int kCornerBits[8] = {0, 1, 3, 2, 4, 5, 7, 6};
@@ -61,8 +61,8 @@ bool snapFrame(PDraw& draw, int hPart, SnapFrame& frame) {
                 s = 0;
         return true;
     }
-    return VK_FAIL(false, kSource, "PDraw: %s : number = %i", "CalculateWCSPositionOfSnapPoint",
-                   hPart);
+    return VK_FAIL(false, kPDrawDimAuto3DSelectSource, "PDraw: %s : number = %i",
+                   "CalculateWCSPositionOfSnapPoint", hPart);
 }
 
 // The face of the box a face snap type names, or 0.
@@ -96,7 +96,7 @@ bool snapPointWCS(PDraw& draw, int type, int hPart, const double* explicitPoint,
     const bool known = isCorner(type) || type == DRSNAPPOINT_CENTRE || type == DRSNAPPOINT_POINT ||
                        faceOfSnapType(type) != 0;
     if (!known)
-        return VK_FAIL(false, kSource, "PDraw: %s : typeid = %i",
+        return VK_FAIL(false, kPDrawDimAuto3DSelectSource, "PDraw: %s : typeid = %i",
                        "CalculateWCSPositionOfSnapPoint()", type);
     SnapFrame frame;
     if (!snapFrame(draw, hPart, frame)) return false;
@@ -114,8 +114,8 @@ bool snapPointWCS(PDraw& draw, int type, int hPart, const double* explicitPoint,
         if (explicitPoint) {
             gm_point_trans_from_cs(explicitPoint, faceCS, local);
         } else {
-            VK_WARN(0, kSource, "PDraw: %s : attid = %i", "Dr_3DAutoSelectDimensions",
-                    dimatt::Point1);
+            VK_WARN(0, kPDrawDimAuto3DSelectSource, "PDraw: %s : attid = %i",
+                    "Dr_3DAutoSelectDimensions", dimatt::Point1);
             gm_cs_get_origo(faceCS, local);
         }
     }
@@ -261,8 +261,8 @@ int PDraw::DimProjectDimensionsTo2D(CDimensionsSettings* settings) {
         for (int k = 0; k < 2; ++k) {
             const int planeAtt = k == 0 ? dimatt::Plane1 : dimatt::Plane2;
             if (!getProjectPoint(*this, list[i], atts[k], p[k])) {
-                VK_REPORT(velkora::Severity::Error, kSource, "PDraw: %s : attid = %i", names[k],
-                          atts[k]);
+                VK_REPORT(velkora::Severity::Error, kPDrawDimAuto3DSelectSource,
+                          "PDraw: %s : attid = %i", names[k], atts[k]);
                 DeleteAtt(list[i], planeAtt);
                 continue;
             }

@@ -16,7 +16,7 @@ using namespace velkora::draw;
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawDimLine_v2";
+constexpr const char* kPDrawDimLineV2Source = "PDraw/PDrawDimLine_v2";
 
 // Draws in a frame at `origin` with axes x and y of the current ECS, unit
 // vectors at right angles (z their cross product).
@@ -115,7 +115,7 @@ long velkora::draw::insertDimensionLine(PDraw& draw, const double p1[3], const d
                                         const char* text, long style, int group,
                                         const DR_MINMAXPOINT& box, DR_FACE face) {
     const long h = draw.CreateObj();
-    if (h <= 0) return VK_WARN(-1, kSource, "PDraw::DimInsert_v2 hobj <= 0");
+    if (h <= 0) return VK_WARN(-1, kPDrawDimLineV2Source, "PDraw::DimInsert_v2 hobj <= 0");
     Cgm_coordsystem cs;
     draw.DimGetDimensionLinesCoordinateSystem(cs, face, &box, 0);
     draw.SetIntAtt(h, DRATT_PRIMTYPE, p3dDimLine_v2);
@@ -131,7 +131,8 @@ long velkora::draw::insertDimensionLine(PDraw& draw, const double p1[3], const d
 
 long PDraw::DimInsert_v2(const double p1[3], const double p2[3], const char* text, long hStyle,
                          int group, const DR_MINMAXPOINT* box) {
-    if (!p1 || !p2) return VK_FAIL(-1, kSource, "PDraw::DimInsert_v2(): NULL parameters.");
+    if (!p1 || !p2)
+        return VK_FAIL(-1, kPDrawDimLineV2Source, "PDraw::DimInsert_v2(): NULL parameters.");
     if (!idFits("DimInsert_v2", "hStyle", hStyle)) return -1;
     const DR_MINMAXPOINT empty;
     return insertDimensionLine(*this, p1, p2, text, hStyle, group, box ? *box : empty,
@@ -150,7 +151,7 @@ int PDraw::DimDrawDimLine_v2(long hobj, int pen, int extPen, int textPen) {
     if (!handleFits("DimDrawDimLine_v2", hobj)) return -1;
     if (hobj < OBJIDBASE || hobj > DR_LOCAL_OBJID_MAX || !objectStore(*this).object(hobj) ||
         GetIntAtt(hobj, DRATT_PRIMTYPE) != p3dDimLine_v2)
-        return VK_FAIL(-1, kSource, "PDraw: %s : hobj = %i", "Dr_DrawDimLine_v2()",
+        return VK_FAIL(-1, kPDrawDimLineV2Source, "PDraw: %s : hobj = %i", "Dr_DrawDimLine_v2()",
                        static_cast<int>(hobj));
     Cgm_coordsystem ecs;
     DimLineAxes axes;
@@ -163,7 +164,7 @@ int PDraw::DimDrawDimLine_v2(long hobj, int pen, int extPen, int textPen) {
     // drawn.
     double eye[3];
     if (gm_vector_trans_to_cs(viewPipeline(*this).view.EyeDir, ecs, eye) != GM_OK)
-        return VK_FAIL(-1, kSource,
+        return VK_FAIL(-1, kPDrawDimLineV2Source,
                        "PDraw::DimDrawDimLine_v2(): hobj== %i: its system has no inverse.",
                        static_cast<int>(hobj));
     const long hStyle = GetIntAtt(hobj, DRATT_DIMSTYLE);

@@ -20,7 +20,7 @@ namespace velkora::draw {
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawDimUtil";
+constexpr const char* kPDrawDimUtilSource = "PDraw/PDrawDimUtil";
 
 // The private database's handle, or 0 when it cannot be opened.
 int projectHandle(const PDraw& draw) {
@@ -49,7 +49,7 @@ bool hasClass(const PDraw& draw, long h, const char* cls) {
 }
 
 int projectObjectsOfClass(const PDraw& draw, const char* cls, Pvector<long, 32>* list) {
-    if (!list) return VK_WARN(-1, kSource, "PDraw::getProjObjList(): ObjList==NULL");
+    if (!list) return VK_WARN(-1, kPDrawDimUtilSource, "PDraw::getProjObjList(): ObjList==NULL");
     Pvector<int, 32> all;
     const int n = getProjObjList(draw, &all);
     if (n < 0) return n;
@@ -68,7 +68,7 @@ long createClassedObject(PDraw& draw, const char* cls) {
     const int hPrj = projectHandle(draw);
     if (Proj_SetClass(hPrj, h, cls) != 1) {
         deleteProjObj(draw, h);
-        return VK_FAIL(-1006, kSource, "PDraw: %s : hPrj = %i", "Dr_CreateObj", hPrj);
+        return VK_FAIL(-1006, kPDrawDimUtilSource, "PDraw: %s : hPrj = %i", "Dr_CreateObj", hPrj);
     }
     return h;
 }
@@ -236,7 +236,7 @@ int insertObjectSizes(PDraw& draw, long hobj, const bool axes[3], DR_FACE face, 
         hobj >= OBJIDBASE && hobj <= DR_LOCAL_OBJID_MAX && objectStore(draw).object(hobj);
     const int hPart = local ? draw.GetIntAtt(hobj, DRATT_HPART) : 0;
     if (hPart == 0)
-        return VK_FAIL(-1, kSource, "PDraw: %s : hobj = %i", "DimInsertHOBJDimensions",
+        return VK_FAIL(-1, kPDrawDimUtilSource, "PDraw: %s : hobj = %i", "DimInsertHOBJDimensions",
                        static_cast<int>(hobj));
     return insertBoxSizes(draw, hPart, axes, face, group, hStyle);
 }
@@ -271,13 +271,13 @@ int PDraw::DimInsertTotalDimensions(DR_FACE face, int group, long hStyle) {
 int PDraw::DimDeleteDimension(long h) {
     if (!handleFits("DimDeleteDimension", h)) return -1;
     if (h <= DR_LOCAL_OBJID_MAX || !hasClass(*this, h, kDimClass))
-        return VK_FAIL(-1, kSource, "PDraw: %s : hobj = %i", "DimDeleteDimension",
+        return VK_FAIL(-1, kPDrawDimUtilSource, "PDraw: %s : hobj = %i", "DimDeleteDimension",
                        static_cast<int>(h));
     return deleteProjObj(*this, static_cast<int>(h));
 }
 
 int PDraw::DimDeleteDimensions(Pvector<int, 32>* list) {
-    if (!list) return VK_WARN(-1, kSource, "PDraw::DimDeleteDimensions(): list==NULL");
+    if (!list) return VK_WARN(-1, kPDrawDimUtilSource, "PDraw::DimDeleteDimensions(): list==NULL");
     for (int i = 0; i < list->count(); ++i)
         if (const int deleted = DimDeleteDimension((*list)[i]); deleted < 0) return deleted;
     return 0;
@@ -305,7 +305,7 @@ int PDraw::DimGetDimensions(Pvector<long, 32>* list) const {
 }
 
 int PDraw::DimGetDimensionsWithProceedFlag(Pvector<long, 32>* list) const {
-    if (!list) return VK_WARN(-1, kSource, "PDraw::getProjObjList(): ObjList==NULL");
+    if (!list) return VK_WARN(-1, kPDrawDimUtilSource, "PDraw::getProjObjList(): ObjList==NULL");
     Pvector<long, 32> all;
     const int n = projectObjectsOfClass(*this, kDimClass, &all);
     if (n < 0) return n;
@@ -336,7 +336,9 @@ CDimensionsSettings* PDraw::GetDefaultSettings() {
 
 int PDraw::DimGetDimensionLinesCoordinateSystem(double cs[4][4], DR_FACE face,
                                                 const DR_MINMAXPOINT* box, double offset) const {
-    if (!cs) return VK_FAIL(-1, kSource, "PDraw::DimGetDimensionLinesCoordinateSystem(): cs==NULL");
+    if (!cs)
+        return VK_FAIL(-1, kPDrawDimUtilSource,
+                       "PDraw::DimGetDimensionLinesCoordinateSystem(): cs==NULL");
     if (face == DR_FACE_NONE) face = OppositeFace(GetFace(viewPipeline(*this).view.EyeDir));
     const DR_MINMAXPOINT empty;
     const DR_MINMAXPOINT& b = box ? *box : empty;
@@ -376,14 +378,14 @@ int PDraw::DimNumberOfFractionalDigits(double v) {
 }
 
 int PDraw::DimSaveFile(const char* fileName) {
-    if (!fileName) return VK_FAIL(-1, kSource, "PDraw::DimSaveFile(): fileName==NULL");
+    if (!fileName) return VK_FAIL(-1, kPDrawDimUtilSource, "PDraw::DimSaveFile(): fileName==NULL");
     const int hPrj = openedProject(*this);
     if (hPrj < 0) return hPrj;
     return Proj_SaveAsFile(hPrj, fileName);
 }
 
 int PDraw::DimOpenFile(const char* fileName) {
-    if (!fileName) return VK_FAIL(-1, kSource, "PDraw::DimOpenFile(): fileName==NULL");
+    if (!fileName) return VK_FAIL(-1, kPDrawDimUtilSource, "PDraw::DimOpenFile(): fileName==NULL");
     const int hPrj = openedProject(*this);
     if (hPrj < 0) return hPrj;
     if (const int read = Proj_OpenFile(hPrj, fileName, PROJ_MODE_READ); read != 0) return read;

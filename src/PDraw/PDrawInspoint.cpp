@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawInspoint";
+constexpr const char* kPDrawInspointSource = "PDraw/PDrawInspoint";
 
 using velkora::draw::DeviceOutput;
 using velkora::draw::deviceOutput;
@@ -40,11 +40,12 @@ int PDraw::InspointReset() {
 int PDraw::InspointInsert(int id, const double pWCS[3], velkora::gdi::HPEN pen,
                           velkora::gdi::HBRUSH brush) {
     if (!pWCS) {
-        VK_WARN(0, kSource, "PDraw::InspointInsert(): pWCS==NULL.");
-        return VK_FAIL(-1, kSource, "PDraw::InspointInsert(): NULL parameters.");
+        VK_WARN(0, kPDrawInspointSource, "PDraw::InspointInsert(): pWCS==NULL.");
+        return VK_FAIL(-1, kPDrawInspointSource, "PDraw::InspointInsert(): NULL parameters.");
     }
     if (!std::all_of(pWCS, pWCS + 3, [](double v) { return std::isfinite(v); }))
-        return VK_FAIL(-1, kSource, "PDraw::InspointInsert(): the point is not finite.");
+        return VK_FAIL(-1, kPDrawInspointSource,
+                       "PDraw::InspointInsert(): the point is not finite.");
     std::vector<Inspoint>& inspoints = deviceOutput(*this).inspoints;
     Inspoint& point = inspoints.emplace_back();
     point.id = id;
@@ -59,7 +60,7 @@ int PDraw::InspointDraw(HWND hwnd, int size) {
     DeviceOutput& out = deviceOutput(*this);
     HWND window = out.hwnd ? out.hwnd : hwnd;
     velkora::gdi::HDC dc = velkora::win::GetDC(window);
-    if (!dc) return VK_FAIL(-1, kSource, "PDraw::InspointDraw(): GetDC() failed.");
+    if (!dc) return VK_FAIL(-1, kPDrawInspointSource, "PDraw::InspointDraw(): GetDC() failed.");
     // The host's device context comes back afterwards, and so do the
     // window context's pen and brush.
     velkora::gdi::HDC hostDc = out.hdc;
@@ -83,8 +84,8 @@ int PDraw::InspointDraw(HWND hwnd, int size) {
 
 int PDraw::InspointCheck(const double pDCS[3], int size) const {
     if (!pDCS) {
-        VK_WARN(0, kSource, "PDraw::InspointCheck(): pDCS==NULL.");
-        return VK_FAIL(-1, kSource, "PDraw::InspointCheck(): NULL parameters.");
+        VK_WARN(0, kPDrawInspointSource, "PDraw::InspointCheck(): pDCS==NULL.");
+        return VK_FAIL(-1, kPDrawInspointSource, "PDraw::InspointCheck(): NULL parameters.");
     }
     const double s = size / 2;
     const Inspoint* best = nullptr;

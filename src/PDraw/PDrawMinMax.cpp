@@ -20,7 +20,7 @@ using velkora::draw::viewPipeline;
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawMinMax";
+constexpr const char* kPDrawMinMaxSource = "PDraw/PDrawMinMax";
 constexpr long kDimStyleMarginAtt = 1422;
 
 void addBox(DR_MINMAXPOINT* total, const DR_MINMAXPOINT& box) {
@@ -51,7 +51,7 @@ void store(AttRecord& att, const DR_MINMAXPOINTS& mm) {
 bool localHandle(long hobj, const char* function) {
     if (!velkora::draw::handleFits(function, hobj)) return false;
     if (hobj >= OBJIDBASE) return true;
-    VK_WARN(0, kSource, "PDraw::%s(): hobj<OBJIDBASE.", function);
+    VK_WARN(0, kPDrawMinMaxSource, "PDraw::%s(): hobj<OBJIDBASE.", function);
     return false;
 }
 
@@ -74,26 +74,28 @@ bool objectWorldCS(PDraw& draw, long hobj, Cgm_coordsystem cs) {
 } // namespace velkora::draw
 
 int PDraw::MinMaxReset(DR_MINMAXPOINT* mmp) const {
-    if (!mmp) return VK_FAIL(-1, kSource, "MinMaxReset mmp == NULL");
+    if (!mmp) return VK_FAIL(-1, kPDrawMinMaxSource, "MinMaxReset mmp == NULL");
     *mmp = DR_MINMAXPOINT{};
     return 0;
 }
 
 int PDraw::MinMaxPoint(DR_MINMAXPOINT* mmp, const double p[3]) const {
     if (!mmp || !p)
-        return VK_FAIL(-1, kSource, "PDraw::MinMaxPoint mmp == %p || p == %p",
+        return VK_FAIL(-1, kPDrawMinMaxSource, "PDraw::MinMaxPoint mmp == %p || p == %p",
                        static_cast<void*>(mmp), static_cast<const void*>(p));
     if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
-        return VK_WARN(-1, kSource, "PDraw::MinMaxPoint(): the point is not finite; left out.");
+        return VK_WARN(-1, kPDrawMinMaxSource,
+                       "PDraw::MinMaxPoint(): the point is not finite; left out.");
     addToBox(*mmp, p);
     return 0;
 }
 
 int PDraw::MinMaxSetECSCube(long hobj, const double dim[3]) {
     const bool handleOk = localHandle(hobj, "MinMaxSetECSCube");
-    if (!dim) VK_WARN(0, kSource, "PDraw::MinMaxSetECSCube(): dim==NULL.");
+    if (!dim) VK_WARN(0, kPDrawMinMaxSource, "PDraw::MinMaxSetECSCube(): dim==NULL.");
     if (!handleOk || !dim)
-        return VK_FAIL(-1, kSource, "PDraw::MinMaxSetECSCube(): NULL or wrong parameters.");
+        return VK_FAIL(-1, kPDrawMinMaxSource,
+                       "PDraw::MinMaxSetECSCube(): NULL or wrong parameters.");
     DR_MINMAXPOINTS mm;
     const double low[3] = {-dim[0] / 2, -dim[1] / 2, -dim[2] / 2};
     const double high[3] = {dim[0] / 2, dim[1] / 2, dim[2] / 2};
@@ -114,7 +116,8 @@ int PDraw::MinMaxSetECSTube(long hobj, double length, double radius) {
 
 int PDraw::MinMaxSetECSPolygon(long hobj) {
     if (!localHandle(hobj, "MinMaxSetECSPolygon"))
-        return VK_FAIL(-1, kSource, "PDraw::MinMaxSetECSPolygon(): NULL or wrong parameters.");
+        return VK_FAIL(-1, kPDrawMinMaxSource,
+                       "PDraw::MinMaxSetECSPolygon(): NULL or wrong parameters.");
     // The points are pairs of doubles in the object's plane (z = 0); a
     // polygon without points keeps an invalid box.
     int size = 0;
@@ -132,7 +135,8 @@ int PDraw::MinMaxSetECSDimLine_v2(long hobj) {
     double p1[3], p2[3];
     if (!localHandle(hobj, "MinMaxSetECSDimLine_v2") || GetPointAtt(hobj, DRATT_DIMP1, p1) != 1 ||
         GetPointAtt(hobj, DRATT_DIMP2, p2) != 1)
-        return VK_FAIL(-1, kSource, "PDraw::MinMaxSetECSDimLine_v2(): NULL or wrong parameters.");
+        return VK_FAIL(-1, kPDrawMinMaxSource,
+                       "PDraw::MinMaxSetECSDimLine_v2(): NULL or wrong parameters.");
     const long style = GetIntAtt(hobj, DRATT_DIMSTYLE);
     const double margin =
         style > DR_LOCAL_OBJID_MAX ? 10 * GetDoubleAtt(style, kDimStyleMarginAtt) : 0;
@@ -147,10 +151,10 @@ int PDraw::MinMaxSetECSDimLine_v2(long hobj) {
 }
 
 int PDraw::MinMaxECStoWCS(DR_MINMAXPOINTS* mmps, const double cs[4][4]) const {
-    if (!mmps) return VK_FAIL(-19001, kSource, "PDraw::MinMaxECStoWCS mmp == NULL");
+    if (!mmps) return VK_FAIL(-19001, kPDrawMinMaxSource, "PDraw::MinMaxECStoWCS mmp == NULL");
     if (!mmps->ECS.fIsValid)
-        return VK_FAIL(-19002, kSource, "PDraw::MinMaxECStoWCS ! mmp->ECS.fIsValid");
-    if (!cs) return VK_FAIL(-19003, kSource, "PDraw::MinMaxECStoWCS pos == NULL");
+        return VK_FAIL(-19002, kPDrawMinMaxSource, "PDraw::MinMaxECStoWCS ! mmp->ECS.fIsValid");
+    if (!cs) return VK_FAIL(-19003, kPDrawMinMaxSource, "PDraw::MinMaxECStoWCS pos == NULL");
     mmps->WCS = mappedCorners(
         mmps->ECS, [&](const double p[3], double q[3]) { gm_point_trans_from_cs(p, cs, q); });
     mmps->VPCS = mmps->DCS = DR_MINMAXPOINT{};
@@ -158,12 +162,12 @@ int PDraw::MinMaxECStoWCS(DR_MINMAXPOINTS* mmps, const double cs[4][4]) const {
 }
 
 int PDraw::MinMaxWCStoVPCS(DR_MINMAXPOINTS* mmps) const {
-    if (!mmps) return VK_FAIL(-19101, kSource, "PDraw::MinMaxECStoWCS mmps == NULL");
+    if (!mmps) return VK_FAIL(-19101, kPDrawMinMaxSource, "PDraw::MinMaxECStoWCS mmps == NULL");
     if (!mmps->WCS.fIsValid)
-        return VK_FAIL(-19102, kSource, "PDraw::MinMaxECStoWCS ! mmps->WCS.fIsValid");
+        return VK_FAIL(-19102, kPDrawMinMaxSource, "PDraw::MinMaxECStoWCS ! mmps->WCS.fIsValid");
     const velkora::draw::DrawView& view = viewPipeline(*this).view;
     if (!view.fVpGiven)
-        return VK_FAIL(-19103, kSource, "PDraw::MinMaxECStoWCS ! this->View.fVpGiven");
+        return VK_FAIL(-19103, kPDrawMinMaxSource, "PDraw::MinMaxECStoWCS ! this->View.fVpGiven");
     mmps->VPCS = mappedCorners(mmps->WCS, [&](const double p[3], double q[3]) {
         gm_point_trans_from_cs(p, view.wcsToVpcs, q);
     });
@@ -172,12 +176,12 @@ int PDraw::MinMaxWCStoVPCS(DR_MINMAXPOINTS* mmps) const {
 }
 
 int PDraw::MinMaxVPCStoDCS(DR_MINMAXPOINTS* mmps) const {
-    if (!mmps) return VK_FAIL(-19201, kSource, "PDraw::MinMaxECStoWCS mmps == NULL");
+    if (!mmps) return VK_FAIL(-19201, kPDrawMinMaxSource, "PDraw::MinMaxECStoWCS mmps == NULL");
     if (!mmps->VPCS.fIsValid)
-        return VK_FAIL(-19202, kSource, "PDraw::MinMaxECStoWCS ! mmps->VPCS.fIsValid");
+        return VK_FAIL(-19202, kPDrawMinMaxSource, "PDraw::MinMaxECStoWCS ! mmps->VPCS.fIsValid");
     const velkora::draw::DrawView& view = viewPipeline(*this).view;
     if (!view.fDevGiven)
-        return VK_FAIL(-19203, kSource, "PDraw::MinMaxECStoWCS ! this->View.fDevGiven");
+        return VK_FAIL(-19203, kPDrawMinMaxSource, "PDraw::MinMaxECStoWCS ! this->View.fDevGiven");
     // VPCS -> DCS only scales, shifts and flips y: two corners suffice.
     DR_MINMAXPOINT box;
     double q[3];
@@ -221,7 +225,7 @@ int PDraw::MinMaxUpdateAllObjects(bool wcs, DR_MINMAXPOINT* totWCS, bool vpcs,
         // An object whose box holds a number that is not finite (its size
         // or its system) has no place in any total: it is left out.
         if (!finiteBox(mm.ECS) || !finiteBox(mm.WCS) || !finiteBox(mm.VPCS) || !finiteBox(mm.DCS)) {
-            VK_WARN(0, kSource,
+            VK_WARN(0, kPDrawMinMaxSource,
                     "PDraw::MinMaxUpdateAllObjects(): hobj== %i has extents that are not "
                     "finite; left out.",
                     record.handle);

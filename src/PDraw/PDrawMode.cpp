@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawMode";
+constexpr const char* kPDrawModeSource = "PDraw/PDrawMode";
 
 } // namespace
 
@@ -65,10 +65,10 @@ void ecsToDcs(PDraw& draw, const double p[3], double out[3]) {
 } // namespace velkora::draw
 
 int PDraw::SetViewpoint(const double EyeCenter[3], const double EyeDir[3], const double Up[3]) {
-    if (!EyeCenter) VK_WARN(0, kSource, "PDraw::SetViewpoint(): _EyeCenter==NULL.");
-    if (!EyeDir) VK_WARN(0, kSource, "PDraw::SetViewpoint(): _EyeDir==NULL.");
+    if (!EyeCenter) VK_WARN(0, kPDrawModeSource, "PDraw::SetViewpoint(): _EyeCenter==NULL.");
+    if (!EyeDir) VK_WARN(0, kPDrawModeSource, "PDraw::SetViewpoint(): _EyeDir==NULL.");
     if (!EyeCenter || !EyeDir)
-        return VK_FAIL(-1, kSource, "PDraw::SetViewpoint(): NULL parameters.");
+        return VK_FAIL(-1, kPDrawModeSource, "PDraw::SetViewpoint(): NULL parameters.");
     // The eye record settles a missing, zero or parallel direction; the
     // view keeps the directions it actually uses. An eye system without
     // inverse (a centre that is no finite point) leaves the view as it was.
@@ -77,7 +77,8 @@ int PDraw::SetViewpoint(const double EyeCenter[3], const double EyeDir[3], const
     gm_cs_set_origo(eye.cs, EyeCenter);
     Cgm_coordsystem toEye;
     if (gm_cs_inverse(eye.cs, toEye) != GM_OK)
-        return VK_FAIL(-1, kSource, "PDraw::SetViewpoint(): the eye system has no inverse.");
+        return VK_FAIL(-1, kPDrawModeSource,
+                       "PDraw::SetViewpoint(): the eye system has no inverse.");
     velkora::draw::DrawView& v = velkora::draw::viewPipeline(*this).view;
     v.eye = eye;
     gm_cs_copy(v.wcsToVpcs, toEye);
@@ -91,11 +92,12 @@ int PDraw::SetViewpoint(const double EyeCenter[3], const double EyeDir[3], const
 
 int PDraw::MoveEyeCenter(const double dp[3]) {
     if (!dp) {
-        VK_WARN(0, kSource, "PDraw::MoveEyeCenter(): dp==NULL.");
-        return VK_FAIL(-1, kSource, "PDraw::MoveEyeCenter(): NULL parameters.");
+        VK_WARN(0, kPDrawModeSource, "PDraw::MoveEyeCenter(): dp==NULL.");
+        return VK_FAIL(-1, kPDrawModeSource, "PDraw::MoveEyeCenter(): NULL parameters.");
     }
     velkora::draw::DrawView& v = velkora::draw::viewPipeline(*this).view;
-    if (!v.fVpGiven) return VK_FAIL(-1, kSource, "PDraw::MoveEyeCenter ! this->View.fVpGiven");
+    if (!v.fVpGiven)
+        return VK_FAIL(-1, kPDrawModeSource, "PDraw::MoveEyeCenter ! this->View.fVpGiven");
     // Along the screen's unit axes (the eye system's x and y), so that a
     // move keeps its length and stays in the screen plane whatever up was.
     double side[3], screenUp[3], centre[3];
@@ -111,7 +113,7 @@ int PDraw::MoveEyeCenter(const double dp[3]) {
 
 int PDraw::SetPerspectiveView(double eyeDistance, double second) {
     if (!(eyeDistance > 0) || !std::isfinite(eyeDistance))
-        return VK_FAIL(-1, kSource,
+        return VK_FAIL(-1, kPDrawModeSource,
                        "PDraw::SetPerspectiveView(): the eye distance is not a finite number "
                        "above 0.");
     velkora::draw::DrawView& v = velkora::draw::viewPipeline(*this).view;
@@ -133,13 +135,16 @@ int PDraw::SetOrthoView() {
 
 int PDraw::SetDevice(const double DevMin[3], const double DevMax[3], double XYRatio) {
     if (!DevMin || !DevMax || XYRatio <= 0)
-        VK_WARN(0, kSource, "PDraw::SetDevice DevMin == NULL || DevMax == NULL || XYRatio <= 0");
+        VK_WARN(0, kPDrawModeSource,
+                "PDraw::SetDevice DevMin == NULL || DevMax == NULL || XYRatio <= 0");
     if (!DevMin || !DevMax) return -1;
     for (int k = 0; k < 3; ++k)
         if (!std::isfinite(DevMin[k]) || !std::isfinite(DevMax[k]))
-            return VK_FAIL(-1, kSource, "PDraw::SetDevice(): a corner is not a finite point.");
+            return VK_FAIL(-1, kPDrawModeSource,
+                           "PDraw::SetDevice(): a corner is not a finite point.");
     if (DevMin[0] >= DevMax[0] || DevMin[1] >= DevMax[1])
-        VK_WARN(0, kSource, "PDraw::SetDevice DevMin[X] >= DevMax[X] || DevMin[Y] >= DevMax[Y]");
+        VK_WARN(0, kPDrawModeSource,
+                "PDraw::SetDevice DevMin[X] >= DevMax[X] || DevMin[Y] >= DevMax[Y]");
     velkora::draw::DrawView& v = velkora::draw::viewPipeline(*this).view;
     v.fDevGiven = true;
     gm_point_copy(v.DevMin, DevMin);
@@ -151,8 +156,8 @@ int PDraw::SetDevice(const double DevMin[3], const double DevMax[3], double XYRa
 
 int PDraw::SetScale(double ScaleDW) {
     if (!std::isfinite(ScaleDW))
-        return VK_FAIL(-1, kSource, "PDraw::SetScale ScaleDW is not a finite number.");
-    if (ScaleDW <= 1e-10) VK_WARN(0, kSource, "PDraw::SetScale ScaleDW <= 1e-10");
+        return VK_FAIL(-1, kPDrawModeSource, "PDraw::SetScale ScaleDW is not a finite number.");
+    if (ScaleDW <= 1e-10) VK_WARN(0, kPDrawModeSource, "PDraw::SetScale ScaleDW <= 1e-10");
     velkora::draw::DrawView& v = velkora::draw::viewPipeline(*this).view;
     v.fScaleGiven = true;
     v.ScaleDW = ScaleDW;
@@ -162,7 +167,7 @@ int PDraw::SetScale(double ScaleDW) {
 
 int PDraw::SetClipping(bool on, const double Min[3], const double Max[3]) {
     if (on && (!Min || !Max)) {
-        VK_WARN(0, kSource, "PDraw::SetClipping Min == 0 || Max == 0");
+        VK_WARN(0, kPDrawModeSource, "PDraw::SetClipping Min == 0 || Max == 0");
         return -1;
     }
     velkora::draw::ViewPipeline& pipeline = velkora::draw::viewPipeline(*this);
@@ -177,10 +182,10 @@ int PDraw::SetClipping(bool on, const double Min[3], const double Max[3]) {
 int PDraw::ZoomWindow(HWND hwnd, const velkora::gdi::RECT& r) {
     const velkora::draw::DrawView& v = velkora::draw::viewPipeline(*this).view;
     if (!v.fDevGiven || !v.fScaleGiven || !v.fVpGiven || v.ScaleDW <= 1e-10)
-        return VK_FAIL(-1, kSource, "PDraw::ZoomWindow(): the view is not set.");
+        return VK_FAIL(-1, kPDrawModeSource, "PDraw::ZoomWindow(): the view is not set.");
     velkora::gdi::RECT client;
     if (!velkora::win::GetClientRect(hwnd, &client))
-        return VK_FAIL(-1, kSource, "PDraw::ZoomWindow(): hwnd==NULL.");
+        return VK_FAIL(-1, kPDrawModeSource, "PDraw::ZoomWindow(): hwnd==NULL.");
     // In 64 bits: sums and differences of any two 32-bit coordinates fit.
     const auto span = [](int64_t a, int64_t b) {
         return static_cast<double>(b > a ? b - a : a - b);
@@ -189,7 +194,8 @@ int PDraw::ZoomWindow(HWND hwnd, const velkora::gdi::RECT& r) {
     const double w = span(r.left, r.right), h = span(r.top, r.bottom);
     const double wc = span(client.left, client.right), hc = span(client.top, client.bottom);
     if (w == 0 || h == 0 || wc == 0 || hc == 0)
-        return VK_FAIL(-1, kSource, "PDraw::ZoomWindow(): empty zoom rectangle or client area.");
+        return VK_FAIL(-1, kPDrawModeSource,
+                       "PDraw::ZoomWindow(): empty zoom rectangle or client area.");
     const auto dx =
         static_cast<double>(middle(r.left, r.right) - middle(client.left, client.right));
     const auto dy =

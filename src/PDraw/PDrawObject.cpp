@@ -2,6 +2,7 @@
 #include "PDraw/Handles.h"
 #include "PDraw/ObjectStore.h"
 #include "PDraw/ProjectObjects.h"
+#include "PDraw/ReportSources.h"
 #include "PLib/Report.h"
 #include "velkora/PDraw.h"
 #include "velkora/PMemoryTrack.h"
@@ -16,8 +17,6 @@ using velkora::draw::ObjectStore;
 using velkora::draw::objectStore;
 
 namespace {
-
-constexpr const char* kSource = "PDraw/PDrawObject";
 
 int indexOf(long hobj) {
     return static_cast<int>(hobj - OBJIDBASE);
@@ -61,8 +60,8 @@ long PDraw::CreateObj() {
     ObjectStore& store = objectStore(*this);
     const long handle = OBJIDBASE + static_cast<long>(store.objects.size());
     if (handle > DR_LOCAL_OBJID_MAX)
-        return VK_FAIL(-1, kSource, "PDraw::CreateObj(): the object table is full: hobj== %li.",
-                       handle);
+        return VK_FAIL(-1, kPDrawObjectSource,
+                       "PDraw::CreateObj(): the object table is full: hobj== %li.", handle);
     ObjectRecord& record = store.objects.emplace_back();
     record.handle = static_cast<int32_t>(handle);
     record.inUse = true;
@@ -77,7 +76,7 @@ int PDraw::DeleteObj(long hobj) {
     ObjectStore& store = objectStore(*this);
     ObjectRecord* record = store.object(hobj);
     if (!record)
-        return VK_FAIL(-1, kSource,
+        return VK_FAIL(-1, kPDrawObjectSource,
                        "PDraw::DeleteObj(): hobj too big or too small: hobj== %i, i==%i.",
                        static_cast<int>(hobj), indexOf(hobj));
     if (!record->inUse) return 1;
@@ -98,9 +97,10 @@ long* PDraw::GetObjList(int* n) const {
     const std::vector<ObjectRecord>& objects = objectStore(*this).objects;
     if (objects.empty()) return nullptr;
     const size_t bytes = objects.size() * sizeof(long);
-    auto* list = static_cast<long*>(MT_Alloc(static_cast<unsigned>(bytes), kSource, __LINE__));
+    auto* list =
+        static_cast<long*>(MT_Alloc(static_cast<unsigned>(bytes), kPDrawObjectSource, __LINE__));
     if (!list) {
-        VK_REPORT(velkora::Severity::Error, kSource,
+        VK_REPORT(velkora::Severity::Error, kPDrawObjectSource,
                   "PDraw::GetObjList(): Could not allocate memory %i bytes for v",
                   static_cast<int>(bytes));
         return nullptr;
@@ -113,30 +113,32 @@ long* PDraw::GetObjList(int* n) const {
 }
 
 int PDraw::ReleaseObjList(long* list) const {
-    MT_Free(list, kSource, __LINE__);
+    MT_Free(list, kPDrawObjectSource, __LINE__);
     return 0;
 }
 
 int PDraw::SetAtt(long hobj, long attid, const void* data, int size) {
     if (!handleFits("SetAtt", hobj, attid)) return DR_ERR_HOBJ;
     if (hobj > DR_LOCAL_OBJID_MAX)
-        return VK_FAIL(-1011, kSource, "PDraw: %s : hatt = %i", "Dr_SetAtt",
+        return VK_FAIL(-1011, kPDrawObjectSource, "PDraw: %s : hatt = %i", "Dr_SetAtt",
                        static_cast<int>(attid));
-    if (!data) return VK_FAIL(DR_ERR_NODATA, kSource, "PDraw::SetAtt(): data=NULL. ");
+    if (!data) return VK_FAIL(DR_ERR_NODATA, kPDrawObjectSource, "PDraw::SetAtt(): data=NULL. ");
     ObjectStore& store = objectStore(*this);
     ObjectRecord* record = store.object(hobj);
     if (!record)
-        return VK_FAIL(DR_ERR_HOBJ, kSource, "PDraw::SetAtt(): hobj wrong? hobj== %i, i==%i.",
-                       static_cast<int>(hobj), indexOf(hobj));
+        return VK_FAIL(DR_ERR_HOBJ, kPDrawObjectSource,
+                       "PDraw::SetAtt(): hobj wrong? hobj== %i, i==%i.", static_cast<int>(hobj),
+                       indexOf(hobj));
     if (!record->inUse) return DR_ERR_DELETED;
     if (size < 1)
-        return VK_FAIL(DR_ERR_NODATA, kSource, "PDraw::SetAtt(): size < 1: size== %i.", size);
+        return VK_FAIL(DR_ERR_NODATA, kPDrawObjectSource, "PDraw::SetAtt(): size < 1: size== %i.",
+                       size);
     AttRecord* att = record->find(attid);
     if (!att || att->capacity < size) {
         // Fresh space first, so that a failure leaves the attribute as it was.
         char* space = store.data.allocate(size);
         if (!space)
-            return VK_FAIL(DR_ERR_NOMEMORY, kSource,
+            return VK_FAIL(DR_ERR_NOMEMORY, kPDrawObjectSource,
                            "PDraw::SetAtt(): Could not allocate memory %i bytes.", size);
         if (!att) {
             // Objects carry a handful of attributes: one allocation for them.
@@ -157,13 +159,13 @@ void* PDraw::GetAtt(long hobj, long attid, int* size) const {
     if (size) *size = 0;
     if (!handleFits("GetAtt", hobj, attid)) return nullptr;
     if (hobj > DR_LOCAL_OBJID_MAX) {
-        VK_REPORT(velkora::Severity::Error, kSource, "PDraw: %s : hatt = %i", "this->GetAtt()",
-                  static_cast<int>(attid));
+        VK_REPORT(velkora::Severity::Error, kPDrawObjectSource, "PDraw: %s : hatt = %i",
+                  "this->GetAtt()", static_cast<int>(attid));
         return nullptr;
     }
     const ObjectRecord* record = objectStore(*this).object(hobj);
     if (!record) {
-        VK_REPORT(velkora::Severity::Error, kSource,
+        VK_REPORT(velkora::Severity::Error, kPDrawObjectSource,
                   "PDraw::GetAtt(): hobj too big or too small: hobj== %i, i==%i.",
                   static_cast<int>(hobj), indexOf(hobj));
         return nullptr;
@@ -184,8 +186,9 @@ int PDraw::DeleteAtt(long hobj, long attid) {
     ObjectStore& store = objectStore(*this);
     ObjectRecord* record = store.object(hobj);
     if (!record)
-        return VK_WARN(DR_ERR_HOBJ, kSource, "PDraw::DeleteAtt(): hobj wrong?: hobj== %i, i==%i.",
-                       static_cast<int>(hobj), indexOf(hobj));
+        return VK_WARN(DR_ERR_HOBJ, kPDrawObjectSource,
+                       "PDraw::DeleteAtt(): hobj wrong?: hobj== %i, i==%i.", static_cast<int>(hobj),
+                       indexOf(hobj));
     if (!record->inUse) return DR_ERR_DELETED;
     auto& atts = record->attributes;
     for (auto it = atts.begin(); it != atts.end(); ++it)
@@ -199,26 +202,27 @@ int PDraw::DeleteAtt(long hobj, long attid) {
 
 int PDraw::SetAtt(long hobj, int attid, short type, const void* data) {
     if (!handleFits("SetAtt", hobj)) return DR_ERR_HOBJ;
-    if (hobj < OBJIDBASE) VK_WARN(0, kSource, "PDraw::SetAtt(): hobj<OBJIDBASE");
+    if (hobj < OBJIDBASE) VK_WARN(0, kPDrawObjectSource, "PDraw::SetAtt(): hobj<OBJIDBASE");
     if (hobj <= DR_LOCAL_OBJID_MAX)
-        return VK_FAIL(-1012, kSource, "PDraw: %s : hatt = %i", "Dr_SetAtt()", attid);
+        return VK_FAIL(-1012, kPDrawObjectSource, "PDraw: %s : hatt = %i", "Dr_SetAtt()", attid);
     const int hPrj = velkora::draw::openedProject(*this);
     if (hPrj < 0) return hPrj;
     if (Proj_SetAtt(hPrj, static_cast<int>(hobj), attid, type, data) != 0)
-        return VK_FAIL(-1, kSource, "Cannot set PDraw object attribute.");
+        return VK_FAIL(-1, kPDrawObjectSource, "Cannot set PDraw object attribute.");
     return 0;
 }
 
 void* PDraw::GetAtt(long hobj, int attid, short* type, void* buffer, int size) const {
     if (!handleFits("GetAtt", hobj)) return nullptr;
-    if (hobj < OBJIDBASE) VK_WARN(0, kSource, "PDraw::GetAtt(): hobj<OBJIDBASE");
+    if (hobj < OBJIDBASE) VK_WARN(0, kPDrawObjectSource, "PDraw::GetAtt(): hobj<OBJIDBASE");
     if (hobj > DR_LOCAL_OBJID_MAX) {
         const int hPrj = velkora::draw::openedProject(*this);
         if (hPrj < 0) return nullptr;
         return Proj_GetAtt(hPrj, static_cast<int>(hobj), attid, type, buffer, size);
     }
     if (type) {
-        VK_REPORT(velkora::Severity::Error, kSource, "PDraw: %s : hatt = %i", "Dr_GetAtt()", attid);
+        VK_REPORT(velkora::Severity::Error, kPDrawObjectSource, "PDraw: %s : hatt = %i",
+                  "Dr_GetAtt()", attid);
         return nullptr;
     }
     return GetAtt(hobj, static_cast<long>(attid), nullptr);

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawPen";
+constexpr const char* kPDrawPenSource = "PDraw/PDrawPen";
 
 namespace gdi = velkora::gdi;
 using velkora::draw::DeviceOutput;
@@ -127,7 +127,7 @@ int Dr_DefSetFont(PDraw& draw, int font) {
         f.faceName = "Arial";
         break;
     default:
-        VK_WARN(0, kSource, "Dr_DefSetFont unknown pdraw.Font.iFont=%d", font);
+        VK_WARN(0, kPDrawPenSource, "Dr_DefSetFont unknown pdraw.Font.iFont=%d", font);
         break;
     }
     f.fUseLineFont = choice.lineFont;
@@ -195,7 +195,7 @@ int PDraw::SetFunction_SetFont(DR_FP_SETFONT fp) {
 }
 
 int PDraw::SetFunction_CreateFont(DR_FP_CREATEFONT fp) {
-    if (!fp) VK_WARN(0, kSource, "PDraw::SetFunction_CreateFont(): fpCreateFont==NULL");
+    if (!fp) VK_WARN(0, kPDrawPenSource, "PDraw::SetFunction_CreateFont(): fpCreateFont==NULL");
     deviceOutput(*this).fpCreateFont = fp;
     return 0;
 }

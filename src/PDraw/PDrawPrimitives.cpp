@@ -1,6 +1,7 @@
 // The primitives: checked here, then handed to the back-end of the draw mode.
 #include "PDraw/Backend.h"
 #include "PDraw/FiniteCoordinates.h"
+#include "PDraw/ReportSources.h"
 #include "PLib/Report.h"
 
 #include <cmath>
@@ -11,17 +12,15 @@ using velkora::draw::finiteCoordinates;
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawPrim";
-
 // The back-end, or null after the warning of the calling primitive.
 Backend* backendOrWarn(PDraw& draw, const char* warning) {
     Backend* backend = backendOf(draw);
-    if (!backend) VK_WARN(0, kSource, "%s", warning);
+    if (!backend) VK_WARN(0, kPDrawPrimSource, "%s", warning);
     return backend;
 }
 
 int reportNull(const char* message, int code) {
-    return VK_FAIL(code, kSource, "%s", message);
+    return VK_FAIL(code, kPDrawPrimSource, "%s", message);
 }
 
 } // namespace
@@ -117,8 +116,8 @@ int PDraw::DrawPolygon(int n, DR_POINTLIST points) {
 }
 
 int PDraw::DrawFace(const double p1[3], const double p2[3]) {
-    if (!p1) VK_WARN(0, kSource, "PDraw::DrawFace():  p1==NULL.");
-    if (!p2) VK_WARN(0, kSource, "PDraw::DrawFace():  p2==NULL.");
+    if (!p1) VK_WARN(0, kPDrawPrimSource, "PDraw::DrawFace():  p1==NULL.");
+    if (!p2) VK_WARN(0, kPDrawPrimSource, "PDraw::DrawFace():  p2==NULL.");
     if (!p1 || !p2) return reportNull("PDraw::DrawFace():  NULL parameters in function call.", -1);
     // The plane of the rectangle: the two coordinates that differ most.
     const double dx = std::fabs(p2[0] - p1[0]), dy = std::fabs(p2[1] - p1[1]);
@@ -136,9 +135,9 @@ int PDraw::DrawFace(const double p1[3], const double p2[3]) {
 }
 
 int PDraw::DrawTriangle(const double p1[3], const double p2[3], const double p3[3]) {
-    if (!p1) VK_WARN(0, kSource, "PDraw::DrawTriangle():  p1==NULL.");
-    if (!p2) VK_WARN(0, kSource, "PDraw::DrawTriangle():  p2==NULL.");
-    if (!p3) VK_WARN(0, kSource, "PDraw::DrawTriangle():  p3==NULL.");
+    if (!p1) VK_WARN(0, kPDrawPrimSource, "PDraw::DrawTriangle():  p1==NULL.");
+    if (!p2) VK_WARN(0, kPDrawPrimSource, "PDraw::DrawTriangle():  p2==NULL.");
+    if (!p3) VK_WARN(0, kPDrawPrimSource, "PDraw::DrawTriangle():  p3==NULL.");
     if (!p1 || !p2 || !p3)
         return reportNull("DrawTriangle():  NULL parameters in function call.", 0);
     const double corners[3][3] = {
@@ -147,8 +146,8 @@ int PDraw::DrawTriangle(const double p1[3], const double p2[3], const double p3[
 }
 
 int PDraw::DrawCube(const double centre[3], const double size[3]) {
-    if (!centre) VK_WARN(0, kSource, "PDraw::DrawCube():  center==NULL.");
-    if (!size) VK_WARN(0, kSource, "PDraw::DrawCube():  size==NULL.");
+    if (!centre) VK_WARN(0, kPDrawPrimSource, "PDraw::DrawCube():  center==NULL.");
+    if (!size) VK_WARN(0, kPDrawPrimSource, "PDraw::DrawCube():  size==NULL.");
     if (!centre || !size)
         return reportNull("PDraw::DrawCube():  NULL parameters in function call.", 0);
     if (!finiteCoordinates(*this, "DrawCube", {centre, size})) return -1;
@@ -157,23 +156,23 @@ int PDraw::DrawCube(const double centre[3], const double size[3]) {
 }
 
 int PDraw::DrawRoundedCube(const double centre[3], const double size[3], double corner) {
-    if (!centre) VK_WARN(0, kSource, "PDraw::DrawRoundedCube():  center==NULL.");
-    if (!size) VK_WARN(0, kSource, "PDraw::DrawRoundedCube():  size==NULL.");
+    if (!centre) VK_WARN(0, kPDrawPrimSource, "PDraw::DrawRoundedCube():  center==NULL.");
+    if (!size) VK_WARN(0, kPDrawPrimSource, "PDraw::DrawRoundedCube():  size==NULL.");
     if (!centre || !size)
         return reportNull("PDraw::DrawRoundedCube():  NULL parameters in function call.", 0);
     if (!finiteCoordinates(*this, "DrawRoundedCube", {centre, size}, {corner})) return -1;
     if (corner <= 0) return DrawCube(centre, size);
     Backend* backend = backendOf(*this);
     if (!backend || backend->roundedCube(*this, centre, size, corner) == 1)
-        return VK_WARN(0, kSource,
+        return VK_WARN(0, kPDrawPrimSource,
                        "PDraw::DrawRoundedCube():  corner>0 and this->DrawMode==Unrecognized.");
     return 0;
 }
 
 int PDraw::DrawTube(const double centre[3], const double dir[3], double length, double radius,
                     bool edges) {
-    if (!centre) VK_WARN(0, kSource, "PDraw::DrawTube():  start==NULL.");
-    if (!dir) VK_WARN(0, kSource, "PDraw::DrawTube():  dir==NULL.");
+    if (!centre) VK_WARN(0, kPDrawPrimSource, "PDraw::DrawTube():  start==NULL.");
+    if (!dir) VK_WARN(0, kPDrawPrimSource, "PDraw::DrawTube():  dir==NULL.");
     if (!centre || !dir)
         return reportNull("PDraw::DrawTube():  NULL parameters in function call.", 0);
     if (!finiteCoordinates(*this, "DrawTube", {centre, dir}, {length, radius})) return -1;
@@ -183,8 +182,8 @@ int PDraw::DrawTube(const double centre[3], const double dir[3], double length, 
 
 int PDraw::DrawTubeArc(const double centre[3], const double dir[3], double length, double radius2,
                        double radius3, bool, double startDeg, double endDeg) {
-    if (!centre) VK_WARN(0, kSource, "PDraw::DrawTubeArc():  start==NULL.");
-    if (!dir) VK_WARN(0, kSource, "PDraw::DrawTubeArc():  dir==NULL.");
+    if (!centre) VK_WARN(0, kPDrawPrimSource, "PDraw::DrawTubeArc():  start==NULL.");
+    if (!dir) VK_WARN(0, kPDrawPrimSource, "PDraw::DrawTubeArc():  dir==NULL.");
     if (!centre || !dir)
         return reportNull("PDraw::DrawTubeArc():  NULL parameters in function call.", 0);
     if (!finiteCoordinates(*this, "DrawTubeArc", {centre, dir},
@@ -198,8 +197,8 @@ int PDraw::DrawTubeArc(const double centre[3], const double dir[3], double lengt
 
 int PDraw::DrawHalfTubeArc(const double centre[3], const double dir[3], double length,
                            double radius2, double radius3, bool, double startDeg, double endDeg) {
-    if (!centre) VK_WARN(0, kSource, "PDraw::DrawHalfTubeArc():  start==NULL.");
-    if (!dir) VK_WARN(0, kSource, "PDraw::DrawHalfTubeArc():  dir==NULL.");
+    if (!centre) VK_WARN(0, kPDrawPrimSource, "PDraw::DrawHalfTubeArc():  start==NULL.");
+    if (!dir) VK_WARN(0, kPDrawPrimSource, "PDraw::DrawHalfTubeArc():  dir==NULL.");
     if (!centre || !dir)
         return reportNull("PDraw::DrawHalfTubeArc():  NULL parameters in function call.", 0);
     if (!finiteCoordinates(*this, "DrawHalfTubeArc", {centre, dir},

@@ -9,7 +9,7 @@ namespace velkora::draw {
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawProjObject";
+constexpr const char* kPDrawProjObjectSource = "PDraw/PDrawProjObject";
 
 } // namespace
 
@@ -18,10 +18,12 @@ int CheckOrInit_PProj(const PDraw& draw) {
     if (hPrj != 0) return 0;
     int handle = 0;
     if (Proj_CreateDb(&handle, "PDraw.ddq", 0) != 0 || handle == 0)
-        return VK_FAIL(-1000, kSource, "PDraw: %s : hPrj = %i", "CheckOrInit_PProj", handle);
+        return VK_FAIL(-1000, kPDrawProjObjectSource, "PDraw: %s : hPrj = %i", "CheckOrInit_PProj",
+                       handle);
     if (Proj_CreatePage(handle, true, 0) < 0) {
         Proj_ReleaseDb(handle);
-        return VK_FAIL(-1010, kSource, "PDraw: %s : hPrj = %i", "CheckOrInit_PProj", handle);
+        return VK_FAIL(-1010, kPDrawProjObjectSource, "PDraw: %s : hPrj = %i", "CheckOrInit_PProj",
+                       handle);
     }
     hPrj = handle;
     return 0;
@@ -36,7 +38,9 @@ int createProjObj(PDraw& draw) {
     const int hPrj = openedProject(draw);
     if (hPrj < 0) return hPrj;
     const int part = Proj_CreatePart(hPrj, "PPA", -1, 0);
-    if (part < 0) return VK_FAIL(-1006, kSource, "PDraw: %s : hPrj = %i", "Dr_CreateObj", hPrj);
+    if (part < 0)
+        return VK_FAIL(-1006, kPDrawProjObjectSource, "PDraw: %s : hPrj = %i", "Dr_CreateObj",
+                       hPrj);
     return part;
 }
 
@@ -44,7 +48,8 @@ int deleteProjObj(PDraw& draw, int hobj) {
     const int hPrj = openedProject(draw);
     if (hPrj < 0) return hPrj;
     if (Proj_DeletePart(hPrj, hobj, false) != 0)
-        return VK_FAIL(-1007, kSource, "PDraw: %s : hObj = %i", "Dr_DeleteObj", hobj);
+        return VK_FAIL(-1007, kPDrawProjObjectSource, "PDraw: %s : hObj = %i", "Dr_DeleteObj",
+                       hobj);
     return 0;
 }
 
@@ -52,18 +57,22 @@ int deleteAllProjObj(PDraw& draw) {
     const int hPrj = openedProject(draw);
     if (hPrj < 0) return hPrj;
     if (Proj_DeletePage(hPrj, -1) != 0)
-        return VK_FAIL(-1007, kSource, "PDraw: %s : hObj = %i", "Dr_DeleteAllObj", hPrj);
+        return VK_FAIL(-1007, kPDrawProjObjectSource, "PDraw: %s : hObj = %i", "Dr_DeleteAllObj",
+                       hPrj);
     if (Proj_CreatePage(hPrj, true, 0) < 0)
-        return VK_FAIL(-1010, kSource, "PDraw: %s : hPrj = %i", "Dr_DeleteAllObj", hPrj);
+        return VK_FAIL(-1010, kPDrawProjObjectSource, "PDraw: %s : hPrj = %i", "Dr_DeleteAllObj",
+                       hPrj);
     return 0;
 }
 
 int getProjObjList(const PDraw& draw, Pvector<int, 32>* list) {
-    if (!list) return VK_WARN(-1, kSource, "PDraw::getProjObjList(): ObjList==NULL");
+    if (!list) return VK_WARN(-1, kPDrawProjObjectSource, "PDraw::getProjObjList(): ObjList==NULL");
     const int hPrj = openedProject(draw);
     if (hPrj < 0) return hPrj;
     const int n = Proj_GetParts(hPrj, list, -1);
-    if (n < 0) return VK_FAIL(-1009, kSource, "PDraw: %s : hPrj = %i", "Dr_GetObjList", hPrj);
+    if (n < 0)
+        return VK_FAIL(-1009, kPDrawProjObjectSource, "PDraw: %s : hPrj = %i", "Dr_GetObjList",
+                       hPrj);
     return n;
 }
 

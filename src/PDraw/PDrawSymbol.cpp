@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawSymbol";
+constexpr const char* kPDrawSymbolSource = "PDraw/PDrawSymbol";
 
 bool isNumberChar(char c) {
     return (c >= '0' && c <= '9') || c == '-';
@@ -37,11 +37,11 @@ bool sscand(const char*& st, double& value) {
 } // namespace
 
 int PDraw::DrawSymbolString(const double origo[3], const double dim[3], const char* st) {
-    if (!origo) VK_WARN(0, kSource, "PDraw::DrawSymbolString(): origo==NULL.");
-    if (!dim) VK_WARN(0, kSource, "PDraw::DrawSymbolString(): dim==NULL.");
-    if (!st) VK_WARN(0, kSource, "PDraw::DrawSymbolString(): st==NULL.");
+    if (!origo) VK_WARN(0, kPDrawSymbolSource, "PDraw::DrawSymbolString(): origo==NULL.");
+    if (!dim) VK_WARN(0, kPDrawSymbolSource, "PDraw::DrawSymbolString(): dim==NULL.");
+    if (!st) VK_WARN(0, kPDrawSymbolSource, "PDraw::DrawSymbolString(): st==NULL.");
     if (!origo || !dim || !st)
-        return VK_FAIL(-1, kSource, "PDraw::DrawSymbolString(): NULL parameters.");
+        return VK_FAIL(-1, kPDrawSymbolSource, "PDraw::DrawSymbolString(): NULL parameters.");
     if (!velkora::draw::finiteCoordinates(*this, "DrawSymbolString", {origo, dim})) return -1;
     const double hx = dim[0] / 2, hy = dim[1] / 2;
     double current[3] = {0, 0, 0};

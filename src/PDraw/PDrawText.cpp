@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawText";
+constexpr const char* kPDrawTextSource = "PDraw/PDrawText";
 
 velkora::draw::LineFontMetrics metricsOf(const DR_FONTSTATE& f) {
     return {f.lineHeightUnit, f.lineWidthUnit, f.lineSpacing};
@@ -60,11 +60,17 @@ int PDraw::UpdateLineFontDimensions(double height, double width, double spacing)
 
 int PDraw::DrawTextA(const double p[3], const char* text) {
     if (!text)
-        return (VK_REPORT(velkora::Severity::Error, kSource, "PDraw::DrawText(): text==NULL"), 0);
-    if (!p) return (VK_REPORT(velkora::Severity::Error, kSource, "PDraw::DrawText(): _p==NULL"), 0);
+        return (
+            VK_REPORT(velkora::Severity::Error, kPDrawTextSource, "PDraw::DrawText(): text==NULL"),
+            0);
+    if (!p)
+        return (
+            VK_REPORT(velkora::Severity::Error, kPDrawTextSource, "PDraw::DrawText(): _p==NULL"),
+            0);
     if (!velkora::draw::finiteCoordinates(*this, "DrawText", {p})) return -1;
     velkora::draw::Backend* backend = velkora::draw::backendOf(*this);
-    if (!backend) return VK_WARN(0, kSource, "PDraw::DrawText(): this->DrawMode == Unrecognized.");
+    if (!backend)
+        return VK_WARN(0, kPDrawTextSource, "PDraw::DrawText(): this->DrawMode == Unrecognized.");
     if (Font().fUseLineFont) return backend->lineFontText(*this, p, text);
     return backend->text(*this, p, text);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawTransform";
+constexpr const char* kPDrawTransformSource = "PDraw/PDrawTransform";
 constexpr size_t kStackWarnDepth = 50;
 
 // The stack of coordinate systems; its top is the current ECS.
@@ -22,7 +22,7 @@ std::vector<velkora::draw::CsMatrix>& stackOf(PDraw& draw) {
 int PDraw::PushCS() {
     auto& stack = stackOf(*this);
     if (stack.size() >= kStackWarnDepth)
-        VK_WARN(0, kSource, "PDraw::PushCS() this->csStack.size()>=50");
+        VK_WARN(0, kPDrawTransformSource, "PDraw::PushCS() this->csStack.size()>=50");
     velkora::draw::CsMatrix top;
     if (stack.empty())
         gm_cs_identity(top.m);
@@ -34,7 +34,7 @@ int PDraw::PushCS() {
 
 int PDraw::PopCS() {
     if (stackOf(*this).empty())
-        return VK_WARN(-1, kSource, "PDraw::PopCS() this->csStack.empty()==true");
+        return VK_WARN(-1, kPDrawTransformSource, "PDraw::PopCS() this->csStack.empty()==true");
     stackOf(*this).pop_back();
     return 0;
 }
@@ -42,7 +42,7 @@ int PDraw::PopCS() {
 Cgm_coordsystem& PDraw::TopCS() {
     velkora::draw::ViewPipeline& pipeline = velkora::draw::viewPipeline(*this);
     if (pipeline.csStack.empty()) {
-        VK_WARN(0, kSource, "PDraw::TopCS() this->csStack.empty()==true");
+        VK_WARN(0, kPDrawTransformSource, "PDraw::TopCS() this->csStack.empty()==true");
         gm_cs_identity(pipeline.emptyStackTop);
         return pipeline.emptyStackTop;
     }
@@ -51,23 +51,25 @@ Cgm_coordsystem& PDraw::TopCS() {
 
 int PDraw::LoadIdentityCS() {
     if (stackOf(*this).empty())
-        return VK_WARN(-1, kSource, "PDraw::LoadIdentityCS() this->csStack.empty()==true");
+        return VK_WARN(-1, kPDrawTransformSource,
+                       "PDraw::LoadIdentityCS() this->csStack.empty()==true");
     gm_cs_identity(stackOf(*this).back().m);
     return 0;
 }
 
 int PDraw::LoadCS(const double cs[4][4]) {
     if (stackOf(*this).empty())
-        return VK_WARN(-1, kSource, "PDraw::LoadCS() this->csStack.empty()==true");
-    if (!cs) return VK_WARN(-1, kSource, "PDraw::LoadCS(): cs==NULL");
+        return VK_WARN(-1, kPDrawTransformSource, "PDraw::LoadCS() this->csStack.empty()==true");
+    if (!cs) return VK_WARN(-1, kPDrawTransformSource, "PDraw::LoadCS(): cs==NULL");
     gm_cs_copy(stackOf(*this).back().m, cs);
     return 0;
 }
 
 int PDraw::MultiplyCS(const double M[4][4]) {
     if (stackOf(*this).empty())
-        return VK_WARN(-1, kSource, "PDraw::MultiplyCS() this->csStack.empty()==true");
-    if (!M) return VK_FAIL(-1, kSource, "PDraw::MultiplyCS(): M2==NULL");
+        return VK_WARN(-1, kPDrawTransformSource,
+                       "PDraw::MultiplyCS() this->csStack.empty()==true");
+    if (!M) return VK_FAIL(-1, kPDrawTransformSource, "PDraw::MultiplyCS(): M2==NULL");
     Cgm_coordsystem& top = stackOf(*this).back().m;
     gm_cs_multiply(top, M, top);
     return 0;
@@ -75,8 +77,9 @@ int PDraw::MultiplyCS(const double M[4][4]) {
 
 int PDraw::TranslateCS(const double p[3]) {
     if (stackOf(*this).empty())
-        return VK_WARN(-1, kSource, "PDraw::TranslateCS() this->csStack.empty()==true");
-    if (!p) return VK_WARN(-1, kSource, "PDraw::TranslateCS(): p==NULL");
+        return VK_WARN(-1, kPDrawTransformSource,
+                       "PDraw::TranslateCS() this->csStack.empty()==true");
+    if (!p) return VK_WARN(-1, kPDrawTransformSource, "PDraw::TranslateCS(): p==NULL");
     Cgm_coordsystem m;
     gm_cs_identity(m);
     gm_cs_set_origo(m, p);
@@ -85,7 +88,7 @@ int PDraw::TranslateCS(const double p[3]) {
 
 int PDraw::ScaleCS(double sx, double sy, double sz) {
     if (stackOf(*this).empty())
-        return VK_WARN(-1, kSource, "PDraw::ScaleCS() this->csStack.empty()==true");
+        return VK_WARN(-1, kPDrawTransformSource, "PDraw::ScaleCS() this->csStack.empty()==true");
     Cgm_coordsystem m;
     gm_cs_identity(m);
     m[0][0] = sx;
@@ -95,9 +98,9 @@ int PDraw::ScaleCS(double sx, double sy, double sz) {
 }
 
 int PDraw::AxelsCS(const double x[3], const double y[3], const double z[3]) {
-    if (!x) VK_WARN(0, kSource, "PDraw::AxelsCS(): x==NULL");
-    if (!y) VK_WARN(0, kSource, "PDraw::AxelsCS(): y==NULL");
-    if (!z) VK_WARN(0, kSource, "PDraw::AxelsCS(): z==NULL");
+    if (!x) VK_WARN(0, kPDrawTransformSource, "PDraw::AxelsCS(): x==NULL");
+    if (!y) VK_WARN(0, kPDrawTransformSource, "PDraw::AxelsCS(): y==NULL");
+    if (!z) VK_WARN(0, kPDrawTransformSource, "PDraw::AxelsCS(): z==NULL");
     if (!x || !y || !z) return -1;
     Cgm_coordsystem m;
     gm_cs_identity(m);
@@ -109,10 +112,10 @@ int PDraw::AxelsCS(const double x[3], const double y[3], const double z[3]) {
 
 int PDraw::InverseCS() {
     if (stackOf(*this).empty())
-        return VK_WARN(-1, kSource, "PDraw::InverseCS() this->csStack.empty()==true");
+        return VK_WARN(-1, kPDrawTransformSource, "PDraw::InverseCS() this->csStack.empty()==true");
     Cgm_coordsystem& top = stackOf(*this).back().m;
     if (gm_cs_inverse(top, top) != GM_OK)
-        return VK_FAIL(-1, kSource, "PDraw::InverseCS(): the system has no inverse.");
+        return VK_FAIL(-1, kPDrawTransformSource, "PDraw::InverseCS(): the system has no inverse.");
     return 0;
 }
 
@@ -139,7 +142,7 @@ Cgm_vector PDraw::GetFaceVector(int face) const {
 }
 
 DR_FACE PDraw::GetFace(const double v[3]) const {
-    if (!v) return VK_WARN(DR_FACE_NONE, kSource, "PDraw::GetFace(): v==NULL");
+    if (!v) return VK_WARN(DR_FACE_NONE, kPDrawTransformSource, "PDraw::GetFace(): v==NULL");
     double u[3];
     gm_vector_copy(u, v);
     if (gm_vector_normalize(u) != GM_OK) return DR_FACE_NONE;
@@ -156,9 +159,10 @@ DR_FACE PDraw::OppositeFace(DR_FACE f) const {
 }
 
 int PDraw::GetFaceDim(const double dim3D[3], int face, double resDim2D[3]) const {
-    if (!dim3D) VK_WARN(0, kSource, "PDraw::GetFaceDim(): dim3D==NULL.");
-    if (!resDim2D) VK_WARN(0, kSource, "PDraw::GetFaceDim(): resDim2D==NULL.");
-    if (!dim3D || !resDim2D) return VK_FAIL(-2, kSource, "PDraw::GetFaceDim(): NULL parameters.");
+    if (!dim3D) VK_WARN(0, kPDrawTransformSource, "PDraw::GetFaceDim(): dim3D==NULL.");
+    if (!resDim2D) VK_WARN(0, kPDrawTransformSource, "PDraw::GetFaceDim(): resDim2D==NULL.");
+    if (!dim3D || !resDim2D)
+        return VK_FAIL(-2, kPDrawTransformSource, "PDraw::GetFaceDim(): NULL parameters.");
     const int f = faceOfCode(face);
     if (f == 0) return -1;
     // The two sizes spanning the face, in the order of the face's axes.
@@ -172,8 +176,8 @@ int PDraw::GetFaceDim(const double dim3D[3], int face, double resDim2D[3]) const
 int PDraw::GetFaceCS(int face, const double dimECS[3], double offset, double cs[4][4],
                      double dim2D[3]) const {
     if (!dimECS) {
-        VK_WARN(0, kSource, "PDraw::GetFaceCS(): dimECS==NULL.");
-        return VK_FAIL(-1, kSource, "PDraw::GetFaceCS(): NULL parameters.");
+        VK_WARN(0, kPDrawTransformSource, "PDraw::GetFaceCS(): dimECS==NULL.");
+        return VK_FAIL(-1, kPDrawTransformSource, "PDraw::GetFaceCS(): NULL parameters.");
     }
     if (face < DR_FACE_XPOS || face > DR_FACE_ZNEG) return -1;
     const int normalAxis = (face - 1) / 2;

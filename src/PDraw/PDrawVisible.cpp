@@ -14,7 +14,7 @@ using velkora::draw::visibilityModel;
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawVisible";
+constexpr const char* kPDrawVisibleSource = "PDraw/PDrawVisible";
 constexpr int kCheckFailed = -1;
 
 bool isBoxType(int type) {
@@ -35,14 +35,14 @@ long objectOfPart(PDraw& draw, int hPart) {
 // hides nothing and is left out.
 void addObjectToModel(PDraw& draw, Cgm_model& model, long hobj) {
     if (hobj < OBJIDBASE) {
-        VK_WARN(0, kSource, "AddObjectToModel(): hObj<OBJIDBASE");
+        VK_WARN(0, kPDrawVisibleSource, "AddObjectToModel(): hObj<OBJIDBASE");
         return;
     }
     if (!isBoxType(draw.GetIntAtt(hobj, DRATT_PRIMTYPE))) return;
     Cgm_coordsystem cs;
     double size[3];
     if (draw.GetCSAtt(hobj, DRATT_ECS, cs) != 1 || draw.GetPointAtt(hobj, DRATT_DIM, size) != 1) {
-        VK_WARN(0, kSource, "AddObjectToModel(): NULL parameters.");
+        VK_WARN(0, kPDrawVisibleSource, "AddObjectToModel(): NULL parameters.");
         return;
     }
     if (const long parent = draw.GetIntAtt(hobj, DRATT_PARENT); parent != 0) {
@@ -61,7 +61,8 @@ void addObjectToModel(PDraw& draw, Cgm_model& model, long hobj) {
     Cgm_node node;
     if (gm_box(&node, origin, axes[0], axes[2], len[0], len[1], len[2]) != GM_OK) return;
     if (gm_model_append_node(&model, &node) != GM_OK)
-        VK_WARN(0, kSource, "AddObjectToModel(): hobj== %li is not finite; left out.", hobj);
+        VK_WARN(0, kPDrawVisibleSource, "AddObjectToModel(): hobj== %li is not finite; left out.",
+                hobj);
 }
 
 // The comparison of one line with the boxes: 2 when hidden whole.
@@ -71,18 +72,18 @@ int checkWithStaticModel(const PDraw& draw, const double p1[3], const double p2[
     Cgm_model line;
     Cgm_node node;
     if (gm_line(&node, p1, p2) != GM_OK || gm_model_append_node(&line, &node) != GM_OK)
-        return VK_FAIL(kCheckFailed, kSource,
+        return VK_FAIL(kCheckFailed, kPDrawVisibleSource,
                        "PDraw:CheckWithStaticModel() : the line is not finite.");
     const Cgm_hideoptions options{GM_LTYPE_HIDDEN, GM_HIDE_NOT_SELF, 1.0, 10.0};
     Cgm_edgepic picture;
     if (gm_edgepic_hide_init(&line, &eye, &options, &picture) != GM_OK)
-        return VK_FAIL(kCheckFailed, kSource,
+        return VK_FAIL(kCheckFailed, kPDrawVisibleSource,
                        "PDraw:CheckWithStaticModel() : gm_edgepic_hide_init() failed");
     // The shadow of the boxes serves every check for the same eye.
     if (!v.shadowMade || std::memcmp(&v.shadowEye, &eye, sizeof v.shadowEye) != 0) {
         if (gm_model_create_shadow(&v.model, &eye, GM_SHADOW_SOLIDS_ONLY, &v.shadow) != GM_OK ||
             gm_edgepic_hide_init_shadow(&v.shadow) != GM_OK)
-            return VK_FAIL(kCheckFailed, kSource,
+            return VK_FAIL(kCheckFailed, kPDrawVisibleSource,
                            "PDraw:CheckWithStaticModel() : gm_model_create_shadow() failed");
         v.shadowMade = true;
         v.shadowEye = eye;
@@ -118,8 +119,9 @@ int PDraw::ReleaseVisibilityCheck() {
 
 int PDraw::GetWCSPointVisibility(const double p[3]) const {
     if (!p) {
-        VK_WARN(0, kSource, "PDraw::GetWCSPointVisibility(): snappoint_wcs==NULL.");
-        return VK_FAIL(kCheckFailed, kSource, "PDraw::GetWCSPointVisibility(): NULL parameters.");
+        VK_WARN(0, kPDrawVisibleSource, "PDraw::GetWCSPointVisibility(): snappoint_wcs==NULL.");
+        return VK_FAIL(kCheckFailed, kPDrawVisibleSource,
+                       "PDraw::GetWCSPointVisibility(): NULL parameters.");
     }
     // A point is checked as a short line going away from the viewer (the
     // eye direction is a unit vector).
@@ -131,9 +133,12 @@ int PDraw::GetWCSPointVisibility(const double p[3]) const {
 }
 
 int PDraw::GetWCSLineVisibility(const double p1[3], const double p2[3]) const {
-    if (!p1) VK_WARN(0, kSource, "PDraw::GetWCSLineVisibility(): snappoint_wcs1==NULL.");
-    if (!p2) VK_WARN(0, kSource, "PDraw::GetWCSLineVisibility(): snappoint_wcs2==NULL.");
+    if (!p1)
+        VK_WARN(0, kPDrawVisibleSource, "PDraw::GetWCSLineVisibility(): snappoint_wcs1==NULL.");
+    if (!p2)
+        VK_WARN(0, kPDrawVisibleSource, "PDraw::GetWCSLineVisibility(): snappoint_wcs2==NULL.");
     if (!p1 || !p2)
-        return VK_FAIL(kCheckFailed, kSource, "PDraw::GetWCSLineVisibility(): NULL parameters.");
+        return VK_FAIL(kCheckFailed, kPDrawVisibleSource,
+                       "PDraw::GetWCSLineVisibility(): NULL parameters.");
     return checkWithStaticModel(*this, p1, p2);
 }

@@ -79,13 +79,13 @@ constexpr int kPartCasing = 1, kPartSpigot = 2, kPartFlange = 3, kPartOutletSpig
 // 0.25 mm, centre lines; the sheet's frame and title block in both widths.
 // Each draws lines of its role (a DXF drawing's layers).
 enum Pen {
-    kPenOutline = 1,
-    kPenDetail,
-    kPenDimension,
-    kPenCentre,
-    kPenFrame,
-    kPenFrameThin,
-    kPenLast = kPenFrameThin
+    kProductPenOutline = 1,
+    kProductPenDetail,
+    kProductPenDimension,
+    kProductPenCentre,
+    kProductPenFrame,
+    kProductPenFrameThin,
+    kProductPenLast = kProductPenFrameThin
 };
 
 // Paper millimetres on the device: x to the right, y down from the top.
@@ -106,12 +106,12 @@ public:
         const auto pen = [](gdi::LineRole role, uint32_t style, int width) {
             return gdi::CreateRolePen(role, style, width, gdi::RGB(0, 0, 0));
         };
-        pens_[kPenOutline] = pen(Outline, gdi::PS_SOLID, thick);
-        pens_[kPenDetail] = pen(Outline, gdi::PS_SOLID, thin);
-        pens_[kPenDimension] = pen(Dimension, gdi::PS_SOLID, thin);
-        pens_[kPenCentre] = pen(Centre, gdi::PS_DASHDOT, thin);
-        pens_[kPenFrame] = pen(Frame, gdi::PS_SOLID, thick);
-        pens_[kPenFrameThin] = pen(Frame, gdi::PS_SOLID, thin);
+        pens_[kProductPenOutline] = pen(Outline, gdi::PS_SOLID, thick);
+        pens_[kProductPenDetail] = pen(Outline, gdi::PS_SOLID, thin);
+        pens_[kProductPenDimension] = pen(Dimension, gdi::PS_SOLID, thin);
+        pens_[kProductPenCentre] = pen(Centre, gdi::PS_DASHDOT, thin);
+        pens_[kProductPenFrame] = pen(Frame, gdi::PS_SOLID, thick);
+        pens_[kProductPenFrameThin] = pen(Frame, gdi::PS_SOLID, thin);
     }
     ~Pens() {
         for (gdi::HPEN pen : pens_)
@@ -120,7 +120,7 @@ public:
     Pens(const Pens&) = delete;
     Pens& operator=(const Pens&) = delete;
 
-    gdi::HPEN get(int pen) const { return pen >= 1 && pen <= kPenLast ? pens_[pen] : 0; }
+    gdi::HPEN get(int pen) const { return pen >= 1 && pen <= kProductPenLast ? pens_[pen] : 0; }
 
     // The drawing states' pen machinery: the pens made here.
     static gdi::HPEN create(PDraw& draw, int pen) {
@@ -129,7 +129,7 @@ public:
     static gdi::HBRUSH noBrush(PDraw&, int) { return 0; }
 
 private:
-    gdi::HPEN pens_[kPenLast + 1] = {};
+    gdi::HPEN pens_[kProductPenLast + 1] = {};
 };
 
 // One view: the eye, where it lies on the paper and what it dimensions.
@@ -166,7 +166,7 @@ public:
         const ProductShape& s = u_.shape;
         const double casingCentre[3] = {u_.length() / 2, 0, u_.height() / 2};
         partObject(draw_, p3dCube, kPartCasing, casingCentre, s.casing);
-        draw_.SetPen(kPenOutline);
+        draw_.SetPen(kProductPenOutline);
         check(draw_.DrawCube(casingCentre, s.casing));
         const double along[3] = {1, 0, 0}, up[3] = {0, 0, 1};
         if (u_.inlet()) {
@@ -246,7 +246,8 @@ public:
         s.extensionLines = 1;
         s.shortLength = 12 * scale_;
         check(draw_.DimAutoUpdateDimensions(1, &s, nullptr));
-        check(draw_.DimDrawDimLines_v2(kPenDimension, kPenDimension, kPenDimension));
+        check(draw_.DimDrawDimLines_v2(kProductPenDimension, kProductPenDimension,
+                                       kProductPenDimension));
     }
 
 private:
@@ -254,7 +255,7 @@ private:
 
     // A hatch on the front: its outline and four screws.
     void serviceHatch() {
-        draw_.SetPen(kPenDetail);
+        draw_.SetPen(kProductPenDetail);
         const double y = -u_.width() / 2;
         const double hatch[4][3] = {{150, y, 60}, {650, y, 60}, {650, y, 240}, {150, y, 240}};
         check(draw_.DrawPolyline(4, hatch, true));
@@ -276,7 +277,7 @@ private:
     // the solids: they are drawn in front of the unit, moved towards the
     // viewer.
     void centreLines(const double eyeDir[3]) {
-        draw_.SetPen(kPenCentre);
+        draw_.SetPen(kProductPenCentre);
         draw_.PushCS();
         const double toViewer[3] = {-1000 * eyeDir[0], -1000 * eyeDir[1], -1000 * eyeDir[2]};
         draw_.TranslateCS(toViewer);
@@ -331,10 +332,10 @@ bool drawView(gdi::HDC dc, const Paper& paper, const Pens& pens, const ViewSpec&
 
 // The sheet: frame, view titles, title block and the projection symbol,
 // drawn in paper millimetres.
-class Sheet {
+class ProductSheet {
 public:
-    Sheet(gdi::HDC dc, const Paper& paper, const Pens& pens, const ProductShape& shape,
-          double scale)
+    ProductSheet(gdi::HDC dc, const Paper& paper, const Pens& pens, const ProductShape& shape,
+                 double scale)
         : dc_(dc), paper_(paper), pens_(pens), shape_(shape), scale_(scale) {}
 
     bool ok() const { return ok_; }
@@ -375,9 +376,9 @@ public:
     }
 
     void frame() {
-        pen(kPenFrame);
+        pen(kProductPenFrame);
         box(20, 10, kSheetWidth - 10, kSheetHeight - 10);
-        pen(kPenFrameThin);
+        pen(kProductPenFrameThin);
         box(5, 5, kSheetWidth - 5, kSheetHeight - 5);
     }
 
@@ -385,9 +386,9 @@ public:
     void titleBlock() {
         const double right = kSheetWidth - 10, bottom = kSheetHeight - 10;
         const double left = right - 180, top = bottom - 56;
-        pen(kPenFrame);
+        pen(kProductPenFrame);
         box(left, top, right, bottom);
-        pen(kPenFrameThin);
+        pen(kProductPenFrameThin);
         // Rows; the last column holds the projection symbol over three rows.
         const double row[] = {top + 10, top + 28, top + 37, top + 46};
         for (double y : row)
@@ -428,7 +429,7 @@ public:
     // First-angle projection: a truncated cone from the side, its small end
     // on the left, and its view from the left on the right.
     void projectionSymbol(double x, double y) {
-        pen(kPenFrameThin);
+        pen(kProductPenFrameThin);
         const double h = 4.5, l = 9, a = x - 14, b = a + l;
         line(a, y - h / 2, b, y - h);
         line(b, y - h, b, y + h);
@@ -436,7 +437,7 @@ public:
         line(a, y + h / 2, a, y - h / 2);
         circle(x + 6, y, h);
         circle(x + 6, y, h / 2);
-        pen(kPenCentre);
+        pen(kProductPenCentre);
         line(x - 16, y, x + 12.5, y);
         line(x + 6, y - h - 2, x + 6, y + h + 2);
     }
@@ -479,9 +480,9 @@ bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& 
     for (int i = 0; i < 3; ++i)
         ok = drawView(dc, paper, pens, views[i], 20 + i, unit, scale * printed) && ok;
 
-    Sheet sheet(dc, paper, pens, shape, scale);
+    ProductSheet sheet(dc, paper, pens, shape, scale);
     sheet.frame();
-    sheet.pen(kPenFrameThin);
+    sheet.pen(kProductPenFrameThin);
     sheet.text(kFrontX, 134, 3.5, "FRONT VIEW", gdi::TA_BASELINE | gdi::TA_CENTER);
     sheet.text(kSideX, 134, 3.5, "VIEW FROM THE LEFT", gdi::TA_BASELINE | gdi::TA_CENTER);
     sheet.text(kFrontX, 244, 3.5, "VIEW FROM ABOVE", gdi::TA_BASELINE | gdi::TA_CENTER);

@@ -6,13 +6,14 @@
 #include "Gdi/GdiObjects.h"
 #include "PDraw/HitTestState.h"
 #include "PLib/Report.h"
+#include "velkora/PDebug.h"
 #include "velkora/WindowModel.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr const char* kSource = "PDraw/PDrawSelectArea";
+constexpr const char* kPDrawSelectAreaSource = "PDraw/PDrawSelectArea";
 
 namespace gdi = velkora::gdi;
 namespace win = velkora::win;
@@ -38,7 +39,7 @@ bool inside(const gdi::RECT& r, gdi::POINT p) {
 template <typename Figure> void drawXor(SelectionState& s, Figure figure) {
     gdi::HDC dc = win::GetDC(s.window);
     if (!dc) {
-        VK_REPORT(velkora::Severity::Error, kSource,
+        VK_REPORT(velkora::Severity::Error, kPDrawSelectAreaSource,
                   "PDraw::selectAreaInitDrawHDC() : GetDC() failed : %s",
                   PDebug::GetWindowsLastErrorString().c_str());
         return;
@@ -86,7 +87,7 @@ int PDraw::SelectAreaStart(HWND hwnd, int n) {
     if (s.state != kIdle) SelectAreaEnd(hwnd);
     gdi::RECT client;
     if (!win::GetClientRect(hwnd, &client))
-        return VK_FAIL(-1, kSource, "PDraw::SelectAreaStart(): hwnd==NULL.");
+        return VK_FAIL(-1, kPDrawSelectAreaSource, "PDraw::SelectAreaStart(): hwnd==NULL.");
     s.window = GetHWND() ? GetHWND() : hwnd;
     win::SetCapture(s.window);
     s.state = kStarted;

@@ -19,7 +19,7 @@ namespace {
 
 using namespace velkora;
 
-constexpr const char* SOURCE = "PLib/Mail";
+constexpr const char* kMailSource = "PLib/Mail";
 
 // A text copied into a tracked block; empty until set.
 class TrackedText {
@@ -71,7 +71,7 @@ public:
     int Init() override {
         transport_ = platform::openMailTransport();
         if (!transport_)
-            return VK_FAIL(PMAIL_NO_MAIL_PROGRAM, SOURCE, "PMail: Library %s not found",
+            return VK_FAIL(PMAIL_NO_MAIL_PROGRAM, kMailSource, "PMail: Library %s not found",
                            "xdg-email");
         return PMAIL_SUCCESS;
     }
@@ -105,8 +105,8 @@ public:
     int AddAttachment(const char* path, const char* displayName) override {
         std::error_code ec;
         if (!path || !std::filesystem::is_regular_file(path, ec))
-            return VK_FAIL(PMAIL_ATTACHMENT_NOT_FOUND, SOURCE, "PMail: Attachment \"%s\" not found",
-                           path ? path : "");
+            return VK_FAIL(PMAIL_ATTACHMENT_NOT_FOUND, kMailSource,
+                           "PMail: Attachment \"%s\" not found", path ? path : "");
         File file;
         const std::string absolute = std::filesystem::absolute(path, ec).string();
         if (!file.path.set(absolute.c_str()) ||
@@ -118,11 +118,12 @@ public:
 
     int Send() override {
         if (!transport_)
-            return VK_FAIL(PMAIL_FAILURE, SOURCE, "PMail: MAPI function \"%s\" fails with code %i",
-                           "MAPISendMail", PMAIL_FAILURE);
+            return VK_FAIL(PMAIL_FAILURE, kMailSource,
+                           "PMail: MAPI function \"%s\" fails with code %i", "MAPISendMail",
+                           PMAIL_FAILURE);
         const platform::MailHandOff handOff = transport_->send(message());
         if (!handOff.handed)
-            return VK_FAIL(PMAIL_FAILURE, SOURCE,
+            return VK_FAIL(PMAIL_FAILURE, kMailSource,
                            "PMail: MAPI function \"%s\" fails with code %i: %s", "MAPISendMail",
                            PMAIL_FAILURE, handOff.error.c_str());
         if (!handOff.savedFile.empty()) tellSavedFile(handOff.savedFile);
@@ -130,11 +131,11 @@ public:
     }
 
 private:
-    static int noMemory() { return VK_FAIL(PMAIL_NO_MEMORY, SOURCE, "PMail: No free memory"); }
+    static int noMemory() { return VK_FAIL(PMAIL_NO_MEMORY, kMailSource, "PMail: No free memory"); }
     static int stored(bool ok) { return ok ? PMAIL_SUCCESS : noMemory(); }
 
     static void tellSavedFile(const std::string& path) {
-        VK_REPORT(Severity::Message, SOURCE,
+        VK_REPORT(Severity::Message, kMailSource,
                   "PMail: no mail program answered; the message is saved as %s", path.c_str());
         platform::showMessageBox("Mail", "No mail program answered. The message is saved as\n" +
                                              path + "\nOpen it with your mail program to send it.");
@@ -142,8 +143,8 @@ private:
 
     int fill(Party& party, const char* name, const char* address) {
         if (!isSingleAddress(address))
-            return VK_FAIL(PMAIL_BAD_ADDRESS, SOURCE, "PMail: \"%s\" is no single mail address",
-                           oneLine(address).c_str());
+            return VK_FAIL(PMAIL_BAD_ADDRESS, kMailSource,
+                           "PMail: \"%s\" is no single mail address", oneLine(address).c_str());
         return stored(party.name.set(oneLine(name).c_str()) && party.address.set(address));
     }
 

@@ -1,6 +1,7 @@
 #include "velkora/PDebug.h"
 #include "velkora/ReportHook.h"
 
+#include "PLib/Report.h"
 #include "Platform/Clock.h"
 #include "Platform/MessageBox.h"
 #include "Platform/UserFolders.h"
@@ -16,10 +17,6 @@ namespace {
 constexpr size_t kLineSize = 4096;
 constexpr long kLogRestartSize = 16384;
 const char* const kLogName = "/pdbg_log.txt";
-
-const char* orEmpty(const char* text) {
-    return text ? text : "";
-}
 
 std::string timeStamp() {
     const auto t = velkora::platform::utcNow();
@@ -98,7 +95,8 @@ void notifyHost(velkora::ReportSeverity severity, const char* message, const cha
         Running() { hookRunning = true; }
         ~Running() { hookRunning = false; }
     } running;
-    reportHook()({severity, orEmpty(message), orEmpty(file), line, orEmpty(function)});
+    reportHook()({severity, velkora::orEmpty(message), velkora::orEmpty(file), line,
+                  velkora::orEmpty(function)});
 }
 } // namespace
 
@@ -222,10 +220,10 @@ uint32_t PDebug::Message(const std::string& message, const char* file, int line,
 
 void PDebug::Out(const char* message, const char* kind, const char* file, int line,
                  const char* function, uint32_t mode) {
-    message = orEmpty(message);
-    kind = orEmpty(kind);
-    file = orEmpty(file);
-    function = orEmpty(function);
+    message = velkora::orEmpty(message);
+    kind = velkora::orEmpty(kind);
+    file = velkora::orEmpty(file);
+    function = velkora::orEmpty(function);
 
     std::string text;
     if (mode & PDBG_WITH_TIME) append(text, "%s ", timeStamp().c_str());
@@ -266,7 +264,7 @@ int PDebug::StartLog() {
 }
 
 int PDebug::SetLogFile(const char* path) {
-    const std::string name = orEmpty(path);
+    const std::string name = velkora::orEmpty(path);
     if (name.size() >= sizeof LogFileName) return -1;
     StopLog();
     hostLogFile() = name;
@@ -287,13 +285,11 @@ void PDebug::FlushLog() {
 }
 
 std::string PDebug::FormatOutputString(const char* format, ...) {
-    char buf[kLineSize + 1];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buf, sizeof buf, orEmpty(format), args);
+    std::string text = velkora::vformatReport(format, args);
     va_end(args);
-    buf[kLineSize] = '\0';
-    return buf;
+    return text;
 }
 
 std::string PDebug::GetWindowsLastErrorString() {

@@ -7,6 +7,7 @@
 #include "velkora/PMemoryAlloc.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstddef>
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kSource = "PLib/PMemoryTrack";
+constexpr const char* kPMemoryTrackSource = "PLib/PMemoryTrack";
 constexpr unsigned char kGuardByte = 0x43;
 constexpr std::size_t kGuardSize = 4;
 constexpr std::size_t kFileNameLimit = 259;
@@ -61,8 +62,21 @@ unsigned char* leadingGuard(void* caller) {
     return static_cast<unsigned char*>(caller) - kGuardSize;
 }
 
-const char* orEmpty(const char* text) {
-    return text ? text : "";
+// Fills `count` bytes with the guard byte. Up to 128 bytes, the size of
+// most blocks, are written inline as 16-byte stores from both ends that
+// meet or overlap in the middle, which spares the call of memset.
+void fillWithGuardBytes(unsigned char* bytes, std::size_t count) {
+    constexpr std::size_t kStore = 16;
+    if (count < kStore || count > 8 * kStore) {
+        std::memset(bytes, kGuardByte, count);
+        return;
+    }
+    unsigned char pattern[kStore];
+    std::memset(pattern, kGuardByte, kStore);
+    for (std::size_t at = 0; 2 * at < count; at += kStore) {
+        std::memcpy(bytes + at, pattern, kStore);
+        std::memcpy(bytes + count - kStore - at, pattern, kStore);
+    }
 }
 
 bool guardIntact(const unsigned char* guard) {
@@ -120,7 +134,7 @@ private:
         using UnalignedWord [[gnu::aligned(1), gnu::may_alias]] = Word;
         static_assert(std::endian::native == std::endian::little);
         constexpr uintptr_t kPage = 4096; // the smallest page size
-        const size_t last = name.words.size() - 1;
+        const size_t last = name.wordCount - 1;
         for (size_t i = 0; i <= last; ++i) {
             const char* at = file + i * sizeof(Word);
             const Word theirs =
@@ -144,7 +158,7 @@ private:
     struct Name {
         Name(const char* from, std::string name) : source(from), text(std::move(name)) {
             const size_t compared = std::min(text.size() + 1, kFileNameLimit);
-            words.resize((compared + sizeof(Word) - 1) / sizeof(Word));
+            wordCount = (compared + sizeof(Word) - 1) / sizeof(Word);
             std::memcpy(words.data(), text.data(), std::min(compared, text.size()));
             const size_t tail = compared % sizeof(Word);
             lastMask = tail ? (Word(1) << (8 * tail)) - 1 : ~Word(0);
@@ -155,7 +169,8 @@ private:
         // The characters that must match (the text's and its terminator, or
         // the whole limit) as words, the last padded with zeros, and the
         // bytes of the last word that count.
-        std::vector<Word> words;
+        std::array<Word, (kFileNameLimit + sizeof(Word) - 1) / sizeof(Word)> words{};
+        size_t wordCount;
         Word lastMask;
     };
     static constexpr size_t kCacheSlots = 64;
@@ -180,7 +195,7 @@ struct BlockInfo {
 };
 
 [[gnu::cold, gnu::noinline]] void reportCorrupted(const BlockInfo& info) {
-    VK_REPORT(velkora::Severity::Error, kSource,
+    VK_REPORT(velkora::Severity::Error, kPMemoryTrackSource,
               "PMemoryTrack: Memory block corrupted. %s#%d\tSize %7d\taddress %p", info.header.file,
               info.header.line, static_cast<int>(info.header.size), info.caller);
 }
@@ -194,13 +209,26 @@ public:
     bool tracking = true;
     bool locking = true;
 
+    // Holds the lock, if it was taken, until it goes.
+    class Guard {
+    public:
+        explicit Guard(velkora::TrackLock* lock) : lock_(lock) {
+            if (lock_) lock_->lock();
+        }
+        ~Guard() {
+            if (lock_) lock_->unlock();
+        }
+        Guard(const Guard&) = delete;
+        Guard& operator=(const Guard&) = delete;
+
+    private:
+        velkora::TrackLock* lock_;
+    };
+
     // The lock, unless locking is off or the process has a single thread:
     // then no other thread can contend (glibc skips its own locks alike), and
     // a new thread can only start once this one has left the guarded section.
-    std::unique_lock<velkora::TrackLock> guard() {
-        if (!locking || __libc_single_threaded) return {};
-        return std::unique_lock(lock_);
-    }
+    Guard guard() { return Guard(!__libc_single_threaded && locking ? &lock_ : nullptr); }
 
     // Records a block whose header is filled in but for its sequence number.
     void add(void* caller) {
@@ -260,27 +288,29 @@ bool fitsWithGuards(unsigned size) {
 }
 
 [[gnu::cold, gnu::noinline]] void reportOversize(unsigned size, const char* file, int line) {
-    VK_REPORT(velkora::Severity::Error, kSource, "PMemoryTrack: Couldn't allocate %u bytes %s#%d ",
-              size, orEmpty(file), line);
+    VK_REPORT(velkora::Severity::Error, kPMemoryTrackSource,
+              "PMemoryTrack: Couldn't allocate %u bytes %s#%d ", size, velkora::orEmpty(file),
+              line);
 }
 
 [[gnu::cold, gnu::noinline]] void reportNotFound(velkora::Severity severity, void* caller,
                                                  const char* file, int line, const char* where) {
-    VK_REPORT(severity, kSource, "PMemoryTrack: Memory block at %p not found. %s#%d %s.", caller,
-              orEmpty(file), line, where);
+    VK_REPORT(severity, kPMemoryTrackSource,
+              "PMemoryTrack: Memory block at %p not found. %s#%d %s.", caller,
+              velkora::orEmpty(file), line, where);
 }
 
 // The system has no memory for a block: a fatal error, which ends the
 // process when the mode asks for it. `what` is "allocate" or "re-allocate".
 [[gnu::cold, gnu::noinline]] void reportNoMemory(const char* what, unsigned size, const char* file,
                                                  int line) {
-    velkora::exitIfRequested(VK_REPORT(velkora::Severity::Fatal, kSource,
+    velkora::exitIfRequested(VK_REPORT(velkora::Severity::Fatal, kPMemoryTrackSource,
                                        "PMemoryTrack: Couldn't %s %u bytes %s#%d ", what, size,
-                                       orEmpty(file), line));
+                                       velkora::orEmpty(file), line));
 }
 
 [[gnu::cold, gnu::noinline]] void reportLeadingGuard(void* caller) {
-    VK_REPORT(velkora::Severity::Error, kSource,
+    VK_REPORT(velkora::Severity::Error, kPMemoryTrackSource,
               "PMemoryTrack: Memory block corrupted. Address %p+4",
               static_cast<void*>(leadingGuard(caller)));
 }
@@ -292,8 +322,9 @@ enum class Release { Tracked, Untracked, Unknown };
 // no record, only the leading guard can be tested. Unknown when tracking is
 // on and the block is not tracked.
 [[gnu::always_inline]] inline Release release(PMemoryTrack& track, void* caller) {
-    if (track.remove(caller)) {
-        if (!guardsIntact(caller)) reportCorrupted({caller, headerOf(caller), true});
+    if (track.remove(caller)) [[likely]] {
+        if (!guardsIntact(caller)) [[unlikely]]
+            reportCorrupted({caller, headerOf(caller), true});
         return Release::Tracked;
     }
     if (track.tracking) return Release::Unknown;
@@ -307,23 +338,32 @@ enum class Release { Tracked, Untracked, Unknown };
 [[gnu::always_inline]] inline void* finishBlock(unsigned char* block, unsigned size, unsigned fill,
                                                 const char* file, int line) {
     void* caller = callerOf(block);
-    std::memset(block + sizeof(BlockHeader), kGuardByte, kHeaderSize - sizeof(BlockHeader) + fill);
-    std::memset(callerOf(block) + size, kGuardByte, kGuardSize);
+    if (fill == size) {
+        fillWithGuardBytes(block + sizeof(BlockHeader),
+                           kHeaderSize - sizeof(BlockHeader) + size + kGuardSize);
+    } else {
+        fillWithGuardBytes(block + sizeof(BlockHeader), kHeaderSize - sizeof(BlockHeader) + fill);
+        std::memset(callerOf(block) + size, kGuardByte, kGuardSize);
+    }
     PMemoryTrack& track = tracker();
-    headerOf(caller) = {track.tracking ? fileNames().intern(file) : "", 0, size, line};
-    if (track.tracking) track.add(caller);
+    if (track.tracking) [[likely]] {
+        headerOf(caller) = {fileNames().intern(file), 0, size, line};
+        track.add(caller);
+    } else {
+        headerOf(caller) = {"", 0, size, line};
+    }
     return caller;
 }
 
 } // namespace
 
 void* MT_Alloc(unsigned size, const char* file, int line) {
-    if (!fitsWithGuards(size)) {
+    if (!fitsWithGuards(size)) [[unlikely]] {
         reportOversize(size, file, line);
         return nullptr;
     }
     auto* block = static_cast<unsigned char*>(velkora::plainAllocFast(blockSize(size)));
-    if (!block) {
+    if (!block) [[unlikely]] {
         reportNoMemory("allocate", size, file, line);
         return nullptr;
     }
@@ -357,7 +397,7 @@ void* MT_Realloc(void* caller, unsigned size, const char* file, int line) {
 
 void MT_Free(void* caller, const char* file, int line) {
     if (!caller) return;
-    if (release(tracker(), caller) == Release::Unknown) {
+    if (release(tracker(), caller) == Release::Unknown) [[unlikely]] {
         reportNotFound(velkora::Severity::Message, caller, file, line, "MT_Free");
         return;
     }
@@ -377,15 +417,15 @@ void MT_DumpUnfreed(bool reportEach) {
     for (const BlockInfo& info : track.newestFirst()) {
         if (info.corrupted) reportCorrupted(info);
         if (reportEach)
-            VK_REPORT(velkora::Severity::Message, kSource,
+            VK_REPORT(velkora::Severity::Message, kPMemoryTrackSource,
                       "PMemoryTrack: Memory block unfreed. %s#%d\tSize %7d\taddress %p",
                       info.header.file, info.header.line, static_cast<int>(info.header.size),
                       info.caller);
         total += info.header.size;
     }
     if (total != 0)
-        VK_REPORT(velkora::Severity::Message, kSource, "PMemoryTrack: Total Unfreed: %.0f bytes",
-                  total);
+        VK_REPORT(velkora::Severity::Message, kPMemoryTrackSource,
+                  "PMemoryTrack: Total Unfreed: %.0f bytes", total);
 }
 
 bool MT_CheckCorrupted(void* caller, const char* file, int line) {

@@ -27,10 +27,28 @@ public:
 
     // Removes an address; false when it was not in the table.
     bool remove(void* address) {
-        if (const size_t at = findRecent(address); at < recentCount_) {
+        if (const size_t at = findRecent(address); at < recentCount_) [[likely]] {
             recent_[at] = recent_[--recentCount_];
             return true;
         }
+        return removeSpilled(address);
+    }
+
+    size_t size() const { return recentCount_ + count_; }
+
+    template <typename Visit> void forEach(Visit&& visit) const {
+        for (size_t at = 0; at < recentCount_; ++at)
+            visit(recent_[at]);
+        for (size_t at = 0; slots_ && at <= mask_; ++at)
+            if (slots_[at]) visit(slots_[at]);
+    }
+
+private:
+    static constexpr size_t kRecent = 8;
+
+    // Removes an address from the hash set. Kept out of line, so that the
+    // common removal from the recent list needs few registers.
+    [[gnu::noinline]] bool removeSpilled(void* address) {
         if (!slots_) return false;
         size_t hole = find(address);
         if (!slots_[hole]) return false;
@@ -46,18 +64,6 @@ public:
         --count_;
         return true;
     }
-
-    size_t size() const { return recentCount_ + count_; }
-
-    template <typename Visit> void forEach(Visit&& visit) const {
-        for (size_t at = 0; at < recentCount_; ++at)
-            visit(recent_[at]);
-        for (size_t at = 0; slots_ && at <= mask_; ++at)
-            if (slots_[at]) visit(slots_[at]);
-    }
-
-private:
-    static constexpr size_t kRecent = 8;
 
     // The position of `address` in the recent list, looked for from the
     // newest, or the list's length.

@@ -20,7 +20,7 @@ namespace {
 using platform::SettingsStore;
 using platform::SettingValue;
 
-constexpr const char* SOURCE = "PLib/Registry";
+constexpr const char* kRegistrySource = "PLib/Registry";
 constexpr size_t BASE_PATH_MAX = 260;
 constexpr int STRING_RING = 10;
 constexpr size_t FLOAT_TEXT_MAX = 40;
@@ -63,11 +63,11 @@ std::optional<OpenKey> resolve(HKEY key) {
 std::optional<SettingName> splitKey(const char* name) {
     auto split = parseSettingName(name);
     if (!split && name)
-        VK_REPORT(Severity::Error, SOURCE,
+        VK_REPORT(Severity::Error, kRegistrySource,
                   "PRegistry: setting name longer than %d characters: %.40s...", REG_NAME_MAX,
                   name);
     if (split && !split->hasValueName)
-        report(Severity::Error, SOURCE, __LINE__, "SplitKey",
+        report(Severity::Error, kRegistrySource, __LINE__, "SplitKey",
                "SplitKey: split key into path and value name failed s == NULL");
     return split;
 }
@@ -79,7 +79,7 @@ std::string joinPath(const std::string& base, const std::string& sub) {
 std::optional<SettingValue> readFrom(const OpenKey& key, const SettingName& name) {
     const auto snapshot = platform::readSettings(key.scope);
     if (!snapshot.error.empty())
-        VK_REPORT(Severity::Error, SOURCE, "PRegistry: settings cannot be read: %s",
+        VK_REPORT(Severity::Error, kRegistrySource, "PRegistry: settings cannot be read: %s",
                   snapshot.error.c_str());
     const SettingValue* value = snapshot.tree->findValue(joinPath(key.path, name.path), name.value);
     return value ? std::optional<SettingValue>(*value) : std::nullopt;
@@ -128,7 +128,7 @@ int writeSetting(HKEY key, const char* name, uint32_t type, std::string_view dat
     const auto open = writeTarget(key);
     if (!split || !open || !open->writable) return 0;
     if (!platform::isStorableName(split->path) || !platform::isStorableName(split->value))
-        return VK_FAIL(0, SOURCE, "PRegistry: a setting name holds a control character");
+        return VK_FAIL(0, kRegistrySource, "PRegistry: a setting name holds a control character");
     const std::string path = joinPath(open->path, split->path);
     const std::string error =
         platform::updateSettings(open->scope, [&](platform::SettingsTree& tree) {
@@ -136,7 +136,7 @@ int writeSetting(HKEY key, const char* name, uint32_t type, std::string_view dat
             return true;
         });
     if (!error.empty())
-        return VK_FAIL(0, SOURCE, "PRegistry: setting not stored: %s", error.c_str());
+        return VK_FAIL(0, kRegistrySource, "PRegistry: setting not stored: %s", error.c_str());
     return 1;
 }
 
@@ -150,12 +150,12 @@ int Reg_Init(const char* company, const char* application, const char* version) 
     Reg_Close();
     for (const char* name : {company, application, version})
         if (name && !platform::isStorableName(name))
-            return VK_FAIL(0, SOURCE,
+            return VK_FAIL(0, kRegistrySource,
                            "PRegistry: a name of the base key holds a control character");
     RegistryState& s = state();
     const std::string base = applicationKeyPath(company, application, version) + '\\';
     if (base.size() >= BASE_PATH_MAX)
-        return VK_FAIL(0, SOURCE, "PRegistry: base path longer than %zu characters: %s",
+        return VK_FAIL(0, kRegistrySource, "PRegistry: base path longer than %zu characters: %s",
                        BASE_PATH_MAX - 1, base.c_str());
     const std::string path = platform::normalizeKeyPath(base);
     const std::string error = platform::updateSettings(SettingsStore::User, [&](auto& tree) {
@@ -164,12 +164,13 @@ int Reg_Init(const char* company, const char* application, const char* version) 
         return true;
     });
     if (!error.empty())
-        return VK_FAIL(0, SOURCE, "PRegistry: user key cannot be created: %s", error.c_str());
+        return VK_FAIL(0, kRegistrySource, "PRegistry: user key cannot be created: %s",
+                       error.c_str());
     s.userKey =
         keyHandle(s.keys.add(std::make_unique<OpenKey>(OpenKey{SettingsStore::User, path, true})));
     const auto machine = platform::readSettings(SettingsStore::Machine);
     if (!machine.error.empty())
-        VK_REPORT(Severity::Error, SOURCE, "PRegistry: settings cannot be read: %s",
+        VK_REPORT(Severity::Error, kRegistrySource, "PRegistry: settings cannot be read: %s",
                   machine.error.c_str());
     if (!machine.tree->keyExists(path)) return 0;
     s.machineKey = keyHandle(
@@ -193,7 +194,8 @@ HKEY Reg_GetStdHKEY(HKEY root) {
 
 void* Reg_GetAtt(HKEY key, const char* name, int* size, void* buffer, int bufferSize) {
     if (buffer && bufferSize < 1)
-        return VK_FAIL(nullptr, SOURCE, "PRegistry: Reg_GetAtt() needs the size of its buffer");
+        return VK_FAIL(nullptr, kRegistrySource,
+                       "PRegistry: Reg_GetAtt() needs the size of its buffer");
     const auto value = readSetting(key, name);
     if (!value) return nullptr;
     const auto length = static_cast<unsigned>(value->data.size());
@@ -241,7 +243,7 @@ const char* Reg_GetStringAtt(HKEY key, const char* name, const char* def) {
 
 int Reg_SetAtt(HKEY key, const char* name, int size, const void* data) {
     if (size < 0 || (size > 0 && !data))
-        return VK_FAIL(0, SOURCE, "PRegistry: Reg_SetAtt() without data (size %d)", size);
+        return VK_FAIL(0, kRegistrySource, "PRegistry: Reg_SetAtt() without data (size %d)", size);
     return writeSetting(key, name, platform::SETTING_BINARY,
                         {static_cast<const char*>(data), static_cast<size_t>(size)});
 }
@@ -268,7 +270,7 @@ int Reg_SetFloatAtt(HKEY key, const char* name, float value) {
 }
 
 int Reg_SetStringAtt(HKEY key, const char* name, const char* text) {
-    if (!text) return VK_FAIL(0, SOURCE, "PRegistry: Reg_SetStringAtt() without a text");
+    if (!text) return VK_FAIL(0, kRegistrySource, "PRegistry: Reg_SetStringAtt() without a text");
     return writeSetting(key, name, platform::SETTING_STRING, text);
 }
 
@@ -283,6 +285,6 @@ int Reg_DeleteAtt(HKEY key, const char* name) {
             return deleted = tree.deleteValue(path, split->value);
         });
     if (!error.empty())
-        return VK_FAIL(0, SOURCE, "PRegistry: setting not deleted: %s", error.c_str());
+        return VK_FAIL(0, kRegistrySource, "PRegistry: setting not deleted: %s", error.c_str());
     return deleted ? 1 : 0;
 }

@@ -5,8 +5,10 @@
 // its code.
 //
 //   return VK_FAIL(-1031, "PProj/Part", "PProj: %s() bad handle %d", "Proj_CopyPart()", h);
-#include "velkora/PDebug.h"
-
+//
+// Only what reporting needs is declared here, so that the many sources that
+// report do not depend on velkora/PDebug.h.
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +21,15 @@ enum class Severity { Fatal, Error, Warning, Message };
 uint32_t report(Severity severity, const char* source, int line, const char* function,
                 const std::string& message);
 
+// The text, or "" for null (a caller's file name, say).
+inline const char* orEmpty(const char* text) {
+    return text ? text : "";
+}
+
+// printf-style formatting of a report's message, cut at 4096 characters.
+std::string formatReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string vformatReport(const char* format, std::va_list args);
+
 // After a fatal report: ends the process with a non-zero status when the flag
 // word carries PDBG_EXIT.
 void exitIfRequested(uint32_t flags);
@@ -26,8 +37,7 @@ void exitIfRequested(uint32_t flags);
 } // namespace velkora
 
 #define VK_REPORT(severity, source, ...)                                                           \
-    ::velkora::report(severity, source, __LINE__, __func__,                                        \
-                      ::PDebug::FormatOutputString(__VA_ARGS__))
+    ::velkora::report(severity, source, __LINE__, __func__, ::velkora::formatReport(__VA_ARGS__))
 
 // Reports an error and yields `code`.
 #define VK_FAIL(code, source, ...)                                                                 \

@@ -7,11 +7,11 @@
 #include <cstring>
 
 namespace {
-constexpr const char* kSource = "PLib/StorageIO_File";
-constexpr const char* kClass = "StorageIO_File";
+constexpr const char* kStorageIOFileSource = "PLib/StorageIO_File";
+constexpr const char* kFileClass = "StorageIO_File";
 } // namespace
 
-StorageIO_File::StorageIO_File() : StorageIO(kSource, kClass) {}
+StorageIO_File::StorageIO_File() : StorageIO(kStorageIOFileSource, kFileClass) {}
 
 StorageIO_File::~StorageIO_File() {
     if (stream_) closeStream();
@@ -44,7 +44,7 @@ int StorageIO_File::doOpen(const char* name, STORAGE_IO_OPEN_MODE mode) {
     stream_ = std::fopen(name, fopenMode);
     if (!stream_) {
         error_ = errno;
-        return VK_FAIL(-1, kSource, "StorageIO_File::Open() Can't open file %s", name);
+        return VK_FAIL(-1, kStorageIOFileSource, "StorageIO_File::Open() Can't open file %s", name);
     }
     std::setvbuf(stream_, buffer_, _IOFBF, sizeof buffer_);
     error_ = 0;
@@ -71,7 +71,7 @@ long StorageIO_File::doSeek(long offset, int origin) {
     }
     if (target < 0 || std::fseek(stream_, target, SEEK_SET) != 0) {
         error_ = target < 0 ? EINVAL : errno;
-        return VK_FAIL(-1, kSource,
+        return VK_FAIL(-1, kStorageIOFileSource,
                        "StorageIO_File::Seek() Can't seek _Offset %ld _Origin %d File %s", offset,
                        origin, name_.c_str());
     }
@@ -105,8 +105,9 @@ int StorageIO_File::doRead(char* data, unsigned length) {
     if (count < length && std::ferror(stream_)) {
         std::clearerr(stream_);
         error_ = errno;
-        return VK_FAIL(-1, kSource, "StorageIO_File::Read() Can not read %u bytes to %p File %s",
-                       length, static_cast<void*>(data), name_.c_str());
+        return VK_FAIL(-1, kStorageIOFileSource,
+                       "StorageIO_File::Read() Can not read %u bytes to %p File %s", length,
+                       static_cast<void*>(data), name_.c_str());
     }
     return int(count);
 }
@@ -116,7 +117,7 @@ int StorageIO_File::doWrite(const char* data, unsigned length) {
     if (std::fwrite(data, 1, length, stream_) != length) {
         error_ = errno;
         std::clearerr(stream_);
-        return VK_FAIL(-1, kSource,
+        return VK_FAIL(-1, kStorageIOFileSource,
                        "StorageIO_File::Write() Can not write %u bytes from %p File %s", length,
                        static_cast<const void*>(data), name_.c_str());
     }

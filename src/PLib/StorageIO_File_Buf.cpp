@@ -11,16 +11,16 @@
 #include <unistd.h>
 
 namespace {
-constexpr const char* kSource = "PLib/StorageIO_File_Buf";
-constexpr const char* kClass = "StorageIO_FileBuf";
+constexpr const char* kStorageIOFileBufSource = "PLib/StorageIO_File_Buf";
+constexpr const char* kFileBufClass = "StorageIO_FileBuf";
 } // namespace
 
 StorageIO_FileBuf::StorageIO_FileBuf(unsigned bufferSize)
-    : StorageIO(kSource, kClass), bufferSize_(bufferSize),
+    : StorageIO(kStorageIOFileBufSource, kFileBufClass), bufferSize_(bufferSize),
       buffer_(static_cast<char*>(MT_Alloc(bufferSize, nullptr, 0))) {
     if (!buffer_)
-        VK_WARN(0, kSource, "StorageIO_FileBuf::StorageIO_FileBuf() : Can not allocate %u bytes",
-                bufferSize);
+        VK_WARN(0, kStorageIOFileBufSource,
+                "StorageIO_FileBuf::StorageIO_FileBuf() : Can not allocate %u bytes", bufferSize);
 }
 
 StorageIO_FileBuf::~StorageIO_FileBuf() {
@@ -68,7 +68,7 @@ long StorageIO_FileBuf::readAt(long offset, char* data, size_t length) {
 int StorageIO_FileBuf::flushWindow(const char* operation) {
     if (!dirty_) return 0;
     if (!writeAt(windowStart_, buffer_.get(), buffered_))
-        return VK_FAIL(-1, kSource,
+        return VK_FAIL(-1, kStorageIOFileBufSource,
                        "StorageIO_FileBuf::%s() Can not write %u bytes from %p File %s", operation,
                        buffered_, static_cast<void*>(buffer_.get()), name_.c_str());
     dirty_ = false;
@@ -84,7 +84,8 @@ int StorageIO_FileBuf::doOpen(const char* name, STORAGE_IO_OPEN_MODE mode) {
     if (fd < 0 || ::fstat(fd, &info) != 0) {
         error_ = errno;
         if (fd >= 0) ::close(fd);
-        return VK_FAIL(-1, kSource, "StorageIO_FileBuf::Open() Can't open file %s", name);
+        return VK_FAIL(-1, kStorageIOFileBufSource, "StorageIO_FileBuf::Open() Can't open file %s",
+                       name);
     }
     fd_ = fd;
     mode_ = mode;
@@ -105,8 +106,8 @@ int StorageIO_FileBuf::closeDescriptor() {
     int result = writable() ? flushWindow("Close") : 0;
     if (::close(fd_) != 0) {
         error_ = errno;
-        result =
-            VK_FAIL(-1, kSource, "StorageIO_FileBuf::Close() Can't close File %s", name_.c_str());
+        result = VK_FAIL(-1, kStorageIOFileBufSource,
+                         "StorageIO_FileBuf::Close() Can't close File %s", name_.c_str());
     }
     fd_ = -1;
     name_.clear();
@@ -123,7 +124,7 @@ long StorageIO_FileBuf::doSeek(long offset, int origin) {
                                                         : -1;
     if (target < 0) {
         error_ = EINVAL;
-        return VK_FAIL(-1, kSource,
+        return VK_FAIL(-1, kStorageIOFileBufSource,
                        "StorageIO_FileBuf::Seek() Can't seek _Offset %ld _Origin %d File %s",
                        offset, origin, name_.c_str());
     }
@@ -160,7 +161,7 @@ int StorageIO_FileBuf::doRead(char* data, unsigned length) {
         const long got = direct ? readAt(position_, data + done, want - done)
                                 : readAt(position_, buffer_.get(), bufferSize_);
         if (got < 0)
-            return VK_FAIL(-1, kSource,
+            return VK_FAIL(-1, kStorageIOFileBufSource,
                            "StorageIO_FileBuf::Read() Can not read %u bytes to %p File %s", length,
                            static_cast<void*>(data), name_.c_str());
         if (got == 0) break;
@@ -176,10 +177,11 @@ int StorageIO_FileBuf::doRead(char* data, unsigned length) {
 }
 
 int StorageIO_FileBuf::doWrite(const char* data, unsigned length) {
-    if (!buffer_) return VK_FAIL(-1, kSource, "StorageIO_FileBuf::Write() Buffer is NULL");
+    if (!buffer_)
+        return VK_FAIL(-1, kStorageIOFileBufSource, "StorageIO_FileBuf::Write() Buffer is NULL");
     if (!writable()) {
         error_ = EBADF;
-        return VK_FAIL(-1, kSource,
+        return VK_FAIL(-1, kStorageIOFileBufSource,
                        "StorageIO_FileBuf::Write() Can not write %u bytes from %p File %s", length,
                        static_cast<const void*>(data), name_.c_str());
     }
@@ -187,7 +189,7 @@ int StorageIO_FileBuf::doWrite(const char* data, unsigned length) {
         if (flushWindow("Write") < 0) return -1;
         buffered_ = 0;
         if (!writeAt(position_, data, length))
-            return VK_FAIL(-1, kSource,
+            return VK_FAIL(-1, kStorageIOFileBufSource,
                            "StorageIO_FileBuf::Write() Can not write %u bytes from %p File %s",
                            length, static_cast<const void*>(data), name_.c_str());
     } else {
@@ -213,7 +215,8 @@ int StorageIO_FileBuf::doGetData(void* buffer, unsigned long size) {
     const size_t count = size_t(std::min<unsigned long>(size, (unsigned long)size_));
     const long got = readAt(0, static_cast<char*>(buffer), count);
     if (got < 0)
-        return VK_FAIL(-1, kSource, "StorageIO_FileBuf::GetData() Can not read %zu bytes File %s",
-                       count, name_.c_str());
+        return VK_FAIL(-1, kStorageIOFileBufSource,
+                       "StorageIO_FileBuf::GetData() Can not read %zu bytes File %s", count,
+                       name_.c_str());
     return int(got);
 }

@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 namespace {
-constexpr const char* kSource = "PLib/StorageIO_Memory";
-constexpr const char* kClass = "StorageIO_Memory";
+constexpr const char* kStorageIOMemorySource = "PLib/StorageIO_Memory";
+constexpr const char* kMemoryClass = "StorageIO_Memory";
 
 // Writes `size` bytes to a new file beside `name` and renames it over `name`.
 // Returns 0, -3 when the temporary file cannot be created, or -2 with errno
@@ -31,7 +31,7 @@ int replaceFile(const std::string& name, const char* data, size_t size) {
 } // namespace
 
 StorageIO_Memory::StorageIO_Memory(unsigned growthStep)
-    : StorageIO(kSource, kClass, true), growthStep_(growthStep) {}
+    : StorageIO(kStorageIOMemorySource, kMemoryClass, true), growthStep_(growthStep) {}
 
 bool StorageIO_Memory::isOpen() const {
     return data_ != nullptr;
@@ -66,8 +66,8 @@ StorageIO_Memory& StorageIO_Memory::operator=(const StorageIO_Memory& other) {
 bool StorageIO_Memory::grow(size_t capacity, const char* operation) {
     MT_Bytes block = capacity <= UINT_MAX - 8 ? MT_AllocZeroed(unsigned(capacity)) : nullptr;
     if (!block) {
-        VK_FAIL(0, kSource, "StorageIO_Memory::%s() : Can not allocate %zu bytes", operation,
-                capacity);
+        VK_FAIL(0, kStorageIOMemorySource, "StorageIO_Memory::%s() : Can not allocate %zu bytes",
+                operation, capacity);
         return false;
     }
     if (data_) std::memcpy(block.get(), data_.get(), size_t(size_));
@@ -103,7 +103,8 @@ int StorageIO_Memory::doOpen(const char* name, STORAGE_IO_OPEN_MODE mode) {
     position_ = size_ = capacity_ = 0;
     if ((mode == STORAGE_IO_OPEN_READ || mode == STORAGE_IO_OPEN_RW) && load(name) < 0) {
         data_.reset();
-        return VK_FAIL(-1, kSource, "StorageIO_Memory::Open() Can't open file %s", name);
+        return VK_FAIL(-1, kStorageIOMemorySource, "StorageIO_Memory::Open() Can't open file %s",
+                       name);
     }
     if (!isOpen() && !grow(growthStep_, "Open")) return -1;
     return 0;
@@ -118,7 +119,7 @@ int StorageIO_Memory::doClose() {
 
 long StorageIO_Memory::doSeek(long offset, int origin) {
     if (origin < STORAGE_IO_SEEK_SET || origin > STORAGE_IO_SEEK_END)
-        return VK_FAIL(-1, kSource,
+        return VK_FAIL(-1, kStorageIOMemorySource,
                        "StorageIO_Memory::Seek() Can't seek _Offset %ld _Origin %d File %s", offset,
                        origin, name_.c_str());
     const long from = origin == STORAGE_IO_SEEK_SET   ? 0
@@ -126,7 +127,7 @@ long StorageIO_Memory::doSeek(long offset, int origin) {
                                                       : size_;
     const long target = std::max(0L, origin == STORAGE_IO_SEEK_END ? from - offset : from + offset);
     if (baseMode() == STORAGE_IO_OPEN_RW && target > size_)
-        return VK_FAIL(-1, kSource,
+        return VK_FAIL(-1, kStorageIOMemorySource,
                        "StorageIO_Memory::Seek() Can't seek _Offset %ld _Origin %d File %s", offset,
                        origin, name_.c_str());
     if (target > capacity_) {
@@ -150,13 +151,13 @@ int StorageIO_Memory::doFlush() {
     const int result = replaceFile(name_, data_.get(), size_t(size_));
     if (result == -3) {
         error_ = errno;
-        return VK_FAIL(-3, kSource, "StorageIO_Memory::Flush() Cannot create file %s",
-                       name_.c_str());
+        return VK_FAIL(-3, kStorageIOMemorySource,
+                       "StorageIO_Memory::Flush() Cannot create file %s", name_.c_str());
     }
     if (result == -2) {
         error_ = errno;
-        return VK_FAIL(-2, kSource, "StorageIO_Memory::Flush() Error writing to file File %s",
-                       name_.c_str());
+        return VK_FAIL(-2, kStorageIOMemorySource,
+                       "StorageIO_Memory::Flush() Error writing to file File %s", name_.c_str());
     }
     return 0;
 }

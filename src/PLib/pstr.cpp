@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kSource = "PLib/pstr";
+constexpr const char* kPstrSource = "PLib/pstr";
 
 std::wstring_view textOf(const wchar_t* wide) {
     return wide ? std::wstring_view(wide) : std::wstring_view();
@@ -19,8 +19,8 @@ std::wstring_view textOf(const wchar_t* wide) {
 // A tracked copy of `bytes` with a terminating zero; null when memory runs out.
 char* copyNarrow(std::string_view bytes) {
     if (bytes.size() >= UINT_MAX - 8) return nullptr;
-    auto* copy =
-        static_cast<char*>(MT_Alloc(static_cast<unsigned>(bytes.size() + 1), kSource, __LINE__));
+    auto* copy = static_cast<char*>(
+        MT_Alloc(static_cast<unsigned>(bytes.size() + 1), kPstrSource, __LINE__));
     if (!copy) return nullptr;
     std::memcpy(copy, bytes.data(), bytes.size());
     copy[bytes.size()] = '\0';
@@ -66,23 +66,23 @@ pstr::~pstr() {
 int pstr::AllocateMemory(unsigned capacity) {
     if (capacity == 0 || capacity > (UINT_MAX - 8) / sizeof(wchar_t)) return -1;
     auto* wide = static_cast<wchar_t*>(
-        MT_Alloc(static_cast<unsigned>(capacity * sizeof(wchar_t)), kSource, __LINE__));
+        MT_Alloc(static_cast<unsigned>(capacity * sizeof(wchar_t)), kPstrSource, __LINE__));
     if (!wide) return -1;
     const unsigned kept = std::min(capacity, wideCapacity_);
     if (kept > 0) std::wmemcpy(wide, wide_, kept);
     wide[kept == capacity ? capacity - 1 : kept] = L'\0';
-    MT_Free(wide_, kSource, __LINE__);
+    MT_Free(wide_, kPstrSource, __LINE__);
     wide_ = wide;
     wideCapacity_ = capacity;
-    MT_Free(narrow_, kSource, __LINE__);
+    MT_Free(narrow_, kPstrSource, __LINE__);
     narrow_ = nullptr;
     narrowCapacity_ = 0;
     return 0;
 }
 
 void pstr::FreeMemory() {
-    MT_Free(wide_, kSource, __LINE__);
-    MT_Free(narrow_, kSource, __LINE__);
+    MT_Free(wide_, kPstrSource, __LINE__);
+    MT_Free(narrow_, kPstrSource, __LINE__);
     wide_ = nullptr;
     narrow_ = nullptr;
     wideCapacity_ = 0;
@@ -121,7 +121,7 @@ pstr pstr::fromBSTR(const BSTR& text) {
 char* pstr::tochar(int codePage) {
     if (!velkora::platform::isSupportedCodePage(codePage)) return nullptr;
     const std::string bytes = velkora::platform::fromWide(textOf(wide_), codePage);
-    MT_Free(narrow_, kSource, __LINE__);
+    MT_Free(narrow_, kPstrSource, __LINE__);
     narrow_ = copyNarrow(bytes);
     narrowCapacity_ = narrow_ ? static_cast<unsigned>(bytes.size() + 1) : 0;
     return narrow_;

@@ -5,12 +5,12 @@
 #include "PPrint/PrintRTF.h"
 
 namespace {
-constexpr const char* kSource = "PPrint/PPrint";
+constexpr const char* kPPrintSource = "PPrint/PPrint";
 } // namespace
 
 PPrint* PPrint::Get(PPrinterType type, StorageIO* sio) {
     if (!sio) {
-        VK_FAIL(0, kSource, "PPrint::Get _sio == NULL ");
+        VK_FAIL(0, kPPrintSource, "PPrint::Get _sio == NULL ");
         return nullptr;
     }
     switch (type) {
@@ -25,7 +25,7 @@ PPrint* PPrint::Get(PPrinterType type, StorageIO* sio) {
 
 PPrintSettingsHolder::PPrintSettingsHolder(PPrint* writer) : writer_(writer) {
     if (!writer_)
-        VK_WARN(0, kSource, "PPrintSettingsHolder::PPrintSettingsHolder _p == NULL ");
+        VK_WARN(0, kPPrintSource, "PPrintSettingsHolder::PPrintSettingsHolder _p == NULL ");
     else
         writer_->PushSettings();
 }

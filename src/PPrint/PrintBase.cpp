@@ -3,6 +3,7 @@
 #include "PLib/Report.h"
 #include "PPrint/PrintCharsets.h"
 #include "PPrint/PrintErrors.h"
+#include "PPrint/ReportSources.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,8 +13,6 @@
 namespace {
 
 using namespace velkora::pprint;
-
-constexpr const char* kSource = "PPrint/PrintBase";
 
 struct PaperSize {
     int width, height; // millimetres, portrait
@@ -29,7 +28,6 @@ constexpr PaperSize kPapers[] = {
     {225, 320},  {215, 279},  {215, 355}};
 
 constexpr size_t kMaxFormattedText = 8191;
-constexpr size_t kMaxPageText = 2047;
 
 void replaceAll(std::string& text, const std::string& key, const std::string& value) {
     for (size_t at = text.find(key); at != std::string::npos;
@@ -62,7 +60,8 @@ PPrintBase::PPrintBase(StorageIO* sio) : sio_(sio) {}
 
 int PPrintBase::AddCommand(std::unique_ptr<PPrint_Command> command) {
     if (!command)
-        return VK_FAIL(-1, kSource, "PPrintBase::AddCommand() : null param _Command == NULL");
+        return VK_FAIL(-1, kPrintBaseSource,
+                       "PPrintBase::AddCommand() : null param _Command == NULL");
     // What is put on paper before the first page starts that page: nothing
     // printed is lost and the document has the page it shows.
     if (target_ == &body_ && pageCount_ == 0 && placesOutput(command->CommandType)) NewPage();
@@ -222,26 +221,26 @@ void PPrintBase::writeList(const PPrintCommandList& list, const PPrintLayout& st
 
 int PPrintBase::SetTabTable(const int* positions, int count) {
     if (!positions || count <= 0)
-        return VK_FAIL(kErrEmptyTabTable, kSource,
+        return VK_FAIL(kErrEmptyTabTable, kPrintBaseSource,
                        "PPrint: SetTabTable failed. Reversed tab positions. Array \"0x%p\" "
                        "numtabs %i",
                        static_cast<const void*>(positions), count);
     for (int i = 1; i < count; ++i)
         if (positions[i] < positions[i - 1])
-            return VK_FAIL(kErrTabsNotAscending, kSource,
+            return VK_FAIL(kErrTabsNotAscending, kPrintBaseSource,
                            "PPrint: SetTabTable failed. Reversed tab positions. TabTable[%i]",
                            i + 1);
     try {
         tabs_.assign(positions, positions + count);
     } catch (const std::bad_alloc&) {
-        return VK_FAIL(kErrNoMemory, kSource, "No memory");
+        return VK_FAIL(kErrNoMemory, kPrintBaseSource, "No memory");
     }
     return 0;
 }
 
 int PPrintBase::checkTab(int tab, const char* function) {
     if (tab < 0 || tab > GetTabCount())
-        return VK_FAIL(kErrWrongTab, kSource, "PPrint: Wrong tab number \"%s\" %i [0..%i]",
+        return VK_FAIL(kErrWrongTab, kPrintBaseSource, "PPrint: Wrong tab number \"%s\" %i [0..%i]",
                        function, tab, GetTabCount());
     return 0;
 }
@@ -282,7 +281,7 @@ int PPrintBase::PushSettings() {
 
 int PPrintBase::PopSettings() {
     if (settings_.empty())
-        return VK_FAIL(kErrSettingsStackEmpty, kSource,
+        return VK_FAIL(kErrSettingsStackEmpty, kPrintBaseSource,
                        "PPrint:Settings stack is empty. Wrong using PushSettings - PopSettings");
     const Settings s = settings_.back();
     settings_.pop_back();
@@ -299,8 +298,9 @@ int PPrintBase::PopSettings() {
 
 int PPrintBase::CreatePFont(const char* name, int size, int style) {
     if (!name || !*name || size <= 0)
-        return VK_FAIL(kErrFontNotCreated, kSource, "PPrint: Can't create font \"%s\", error=%d %s",
-                       name ? name : "NULL", size, "wrong name or size");
+        return VK_FAIL(kErrFontNotCreated, kPrintBaseSource,
+                       "PPrint: Can't create font \"%s\", error=%d %s", name ? name : "NULL", size,
+                       "wrong name or size");
     const int charset = charsetOfCodePage(codePage_);
     for (size_t i = 0; i < body_.size(); ++i) {
         if (body_[i]->CommandType != POT_FONT) continue;
@@ -312,8 +312,9 @@ int PPrintBase::CreatePFont(const char* name, int size, int style) {
     int code = 0;
     auto font = PPrint_Font::create(name, size, style, charset, code);
     if (!font)
-        return VK_FAIL(kErrFontNotCreated, kSource, "PPrint: Can't create font \"%s\", error=%d %s",
-                       name, code, "font file not readable");
+        return VK_FAIL(kErrFontNotCreated, kPrintBaseSource,
+                       "PPrint: Can't create font \"%s\", error=%d %s", name, code,
+                       "font file not readable");
     body_.push_back(std::move(font));
     return static_cast<int>(body_.size());
 }
@@ -321,7 +322,7 @@ int PPrintBase::CreatePFont(const char* name, int size, int style) {
 int PPrintBase::SetFont(int handle) {
     if (handle < 1 || handle > static_cast<int>(body_.size()) ||
         body_[static_cast<size_t>(handle - 1)]->CommandType != POT_FONT)
-        return VK_FAIL(kErrWrongFont, kSource, "PPrint: Wrong font handler %i", handle);
+        return VK_FAIL(kErrWrongFont, kPrintBaseSource, "PPrint: Wrong font handler %i", handle);
     const int previous = layout_.fontIndex;
     const auto* font =
         static_cast<const PPrint_Font*>(body_[static_cast<size_t>(handle - 1)].get());
@@ -390,7 +391,7 @@ int PPrintBase::NewPage() {
 
 int PPrintBase::NewLine(int lines) {
     if (lines < 1)
-        return VK_FAIL(kErrWrongLineCount, kSource,
+        return VK_FAIL(kErrWrongLineCount, kPrintBaseSource,
                        "PPrint:NewLine failed. Wrong number of lines %i", lines);
     for (int i = 0; i < lines; ++i) {
         makeRoom(layout_.lineHeight ? layout_.lineHeight : lineHeightOfFont());
@@ -467,10 +468,10 @@ std::string PPrintBase::pageText(const std::string& text) {
 // --- Texts ---
 
 int PPrintBase::formatText(std::string& text, const char* format, va_list args) {
-    if (!format) return VK_FAIL(-1, kSource, "PPrint: null format");
+    if (!format) return VK_FAIL(-1, kPrintBaseSource, "PPrint: null format");
     char buffer[kMaxFormattedText + 1];
     const int n = vsnprintf(buffer, sizeof buffer, format, args);
-    if (n < 0) return VK_FAIL(-1, kSource, "PPrint: cannot format \"%s\"", format);
+    if (n < 0) return VK_FAIL(-1, kPrintBaseSource, "PPrint: cannot format \"%s\"", format);
     text.assign(buffer, std::min(static_cast<size_t>(n), kMaxFormattedText));
     return 0;
 }
@@ -486,16 +487,16 @@ int PPrintBase::PrintText(int tab, int flags, const char* format, ...) {
 int PPrintBase::placeText(int tab, int flags, const char* format, va_list args) {
     if (int code = checkTab(tab, "PrintText")) return code;
     if (layout_.drawing)
-        return VK_FAIL(kErrWithinDrawing, kSource,
+        return VK_FAIL(kErrWithinDrawing, kPrintBaseSource,
                        "PPrint: Wrong using function \"%s\" within drawing.", "PrintText");
     if (!layout_.font)
-        return VK_FAIL(kErrNoFont, kSource, "PPrint: Font not selected. Function \"%s\"",
+        return VK_FAIL(kErrNoFont, kPrintBaseSource, "PPrint: Font not selected. Function \"%s\"",
                        "PrintText");
     std::string text;
     if (int code = formatText(text, format, args)) return code;
     if (text.empty()) return 0;
     if (flags & PPRINT_TEXT_VERTICAL)
-        return VK_FAIL(kErrVerticalText, kSource,
+        return VK_FAIL(kErrVerticalText, kPrintBaseSource,
                        "PPrint: Print vertical text is inaccessible. Use DrawText function. Text "
                        "\"%s\"",
                        text.c_str());
@@ -523,10 +524,10 @@ int PPrintBase::DrawText(int x, int y, int flags, const char* format, ...) {
 
 int PPrintBase::drawText(int x, int y, int flags, int angle, const char* format, va_list args) {
     if (!layout_.drawing)
-        return VK_FAIL(kErrOutsideDrawing, kSource,
+        return VK_FAIL(kErrOutsideDrawing, kPrintBaseSource,
                        "PPrint: Wrong using function \"%s\" outside drawing", "DrawText");
     if (!layout_.font)
-        return VK_FAIL(kErrNoFont, kSource, "PPrint: Font not selected. Function \"%s\"",
+        return VK_FAIL(kErrNoFont, kPrintBaseSource, "PPrint: Font not selected. Function \"%s\"",
                        "DrawText");
     std::string text;
     if (int code = formatText(text, format, args)) return code;
@@ -540,7 +541,7 @@ int PPrintBase::drawText(int x, int y, int flags, int angle, const char* format,
 int PPrintBase::StartDrawing(int tab, int width, int height) {
     if (int code = checkTab(tab, "StartDrawing")) return code;
     if (layout_.drawing)
-        return VK_FAIL(kErrWithinDrawing, kSource,
+        return VK_FAIL(kErrWithinDrawing, kPrintBaseSource,
                        "PPrint: Drawing already started. Function \"%s\"", "StartDrawing");
     makeRoom(height);
     return AddCommand(std::make_unique<PPrint_Start_Drawing>(tab, tabPosition(tab), width, height));
@@ -548,15 +549,15 @@ int PPrintBase::StartDrawing(int tab, int width, int height) {
 
 int PPrintBase::StopDrawing() {
     if (!layout_.drawing)
-        return VK_FAIL(kErrOutsideDrawing, kSource, "PPrint: Drawing not started. Function \"%s\"",
-                       "StopDrawing");
+        return VK_FAIL(kErrOutsideDrawing, kPrintBaseSource,
+                       "PPrint: Drawing not started. Function \"%s\"", "StopDrawing");
     return AddCommand(std::make_unique<PPrint_Stop_Drawing>());
 }
 
 int PPrintBase::addShape(std::unique_ptr<PPrint_Command> shape, const char* function) {
     if (!layout_.drawing)
-        return VK_FAIL(kErrOutsideDrawing, kSource, "PPrint: Drawing not started. Function \"%s\"",
-                       function);
+        return VK_FAIL(kErrOutsideDrawing, kPrintBaseSource,
+                       "PPrint: Drawing not started. Function \"%s\"", function);
     return AddCommand(std::move(shape));
 }
 
@@ -566,7 +567,7 @@ int PPrintBase::DrawLine(int x1, int y1, int x2, int y2) {
 
 int PPrintBase::DrawPolyline(const PPrintPoint* points, int count) {
     if (!points || count < 2)
-        return VK_FAIL(kErrOutsideDrawing, kSource,
+        return VK_FAIL(kErrOutsideDrawing, kPrintBaseSource,
                        "PPrint: Wrong points %p count %i. Function \"%s\"",
                        static_cast<const void*>(points), count, "DrawPolyline");
     return addShape(std::make_unique<PPrint_Polyline>(points, count), "DrawPolyline");
@@ -574,7 +575,7 @@ int PPrintBase::DrawPolyline(const PPrintPoint* points, int count) {
 
 int PPrintBase::DrawPolygon(const PPrintPoint* points, int count) {
     if (!points || count < 2)
-        return VK_FAIL(kErrOutsideDrawing, kSource,
+        return VK_FAIL(kErrOutsideDrawing, kPrintBaseSource,
                        "PPrint: Wrong points %p count %i. Function \"%s\"",
                        static_cast<const void*>(points), count, "DrawPolygon");
     return addShape(std::make_unique<PPrint_Polygon>(points, count), "DrawPolygon");

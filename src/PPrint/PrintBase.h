@@ -8,8 +8,12 @@
 #include "velkora/PPrint.h"
 
 #include <cstdarg>
+#include <cstddef>
 #include <string>
 #include <vector>
+
+// The longest text with page fields a page shows, in bytes.
+inline constexpr size_t kMaxPageText = 2047;
 
 struct PPrintPageSetup {
     int unitsPerMm = 10;

@@ -1,11 +1,13 @@
 // Report images: each file is converted once to JPEG or PNG and kept in the
 // body list; later uses refer to it.
+#include "Gdi/DeviceContext.h"
 #include "Gdi/GdiObjects.h"
 #include "Gdi/Metafile.h"
 #include "PLib/Report.h"
 #include "PPrint/EncodedImage.h"
 #include "PPrint/PrintBase.h"
 #include "PPrint/PrintErrors.h"
+#include "PPrint/ReportSources.h"
 #include "velkora/ImgConvert.h"
 #include "velkora/StorageIO.h"
 
@@ -16,8 +18,6 @@
 using namespace velkora::pprint;
 
 namespace {
-
-constexpr const char* kSource = "PPrint/PrintBase";
 
 enum SourceFormat { kJpeg = 1, kPng = 2, kBmp = 3, kWmf = 4, kGif = 5, kOther = 6 };
 
@@ -85,29 +85,32 @@ bool keepMetafile(StorageIO& source, int width, int height, int unitsPerMm, PPri
 bool encode(IImgConvert& converter, const std::string& name, PPrint_Image& image) {
     std::unique_ptr<StorageIO> out(StorageIO::Get(STORAGE_IO_MEMORY));
     if (!out)
-        return VK_FAIL(false, kSource, "PPrintBase::CreateImage() : GetStorageIO::Get() failed");
+        return VK_FAIL(false, kPrintBaseSource,
+                       "PPrintBase::CreateImage() : GetStorageIO::Get() failed");
     // A fresh stream: the converted bytes never mix with a file of that name.
     if (out->Open(name.c_str(), STORAGE_IO_OPEN_CREATE) != 0)
-        return VK_FAIL(false, kSource,
+        return VK_FAIL(false, kPrintBaseSource,
                        "PPrintBase::CreateImage() : sio->Open ( %s, STORAGE_IO_OPEN_RW ) failed",
                        name.c_str());
     if (!converter.save(out.get()))
-        return VK_FAIL(false, kSource,
+        return VK_FAIL(false, kPrintBaseSource,
                        "PPrintBase::CreateImage() : converter->save ( sio ) failed %s",
                        name.c_str());
     const long size = out->Size();
     if (size <= 0)
-        return VK_FAIL(false, kSource, "PPrintBase::CreateImage() : sio->GetData ( %p, %d )",
+        return VK_FAIL(false, kPrintBaseSource,
+                       "PPrintBase::CreateImage() : sio->GetData ( %p, %d )",
                        static_cast<void*>(nullptr), static_cast<int>(size));
     image.data.resize(static_cast<size_t>(size));
     if (out->GetData(image.data.data(), static_cast<unsigned long>(size)) != size)
-        return VK_FAIL(false, kSource, "PPrintBase::CreateImage() : sio->GetData ( %p, %d )",
+        return VK_FAIL(false, kPrintBaseSource,
+                       "PPrintBase::CreateImage() : sio->GetData ( %p, %d )",
                        static_cast<void*>(image.data.data()), static_cast<int>(size));
     EncodedImageInfo info;
     const bool readable = image.kind == PPRINT_IMAGE_PNG ? readPngInfo(image.data, info)
                                                          : readJpegInfo(image.data, info);
     if (!readable)
-        return VK_FAIL(false, kSource,
+        return VK_FAIL(false, kPrintBaseSource,
                        "PPrintBase::CreateImage() : converter->save ( sio ) failed %s",
                        name.c_str());
     image.width = info.width;
@@ -120,7 +123,8 @@ bool encode(IImgConvert& converter, const std::string& name, PPrint_Image& image
 } // namespace
 
 const PPrint_Image* PPrintBase::createImage(StorageIO* source, int width, int height, int grey) {
-    if (!source) return VK_FAIL(nullptr, kSource, "PPrintBase::CreateImage() : null param");
+    if (!source)
+        return VK_FAIL(nullptr, kPrintBaseSource, "PPrintBase::CreateImage() : null param");
     const std::string name = source->GetName();
     const bool mono = grey != 0;
     for (const auto& command : body_) {
@@ -129,23 +133,26 @@ const PPrint_Image* PPrintBase::createImage(StorageIO* source, int width, int he
         if (known.name == name && known.grey == mono) return &known;
     }
     if (width < 1 || height < 1)
-        return VK_FAIL(nullptr, kSource, "PPrint: Can't find image \"%s\"", name.c_str());
+        return VK_FAIL(nullptr, kPrintBaseSource, "PPrint: Can't find image \"%s\"", name.c_str());
     const int format = sourceFormatOf(name);
     auto image = std::make_unique<PPrint_Image>();
     image->name = name;
     image->grey = mono;
     if (format == kWmf && GetImageKind(format, 3) == PPRINT_IMAGE_METAFILE) {
         if (!keepMetafile(*source, width, height, page_.unitsPerMm, *image))
-            return VK_FAIL(nullptr, kSource, "PPrint: Can't find image \"%s\"", name.c_str());
+            return VK_FAIL(nullptr, kPrintBaseSource, "PPrint: Can't find image \"%s\"",
+                           name.c_str());
         body_.push_back(std::move(image));
         return static_cast<const PPrint_Image*>(body_.back().get());
     }
     std::unique_ptr<IImgConvert> converter(IImgConvert::get());
     if (!converter)
-        return VK_FAIL(nullptr, kSource, "PPrintBase::CreateImage() : IImgConvert::get() failed ");
+        return VK_FAIL(nullptr, kPrintBaseSource,
+                       "PPrintBase::CreateImage() : IImgConvert::get() failed ");
     const bool loaded =
         format == kWmf ? playMetafile(*converter, *source, width, height) : converter->load(source);
-    if (!loaded) return VK_FAIL(nullptr, kSource, "PPrint: Can't find image \"%s\"", name.c_str());
+    if (!loaded)
+        return VK_FAIL(nullptr, kPrintBaseSource, "PPrint: Can't find image \"%s\"", name.c_str());
     if (mono) converter->setMonoChrome(true);
     converter->setImageResolution(72, -1);
     const int components = mono ? 1 : converter->getComponentsPerPixel();
@@ -156,17 +163,18 @@ const PPrint_Image* PPrintBase::createImage(StorageIO* source, int width, int he
 }
 
 const PPrint_Image* PPrintBase::createImage(const char* fileName, int width, int height, int grey) {
-    if (!fileName) return VK_FAIL(nullptr, kSource, "PPrint: Can't find image \"%s\"", "NULL");
+    if (!fileName)
+        return VK_FAIL(nullptr, kPrintBaseSource, "PPrint: Can't find image \"%s\"", "NULL");
     std::unique_ptr<StorageIO> file(StorageIO::Get(STORAGE_IO_FILE));
     if (!file || file->Open(fileName, STORAGE_IO_OPEN_READ) != 0)
-        return VK_FAIL(nullptr, kSource, "PPrint: Can't find image \"%s\"", fileName);
+        return VK_FAIL(nullptr, kPrintBaseSource, "PPrint: Can't find image \"%s\"", fileName);
     return createImage(file.get(), width, height, grey);
 }
 
 int PPrintBase::checkImagePlace(int tab) {
     if (int code = checkTab(tab, "PrintImage")) return code;
     if (layout_.drawing)
-        return VK_FAIL(kErrWithinDrawing, kSource,
+        return VK_FAIL(kErrWithinDrawing, kPrintBaseSource,
                        "PPrint: Wrong using function \"%s\" within drawing.", "PrintImage");
     return 0;
 }
@@ -180,7 +188,7 @@ int PPrintBase::placeImage(int tab, const PPrint_Image* image, int width, int he
 
 int PPrintBase::checkImageDraw() {
     if (!layout_.drawing)
-        return VK_FAIL(kErrOutsideDrawing, kSource,
+        return VK_FAIL(kErrOutsideDrawing, kPrintBaseSource,
                        "PPrint: Wrong using function \"%s\" outside drawing", "DrawImage");
     return 0;
 }

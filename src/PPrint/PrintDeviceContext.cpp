@@ -6,13 +6,16 @@
 namespace velkora::gdi {
 
 OwnedDC CreatePrintDC(PPrint* writer, int width, int height, const DeviceCaps& device) {
-    constexpr const char* kSource = "PPrint/PrintDeviceContext";
+    constexpr const char* kPrintDeviceContextSource = "PPrint/PrintDeviceContext";
     auto* base = dynamic_cast<PPrintBase*>(writer);
-    if (!base) return VK_FAIL(nullptr, kSource, "CreatePrintDC: no report writer");
+    if (!base)
+        return VK_FAIL(nullptr, kPrintDeviceContextSource, "CreatePrintDC: no report writer");
     if (width < 1 || height < 1 || device.width < 1 || device.height < 1)
-        return VK_FAIL(nullptr, kSource, "CreatePrintDC: an empty drawing area or device");
+        return VK_FAIL(nullptr, kPrintDeviceContextSource,
+                       "CreatePrintDC: an empty drawing area or device");
     if (!base->layout().drawing)
-        return VK_FAIL(nullptr, kSource, "CreatePrintDC: no drawing area open (StartDrawing)");
+        return VK_FAIL(nullptr, kPrintDeviceContextSource,
+                       "CreatePrintDC: no drawing area open (StartDrawing)");
     return OwnedDC(new pprint::PrintDC(*base, width, height, device));
 }
 

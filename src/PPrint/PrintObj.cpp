@@ -13,7 +13,7 @@ namespace {
 
 using namespace velkora::pprint;
 
-constexpr const char* kSource = "PPrint/PrintObj";
+constexpr const char* kPrintObjSource = "PPrint/PrintObj";
 
 // The character behind each byte value of the code page (U+FFFD where the
 // code page defines none, as for the lead bytes of a double-byte one).
@@ -43,7 +43,7 @@ std::unique_ptr<const PPrint_Linked_Face> linkedFace(const PPrint_Font& font, bo
     if (!findCodePageFile(codePage, bold, italic, linked->file, error) ||
         !readTrueTypeFace(*linked->file.data, linked->file.index, font.characters, true,
                           linked->face, error, ftError)) {
-        VK_WARN(0, kSource, "PPrint_Font: font \"%s\" cannot show code page %d: %s",
+        VK_WARN(0, kPrintObjSource, "PPrint_Font: font \"%s\" cannot show code page %d: %s",
                 font.name.c_str(), codePage, error.c_str());
         return nullptr;
     }
@@ -65,7 +65,7 @@ std::unique_ptr<PPrint_Font> PPrint_Font::create(const char* name, int size, int
     std::string error;
     if (!findTrueTypeFile(name, bold, italic, file, error)) {
         code = kErrFontNotCreated;
-        VK_WARN(0, kSource,
+        VK_WARN(0, kPrintObjSource,
                 "PPrint_Font::PPrint_Font GetFontData failed error = %d %s, font name = %s, "
                 "size = %d, CharSet = %d",
                 code, error.c_str(), name, size, charset);
@@ -76,7 +76,7 @@ std::unique_ptr<PPrint_Font> PPrint_Font::create(const char* name, int size, int
     if (!readTrueTypeFace(*file.data, file.index, font->characters, font->setsGlyphs(), font->face,
                           error, ftError)) {
         code = ftError ? ftError : kErrFontNotCreated;
-        VK_FAIL(0, kSource, "%s", error.c_str());
+        VK_FAIL(0, kPrintObjSource, "%s", error.c_str());
         return nullptr;
     }
     if (font->setsGlyphs() && !shows(font->face, codePageSamples(font->codePage())))

@@ -4,6 +4,7 @@
 #include "PPrint/EncodedImage.h"
 #include "PPrint/PdfFonts.h"
 #include "PPrint/PrintErrors.h"
+#include "PPrint/ReportSources.h"
 #include "Platform/Clock.h"
 #include "velkora/StorageIO.h"
 
@@ -12,14 +13,12 @@
 using namespace velkora::pprint;
 
 namespace {
-
-constexpr const char* kSource = "PPrint/PrintPDF";
 constexpr int kPageTree = 1, kCatalog = 2, kResources = 3, kInfo = 4;
 
 } // namespace
 
 PPrintPDF::PPrintPDF(StorageIO* sio) : PPrintBase(sio) {
-    if (!sio) VK_WARN(0, kSource, "PPrintPDF::PPrintPDF _sio == NULL ");
+    if (!sio) VK_WARN(0, kPrintPDFSource, "PPrintPDF::PPrintPDF _sio == NULL ");
 }
 
 double PPrintPDF::points(int units) const {
@@ -48,7 +47,8 @@ int PPrintPDF::GetImageKind(int sourceFormat, int components) {
 int PPrintPDF::Print() {
     const char* name = sio_ ? sio_->GetName() : nullptr;
     if (!sio_ || !name || !*name)
-        return VK_FAIL(kErrWrite, kSource, "PPrint: Can't open file \"%s\"", name ? name : "NULL");
+        return VK_FAIL(kErrWrite, kPrintPDFSource, "PPrint: Can't open file \"%s\"",
+                       name ? name : "NULL");
     out_ = std::make_unique<PdfOutput>([this](const char* data, size_t size) {
         while (size > 0) {
             const unsigned chunk = static_cast<unsigned>(std::min<size_t>(size, INT_MAX));
@@ -81,9 +81,9 @@ int PPrintPDF::Print() {
     content_.reset();
     fonts_.reset();
     out_.reset();
-    if (failed) return VK_FAIL(kErrWrite, kSource, "PPrint: Can't write file \"%s\"", name);
+    if (failed) return VK_FAIL(kErrWrite, kPrintPDFSource, "PPrint: Can't write file \"%s\"", name);
     if (sio_->Flush() < 0)
-        return VK_FAIL(kErrWrite, kSource, "PPrint: Can't open file \"%s\"", name);
+        return VK_FAIL(kErrWrite, kPrintPDFSource, "PPrint: Can't open file \"%s\"", name);
     return 0;
 }
 

@@ -2,14 +2,13 @@
 #include "PLib/Report.h"
 #include "PPrint/PrintErrors.h"
 #include "PPrint/PrintPDF.h"
+#include "PPrint/ReportSources.h"
 
 #include <cmath>
 
 using namespace velkora::pprint;
 
 namespace {
-
-constexpr const char* kSource = "PPrint/PrintPDF";
 constexpr double kBezierCircle = 0.552284749;
 
 const char* const kDashPatterns[] = {"[] 0 d\n",      "[5] 0 d\n",      "[1 5] 0 d\n",
@@ -76,7 +75,7 @@ int PPrintPDF::showText(const std::string& text, double x, double y, double angl
 
 int PPrintPDF::writeText(const PPrint_Text& text) {
     if (!layout_.font || !fonts_->contains(layout_.font))
-        return VK_FAIL(kErrNoFont, kSource, "PPrint: Font not selected. Function \"%s\"",
+        return VK_FAIL(kErrNoFont, kPrintPDFSource, "PPrint: Font not selected. Function \"%s\"",
                        "PPrintPDF::WriteText");
     const std::string shown = pageText(withoutLayoutControls(text.text));
     const int measured =
@@ -88,7 +87,7 @@ int PPrintPDF::writeText(const PPrint_Text& text) {
 
 int PPrintPDF::writeTextXY(const PPrint_Text_XY& text) {
     if (!layout_.font || !fonts_->contains(layout_.font))
-        return VK_FAIL(kErrNoFont, kSource, "PPrint: Font not selected. Function \"%s\"",
+        return VK_FAIL(kErrNoFont, kPrintPDFSource, "PPrint: Font not selected. Function \"%s\"",
                        "PPrintPDF::WriteTextXY");
     const std::string shown = pageText(withoutLayoutControls(text.text));
     const int measured =

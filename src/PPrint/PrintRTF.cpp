@@ -4,6 +4,7 @@
 #include "PPrint/PrintCharsets.h"
 #include "PPrint/PrintErrors.h"
 #include "PPrint/PrintRTFDrawing.h"
+#include "PPrint/ReportSources.h"
 #include "PPrint/RtfText.h"
 #include "Platform/Clock.h"
 #include "velkora/StorageIO.h"
@@ -15,14 +16,10 @@
 
 using namespace velkora::pprint;
 
-namespace {
-
-constexpr const char* kSource = "PPrint/PrintRTF";
-
-} // namespace
+namespace {} // namespace
 
 PPrintRTF::PPrintRTF(StorageIO* sio) : PPrintBase(sio) {
-    if (!sio) VK_WARN(0, kSource, "PPrintRTF::PPrintRTF _sio == NULL");
+    if (!sio) VK_WARN(0, kPrintRTFSource, "PPrintRTF::PPrintRTF _sio == NULL");
 }
 
 PPrintRTF::~PPrintRTF() = default;
@@ -63,9 +60,10 @@ char* PPrintRTF::GetTotalPagesText(char* buffer, size_t size) {
 int PPrintRTF::Print() {
     const char* name = sio_ ? sio_->GetName() : nullptr;
     if (!sio_)
-        return VK_FAIL(kErrWrite, kSource, "PPrint: Can't open file \"%s\"", "No file assigned");
+        return VK_FAIL(kErrWrite, kPrintRTFSource, "PPrint: Can't open file \"%s\"",
+                       "No file assigned");
     if (!name || !*name)
-        return VK_FAIL(kErrWrite, kSource, "PPrint: Can't open file \"%s\"", "NULL");
+        return VK_FAIL(kErrWrite, kPrintRTFSource, "PPrint: Can't open file \"%s\"", "NULL");
     out_.clear();
     format("{%s", "\\rtf1");
     format("\\ansi\\ansicpg%i", codePage());
@@ -87,7 +85,7 @@ int PPrintRTF::Print() {
     out_.clear();
     out_.shrink_to_fit();
     if (!written || sio_->Flush() < 0)
-        return VK_FAIL(kErrWrite, kSource, "PPrint: Can't open file \"%s\"", name);
+        return VK_FAIL(kErrWrite, kPrintRTFSource, "PPrint: Can't open file \"%s\"", name);
     return 0;
 }
 

@@ -13,7 +13,6 @@ using namespace velkora::pprint;
 
 namespace {
 
-constexpr size_t kMaxPageText = 2047;
 constexpr double kMmPerPixel = 0.35277777777777775; // at 72 pixels per inch
 constexpr size_t kPlaceableHeaderBytes = 22;
 

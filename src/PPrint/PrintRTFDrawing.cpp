@@ -2,6 +2,7 @@
 
 #include "Gdi/Metafile.h"
 #include "PLib/Report.h"
+#include "PPrint/ReportSources.h"
 #include "velkora/ImgConvert.h"
 #include "velkora/StorageIO.h"
 
@@ -13,8 +14,6 @@ namespace velkora::pprint {
 namespace {
 
 using namespace velkora::gdi;
-
-constexpr const char* kSource = "PPrint/PrintRTF";
 
 // The engine's line styles 0 to 6 as the pen styles nearest to their dash
 // patterns; -1 for a style without one.
@@ -67,8 +66,8 @@ void RtfDrawing::setPen(uint32_t color, int width, int style) {
     if (penStyle >= 0) penStyle_ = static_cast<uint32_t>(penStyle);
     const HPEN pen = CreatePen(penStyle_, std::max(width, 0), color);
     if (!pen) {
-        VK_FAIL(0, kSource, "PPrint: Can't create pen style: %d width: %d color: %d", style, width,
-                static_cast<int>(color));
+        VK_FAIL(0, kPrintRTFSource, "PPrint: Can't create pen style: %d width: %d color: %d", style,
+                width, static_cast<int>(color));
         return;
     }
     replace(dc_, pen_, pen);
@@ -77,7 +76,8 @@ void RtfDrawing::setPen(uint32_t color, int width, int style) {
 void RtfDrawing::setBrush(uint32_t color) {
     const HBRUSH brush = CreateSolidBrush(color);
     if (!brush) {
-        VK_FAIL(0, kSource, "PPrint: Can't create brush color: %d", static_cast<int>(color));
+        VK_FAIL(0, kPrintRTFSource, "PPrint: Can't create brush color: %d",
+                static_cast<int>(color));
         return;
     }
     replace(dc_, brush_, brush);
@@ -103,8 +103,8 @@ void RtfDrawing::selectFont(int angle) {
     std::strncpy(logFont.lfFaceName, wanted_->name.c_str(), LF_FACESIZE - 1);
     const HFONT font = CreateFontIndirectA(&logFont);
     if (!font) {
-        VK_FAIL(0, kSource, "PPrint: Can't create font \"%s\", error=%d %s", wanted_->name.c_str(),
-                0, "no font file");
+        VK_FAIL(0, kPrintRTFSource, "PPrint: Can't create font \"%s\", error=%d %s",
+                wanted_->name.c_str(), 0, "no font file");
         return;
     }
     replace(dc_, font_, font);
@@ -157,7 +157,7 @@ void RtfDrawing::image(const PPrint_Image& image, int x, int y, int width, int h
     } else if (const auto bitmap = decode(image)) {
         drawn = dc_.StretchDIBits(x, y, width, height, *bitmap);
     }
-    if (!drawn) VK_FAIL(0, kSource, "PPrint: Can't find image \"%s\"", image.name.c_str());
+    if (!drawn) VK_FAIL(0, kPrintRTFSource, "PPrint: Can't find image \"%s\"", image.name.c_str());
 }
 
 std::vector<uint8_t> RtfDrawing::finish() {

@@ -38,7 +38,7 @@ struct TextShaper::Face {
 
 namespace {
 
-constexpr const char* kSource = "PPrint/TextShaper";
+constexpr const char* kTextShaperSource = "PPrint/TextShaper";
 
 // Marks and joiners belong to the character before them: they are shaped
 // with it.
@@ -100,7 +100,8 @@ void bidiOrder(const std::vector<uint32_t>& text, std::vector<FriBidiLevel>& lev
                                              levels.data()) ||
         !fribidi_reorder_line(0, types.data(), length, 0, direction, levels.data(), nullptr,
                               order.data())) {
-        VK_WARN(0, kSource, "TextShaper: no bidirectional order for a line of %d characters",
+        VK_WARN(0, kTextShaperSource,
+                "TextShaper: no bidirectional order for a line of %d characters",
                 static_cast<int>(length));
         levels.assign(text.size(), 0);
         std::iota(order.begin(), order.end(), 0);
@@ -119,7 +120,8 @@ void shapeSegment(const std::vector<uint32_t>& text, size_t start, size_t length
     hb_buffer_guess_segment_properties(buffer);
     hb_shape(font, buffer, nullptr, 0);
     if (!hb_buffer_allocation_successful(buffer)) {
-        VK_WARN(0, kSource, "TextShaper: cannot shape %d characters", static_cast<int>(length));
+        VK_WARN(0, kTextShaperSource, "TextShaper: cannot shape %d characters",
+                static_cast<int>(length));
         hb_buffer_destroy(buffer);
         return;
     }

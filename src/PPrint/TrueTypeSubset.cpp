@@ -18,13 +18,13 @@ constexpr size_t kLocFormatOffset = 50;
 constexpr size_t kNumberOfHMetricsOffset = 34;
 constexpr size_t kPostHeaderSize = 32; // format 3: no glyph names
 
-struct Face {
+struct SubsetFace {
     SfntTables tables;
     std::vector<uint32_t> loca; // byte offsets into glyf, one per glyph and one more
     size_t longMetrics = 0;     // hhea.numberOfHMetrics
 };
 
-bool readGlyphLocations(Face& face) {
+bool readGlyphLocations(SubsetFace& face) {
     auto& t = face.tables;
     for (uint32_t required : {sfntTag("head"), sfntTag("hhea"), sfntTag("hmtx"), sfntTag("maxp"),
                               sfntTag("loca"), sfntTag("glyf")})
@@ -50,7 +50,7 @@ bool readGlyphLocations(Face& face) {
     return face.loca[glyphs] <= t[sfntTag("glyf")].size();
 }
 
-bool readFace(const SfntBytes& font, int faceIndex, Face& face) {
+bool readFace(const SfntBytes& font, int faceIndex, SubsetFace& face) {
     return readSfntTables(font, faceIndex, face.tables) && readGlyphLocations(face);
 }
 
@@ -77,14 +77,14 @@ std::vector<size_t> componentOffsets(const SfntBytes& glyph) {
     return offsets;
 }
 
-SfntBytes glyphData(const Face& face, unsigned glyph) {
+SfntBytes glyphData(const SubsetFace& face, unsigned glyph) {
     const SfntBytes& glyf = face.tables.at(sfntTag("glyf"));
     return SfntBytes(glyf.begin() + face.loca[glyph], glyf.begin() + face.loca[glyph + 1]);
 }
 
 // The glyphs of the subset in order: those asked for, each at its place
 // (one outside the font as .notdef), then the components they need.
-std::vector<unsigned> subsetOrder(const Face& face, const std::vector<unsigned>& asked) {
+std::vector<unsigned> subsetOrder(const SubsetFace& face, const std::vector<unsigned>& asked) {
     const size_t count = face.loca.size() - 1;
     std::vector<unsigned> order;
     std::vector<bool> taken(count, false);
@@ -108,7 +108,7 @@ std::vector<unsigned> subsetOrder(const Face& face, const std::vector<unsigned>&
 
 // glyf and loca (short offsets when they fit) of the subset, components
 // renumbered.
-void writeOutlines(Face& face, const std::vector<unsigned>& order,
+void writeOutlines(SubsetFace& face, const std::vector<unsigned>& order,
                    const std::unordered_map<unsigned, unsigned>& numberOf) {
     SfntBytes outlines;
     std::vector<size_t> offsets;
@@ -138,7 +138,7 @@ void writeOutlines(Face& face, const std::vector<unsigned>& order,
 
 // hmtx of the subset: the trailing run of glyphs as wide as the last long
 // metric keep only their left side bearing.
-void writeMetrics(Face& face, const std::vector<unsigned>& order) {
+void writeMetrics(SubsetFace& face, const std::vector<unsigned>& order) {
     const SfntBytes& hmtx = face.tables[sfntTag("hmtx")];
     const auto advance = [&](unsigned g) {
         return sfntU16(hmtx.data() + 4 * std::min<size_t>(g, face.longMetrics - 1));
@@ -214,13 +214,13 @@ SfntBytes characterMap(std::vector<std::pair<char32_t, unsigned>> characters, bo
 } // namespace
 
 bool canSubsetTrueType(const std::vector<unsigned char>& font, int faceIndex) {
-    Face face;
+    SubsetFace face;
     return readFace(font, faceIndex, face);
 }
 
 std::vector<unsigned char> subsetTrueType(const std::vector<unsigned char>& font,
                                           const TrueTypeSubsetRequest& request) {
-    Face face;
+    SubsetFace face;
     if (!readFace(font, request.faceIndex, face)) return {};
     std::erase_if(face.tables, [](const auto& table) {
         return std::find(std::begin(kKeptTables), std::end(kKeptTables), table.first) ==

@@ -15,7 +15,7 @@ using velkora::proj::resolvePart;
 
 namespace {
 
-constexpr const char* kSource = "PProj/Access";
+constexpr const char* kAccessSource = "PProj/Access";
 constexpr int kAccessAttribute = 7701;
 
 struct AccessMark {
@@ -33,7 +33,7 @@ void modeWord(const char* mode, char word[4]) {
 }
 
 int wrongMode(const char* function, const char* mode) {
-    return VK_FAIL(PROJ_ERR_ACCESSMODE, kSource,
+    return VK_FAIL(PROJ_ERR_ACCESSMODE, kAccessSource,
                    "PProj: Wrong mode for access flag. %s : mode = %s", function,
                    mode ? mode : "(null)");
 }
@@ -69,9 +69,10 @@ int compareMarks(const AccessMark* a, const AccessMark* b) {
 } // namespace
 
 int Proj_MarkAccess(int hPrj, int hPart, const char* mode) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_MarkAccess", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_MarkAccess", kAccessSource);
     if (!project) return PROJ_ERR_NOPROJECT;
-    if (const int rc = resolvePart(*project, hPart, "Proj_MarkAccess", kSource); rc != 0) return rc;
+    if (const int rc = resolvePart(*project, hPart, "Proj_MarkAccess", kAccessSource); rc != 0)
+        return rc;
     if (!mode) return wrongMode("Proj_MarkAccess()", mode);
 
     const velkora::platform::SystemTime now = velkora::platform::localNow();
@@ -88,7 +89,7 @@ int Proj_MarkAccess(int hPrj, int hPart, const char* mode) {
     }
     const int count = list.marks ? list.count : 0;
     if (count >= 32767)
-        return VK_FAIL(PROJ_ERR_ACCESSMEMORY, kSource, "PProj: Too many access marks. %s",
+        return VK_FAIL(PROJ_ERR_ACCESSMEMORY, kAccessSource, "PProj: Too many access marks. %s",
                        "Proj_MarkAccess()");
     std::unique_ptr<AccessMark[]> grown(new (std::nothrow) AccessMark[count + 1]);
     if (!grown) return PROJ_ERR_ACCESSMEMORY;
@@ -98,10 +99,10 @@ int Proj_MarkAccess(int hPrj, int hPart, const char* mode) {
 }
 
 int Proj_CmpAccess(int hPrj, int hPart1, const char* mode1, int hPart2, const char* mode2) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_CmpAccess", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_CmpAccess", kAccessSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     for (int* hPart : {&hPart1, &hPart2})
-        if (const int rc = resolvePart(*project, *hPart, "Proj_CmpAccess", kSource); rc != 0)
+        if (const int rc = resolvePart(*project, *hPart, "Proj_CmpAccess", kAccessSource); rc != 0)
             return rc;
     if (!mode1 || !mode2) return wrongMode("Proj_CmpAccess()", mode1 ? mode2 : mode1);
     MarkList first, second;

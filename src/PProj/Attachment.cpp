@@ -12,17 +12,17 @@ using velkora::qbase::OwnedRecord;
 
 namespace {
 
-constexpr const char* kSource = "PProj/Attachment";
+constexpr const char* kAttachmentSource = "PProj/Attachment";
 
 // The project and the record of a call, or null after a report; `code`
 // receives the failure.
 OwnedRecord targetRecord(int hPrj, int hPart, const char* function, PProj*& project, int& code) {
-    project = ProjectGetClass(hPrj, function, kSource);
+    project = ProjectGetClass(hPrj, function, kAttachmentSource);
     code = PROJ_ERR_NOPROJECT;
     if (!project) return nullptr;
-    if ((code = resolvePart(*project, hPart, function, kSource)) != 0) return nullptr;
+    if ((code = resolvePart(*project, hPart, function, kAttachmentSource)) != 0) return nullptr;
     OwnedRecord record = findRecord(*project, hPart);
-    if (!record) code = wrongPart(kSource, function, hPart);
+    if (!record) code = wrongPart(kAttachmentSource, function, hPart);
     return record;
 }
 
@@ -30,7 +30,7 @@ OwnedRecord targetRecord(int hPrj, int hPart, const char* function, PProj*& proj
 
 void* Proj_GetAttachment(int hPrj, int hPart, int32_t* length) {
     if (!length)
-        return VK_FAIL(nullptr, kSource,
+        return VK_FAIL(nullptr, kAttachmentSource,
                        "PProj:Proj_GetAttachment() Wrong parameter attachment_length == NULL");
     *length = 0;
     PProj* project = nullptr;
@@ -42,7 +42,7 @@ void* Proj_GetAttachment(int hPrj, int hPart, int32_t* length) {
 
 int Proj_ReleaseAttachment(void* attachment) {
     if (!attachment)
-        return VK_FAIL(PROJ_ERR_NULLATTACHMENT, kSource,
+        return VK_FAIL(PROJ_ERR_NULLATTACHMENT, kAttachmentSource,
                        "PProj:%s() Wrong parameter attachment == %p", "Proj_ReleaseAttachment",
                        attachment);
     qbreleaseahm(attachment);
@@ -51,10 +51,10 @@ int Proj_ReleaseAttachment(void* attachment) {
 
 int Proj_SetAttachment(int hPrj, int hPart, const void* data, int32_t length) {
     if (length <= 0)
-        return VK_FAIL(length == 0 ? 0 : PROJ_ERR_ATTACHMENTLENGTH, kSource,
+        return VK_FAIL(length == 0 ? 0 : PROJ_ERR_ATTACHMENTLENGTH, kAttachmentSource,
                        "PProj:Proj_SetAttachment() Wrong parameter attachment_length = %d", length);
     if (!data)
-        return VK_FAIL(PROJ_ERR_ATTACHMENTLENGTH, kSource,
+        return VK_FAIL(PROJ_ERR_ATTACHMENTLENGTH, kAttachmentSource,
                        "PProj:%s() Wrong parameter attachment == %p", "Proj_SetAttachment", data);
     PProj* project = nullptr;
     int code = 0;

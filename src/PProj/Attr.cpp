@@ -27,7 +27,7 @@ using velkora::proj::wrongPart;
 
 namespace {
 
-constexpr const char* kSource = "PProj/Attr";
+constexpr const char* kAttrSource = "PProj/Attr";
 constexpr const char* kRangeMessage = "PProj: Illegal attribute ID. Attribute ID is not in proper "
                                       "range for this data type. %s() : attid = %i";
 constexpr int kMaxElements = 32767;
@@ -46,11 +46,11 @@ Kind kindOf(int hPrj, int attribute) {
 }
 
 int rangeError(const char* function, int attribute) {
-    return VK_FAIL(PROJ_ERR_ATTRIBUTERANGE, kSource, kRangeMessage, function, attribute);
+    return VK_FAIL(PROJ_ERR_ATTRIBUTERANGE, kAttrSource, kRangeMessage, function, attribute);
 }
 
 void rangeWarning(const char* function, int attribute) {
-    VK_WARN(0, kSource, kRangeMessage, function, attribute);
+    VK_WARN(0, kAttrSource, kRangeMessage, function, attribute);
 }
 
 template <typename T> int setOne(int hPrj, int hPart, int attribute, T value) {
@@ -70,8 +70,8 @@ template <typename T> std::optional<T> getOne(int hPrj, int hPart, int attribute
 template <typename T, typename In>
 int setVector(int hPrj, int hPart, int attribute, int16_t count, const In* values) {
     if (count < 0)
-        return VK_FAIL(QB_E_ARGUMENT, kSource, "Proj_SetAtt(): QBase errorcode = %i. count = %i",
-                       QB_E_ARGUMENT, count);
+        return VK_FAIL(QB_E_ARGUMENT, kAttrSource,
+                       "Proj_SetAtt(): QBase errorcode = %i. count = %i", QB_E_ARGUMENT, count);
     std::vector<T> elements;
     for (int16_t i = 0; values && i < count; ++i)
         elements.push_back(static_cast<T>(values[i]));
@@ -100,36 +100,37 @@ int stringOffset = 0;
 } // namespace
 
 int Proj_SetAtt(int hPrj, int hPart, int attribute, int16_t count, const void* data) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_SetAtt", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_SetAtt", kAttrSource);
     if (!project) return PROJ_ERR_NOPROJECT;
-    if (const int rc = resolvePart(*project, hPart, "Proj_SetAtt", kSource); rc != 0) return rc;
+    if (const int rc = resolvePart(*project, hPart, "Proj_SetAtt", kAttrSource); rc != 0) return rc;
     const QBHANDLE db = project->memoryDb;
     int rc = 0;
     if (count == 0 || !data) {
         rc = qbdeleteatt(db, nullptr, &hPart, attribute);
     } else {
         const velkora::qbase::OwnedRecord record = findRecord(*project, hPart);
-        if (!record) return wrongPart(kSource, "SetAtt", hPart);
+        if (!record) return wrongPart(kAttrSource, "SetAtt", hPart);
         rc = velkora::qbase::insertAttribute(db, record, attribute, data, count);
         if (rc == 0) rc = qbsaverec(db, record.get());
     }
-    if (rc != 0) VK_FAIL(0, kSource, "Proj_SetAtt(): QBase errorcode = %i.", rc);
+    if (rc != 0) VK_FAIL(0, kAttrSource, "Proj_SetAtt(): QBase errorcode = %i.", rc);
     return rc;
 }
 
 void* Proj_GetAtt(int hPrj, int hPart, int attribute, int16_t* count, void* buffer, int size) {
     if (count) *count = 0;
-    PProj* project = ProjectGetClass(hPrj, "Proj_GetAtt", kSource);
-    if (!project || resolvePart(*project, hPart, "Proj_GetAtt", kSource) != 0) return nullptr;
+    PProj* project = ProjectGetClass(hPrj, "Proj_GetAtt", kAttrSource);
+    if (!project || resolvePart(*project, hPart, "Proj_GetAtt", kAttrSource) != 0) return nullptr;
     if (buffer && size >= 1) std::memset(buffer, 0, static_cast<size_t>(size));
     return qbfindatt(project->memoryDb, nullptr, &hPart, attribute, count, buffer,
                      buffer ? std::max(size, 0) : 0);
 }
 
 int Proj_DeleteAtt(int hPrj, int hPart, int attribute) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_DeleteAtt", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_DeleteAtt", kAttrSource);
     if (!project) return PROJ_ERR_NOPROJECT;
-    if (const int rc = resolvePart(*project, hPart, "Proj_DeleteAtt", kSource); rc != 0) return rc;
+    if (const int rc = resolvePart(*project, hPart, "Proj_DeleteAtt", kAttrSource); rc != 0)
+        return rc;
     return qbdeleteatt(project->memoryDb, nullptr, &hPart, attribute);
 }
 
@@ -139,7 +140,7 @@ void* Proj_ReleaseAtt(void* data) {
 }
 
 int Proj_SetIntAtt(int hPrj, int hPart, int attribute, int value) {
-    if (!ProjectGetClass(hPrj, "Proj_SetIntAtt", kSource)) return PROJ_ERR_NOPROJECT;
+    if (!ProjectGetClass(hPrj, "Proj_SetIntAtt", kAttrSource)) return PROJ_ERR_NOPROJECT;
     switch (kindOf(hPrj, attribute)) {
     case Kind::Int8:
         return setOne(hPrj, hPart, attribute, static_cast<int8_t>(value));
@@ -153,7 +154,7 @@ int Proj_SetIntAtt(int hPrj, int hPart, int attribute, int value) {
 }
 
 int Proj_GetIntAtt(int hPrj, int hPart, int attribute, int defaultValue) {
-    if (!ProjectGetClass(hPrj, "Proj_GetIntAtt", kSource)) return defaultValue;
+    if (!ProjectGetClass(hPrj, "Proj_GetIntAtt", kAttrSource)) return defaultValue;
     switch (kindOf(hPrj, attribute)) {
     case Kind::Int8:
         return getOne<int8_t>(hPrj, hPart, attribute).value_or(defaultValue);
@@ -168,7 +169,7 @@ int Proj_GetIntAtt(int hPrj, int hPart, int attribute, int defaultValue) {
 }
 
 int Proj_SetFloatAtt(int hPrj, int hPart, int attribute, double value) {
-    if (!ProjectGetClass(hPrj, "Proj_SetFloatAtt", kSource)) return PROJ_ERR_NOPROJECT;
+    if (!ProjectGetClass(hPrj, "Proj_SetFloatAtt", kAttrSource)) return PROJ_ERR_NOPROJECT;
     switch (kindOf(hPrj, attribute)) {
     case Kind::Float:
         return setOne(hPrj, hPart, attribute, static_cast<float>(value));
@@ -180,7 +181,7 @@ int Proj_SetFloatAtt(int hPrj, int hPart, int attribute, double value) {
 }
 
 double Proj_GetFloatAtt(int hPrj, int hPart, int attribute, double defaultValue) {
-    if (!ProjectGetClass(hPrj, "Proj_GetFloatAtt", kSource)) return -1000.0;
+    if (!ProjectGetClass(hPrj, "Proj_GetFloatAtt", kAttrSource)) return -1000.0;
     switch (kindOf(hPrj, attribute)) {
     case Kind::Float: {
         const auto value = getOne<float>(hPrj, hPart, attribute);
@@ -195,7 +196,7 @@ double Proj_GetFloatAtt(int hPrj, int hPart, int attribute, double defaultValue)
 }
 
 int Proj_SetIntAtt_Vector(int hPrj, int hPart, int attribute, int16_t count, const int* values) {
-    if (!ProjectGetClass(hPrj, "Proj_SetIntAtt_Vector", kSource)) return PROJ_ERR_NOPROJECT;
+    if (!ProjectGetClass(hPrj, "Proj_SetIntAtt_Vector", kAttrSource)) return PROJ_ERR_NOPROJECT;
     switch (kindOf(hPrj, attribute)) {
     case Kind::Int8:
         return setVector<int8_t>(hPrj, hPart, attribute, count, values);
@@ -209,7 +210,7 @@ int Proj_SetIntAtt_Vector(int hPrj, int hPart, int attribute, int16_t count, con
 }
 
 int Proj_GetIntAtt_Vector(int hPrj, int hPart, int attribute, int capacity, int* values) {
-    if (!ProjectGetClass(hPrj, "Proj_GetIntAtt_Vector", kSource)) return PROJ_ERR_NOPROJECT;
+    if (!ProjectGetClass(hPrj, "Proj_GetIntAtt_Vector", kAttrSource)) return PROJ_ERR_NOPROJECT;
     switch (kindOf(hPrj, attribute)) {
     case Kind::Int8:
         return getVector<int8_t>(hPrj, hPart, attribute, capacity, values);
@@ -224,7 +225,7 @@ int Proj_GetIntAtt_Vector(int hPrj, int hPart, int attribute, int capacity, int*
 
 int Proj_SetFloatAtt_Vector(int hPrj, int hPart, int attribute, int16_t count,
                             const double* values) {
-    if (!ProjectGetClass(hPrj, "Proj_SetFloatAtt_Vector", kSource)) return PROJ_ERR_NOPROJECT;
+    if (!ProjectGetClass(hPrj, "Proj_SetFloatAtt_Vector", kAttrSource)) return PROJ_ERR_NOPROJECT;
     switch (kindOf(hPrj, attribute)) {
     case Kind::Float:
         return setVector<float>(hPrj, hPart, attribute, count, values);
@@ -236,7 +237,7 @@ int Proj_SetFloatAtt_Vector(int hPrj, int hPart, int attribute, int16_t count,
 }
 
 int Proj_GetFloatAtt_Vector(int hPrj, int hPart, int attribute, int capacity, double* values) {
-    if (!ProjectGetClass(hPrj, "Proj_GetFloatAtt_Vector", kSource)) return PROJ_ERR_NOPROJECT;
+    if (!ProjectGetClass(hPrj, "Proj_GetFloatAtt_Vector", kAttrSource)) return PROJ_ERR_NOPROJECT;
     switch (kindOf(hPrj, attribute)) {
     case Kind::Float:
         return getVector<float>(hPrj, hPart, attribute, capacity, values);
@@ -248,12 +249,13 @@ int Proj_GetFloatAtt_Vector(int hPrj, int hPart, int attribute, int capacity, do
 }
 
 int Proj_SetStringAtt(int hPrj, int hPart, int attribute, const char* text) {
-    if (!ProjectGetClass(hPrj, "Proj_SetStringAtt", kSource)) return PROJ_ERR_NOPROJECT;
+    if (!ProjectGetClass(hPrj, "Proj_SetStringAtt", kAttrSource)) return PROJ_ERR_NOPROJECT;
     switch (kindOf(hPrj, attribute)) {
     case Kind::Text: {
         const size_t length = text ? std::strlen(text) : 0;
         if (length > kMaxElements)
-            return VK_FAIL(QB_E_LIMIT, kSource, "Proj_SetAtt(): QBase errorcode = %i.", QB_E_LIMIT);
+            return VK_FAIL(QB_E_LIMIT, kAttrSource, "Proj_SetAtt(): QBase errorcode = %i.",
+                           QB_E_LIMIT);
         return Proj_SetAtt(hPrj, hPart, attribute, static_cast<int16_t>(length), text);
     }
     case Kind::Block:
@@ -264,7 +266,7 @@ int Proj_SetStringAtt(int hPrj, int hPart, int attribute, const char* text) {
 }
 
 const char* Proj_GetStringAtt(int hPrj, int hPart, int attribute, const char* defaultText) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_GetStringAtt", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_GetStringAtt", kAttrSource);
     if (!project) return nullptr;
     if (kStringBufferSize - stringOffset < kStringSlotMinimum) stringOffset = 0;
     const Kind kind = kindOf(hPrj, attribute);
@@ -290,7 +292,7 @@ const char* Proj_GetStringAtt(int hPrj, int hPart, int attribute, const char* de
 
 int Proj_SetStringAttUnicode(int hPrj, int16_t language, int hPart, int attribute,
                              const wchar_t* text) {
-    if (!ProjectGetClass(hPrj, "Proj_SetStringAttUnicode", kSource)) return PROJ_ERR_NOPROJECT;
+    if (!ProjectGetClass(hPrj, "Proj_SetStringAttUnicode", kAttrSource)) return PROJ_ERR_NOPROJECT;
     if (kindOf(hPrj, attribute) != Kind::Text)
         return rangeError("Proj_SetStringAttUnicode", attribute);
     const int codePage = velkora::platform::languageCodePage(language);
@@ -303,7 +305,7 @@ int Proj_GetStringAttUnicode(int hPrj, int16_t language, int hPart, int attribut
                              int capacity) {
     if (!buffer || capacity < 1) return -1;
     std::wmemset(buffer, L'\0', static_cast<size_t>(capacity));
-    if (!ProjectGetClass(hPrj, "Proj_GetStringAttUnicode", kSource)) return PROJ_ERR_NOPROJECT;
+    if (!ProjectGetClass(hPrj, "Proj_GetStringAttUnicode", kAttrSource)) return PROJ_ERR_NOPROJECT;
     if (kindOf(hPrj, attribute) != Kind::Text) {
         rangeWarning("Proj_GetStringAttUnicode", attribute);
         return -3;
@@ -319,14 +321,14 @@ int Proj_GetStringAttUnicode(int hPrj, int16_t language, int hPart, int attribut
 }
 
 int Proj_SetCSAtt(int hPrj, int hPart, int attribute, const double cs[16]) {
-    if (!ProjectGetClass(hPrj, "Proj_SetCSAtt", kSource)) return PROJ_ERR_NOPROJECT;
+    if (!ProjectGetClass(hPrj, "Proj_SetCSAtt", kAttrSource)) return PROJ_ERR_NOPROJECT;
     if (kindOf(hPrj, attribute) != Kind::Double) return rangeError("Proj_SetCSAtt", attribute);
     return Proj_SetAtt(hPrj, hPart, attribute, cs ? kCoordinateSystemElements : 0, cs);
 }
 
 double* Proj_GetCSAtt(int hPrj, int hPart, int attribute, double cs[16]) {
     if (!cs) return nullptr;
-    if (!ProjectGetClass(hPrj, "Proj_GetCSAtt", kSource)) return nullptr;
+    if (!ProjectGetClass(hPrj, "Proj_GetCSAtt", kAttrSource)) return nullptr;
     if (kindOf(hPrj, attribute) != Kind::Double) {
         rangeWarning("Proj_GetCSAtt", attribute);
         return nullptr;
@@ -336,25 +338,25 @@ double* Proj_GetCSAtt(int hPrj, int hPart, int attribute, double cs[16]) {
 }
 
 int Proj_SetClass(int hPrj, int hPart, const char* cls) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_SetClass", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_SetClass", kAttrSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     const velkora::qbase::OwnedRecord record = findRecord(*project, hPart);
-    if (!record) return partNotFound(kSource, "Proj_SetClass()", hPart);
+    if (!record) return partNotFound(kAttrSource, "Proj_SetClass()", hPart);
     const QBHANDLE db = project->memoryDb;
     const velkora::qbase::RecordAttachment attachment =
         velkora::qbase::attachmentOf(db, record.get());
     int rc = qbsetID(db, record.get(), cls, nullptr);
     if (rc == 0) rc = saveWithAttachment(db, record.get(), attachment);
-    if (rc != 0) return cannotSaveRecord(kSource, "Proj_SetClass()");
+    if (rc != 0) return cannotSaveRecord(kAttrSource, "Proj_SetClass()");
     return 1;
 }
 
 int Proj_GetClass(int hPrj, int hPart, char* cls) {
     if (cls) std::memset(cls, 0, 3);
-    PProj* project = ProjectGetClass(hPrj, "Proj_GetClass", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_GetClass", kAttrSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     const velkora::qbase::OwnedRecord record = findRecord(*project, hPart);
-    if (!record) return partNotFound(kSource, "Proj_GetClass()", hPart);
+    if (!record) return partNotFound(kAttrSource, "Proj_GetClass()", hPart);
     char found[QB_CLASSBUF] = {};
     qbgetID(project->memoryDb, record.get(), found, nullptr);
     if (cls) std::memcpy(cls, found, 3);
@@ -362,12 +364,12 @@ int Proj_GetClass(int hPrj, int hPart, char* cls) {
 }
 
 int Proj_RegisterHPartAtt(int hPrj, int attribute) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_RegisterHPartAtt", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_RegisterHPartAtt", kAttrSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     auto& list = project->partReferenceAttributes;
     for (int i = 0; i < list.count(); ++i)
         if (list[i] == attribute)
-            return VK_FAIL(PROJ_ERR_PARTATTREGISTERED, kSource,
+            return VK_FAIL(PROJ_ERR_PARTATTREGISTERED, kAttrSource,
                            "PProj: Attribute with this id already registered as a part. "
                            "attribute id = %i",
                            attribute);
@@ -376,15 +378,15 @@ int Proj_RegisterHPartAtt(int hPrj, int attribute) {
 }
 
 int Proj_GetAttIDList(int hPrj, int hPart, int* ids, int maxIds) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_GetAttIDList", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_GetAttIDList", kAttrSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     if (maxIds > 0 && !ids)
-        return VK_FAIL(PROJ_ERR_NULLLIST, kSource, "PProj: No list given. %s",
+        return VK_FAIL(PROJ_ERR_NULLLIST, kAttrSource, "PProj: No list given. %s",
                        "Proj_GetAttIDList()");
-    if (const int rc = resolvePart(*project, hPart, "Proj_GetAttIDList", kSource); rc != 0)
+    if (const int rc = resolvePart(*project, hPart, "Proj_GetAttIDList", kAttrSource); rc != 0)
         return rc;
     const velkora::qbase::OwnedRecord record = findRecord(*project, hPart);
-    if (!record) return partNotFound(kSource, "Proj_GetAttIDList()", hPart);
+    if (!record) return partNotFound(kAttrSource, "Proj_GetAttIDList()", hPart);
     const QBHANDLE db = project->memoryDb;
     int count = 0;
     int16_t attribute = 0;
@@ -397,7 +399,7 @@ int Proj_GetAttIDList(int hPrj, int hPart, int* ids, int maxIds) {
 }
 
 int Proj_GetAttElementSize(int hPrj, int attribute) {
-    const PProj* project = ProjectGetClass(hPrj, "Proj_GetAttElementSize", kSource);
+    const PProj* project = ProjectGetClass(hPrj, "Proj_GetAttElementSize", kAttrSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     return project->memoryDb < 0
                ? 0

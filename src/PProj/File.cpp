@@ -19,15 +19,15 @@ using velkora::proj::cannotSaveRecord;
 
 namespace {
 
-constexpr const char* kSource = "PProj/File";
+constexpr const char* kFileSource = "PProj/File";
 
 int fileNotFound(const char* function, const std::string& name) {
-    return VK_FAIL(PROJ_ERR_FILENOTFOUND, kSource, "PProj: File not found. %s : filename = \"%s\"",
-                   function, name.c_str());
+    return VK_FAIL(PROJ_ERR_FILENOTFOUND, kFileSource,
+                   "PProj: File not found. %s : filename = \"%s\"", function, name.c_str());
 }
 
 int fileNameTooLong(const char* function, const std::string& name, int code) {
-    return VK_FAIL(code, kSource, "PProj: Full file name too long. %s : filename = \"%s\"",
+    return VK_FAIL(code, kFileSource, "PProj: Full file name too long. %s : filename = \"%s\"",
                    function, name.c_str());
 }
 
@@ -58,7 +58,7 @@ int FileUnMarkInUse(const PProj& project) {
     if (file < 0) return fileNotFound("FileUnMarkInUse()", project.fileName);
     int rc = readInUse(file) ? writeInUse(file, 0) : 0;
     if (const int closed = qbclosedatabase(file); rc == 0) rc = closed;
-    if (rc != 0) return cannotSaveRecord(kSource, "FileUnMarkInUse()");
+    if (rc != 0) return cannotSaveRecord(kFileSource, "FileUnMarkInUse()");
     return 0;
 }
 
@@ -85,11 +85,11 @@ bool canCreate(const std::string& path) {
 } // namespace
 
 int Proj_OpenFile(int hPrj, const char* fileName, int mode) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_OpenFile", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_OpenFile", kFileSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     // Everything that can be refused is refused before the project changes.
     if (mode != PROJ_MODE_RDWR && mode != PROJ_MODE_READ)
-        return VK_FAIL(PROJ_ERR_OPENMODE, kSource, "PProj: Unknown open mode. mode = %i", mode);
+        return VK_FAIL(PROJ_ERR_OPENMODE, kFileSource, "PProj: Unknown open mode. mode = %i", mode);
     const auto found = fileName ? velkora::searchPath(fileName) : std::nullopt;
     if (!found) return fileNotFound("Proj_OpenFile()", fileName ? fileName : "");
     if (found->size() >= PProj::kMaxPath)
@@ -121,27 +121,27 @@ int Proj_OpenFile(int hPrj, const char* fileName, int mode) {
         project->fileName.clear();
         Proj_ClearDb(hPrj);
         if (duplicate)
-            VK_FAIL(0, kSource,
+            VK_FAIL(0, kFileSource,
                     "PProj: Two records with one ID in the file. Proj_OpenFile() : "
                     "filename = \"%s\"",
                     found->c_str());
         return fileNotFound("Proj_OpenFile()", *found);
     }
-    if (copied > 0 || marked) return cannotSaveRecord(kSource, "Proj_OpenFile()");
+    if (copied > 0 || marked) return cannotSaveRecord(kFileSource, "Proj_OpenFile()");
     return 0;
 }
 
 int Proj_SaveFile(int hPrj) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_SaveFile", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_SaveFile", kFileSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     if (project->fileName.empty())
-        return VK_FAIL(PROJ_ERR_NOFILE, kSource, "PProj: No opened file in the project. %s",
+        return VK_FAIL(PROJ_ERR_NOFILE, kFileSource, "PProj: No opened file in the project. %s",
                        "Proj_SaveFile()");
     return Proj_SaveAsFile(hPrj, nullptr);
 }
 
 int Proj_SaveAsFile(int hPrj, const char* fileName) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_SaveAsFile", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_SaveAsFile", kFileSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     std::string target;
     if (fileName) {
@@ -149,25 +149,25 @@ int Proj_SaveAsFile(int hPrj, const char* fileName) {
         if (target.size() >= PProj::kMaxPath)
             return fileNameTooLong("Proj_SaveAsFile()", target, PROJ_ERR_CREATEFILE);
         if (!canCreate(target))
-            return VK_FAIL(PROJ_ERR_CREATEFILE, kSource, "PProj: Can't create file \"%s\"",
+            return VK_FAIL(PROJ_ERR_CREATEFILE, kFileSource, "PProj: Can't create file \"%s\"",
                            fileName);
     } else if (project->fileName.empty()) {
-        return VK_FAIL(PROJ_ERR_NOFILENAME, kSource, "PProj: No file name given.");
+        return VK_FAIL(PROJ_ERR_NOFILENAME, kFileSource, "PProj: No file name given.");
     } else if (project->openMode == PROJ_MODE_READ) {
-        return VK_FAIL(PROJ_ERR_READONLY, kSource,
+        return VK_FAIL(PROJ_ERR_READONLY, kFileSource,
                        "PProj: The file is opened for read only, can't write it.");
     } else {
         target = project->fileName;
         // A file made read-only is not replaced behind its owner's back.
         if (!canCreate(target))
-            return VK_FAIL(PROJ_ERR_CREATEFILE, kSource, "PProj: Can't create file \"%s\"",
+            return VK_FAIL(PROJ_ERR_CREATEFILE, kFileSource, "PProj: Can't create file \"%s\"",
                            target.c_str());
     }
 
     // The new file is written beside the target and replaces it on close.
     const QBHANDLE file = qbopendatabase(project->ddqPath.c_str(), target.c_str(), QB_CREATE);
     if (file < 0)
-        return VK_FAIL(PROJ_ERR_CREATEFILE, kSource, "PProj: Can't create file \"%s\"",
+        return VK_FAIL(PROJ_ERR_CREATEFILE, kFileSource, "PProj: Can't create file \"%s\"",
                        target.c_str());
     qbbeginquickupdate(file);
     // The memory database holds no two records of one ID: copied whole.
@@ -176,9 +176,9 @@ int Proj_SaveAsFile(int hPrj, const char* fileName) {
     const int marked = writeInUse(file, 1);
     qbendquick(file);
     const int closed = qbclosedatabase(file);
-    if (failed || marked) return cannotSaveRecord(kSource, "Proj_SaveAsFile()");
+    if (failed || marked) return cannotSaveRecord(kFileSource, "Proj_SaveAsFile()");
     if (closed != 0)
-        return VK_FAIL(PROJ_ERR_CREATEFILE, kSource, "PProj: Can't create file \"%s\"",
+        return VK_FAIL(PROJ_ERR_CREATEFILE, kFileSource, "PProj: Can't create file \"%s\"",
                        target.c_str());
 
     // Saved: a RdWr file left behind is released, and the project is now a
@@ -192,7 +192,7 @@ int Proj_SaveAsFile(int hPrj, const char* fileName) {
 }
 
 int Proj_CloseFile(int hPrj, bool save) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_CloseFile", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_CloseFile", kFileSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     if (!project->fileName.empty()) {
         if (save)
@@ -204,7 +204,7 @@ int Proj_CloseFile(int hPrj, bool save) {
 }
 
 int Proj_FileInUse(int hPrj, const char* fileName) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_FileInUse", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_FileInUse", kFileSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     const auto found = fileName ? velkora::searchPath(fileName) : std::nullopt;
     if (!found) return fileNotFound("Proj_FileInUse()", fileName ? fileName : "");
@@ -216,17 +216,17 @@ int Proj_FileInUse(int hPrj, const char* fileName) {
 }
 
 int Proj_GetFileOpenMode(int hPrj) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_GetFileOpenMode", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_GetFileOpenMode", kFileSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     if (project->fileName.empty())
-        return VK_FAIL(PROJ_ERR_NOFILE, kSource, "PProj: No opened file in the project. %s",
+        return VK_FAIL(PROJ_ERR_NOFILE, kFileSource, "PProj: No opened file in the project. %s",
                        "Proj_GetFileOpenMode()");
     return project->openMode;
 }
 
 const char* Proj_GetFileName(int hPrj) {
     static char name[PProj::kMaxPath];
-    PProj* project = ProjectGetClass(hPrj, "Proj_GetFileName", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_GetFileName", kFileSource);
     if (!project) return nullptr;
     std::snprintf(name, sizeof name, "%s", project->fileName.c_str());
     return name;

@@ -13,22 +13,22 @@ using namespace velkora::proj;
 
 namespace {
 
-constexpr const char* kSource = "PProj/Page";
+constexpr const char* kPageSource = "PProj/Page";
 constexpr int32_t kTooManyPages = 999000000;
 
 int wrongPage(const char* function, int hPage) {
-    return VK_FAIL(PROJ_ERR_WRONGPAGE, kSource, "PProj: Wrong page handler. %s : hpage = %i",
+    return VK_FAIL(PROJ_ERR_WRONGPAGE, kPageSource, "PProj: Wrong page handler. %s : hpage = %i",
                    function, hPage);
 }
 
 // Stores page `hPage` (0: the page after the highest one); the handle or a code.
 int CreatePage(PProj& project, int32_t hPage) {
-    if (project.memoryDb < 0) return noDatabase(kSource, "CreatePage()", project.handle);
+    if (project.memoryDb < 0) return noDatabase(kPageSource, "CreatePage()", project.handle);
     const QBHANDLE db = project.memoryDb;
     if (hPage != 0) {
         if (hPage < 0 || hPage % kPageStep != 0) return wrongPage("Proj_CreatePage()", hPage);
         if (recordExists(db, nullptr, hPage))
-            return VK_FAIL(PROJ_ERR_PAGEEXISTS, kSource,
+            return VK_FAIL(PROJ_ERR_PAGEEXISTS, kPageSource,
                            "PProj: Page with whis handler already exists. %s : hpage = %i",
                            "CreatePage()", hPage);
     } else {
@@ -36,8 +36,8 @@ int CreatePage(PProj& project, int32_t hPage) {
         hPage = pages.empty() ? kPageStep : pages.back() + kPageStep;
     }
     if (hPage >= kTooManyPages)
-        return VK_FAIL(PROJ_ERR_TOOMANYPAGES, kSource, "PProj: Too many pages in project.");
-    if (const int rc = storeNewRecord(db, "PPG", hPage, kSource, "CreatePage()")) return rc;
+        return VK_FAIL(PROJ_ERR_TOOMANYPAGES, kPageSource, "PProj: Too many pages in project.");
+    if (const int rc = storeNewRecord(db, "PPG", hPage, kPageSource, "CreatePage()")) return rc;
     return hPage;
 }
 
@@ -52,14 +52,14 @@ int copyRecord(const PProj& src, QBREC record, int32_t id, int32_t srcPage, cons
     qbsetID(src.memoryDb, record, nullptr, &newId);
     rebasePartReferences(src, src.memoryDb, &record);
     if (saveWithAttachment(dst.memoryDb, record, attachment) != 0)
-        return cannotSaveRecord(kSource, "Proj_CopyPage()");
+        return cannotSaveRecord(kPageSource, "Proj_CopyPage()");
     return 0;
 }
 
 } // namespace
 
 int Proj_CreatePage(int hPrj, bool makeCurrent, int hPage) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_CreatePage", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_CreatePage", kPageSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     const int result = CreatePage(*project, hPage);
     if (!isPageHandle(result)) return wrongPage("Proj_CreatePage()", result);
@@ -68,38 +68,38 @@ int Proj_CreatePage(int hPrj, bool makeCurrent, int hPage) {
 }
 
 int Proj_DeletePage(int hPrj, int hPage) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_DeletePage", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_DeletePage", kPageSource);
     if (!project) return PROJ_ERR_NOPROJECT;
-    if (project->memoryDb < 0) return noDatabase(kSource, "Proj_DeletePage()", project->handle);
+    if (project->memoryDb < 0) return noDatabase(kPageSource, "Proj_DeletePage()", project->handle);
     if (hPage == -1) hPage = project->currentPage;
-    if (hPage <= 0) return noCurrentPage(kSource, "Proj_DeletePage()");
+    if (hPage <= 0) return noCurrentPage(kPageSource, "Proj_DeletePage()");
     const QBHANDLE db = project->memoryDb;
     // Only a page record is deleted here, never a part or the project record
     // that a wrong handle would name.
     if (recordExists(db, "PPG", hPage))
-        walkPage(*project, hPage, "Proj_DeletePage", kSource,
+        walkPage(*project, hPage, "Proj_DeletePage", kPageSource,
                  [db](QBREC, int32_t id, bool) { qbdeleterec(db, nullptr, &id); });
     if (project->currentPage == hPage) project->currentPage = -1;
     if (qbdeleterec(db, "PPG", &hPage) != 0)
-        return VK_FAIL(PROJ_ERR_DELETERECORD, kSource, "PProj: Can't delete record. %s",
+        return VK_FAIL(PROJ_ERR_DELETERECORD, kPageSource, "PProj: Can't delete record. %s",
                        "Proj_DeletePage()");
     return 0;
 }
 
 int Proj_CopyPage(int hPrjDest, int hPageDest, int hPrjSrc, int hPageSrc) {
-    PProj* dst = ProjectGetClass(hPrjDest, "Proj_CopyPage", kSource);
+    PProj* dst = ProjectGetClass(hPrjDest, "Proj_CopyPage", kPageSource);
     if (!dst) return PROJ_ERR_NOPROJECT;
-    PProj* src = ProjectGetClass(hPrjSrc, "Proj_CopyPage", kSource);
+    PProj* src = ProjectGetClass(hPrjSrc, "Proj_CopyPage", kPageSource);
     if (!src) return PROJ_ERR_NOPROJECT;
     // The source first: nothing in the destination is touched unless the
     // source page exists.
     if (hPageSrc == -1) {
-        if (src->currentPage < 0) return noCurrentPage(kSource, "Proj_CopyPage()");
+        if (src->currentPage < 0) return noCurrentPage(kPageSource, "Proj_CopyPage()");
         hPageSrc = src->currentPage;
     }
     if (!isPageHandle(hPageSrc)) return wrongPage("Proj_CopyPage()", hPageSrc);
     if (!recordExists(src->memoryDb, "PPG", hPageSrc))
-        return pageNotFound(kSource, "Proj_CopyPage()", hPageSrc);
+        return pageNotFound(kPageSource, "Proj_CopyPage()", hPageSrc);
     if (hPageDest != 0) {
         // Replacing the source page by itself would delete it before the copy.
         if (!isPageHandle(hPageDest) || (dst == src && hPageDest == hPageSrc))
@@ -112,7 +112,7 @@ int Proj_CopyPage(int hPrjDest, int hPageDest, int hPrjSrc, int hPageSrc) {
     const velkora::qbase::OwnedRecord pageRecord(
         qbfindrec(src->memoryDb, "PPG", &hPageSrc, QB_EQUAL));
     int rc = copyRecord(*src, pageRecord.get(), hPageSrc, hPageSrc, *dst, hPageDest);
-    walkPage(*src, hPageSrc, "Proj_CopyPage", kSource, [&](QBREC record, int32_t id, bool) {
+    walkPage(*src, hPageSrc, "Proj_CopyPage", kPageSource, [&](QBREC record, int32_t id, bool) {
         if (const int failed = copyRecord(*src, record, id, hPageSrc, *dst, hPageDest)) rc = failed;
     });
     return rc;
@@ -123,7 +123,7 @@ int Proj_CopyPage(int hPrj, int hPageDest, int hPageSrc) {
 }
 
 int Proj_SetCurrentPage(int hPrj, int hPage) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_SetCurrentPage", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_SetCurrentPage", kPageSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     if (hPage == -1) {
         project->currentPage = -1;
@@ -131,20 +131,20 @@ int Proj_SetCurrentPage(int hPrj, int hPage) {
     }
     if (!isPageHandle(hPage)) return wrongPage("Proj_SetCurrentPage()", hPage);
     if (!recordExists(project->memoryDb, "PPG", hPage))
-        return pageNotFound(kSource, "Proj_SetCurrentPage()", hPage);
+        return pageNotFound(kPageSource, "Proj_SetCurrentPage()", hPage);
     project->currentPage = hPage;
     return 0;
 }
 
 int Proj_GetCurrentPage(int hPrj) {
-    const PProj* project = ProjectGetClass(hPrj, "Proj_GetCurrentPage", kSource);
+    const PProj* project = ProjectGetClass(hPrj, "Proj_GetCurrentPage", kPageSource);
     return project ? project->currentPage : PROJ_ERR_NOPROJECT;
 }
 
 int Proj_GetPages(int hPrj, Pvector<int, 32>* list) {
-    const PProj* project = ProjectGetClass(hPrj, "Proj_GetPages", kSource);
+    const PProj* project = ProjectGetClass(hPrj, "Proj_GetPages", kPageSource);
     if (!project) return PROJ_ERR_NOPROJECT;
-    if (!list) return nullList(kSource, "Proj_GetPages()");
+    if (!list) return nullList(kPageSource, "Proj_GetPages()");
     list->clear();
     for (const int32_t page : pageHandles(*project))
         list->append(page);
@@ -152,7 +152,7 @@ int Proj_GetPages(int hPrj, Pvector<int, 32>* list) {
 }
 
 int Proj_GetPagesInt(int hPrj, int* pages, int capacity) {
-    const PProj* project = ProjectGetClass(hPrj, "Proj_GetPagesInt", kSource);
+    const PProj* project = ProjectGetClass(hPrj, "Proj_GetPagesInt", kPageSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     const std::vector<int32_t> handles = pageHandles(*project);
     const int count = static_cast<int>(handles.size());
@@ -162,22 +162,22 @@ int Proj_GetPagesInt(int hPrj, int* pages, int capacity) {
 }
 
 int Proj_NPage(int hPrj) {
-    const PProj* project = ProjectGetClass(hPrj, "Proj_NPage", kSource);
+    const PProj* project = ProjectGetClass(hPrj, "Proj_NPage", kPageSource);
     return project ? static_cast<int>(pageHandles(*project).size()) : PROJ_ERR_NOPROJECT;
 }
 
 int Proj_GetPageIndex(int hPrj, int hPage) {
-    const PProj* project = ProjectGetClass(hPrj, "Proj_GetPageIndex", kSource);
+    const PProj* project = ProjectGetClass(hPrj, "Proj_GetPageIndex", kPageSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     if (hPage == -1) hPage = project->currentPage;
-    if (hPage < 1) return noCurrentPage(kSource, "Proj_PageIndex()");
+    if (hPage < 1) return noCurrentPage(kPageSource, "Proj_PageIndex()");
     const std::vector<int32_t> pages = pageHandles(*project);
     const auto found = std::lower_bound(pages.begin(), pages.end(), hPage);
     return found != pages.end() && *found == hPage ? static_cast<int>(found - pages.begin()) : -1;
 }
 
 int Proj_IthPage(int hPrj, int index) {
-    const PProj* project = ProjectGetClass(hPrj, "Proj_IthPage", kSource);
+    const PProj* project = ProjectGetClass(hPrj, "Proj_IthPage", kPageSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     const std::vector<int32_t> pages = pageHandles(*project);
     return index >= 0 && index < static_cast<int>(pages.size()) ? pages[index] : 0;

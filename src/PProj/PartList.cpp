@@ -19,7 +19,7 @@ using namespace velkora::proj;
 
 namespace {
 
-constexpr const char* kSource = "PProj/PartList";
+constexpr const char* kPartListSource = "PProj/PartList";
 constexpr int kAirsideIndexes = 32767; // indexes 0 to 32,766
 
 // What the lists need of one part.
@@ -41,31 +41,32 @@ template <typename T> std::optional<T> firstElement(QBHANDLE db, QBREC record, i
 int readPage(const PProj& project, int32_t page, const char* function,
              std::vector<PartInfo>& parts) {
     const QBHANDLE db = project.memoryDb;
-    return walkPage(project, page, function, kSource, [&](QBREC record, int32_t id, bool isPart) {
-        if (!isPart) return;
-        PartInfo& part = parts.emplace_back();
-        part.handle = id;
-        part.airside = firstElement<PROJ_AIRSIDE>(db, record, PROJ_ATT_AIRSIDE);
-        part.caseHandle = firstElement<int32_t>(db, record, PROJ_ATT_CASE);
-        part.owner = firstElement<int32_t>(db, record, PROJ_ATT_OWNER).value_or(0);
-    });
+    return walkPage(project, page, function, kPartListSource,
+                    [&](QBREC record, int32_t id, bool isPart) {
+                        if (!isPart) return;
+                        PartInfo& part = parts.emplace_back();
+                        part.handle = id;
+                        part.airside = firstElement<PROJ_AIRSIDE>(db, record, PROJ_ATT_AIRSIDE);
+                        part.caseHandle = firstElement<int32_t>(db, record, PROJ_ATT_CASE);
+                        part.owner = firstElement<int32_t>(db, record, PROJ_ATT_OWNER).value_or(0);
+                    });
 }
 
 // The common start of the list functions: the project, a list that is not
 // null (emptied), the page (-1 the current one) and its parts.
 const PProj* startList(int hPrj, Pvector<int, 32>* list, int& page, const char* function,
                        std::vector<PartInfo>& parts, int& rc) {
-    const PProj* project = ProjectGetClass(hPrj, function, kSource);
+    const PProj* project = ProjectGetClass(hPrj, function, kPartListSource);
     if (!project) {
         rc = PROJ_ERR_NOPROJECT;
         return nullptr;
     }
     if (!list) {
-        rc = nullList(kSource, withParentheses(function).c_str());
+        rc = nullList(kPartListSource, withParentheses(function).c_str());
         return nullptr;
     }
     list->clear();
-    rc = resolvePage(*project, page, function, kSource);
+    rc = resolvePage(*project, page, function, kPartListSource);
     if (rc == 0) rc = readPage(*project, page, function, parts);
     return rc == 0 ? project : nullptr;
 }
@@ -94,7 +95,7 @@ std::vector<IndexedPart> bySideIndex(const std::vector<PartInfo>& parts, int32_t
         if ((supply ? a.supUnit : a.exhUnit) != unit) continue;
         const int index = supply ? a.supIndex : a.exhIndex;
         if (index < 0 || index >= kAirsideIndexes) {
-            VK_WARN(0, kSource, "PProj: Wrong airside index. %s : index = %i", what, index);
+            VK_WARN(0, kPartListSource, "PProj: Wrong airside index. %s : index = %i", what, index);
             continue;
         }
         found.push_back({index, part.handle});
@@ -104,7 +105,7 @@ std::vector<IndexedPart> bySideIndex(const std::vector<PartInfo>& parts, int32_t
     std::vector<IndexedPart> unique;
     for (size_t i = 0; i < found.size(); ++i) {
         if (i + 1 < found.size() && found[i + 1].index == found[i].index) {
-            VK_WARN(0, kSource,
+            VK_WARN(0, kPartListSource,
                     "PProj: Repeated airside index. There are two parts with equal airside "
                     "indexes for the same unit. %s : index = %i",
                     what, found[i].index);
@@ -162,7 +163,7 @@ std::optional<int32_t> searchKey(const PProj& project, int32_t hPart, int attrib
 // the part goes to `found`.
 int findByKeys(int hPrj, int key1, int key2, int32_t dir, int16_t unit, int start, bool anyKey1,
                const char* function, int32_t& found) {
-    const PProj* project = ProjectGetClass(hPrj, function, kSource);
+    const PProj* project = ProjectGetClass(hPrj, function, kPartListSource);
     if (!project) return -1;
     std::vector<int32_t> candidates;
     if (dir == PROJ_AIRSIDE_SUP || dir == PROJ_AIRSIDE_EXH) {
@@ -173,7 +174,7 @@ int findByKeys(int hPrj, int key1, int key2, int32_t dir, int16_t unit, int star
     } else {
         std::vector<PartInfo> parts;
         int page = -1;
-        if (resolvePage(*project, page, function, kSource) < 0 ||
+        if (resolvePage(*project, page, function, kPartListSource) < 0 ||
             readPage(*project, page, function, parts) < 0)
             return -1;
         for (const PartInfo& part : parts)
@@ -227,9 +228,9 @@ std::vector<int32_t> accessoriesOf(const std::vector<PartInfo>& parts, int32_t o
 int ReleaseAccessories_Attribute(const PProj& project, int32_t page) {
     const QBHANDLE db = project.memoryDb;
     if (!recordExists(db, "PPG", page))
-        return partNotFound(kSource, "ReleaseAccessories_Attribute()", page);
+        return partNotFound(kPartListSource, "ReleaseAccessories_Attribute()", page);
     qbdeleteatt(db, "PPG", &page, PROJ_ATT_ACCESSORIES);
-    return walkPage(project, page, "ReleaseAccessories_Attribute", kSource,
+    return walkPage(project, page, "ReleaseAccessories_Attribute", kPartListSource,
                     [db](QBREC record, int32_t id, bool) {
                         if (firstElement<int32_t>(db, record, PROJ_ATT_ACCESSORIES))
                             qbdeleteatt(db, nullptr, &id, PROJ_ATT_ACCESSORIES);
@@ -357,12 +358,12 @@ int Proj_FindPartIndex(int hPrj, int key1, int key2, int32_t dir, int16_t unit, 
 }
 
 int Proj_GetAccessories(int hPrj, int hPart, Pvector<int, 32>* list, bool allLevels) {
-    const PProj* project = ProjectGetClass(hPrj, "Proj_GetAccessories", kSource);
+    const PProj* project = ProjectGetClass(hPrj, "Proj_GetAccessories", kPartListSource);
     if (!project) return PROJ_ERR_NOPROJECT;
-    if (!list) return nullList(kSource, "Proj_GetAccessories()");
+    if (!list) return nullList(kPartListSource, "Proj_GetAccessories()");
     list->clear();
     if (hPart == -1) hPart = project->currentPage;
-    if (hPart < 0) return noCurrentPage(kSource, "Proj_GetAccessories()");
+    if (hPart < 0) return noCurrentPage(kPartListSource, "Proj_GetAccessories()");
     const int32_t page = pageOf(hPart);
     if (const int rc = ReleaseAccessories_Attribute(*project, page); rc != 0) return rc;
     std::vector<PartInfo> parts;

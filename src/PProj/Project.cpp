@@ -15,23 +15,23 @@ using velkora::proj::storeNewRecord;
 
 namespace {
 
-constexpr const char* kSource = "PProj/Project";
+constexpr const char* kProjectSource = "PProj/Project";
 
 // The dictionary must give 32-bit IDs and 3-character classes.
 int ProjectQDbCheckDDQ(const PProj& project) {
     const QBHANDLE ddq = ddq_opendatabase(project.ddqPath.c_str());
     if (ddq < 0)
-        return VK_FAIL(PROJ_ERR_DDQOPEN, kSource,
+        return VK_FAIL(PROJ_ERR_DDQOPEN, kProjectSource,
                        "PProj: Can't open DDQ file. %s : filename = \"%s\"", "ProjectQDbCheckDDQ()",
                        project.ddqPath.c_str());
     int16_t idType = 0, scope = 0, classLength = 0, idLength = 0;
     ddq_getIDinfo(ddq, &idType, &scope, &classLength, &idLength);
     ddq_releasedatabase(ddq);
     if (idType != QB_IDTYPE_DWORD)
-        return VK_FAIL(PROJ_ERR_DDQIDTYPE, kSource, "PProj: ID must be of type DWORD. IDtype = %i",
-                       idType);
+        return VK_FAIL(PROJ_ERR_DDQIDTYPE, kProjectSource,
+                       "PProj: ID must be of type DWORD. IDtype = %i", idType);
     if (classLength != 3)
-        return VK_FAIL(PROJ_ERR_DDQCLASSLENGTH, kSource,
+        return VK_FAIL(PROJ_ERR_DDQCLASSLENGTH, kProjectSource,
                        "PProj: ClassID lenght must be 3. IDtype = %i", classLength);
     return 0;
 }
@@ -40,12 +40,13 @@ int ProjectQDbCheckDDQ(const PProj& project) {
 int Proj_CreateDb_Init(PProj& project, const char* ddqFile) {
     const auto found = ddqFile ? velkora::searchPath(ddqFile) : std::nullopt;
     if (!found || found->size() >= PProj::kMaxPath)
-        return VK_FAIL(PROJ_ERR_FILENOTFOUND, kSource,
+        return VK_FAIL(PROJ_ERR_FILENOTFOUND, kProjectSource,
                        "PProj: File not found. %s : filename = \"%s\"", "PProj: Proj_CreateDb()",
                        ddqFile ? ddqFile : "");
     project.ddqPath = *found;
     if (ProjectQDbCheckDDQ(project) != 0)
-        return VK_FAIL(PROJ_ERR_WRONGDDQ, kSource, "PProj: Wrong DDQ file. Check requirements.");
+        return VK_FAIL(PROJ_ERR_WRONGDDQ, kProjectSource,
+                       "PProj: Wrong DDQ file. Check requirements.");
     return 0;
 }
 
@@ -55,14 +56,14 @@ int ProjectQDbInit(PProj& project, bool withProjectRecord) {
     project.memoryDb = qbopendatabase(project.ddqPath.c_str(), nullptr, QB_CREATE);
     if (project.memoryDb < 0) {
         project.memoryDb = -1;
-        return VK_FAIL(PROJ_ERR_DDQOPEN, kSource,
+        return VK_FAIL(PROJ_ERR_DDQOPEN, kProjectSource,
                        "PProj: Can't open DDQ file. %s : filename = \"%s\"", "ProjectQDbInit()",
                        project.ddqPath.c_str());
     }
     qbbeginquickupdate(project.memoryDb);
     project.currentPage = -1;
     if (!withProjectRecord) return 0;
-    return storeNewRecord(project.memoryDb, "PPR", PProj::kProjectRecordId, kSource,
+    return storeNewRecord(project.memoryDb, "PPR", PProj::kProjectRecordId, kProjectSource,
                           "ProjectQDbInit()");
 }
 
@@ -74,17 +75,17 @@ void ProjectQDbClose(PProj& project) {
 
 int Proj_CreateDb(int* hPrj, const char* ddqFile, int /*reserved*/) {
     if (!hPrj)
-        return VK_FAIL(PROJ_ERR_NULLHANDLEPTR, kSource,
+        return VK_FAIL(PROJ_ERR_NULLHANDLEPTR, kProjectSource,
                        "PProj: Pointer to database handler can't be NULL.");
     *hPrj = 0;
     std::unique_ptr<PProj> object(new (std::nothrow) PProj);
     if (!object)
-        return VK_FAIL(PROJ_ERR_NOMEMORY, kSource,
+        return VK_FAIL(PROJ_ERR_NOMEMORY, kProjectSource,
                        "PProj: Cannot allocate memory for instance of PProj");
     PProj& project = *object;
     const int handle = ProjectAdd(std::move(object));
     if (handle == 0)
-        return VK_FAIL(PROJ_ERR_NOMEMORY, kSource,
+        return VK_FAIL(PROJ_ERR_NOMEMORY, kProjectSource,
                        "PProj: Cannot allocate memory for instance of PProj");
     if (const int rc = Proj_CreateDb_Init(project, ddqFile); rc != 0) {
         ProjectRemove(handle);
@@ -94,7 +95,7 @@ int Proj_CreateDb(int* hPrj, const char* ddqFile, int /*reserved*/) {
     ProjectQDbInit(project, true);
     if (project.memoryDb < 0) {
         Proj_ReleaseDb(handle);
-        return VK_FAIL(PROJ_ERR_DBINIT, kSource,
+        return VK_FAIL(PROJ_ERR_DBINIT, kProjectSource,
                        "PProj: Can't initialize database in the project.");
     }
     *hPrj = handle;
@@ -102,7 +103,7 @@ int Proj_CreateDb(int* hPrj, const char* ddqFile, int /*reserved*/) {
 }
 
 int Proj_ReleaseDb(int hPrj) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_ReleaseDb", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_ReleaseDb", kProjectSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     if (!project->fileName.empty()) Proj_CloseFile(hPrj, false);
     ProjectQDbClose(*project);
@@ -111,7 +112,7 @@ int Proj_ReleaseDb(int hPrj) {
 }
 
 int Proj_ClearDb(int hPrj) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_ClearDb", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_ClearDb", kProjectSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     ProjectQDbClose(*project);
     return ProjectQDbInit(*project, true);
@@ -122,14 +123,14 @@ bool Proj_ExistsDb(int hPrj) {
 }
 
 int16_t Proj_GetDbHandle(int hPrj) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_GetDbHandle", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_GetDbHandle", kProjectSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     qbbeginquickupdate(project->memoryDb);
     return project->memoryDb;
 }
 
 int Proj_ReleaseDbHandle(int hPrj) {
-    PProj* project = ProjectGetClass(hPrj, "Proj_ReleaseDbHandle", kSource);
+    PProj* project = ProjectGetClass(hPrj, "Proj_ReleaseDbHandle", kProjectSource);
     if (!project) return PROJ_ERR_NOPROJECT;
     qbendquick(project->memoryDb);
     return 0;

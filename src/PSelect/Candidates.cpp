@@ -10,7 +10,7 @@
 namespace velkora::select {
 namespace {
 
-constexpr const char* kSource = "PSelect/Candidates";
+constexpr const char* kCandidatesSource = "PSelect/Candidates";
 
 bool classOfKind(SelectionKind kind, const char* classId) {
     static const std::array<std::pair<SelectionKind, const char*>, 5> classes{{
@@ -78,8 +78,8 @@ bool visitCandidates(const tech::TechDatabase& db, const SelectionFilter& filter
     for (const std::string& code : named)
         if (!met.count(code)) visit("", code, nullptr);
     if (const int fault = qberror(db.dbHandle); fault != 0)
-        return VK_FAIL(false, kSource, "PSelect: the catalogue walk met a damaged record (%d)",
-                       fault);
+        return VK_FAIL(false, kCandidatesSource,
+                       "PSelect: the catalogue walk met a damaged record (%d)", fault);
     return true;
 }
 

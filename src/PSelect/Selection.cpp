@@ -14,7 +14,7 @@ using namespace velkora::select;
 
 namespace {
 
-constexpr const char* kSource = "PSelect/Selection";
+constexpr const char* kSelectionSource = "PSelect/Selection";
 
 // Height of the occupied zone above the floor, m.
 constexpr double kOccupiedZone = 1.8;
@@ -61,10 +61,10 @@ bool Selection_ThrowWindow(const SelectionRoom& room, double& minThrow, double& 
 int Selection_Run(int hTech, const SelectionFilter& filter, const SelectionDuty& duty,
                   SelectionOrder order, SelectionResult& result) {
     result = {};
-    tech::TechDatabase* db = tech::guardTech(hTech, "Selection_Run", kSource);
+    tech::TechDatabase* db = tech::guardTech(hTech, "Selection_Run", kSelectionSource);
     if (!db) return TECH_E_NOTFOUND;
     if (const char* problem = dutyProblem(duty); *problem)
-        return VK_FAIL(SELECTION_E_DUTY, kSource, "PSelect: Selection_Run() %s", problem);
+        return VK_FAIL(SELECTION_E_DUTY, kSelectionSource, "PSelect: Selection_Run() %s", problem);
     const ThrowWindow window = throwWindowOf(duty);
     result.minThrow = window.min;
     result.maxThrow = window.max;

@@ -13,7 +13,7 @@
 namespace velkora::tech {
 namespace {
 
-constexpr const char* kSource = "PTech/Attributes";
+constexpr const char* kAttributesSource = "PTech/Attributes";
 
 bool validAttributeNumber(int attId) {
     return attId >= 0 && attId <= std::numeric_limits<int16_t>::max();
@@ -52,7 +52,7 @@ void* getByKey(TechDatabase& db, const char* classId, const char* key, int attId
         }
     }
     if (db.objIdScope == 1 && db.index.empty() && !*cls) {
-        VK_FAIL(0, kSource,
+        VK_FAIL(0, kAttributesSource,
                 "PTech: Class can't be NULL, when objIDscope is Class. If you use Tech_Get*Att() "
                 "without indexing this attribute, you should provide class. %s",
                 "GetAtt()");
@@ -112,11 +112,11 @@ ElementType typeOf(const TechDatabase& db, int attId) {
 }
 
 void warnIllegal(const char* operation, int attId) {
-    VK_WARN(0, kSource, "PTech: Illegal attribute ID. %s() : attid=%i", operation, attId);
+    VK_WARN(0, kAttributesSource, "PTech: Illegal attribute ID. %s() : attid=%i", operation, attId);
 }
 
 int getInt(int hTech, const Source& from, int attId, int def) {
-    TechDatabase* db = guardTech(hTech, "Tech_GetIntAtt", kSource);
+    TechDatabase* db = guardTech(hTech, "Tech_GetIntAtt", kAttributesSource);
     if (!db) return 0;
     const ElementType type = typeOf(*db, attId);
     if (type != ElementType::Int8 && type != ElementType::Int16 && type != ElementType::Int32) {
@@ -138,7 +138,7 @@ int getInt(int hTech, const Source& from, int attId, int def) {
 }
 
 double getFloat(int hTech, const Source& from, int attId, double def) {
-    TechDatabase* db = guardTech(hTech, "Tech_GetFloatAtt", kSource);
+    TechDatabase* db = guardTech(hTech, "Tech_GetFloatAtt", kAttributesSource);
     if (!db) return 0.0;
     const ElementType type = typeOf(*db, attId);
     if (type != ElementType::Float && type != ElementType::Double) {
@@ -187,7 +187,7 @@ private:
 };
 
 char* getString(int hTech, StringRing& ring, const Source& from, int attId, char* def) {
-    TechDatabase* db = guardTech(hTech, "Tech_GetStringAtt", kSource);
+    TechDatabase* db = guardTech(hTech, "Tech_GetStringAtt", kAttributesSource);
     if (!db) return nullptr;
     ring.makeRoom();
     // Texts, and blocks of bytes as they are.
@@ -217,7 +217,7 @@ using namespace velkora::tech;
 
 void* Tech_GetAtt(int hTech, const char* classId, const char* key, int attId, int* pLen, void* buf,
                   int bufSize) {
-    TechDatabase* db = guardTech(hTech, "Tech_GetAtt", kSource);
+    TechDatabase* db = guardTech(hTech, "Tech_GetAtt", kAttributesSource);
     return db ? getByKey(*db, classId, key, attId, pLen, buf, bufSize) : nullptr;
 }
 
@@ -226,7 +226,7 @@ void* Tech_GetAtt(int hTech, const char* key, int attId, int* pLen, void* buf, i
 }
 
 void* Tech_GetAtt(int hTech, int attId, char* rec, int* pLen, void* buf, int bufSize) {
-    TechDatabase* db = guardTech(hTech, "Tech_GetAtt", kSource);
+    TechDatabase* db = guardTech(hTech, "Tech_GetAtt", kAttributesSource);
     return db ? getByRecord(*db, attId, rec, pLen, buf, bufSize) : nullptr;
 }
 
@@ -236,7 +236,7 @@ void* Tech_ReleaseAtt(void* value) {
 }
 
 int Tech_ExistAtt(int hTech, const char* classId, const char* key, int attId) {
-    TechDatabase* db = guardTech(hTech, "Tech_ExistAtt", kSource);
+    TechDatabase* db = guardTech(hTech, "Tech_ExistAtt", kAttributesSource);
     if (!db) return 0;
     void* value = getByKey(*db, classId, key, attId, nullptr, nullptr, 0);
     Tech_ReleaseAtt(value);
@@ -244,7 +244,7 @@ int Tech_ExistAtt(int hTech, const char* classId, const char* key, int attId) {
 }
 
 int Tech_ExistAtt(int hTech, char* rec, int attId) {
-    TechDatabase* db = guardTech(hTech, "Tech_ExistAtt", kSource);
+    TechDatabase* db = guardTech(hTech, "Tech_ExistAtt", kAttributesSource);
     if (!db) return 0;
     void* value = getByRecord(*db, attId, rec, nullptr, nullptr, 0);
     Tech_ReleaseAtt(value);

@@ -12,7 +12,7 @@
 namespace velkora::tech {
 namespace {
 
-constexpr const char* kSource = "PTech/IndexCreate";
+constexpr const char* kIndexCreateSource = "PTech/IndexCreate";
 
 // One reference (key, class) per indexed attribute of every record.
 AttributeIndex buildIndex(TechDatabase& db, const int* excludeIds, int excludeCount) {
@@ -40,7 +40,7 @@ AttributeIndex buildIndex(TechDatabase& db, const int* excludeIds, int excludeCo
 using namespace velkora::tech;
 
 int Tech_UseIndex(int hTech, bool rebuild, int* excludeIds, int excludeCount) {
-    TechDatabase* db = guardTech(hTech, "Tech_UseIndex", kSource);
+    TechDatabase* db = guardTech(hTech, "Tech_UseIndex", kIndexCreateSource);
     if (!db) return 0;
     if (!rebuild && !indexUpdateNeeded(*db) && loadIndex(*db) == LoadResult::Loaded) return 0;
 
@@ -50,13 +50,14 @@ int Tech_UseIndex(int hTech, bool rebuild, int* excludeIds, int excludeCount) {
     // A walk that ended at a damaged record would give an index that leads
     // look-ups to other records: the catalogue goes without one.
     if (qberror(db->dbHandle) != 0)
-        return VK_FAIL(TECH_E_INITDB, kSource,
+        return VK_FAIL(TECH_E_INITDB, kIndexCreateSource,
                        "PTech: Damaged record in the catalogue, no index made. %s : %s",
                        "Tech_UseIndex()", db->dataPath.c_str());
     std::string problem;
     if (!writeIndexFile(path, index, problem)) {
-        VK_FAIL(0, kSource, "PTech: File not found. %s : %s", "fopenIndexFile()", path.c_str());
-        return VK_FAIL(TECH_E_FILENOTFOUND, kSource, "PTech: File not found. %s : %s",
+        VK_FAIL(0, kIndexCreateSource, "PTech: File not found. %s : %s", "fopenIndexFile()",
+                path.c_str());
+        return VK_FAIL(TECH_E_FILENOTFOUND, kIndexCreateSource, "PTech: File not found. %s : %s",
                        "Tech_UseIndex()", path.c_str());
     }
     installIndex(*db, std::move(index));

@@ -11,7 +11,7 @@
 namespace velkora::tech {
 namespace {
 
-constexpr const char* kSource = "PTech/IndexUse";
+constexpr const char* kIndexUseSource = "PTech/IndexUse";
 
 bool modificationTime(const std::string& path, timespec& time) {
     struct stat status {};
@@ -47,14 +47,15 @@ LoadResult loadIndex(TechDatabase& db) {
         installIndex(db, std::move(index));
         return LoadResult::Loaded;
     case IndexReadResult::Damaged:
-        VK_WARN(0, kSource, "PTech: Index file is damaged and will be rebuilt. %s : %s (%s)",
-                "LoadIndex()", path.c_str(), problem.c_str());
+        VK_WARN(0, kIndexUseSource,
+                "PTech: Index file is damaged and will be rebuilt. %s : %s (%s)", "LoadIndex()",
+                path.c_str(), problem.c_str());
         return LoadResult::Damaged;
     case IndexReadResult::Missing:
         break;
     }
-    VK_FAIL(0, kSource, "PTech: File not found. %s : %s", "fopenIndexFile()", path.c_str());
-    VK_FAIL(0, kSource, "PTech: File not found. %s : %s", "LoadIndex()", path.c_str());
+    VK_FAIL(0, kIndexUseSource, "PTech: File not found. %s : %s", "fopenIndexFile()", path.c_str());
+    VK_FAIL(0, kIndexUseSource, "PTech: File not found. %s : %s", "LoadIndex()", path.c_str());
     return LoadResult::Missing;
 }
 
@@ -64,6 +65,6 @@ using namespace velkora::tech;
 
 bool Tech_IndexUpdateNeeded(int hTech) {
     TechDatabase* db =
-        guardTech(hTech, "Tech_fIndexNeedsUpdate", kSource, GuardWording::Tight, false);
+        guardTech(hTech, "Tech_fIndexNeedsUpdate", kIndexUseSource, GuardWording::Tight, false);
     return db && indexUpdateNeeded(*db);
 }

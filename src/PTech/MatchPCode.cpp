@@ -9,20 +9,20 @@
 namespace velkora::tech {
 namespace {
 
-constexpr const char* kSource = "PTech/MatchPCode";
+constexpr const char* kMatchPCodeSource = "PTech/MatchPCode";
 constexpr int kMaxSet = static_cast<int>(PcodeSyntax::kMaxSetLength);
 
 // Applies the guard; on refusal returns null with `refused` set to the
 // result: -1000 for an unknown handle, 0 for a lent database.
 TechDatabase* enter(int hTech, const char* operation, int& refused) {
     refused = Tech_GetObject(hTech) ? 0 : TECH_E_NOTFOUND;
-    return guardTech(hTech, operation, kSource, GuardWording::Spaced);
+    return guardTech(hTech, operation, kMatchPCodeSource, GuardWording::Spaced);
 }
 
 int copySet(const char* set, char* buf, int bufSize, int code, const char* text) {
     const size_t length = std::strlen(set);
     if (!buf || bufSize < 0 || length + 1 > static_cast<size_t>(bufSize))
-        return VK_FAIL(code, kSource, text, kMaxSet);
+        return VK_FAIL(code, kMatchPCodeSource, text, kMaxSet);
     std::memcpy(buf, set, length + 1);
     return 0;
 }
@@ -40,7 +40,7 @@ int Tech_SetFieldSeparators(int hTech, const char* seps) {
     TechDatabase* db = enter(hTech, "Tech_SetFieldSeparators", refused);
     if (!db) return refused;
     if (!db->syntax.setSeparators(seps))
-        return VK_FAIL(TECH_E_SEPARATORS, kSource, kTooManySeparators, kMaxSet);
+        return VK_FAIL(TECH_E_SEPARATORS, kMatchPCodeSource, kTooManySeparators, kMaxSet);
     return 0;
 }
 
@@ -56,7 +56,7 @@ int Tech_SetWildCards(int hTech, const char* wildCards) {
     TechDatabase* db = enter(hTech, "Tech_SetWildCards", refused);
     if (!db) return refused;
     if (!db->syntax.setWildCards(wildCards))
-        return VK_FAIL(TECH_E_WILDCARDS, kSource, kTooManyWildCards, kMaxSet);
+        return VK_FAIL(TECH_E_WILDCARDS, kMatchPCodeSource, kTooManyWildCards, kMaxSet);
     return 0;
 }
 

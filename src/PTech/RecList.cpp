@@ -9,10 +9,10 @@
 namespace velkora::tech {
 namespace {
 
-constexpr const char* kSource = "PTech/RecList";
+constexpr const char* kRecListSource = "PTech/RecList";
 
 TechDatabase* guard(int hTech, const char* operation) {
-    return guardTech(hTech, operation, kSource);
+    return guardTech(hTech, operation, kRecListSource);
 }
 
 // The record after (or before) the one stored under exactly this class and
@@ -35,7 +35,8 @@ bool appendRecord(QBRECLIST& list, qbase::OwnedRecord rec) {
         rec.release();
         return true;
     } catch (const PvectorError&) {
-        return VK_FAIL(false, kSource, "PTech: Cannot allocate memory. %s", "Tech_GetAllRecs()");
+        return VK_FAIL(false, kRecListSource, "PTech: Cannot allocate memory. %s",
+                       "Tech_GetAllRecs()");
     }
 }
 
@@ -98,9 +99,9 @@ char* Tech_PrevRec(int hTech, const char* classId, const char* key) {
 }
 
 int Tech_GetAllRecs(int hTech, const char* classId, const char* pcode, QBRECLIST* list) {
-    if (!guardTech(hTech, "Tech_GetAllRecs", kSource, GuardWording::Tight, false)) return 0;
+    if (!guardTech(hTech, "Tech_GetAllRecs", kRecListSource, GuardWording::Tight, false)) return 0;
     if (!list)
-        return VK_FAIL(0, kSource, "PTech: Pointer to list could not be NULL. %s",
+        return VK_FAIL(0, kRecListSource, "PTech: Pointer to list could not be NULL. %s",
                        "Tech_GetAllRecs()");
     TechDatabase* db = guard(hTech, "Tech_GetAllRecs");
     if (!db) return 0;

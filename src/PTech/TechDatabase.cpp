@@ -12,7 +12,7 @@
 namespace velkora::tech {
 namespace {
 
-constexpr const char* kSource = "PTech/TechDatabase";
+constexpr const char* kTechDatabaseSource = "PTech/TechDatabase";
 
 platform::HandleTable<TechDatabase>& databases() {
     static platform::HandleTable<TechDatabase> table;
@@ -24,8 +24,8 @@ platform::HandleTable<TechDatabase>& databases() {
 bool findFile(const char* name, std::string& fullPath) {
     const auto found = name ? searchPath(name) : std::nullopt;
     if (!found) {
-        VK_FAIL(TECH_E_FILENOTFOUND, kSource, "PTech: File not found. %s : %s", "Tech_OpenDB()",
-                name ? name : "(null)");
+        VK_FAIL(TECH_E_FILENOTFOUND, kTechDatabaseSource, "PTech: File not found. %s : %s",
+                "Tech_OpenDB()", name ? name : "(null)");
         return false;
     }
     fullPath = *found;
@@ -75,7 +75,8 @@ bool initRecordDatabase(TechDatabase& db, bool loadToMemory, bool useIndex) {
     if (db.dbHandle >= 0 && !db.defPath.empty())
         db.dictionary = qbase::Dictionary::load(db.defPath, problem);
     if (db.dbHandle < 0 || !db.dictionary) {
-        VK_FAIL(TECH_E_INITDB, kSource, "PTech: Can't open database. %s", "Tech_QBInit()");
+        VK_FAIL(TECH_E_INITDB, kTechDatabaseSource, "PTech: Can't open database. %s",
+                "Tech_QBInit()");
         return false;
     }
     ddq_getIDinfo(qbgetddq(db.dbHandle), nullptr, &db.objIdScope, nullptr, &db.objIdLength);
@@ -103,14 +104,15 @@ bool readStoredDictionary(TechDatabase& db) {
     if (qbase::RecordFile::readDictionary(db.dataPath, name, source, why) == 0)
         db.dictionary = qbase::Dictionary::parse(source, why);
     if (!db.dictionary) {
-        VK_FAIL(TECH_E_INITDB, kSource, "PTech: Can't read the dictionary of %s : %s",
+        VK_FAIL(TECH_E_INITDB, kTechDatabaseSource, "PTech: Can't read the dictionary of %s : %s",
                 db.dataPath.c_str(), why.c_str());
         return false;
     }
     // Catalogues are keyed by product code: a file keyed by number is none.
     if (!db.dictionary->textIds()) {
-        VK_FAIL(TECH_E_INITDB, kSource, "PTech: Not a catalogue (keyed by number): %s : %s",
-                db.dataPath.c_str(), name.c_str());
+        VK_FAIL(TECH_E_INITDB, kTechDatabaseSource,
+                "PTech: Not a catalogue (keyed by number): %s : %s", db.dataPath.c_str(),
+                name.c_str());
         return false;
     }
     return true;
@@ -126,7 +128,8 @@ int openDatabase(TechDatabase& db, const char* defFile, const char* dataFile, in
     db.syntax = PcodeSyntax();
     db.syntax.setPositionMatch(positionMatch != 0);
     if (!initRecordDatabase(db, loadToMemory, useIndex))
-        return VK_FAIL(TECH_E_INITDB, kSource, "PTech: Can't initialize QBase database.");
+        return VK_FAIL(TECH_E_INITDB, kTechDatabaseSource,
+                       "PTech: Can't initialize QBase database.");
     return 0;
 }
 
@@ -172,14 +175,14 @@ namespace {
 int openHandle(int* phTech, const char* defFile, const char* dataFile, int positionMatch,
                bool useIndex, bool loadToMemory, bool storedDictionary) {
     if (!phTech)
-        return VK_FAIL(TECH_E_NULLHANDLEPTR, kSource,
+        return VK_FAIL(TECH_E_NULLHANDLEPTR, kTechDatabaseSource,
                        "PTech: Pointer to technical database handler can't be NULL.");
     *phTech = 0;
     std::unique_ptr<TechDatabase> object(new (std::nothrow) TechDatabase);
     TechDatabase* registered = object.get();
     const int handle = object ? databases().add(std::move(object)) : 0;
     if (handle == 0) // no memory, or no free handle (the table dropped the object)
-        return VK_FAIL(TECH_E_NOMEMORY, kSource,
+        return VK_FAIL(TECH_E_NOMEMORY, kTechDatabaseSource,
                        "PProj: Cannot allocate memory for instance of PTech");
     TechDatabase& db = *registered;
     db.handle = handle;
@@ -206,7 +209,8 @@ int Tech_OpenStoredDb(int* phTech, const char* dataFile, int positionMatch, bool
 }
 
 int Tech_CloseDb(int hTech) {
-    TechDatabase* db = guardTech(hTech, "Tech_CloseDb", kSource, GuardWording::Spaced, false);
+    TechDatabase* db =
+        guardTech(hTech, "Tech_CloseDb", kTechDatabaseSource, GuardWording::Spaced, false);
     if (!db) return TECH_E_NOTFOUND;
     destroy(*db);
     return 0;
@@ -217,7 +221,8 @@ int Tech_ExistsDb(int hTech) {
 }
 
 short Tech_GetDbHandle(int hTech) {
-    TechDatabase* db = guardTech(hTech, "Tech_GetDbHandle", kSource, GuardWording::Tight, false);
+    TechDatabase* db =
+        guardTech(hTech, "Tech_GetDbHandle", kTechDatabaseSource, GuardWording::Tight, false);
     if (!db) return 0;
     ++db->blockCount;
     return db->dbHandle;
@@ -225,7 +230,7 @@ short Tech_GetDbHandle(int hTech) {
 
 int Tech_ReleaseDbHandle(int hTech) {
     TechDatabase* db =
-        guardTech(hTech, "Tech_ReleaseDbHandle", kSource, GuardWording::Tight, false);
+        guardTech(hTech, "Tech_ReleaseDbHandle", kTechDatabaseSource, GuardWording::Tight, false);
     if (db) --db->blockCount;
     return 0;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-Cgm_point point(const double p[3]) {
+Cgm_point pointOf(const double p[3]) {
     return Cgm_point{{p[0], p[1], p[2]}};
 }
 
@@ -29,7 +29,7 @@ bool onSegmentXY(const double p[3], const double a[3], const double b[3]) {
 template <typename Shape> int start(Shape* shape, const double p[3]) {
     if (!shape || !p) return GM_E_NULLARGUMENT;
     *shape = Shape{};
-    shape->points.push_back(point(p));
+    shape->points.push_back(pointOf(p));
     shape->started = true;
     return GM_OK;
 }
@@ -37,7 +37,7 @@ template <typename Shape> int start(Shape* shape, const double p[3]) {
 template <typename Shape> int add(Shape* shape, const double p[3]) {
     if (!shape || !p) return GM_E_NULLARGUMENT;
     if (!shape->started || shape->complete) return GM_E_NOTSTARTED;
-    shape->points.push_back(point(p));
+    shape->points.push_back(pointOf(p));
     return GM_OK;
 }
 
@@ -74,7 +74,7 @@ int gm_poly_endpoint(Cgm_poly* poly, const double p[3]) {
     const Cgm_point& first = poly->points.front();
     const bool closed = poly->points.size() > 1 && p[0] == first.xyz[0] && p[1] == first.xyz[1] &&
                         p[2] == first.xyz[2];
-    poly->points.push_back(point(p));
+    poly->points.push_back(pointOf(p));
     poly->closed = closed;
     poly->complete = true;
     return GM_OK;

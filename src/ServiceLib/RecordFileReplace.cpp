@@ -13,7 +13,7 @@ namespace velkora::qbase {
 namespace {
 
 // How long the replacement waits for a writer of the old file to finish.
-constexpr int kBusyMilliseconds = 10000;
+constexpr int kReplaceBusyMilliseconds = 10000;
 // How often it starts again when the name changed hands meanwhile.
 constexpr int kAttempts = 20;
 
@@ -37,7 +37,7 @@ Outcome replaceLocked(platform::TemporaryFile& file, const std::string& path, st
     sqlite3* old = nullptr;
     sqlite3_open_v2(path.c_str(), &old, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                     recordFileVfs());
-    sqlite3_busy_timeout(old, kBusyMilliseconds);
+    sqlite3_busy_timeout(old, kReplaceBusyMilliseconds);
     const int locked = sqlite3_exec(old, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     Outcome outcome;
     if (locked == SQLITE_OK) {

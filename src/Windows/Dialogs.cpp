@@ -10,7 +10,7 @@
 namespace velkora::win {
 namespace {
 
-constexpr const char* kSource = "Gdi/Dialogs";
+constexpr const char* kDialogsSource = "Gdi/Dialogs";
 constexpr const wchar_t* kDefaultFace = L"MS Sans Serif";
 constexpr int kDefaultPointSize = 8;
 constexpr int kScreenDpi = 96;
@@ -70,10 +70,10 @@ std::wstring className(const TemplateName& name) {
 
 HWND makeDialog(const void* data, size_t size, HWND parent, DLGPROC procedure, LPARAM param,
                 bool unicode) {
-    if (!data) return VK_FAIL(nullptr, kSource, "Dialogs: no dialog template");
+    if (!data) return VK_FAIL(nullptr, kDialogsSource, "Dialogs: no dialog template");
     std::string error;
     const auto t = readDialogTemplate({static_cast<const uint8_t*>(data), size}, error);
-    if (!t) return VK_FAIL(nullptr, kSource, "Dialogs: %s", error.c_str());
+    if (!t) return VK_FAIL(nullptr, kDialogsSource, "Dialogs: %s", error.c_str());
 
     Window dialog;
     dialog.kind = WindowKind::Dialog;
@@ -93,7 +93,7 @@ HWND makeDialog(const void* data, size_t size, HWND parent, DLGPROC procedure, L
     dialog.rect.right += client.right - client.left - (inner.right - inner.left);
     dialog.rect.bottom += client.bottom - client.top - (inner.bottom - inner.top);
     const HWND handle = createWindow(std::move(dialog), parent);
-    if (!handle) return VK_FAIL(nullptr, kSource, "Dialogs: no room for another window");
+    if (!handle) return VK_FAIL(nullptr, kDialogsSource, "Dialogs: no room for another window");
 
     HWND focus = nullptr;
     for (const DialogItemTemplate& item : t->items) {
@@ -104,7 +104,7 @@ HWND makeDialog(const void* data, size_t size, HWND parent, DLGPROC procedure, L
             reinterpret_cast<HMENU>(static_cast<uintptr_t>(item.id)), nullptr, nullptr);
         if (!made) {
             DestroyWindow(handle);
-            return VK_FAIL(nullptr, kSource, "Dialogs: cannot make control %u", item.id);
+            return VK_FAIL(nullptr, kDialogsSource, "Dialogs: cannot make control %u", item.id);
         }
         findWindow(made)->rect = toPixels(font, item.x, item.y, item.cx, item.cy);
         if (!focus && (item.style & WS_TABSTOP)) focus = made;

@@ -17,7 +17,7 @@
 namespace velkora::win {
 namespace {
 
-constexpr const char* kSource = "Gdi/Resources";
+constexpr const char* kResourcesSource = "Gdi/Resources";
 constexpr std::streamoff kMaxFileSize = 64 << 20;
 
 struct Resource {
@@ -111,22 +111,22 @@ HINSTANCE CreateResourceModule() {
 }
 
 HINSTANCE LoadResourceFile(const char* path) {
-    if (!path) return VK_FAIL(nullptr, kSource, "Resources: no file name");
+    if (!path) return VK_FAIL(nullptr, kResourcesSource, "Resources: no file name");
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return VK_FAIL(nullptr, kSource, "Resources: cannot open %s", path);
+    if (!in) return VK_FAIL(nullptr, kResourcesSource, "Resources: cannot open %s", path);
     const std::streamoff size = in.tellg();
     if (size < 0 || size > kMaxFileSize)
-        return VK_FAIL(nullptr, kSource, "Resources: %s is no resource file", path);
+        return VK_FAIL(nullptr, kResourcesSource, "Resources: %s is no resource file", path);
     in.seekg(0);
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return VK_FAIL(nullptr, kSource, "Resources: cannot read %s", path);
+        return VK_FAIL(nullptr, kResourcesSource, "Resources: cannot read %s", path);
     auto module = std::make_unique<Module>();
     std::string error;
     if (!readResources(bytes, *module, error))
-        return VK_FAIL(nullptr, kSource, "Resources: %s: %s", path, error.c_str());
+        return VK_FAIL(nullptr, kResourcesSource, "Resources: %s: %s", path, error.c_str());
     const HINSTANCE handle = addModule(std::move(module));
-    if (!handle) return VK_FAIL(nullptr, kSource, "Resources: no room for another module");
+    if (!handle) return VK_FAIL(nullptr, kResourcesSource, "Resources: no room for another module");
     return handle;
 }
 

@@ -5,6 +5,7 @@
 #include "velkora/WindowModel.h"
 
 #include "velkora/DeviceContexts.h"
+#include "velkora/GdiBasicTypes.h"
 #include "velkora/GdiTypes.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 
 #include "PLib/Report.h"
 
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 
 #include "velkora/WindowModel.h"
 

@@ -21,7 +21,7 @@ namespace {
 
 using namespace velkora;
 
-constexpr const char* SOURCE = "gw/gwflock";
+constexpr const char* kGwflockSource = "gw/gwflock";
 constexpr const char* IN_USE = "File is currently in use";
 constexpr const char* NO_PERMISSION = "You have not permission\r\nto the specific directory";
 constexpr const char* IO_ERROR = "I/O - error";
@@ -36,7 +36,7 @@ int refuse(int result, const char* message, int showMessages) {
 
 int systemFailure(const char* path, int error, int showMessages) {
     const bool permission = error == EACCES || error == EPERM;
-    VK_REPORT(Severity::Error, SOURCE, "gwflock: %s: %s", path, std::strerror(error));
+    VK_REPORT(Severity::Error, kGwflockSource, "gwflock: %s: %s", path, std::strerror(error));
     return permission ? refuse(GWFLOCK_NO_PERMISSION, NO_PERMISSION, showMessages)
                       : refuse(GWFLOCK_IO_ERROR, IO_ERROR, showMessages);
 }
@@ -90,13 +90,13 @@ int gwflock_lock(HWND, gwflock* lock, const char* path, const char* ownerText, c
                  int showMessages) {
     if (holderOut) holderOut[0] = '\0';
     if (!lock || !path || !*path) {
-        VK_REPORT(Severity::Error, SOURCE, "gwflock: no lock record or no lock-file path");
+        VK_REPORT(Severity::Error, kGwflockSource, "gwflock: no lock record or no lock-file path");
         return refuse(GWFLOCK_IO_ERROR, IO_ERROR, showMessages);
     }
     gwflock_unlock(lock);
     if (std::strlen(path) >= GWFLOCK_PATH_SIZE) {
-        VK_REPORT(Severity::Error, SOURCE, "gwflock: lock-file path longer than %d characters",
-                  GWFLOCK_PATH_SIZE - 1);
+        VK_REPORT(Severity::Error, kGwflockSource,
+                  "gwflock: lock-file path longer than %d characters", GWFLOCK_PATH_SIZE - 1);
         return refuse(GWFLOCK_IO_ERROR, IO_ERROR, showMessages);
     }
     char content[GWFLOCK_OWNER_SIZE];
@@ -132,7 +132,7 @@ int gwflock_lock(HWND, gwflock* lock, const char* path, const char* ownerText, c
         std::strcpy(lock->path, path);
         return GWFLOCK_TAKEN;
     }
-    VK_REPORT(Severity::Error, SOURCE, "gwflock: %s: replaced while being locked", path);
+    VK_REPORT(Severity::Error, kGwflockSource, "gwflock: %s: replaced while being locked", path);
     return refuse(GWFLOCK_IO_ERROR, IO_ERROR, showMessages);
 }
 

@@ -1,5 +1,6 @@
 #include "velkora/PMemoryTrack.h"
 #include "support/LogCapture.h"
+#include "velkora/PDebug.h"
 #include "velkora/PMemoryAlloc.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "velkora/Registry.h"
 
 #include "Platform/WindowPlacement.h"
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 #include "velkora/PMemoryTrack.h"
 
 #include "support/LogCapture.h"

@@ -5,7 +5,7 @@
 
 #include "support/LogCapture.h"
 #include "support/ResourceCompiler.h"
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "velkora/Registry.h"
 
 #include "support/SettingsSandbox.h"
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 
 #include <gtest/gtest.h>
 

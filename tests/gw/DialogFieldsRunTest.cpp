@@ -4,7 +4,7 @@
 #include "velkora/DynDialog.h"
 #include "velkora/WindowModel.h"
 
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 
 #include "support/LogCapture.h"
 

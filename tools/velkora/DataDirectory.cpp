@@ -1,6 +1,6 @@
 #include "DataDirectory.h"
 
-#include "Command.h"
+#include "Messages.h"
 
 #include "velkora/FileSearch.h"
 

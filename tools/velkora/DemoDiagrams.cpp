@@ -1,7 +1,7 @@
 #include "DemoDiagrams.h"
 
-#include "Command.h"
 #include "DemoDrawings.h"
+#include "Messages.h"
 #include "OutputFile.h"
 
 #include "velkora/DeviceContexts.h"

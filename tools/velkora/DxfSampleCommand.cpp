@@ -167,7 +167,7 @@ void roomPlan(PDxf& d) {
     }
 }
 
-void writeSample(const std::string& path) {
+void writeDxfSample(const std::string& path) {
     PDebug::SetLogMode(PDBG_SILENT, PDBG_SILENT, PDBG_SILENT, PDBG_SILENT);
     std::unique_ptr<PDxf> dxf(PDxf::Get());
     if (!dxf) fail("cannot make a DXF writer");
@@ -194,7 +194,7 @@ const CommandRegistration dxfSampleCommand([](CLI::App& app) {
         "dxf-sample", "Write a sample DXF drawing: a product with dimensions, layers, linetypes, "
                       "blocks with attributes, extended data");
     cmd->add_option("OUT", path, "The DXF file to write, - for standard output")->required();
-    cmd->callback([] { writeSample(path); });
+    cmd->callback([] { writeDxfSample(path); });
 });
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "HexBytes.h"
 
-#include "Command.h"
+#include "Messages.h"
 
 #include <cctype>
 

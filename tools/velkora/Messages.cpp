@@ -1,11 +1,12 @@
 // How the program refuses: one line on standard error with control
 // characters escaped, exit status 1 (2 for a command line that cannot be
 // used), and the library's own reason where it reported one.
-#include "Command.h"
+#include "Messages.h"
 
 #include "velkora/MessageBoxes.h"
 #include "velkora/PDebug.h"
 
+#include <CLI/Error.hpp>
 #include <cerrno>
 #include <cstring>
 #include <iostream>

@@ -1,6 +1,6 @@
 #include "OutputFile.h"
 
-#include "Command.h"
+#include "Messages.h"
 
 #include <cerrno>
 #include <cstring>

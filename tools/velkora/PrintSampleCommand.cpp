@@ -265,7 +265,7 @@ PPrinterType writerFor(const std::string& path) {
     return rtf ? PPRINTER_RTF : PPRINTER_PDF;
 }
 
-void writeSample(const std::string& path) {
+void writePrintSample(const std::string& path) {
     PDebug::SetLogMode(PDBG_SILENT, PDBG_SILENT, PDBG_SILENT, PDBG_SILENT);
     // The report is made in memory (a stream that never touches the disk)
     // and written whole at the end.
@@ -318,7 +318,7 @@ const CommandRegistration printSampleCommand([](CLI::App& app) {
                     "output, PDF)")
         ->required()
         ->check(writesFormat({".pdf", ".rtf"}));
-    cmd->callback([] { writeSample(path); });
+    cmd->callback([] { writePrintSample(path); });
 });
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "SampleTexts.h"
 
-#include "Command.h"
+#include "Messages.h"
 
 #include "velkora/TextAPI.h"
 #include "velkora/TextTables.h"

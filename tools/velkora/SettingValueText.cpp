@@ -1,7 +1,7 @@
 #include "SettingValueText.h"
 
-#include "Command.h"
 #include "HexBytes.h"
+#include "Messages.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "StagedFolder.h"
 
-#include "Command.h"
+#include "Messages.h"
 
 #include <cerrno>
 #include <cstring>
