@@ -78,12 +78,12 @@ int Proj_CreateDb(int* hPrj, const char* ddqFile, int /*reserved*/) {
         return VK_FAIL(PROJ_ERR_NULLHANDLEPTR, kProjectSource,
                        "PProj: Pointer to database handler can't be NULL.");
     *hPrj = 0;
-    std::unique_ptr<PProj> object(new (std::nothrow) PProj);
-    if (!object)
+    auto owned = std::unique_ptr<PProj>(new (std::nothrow) PProj);
+    if (!owned)
         return VK_FAIL(PROJ_ERR_NOMEMORY, kProjectSource,
                        "PProj: Cannot allocate memory for instance of PProj");
-    PProj& project = *object;
-    const int handle = ProjectAdd(std::move(object));
+    PProj& project = *owned;
+    const int handle = ProjectAdd(std::move(owned));
     if (handle == 0)
         return VK_FAIL(PROJ_ERR_NOMEMORY, kProjectSource,
                        "PProj: Cannot allocate memory for instance of PProj");
