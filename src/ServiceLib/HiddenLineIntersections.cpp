@@ -142,6 +142,81 @@ private:
     CellLists cells_;
 };
 
+// Faces of one node come one after another; they never pass through each
+// other, and a solid's faces are best looked for together.
+struct NodeFaces {
+    uint32_t first = 0;
+    uint32_t end = 0;
+    Bounds3 box;
+};
+
+std::vector<NodeFaces> nodeFacesOf(const std::vector<SceneFace>& faces,
+                                   const std::vector<Bounds3>& boxes) {
+    std::vector<NodeFaces> runs;
+    for (uint32_t i = 0; i < faces.size(); ++i) {
+        if (runs.empty() || faces[runs.back().first].node != faces[i].node) {
+            runs.push_back({i, i + 1, boxes[i]});
+            continue;
+        }
+        Bounds3& b = runs.back().box;
+        b.low = {std::min(b.low.x, boxes[i].low.x), std::min(b.low.y, boxes[i].low.y),
+                 std::min(b.low.z, boxes[i].low.z)};
+        b.high = {std::max(b.high.x, boxes[i].high.x), std::max(b.high.y, boxes[i].high.y),
+                  std::max(b.high.z, boxes[i].high.z)};
+        runs.back().end = i + 1;
+    }
+    return runs;
+}
+
+// A line of intersection of faces i and j.
+struct Found {
+    uint32_t i = 0;
+    uint32_t j = 0;
+    SceneEdge edge;
+};
+
+class Intersector {
+public:
+    Intersector(const std::vector<SceneFace>& faces, const std::vector<Bounds3>& boxes,
+                double pointTolerance, double angleTolerance)
+        : faces_(faces), boxes_(boxes), pointTolerance_(pointTolerance),
+          angleTolerance_(angleTolerance) {}
+
+    // The lines where faces of `a` meet faces of `b` (which come later).
+    void between(const NodeFaces& a, const NodeFaces& b, std::vector<Found>& found) const {
+        for (uint32_t i = a.first; i < a.end; ++i) {
+            if (!boxes_[i].overlaps(b.box, 0)) continue;
+            for (uint32_t j = b.first; j < b.end; ++j)
+                if (boxes_[i].overlaps(boxes_[j], 0)) meet(i, j, found);
+        }
+    }
+
+private:
+    void meet(uint32_t i, uint32_t j, std::vector<Found>& found) const {
+        const SceneFace& a = faces_[i];
+        const SceneFace& b = faces_[j];
+        if (a.node == b.node) return;
+        Vec3 dir = cross(a.normal, b.normal);
+        const double sine = length(dir);
+        if (sine <= angleTolerance_) return; // parallel planes
+        dir = dir * (1 / sine);
+        Stretch inA, inB;
+        if (!stretchThrough(a, b, dir, pointTolerance_, inA) ||
+            !stretchThrough(b, a, dir, pointTolerance_, inB))
+            return;
+        const Vec3& start = inA.from > inB.from ? inA.start : inB.start;
+        const Vec3& end = inA.to < inB.to ? inA.end : inB.end;
+        if (std::min(inA.to, inB.to) - std::max(inA.from, inB.from) <= pointTolerance_) return;
+        const int16_t pen = a.node < b.node ? a.pen : b.pen;
+        found.push_back({i, j, {start, end, pen, GM_LTYPE_NORMAL, -1, false, false}});
+    }
+
+    const std::vector<SceneFace>& faces_;
+    const std::vector<Bounds3>& boxes_;
+    double pointTolerance_;
+    double angleTolerance_;
+};
+
 } // namespace
 
 void addIntersectionEdges(Scene& scene, double pointTolerance, double angleTolerance) {
@@ -152,35 +227,31 @@ void addIntersectionEdges(Scene& scene, double pointTolerance, double angleToler
         boxes[i].low = boxes[i].low - Vec3{pointTolerance, pointTolerance, pointTolerance};
         boxes[i].high = boxes[i].high + Vec3{pointTolerance, pointTolerance, pointTolerance};
     }
-    const SpaceGrid grid(boxes);
-    std::vector<SceneEdge> found;
-    std::vector<size_t> lastLooked(faces.size(), faces.size());
-    for (size_t i = 0; i < faces.size(); ++i) {
-        const SceneFace& a = faces[i];
-        grid.forEachCell(boxes[i], [&](std::span<const uint32_t> items) {
-            for (uint32_t j : items) {
-                if (j <= i || lastLooked[j] == i) continue;
-                lastLooked[j] = i;
-                const SceneFace& b = faces[j];
-                if (a.node == b.node || !boxes[i].overlaps(boxes[j], 0)) continue;
-                Vec3 dir = cross(a.normal, b.normal);
-                const double sine = length(dir);
-                if (sine <= angleTolerance) continue; // parallel planes
-                dir = dir * (1 / sine);
-                Stretch inA, inB;
-                if (!stretchThrough(a, b, dir, pointTolerance, inA) ||
-                    !stretchThrough(b, a, dir, pointTolerance, inB))
-                    continue;
-                const Vec3& start = inA.from > inB.from ? inA.start : inB.start;
-                const Vec3& end = inA.to < inB.to ? inA.end : inB.end;
-                if (std::min(inA.to, inB.to) - std::max(inA.from, inB.from) <= pointTolerance)
-                    continue;
-                const int16_t pen = a.node < b.node ? a.pen : b.pen;
-                found.push_back({start, end, pen, GM_LTYPE_NORMAL, -1, false, false});
+    // Nodes whose boxes overlap are found through the grid, then their faces.
+    const std::vector<NodeFaces> nodes = nodeFacesOf(faces, boxes);
+    std::vector<Bounds3> nodeBoxes(nodes.size());
+    std::transform(nodes.begin(), nodes.end(), nodeBoxes.begin(),
+                   [](const NodeFaces& n) { return n.box; });
+    const SpaceGrid grid(nodeBoxes);
+    const Intersector intersector(faces, boxes, pointTolerance, angleTolerance);
+    std::vector<Found> found;
+    std::vector<size_t> lastLooked(nodes.size(), nodes.size());
+    for (size_t n = 0; n < nodes.size(); ++n) {
+        grid.forEachCell(nodeBoxes[n], [&](std::span<const uint32_t> items) {
+            for (uint32_t m : items) {
+                if (m <= n || lastLooked[m] == n) continue;
+                lastLooked[m] = n;
+                if (nodeBoxes[n].overlaps(nodeBoxes[m], 0))
+                    intersector.between(nodes[n], nodes[m], found);
             }
         });
     }
-    scene.edges.insert(scene.edges.end(), found.begin(), found.end());
+    // In the order of their faces, whatever order the grid gave them in.
+    std::sort(found.begin(), found.end(),
+              [](const Found& x, const Found& y) { return x.i != y.i ? x.i < y.i : x.j < y.j; });
+    scene.edges.reserve(scene.edges.size() + found.size());
+    for (const Found& f : found)
+        scene.edges.push_back(f.edge);
 }
 
 } // namespace velkora::hidden

@@ -32,19 +32,20 @@ bool coversAll(const Intervals& intervals, double gap) {
 } // namespace
 
 void tidyIntervals(Intervals& intervals, double gap) {
-    Intervals kept;
+    // Joined in place: the stretches kept so far are the first `kept`.
+    size_t kept = 0;
     for (const auto& [from, to] : intervals) {
-        if (!kept.empty() && from - kept.back().second < gap)
-            kept.back().second = std::max(kept.back().second, to);
+        if (kept > 0 && from - intervals[kept - 1].second < gap)
+            intervals[kept - 1].second = std::max(intervals[kept - 1].second, to);
         else
-            kept.push_back({from, to});
+            intervals[kept++] = {from, to};
     }
-    std::erase_if(kept, [gap](const auto& i) { return i.second - i.first < gap; });
-    if (!kept.empty()) {
-        if (kept.front().first < gap) kept.front().first = 0;
-        if (kept.back().second > 1 - gap) kept.back().second = 1;
+    intervals.resize(kept);
+    std::erase_if(intervals, [gap](const auto& i) { return i.second - i.first < gap; });
+    if (!intervals.empty()) {
+        if (intervals.front().first < gap) intervals.front().first = 0;
+        if (intervals.back().second > 1 - gap) intervals.back().second = 1;
     }
-    intervals.swap(kept);
 }
 
 Occluders::Occluders(double pointTolerance, double angleTolerance, double minimumPiece)
@@ -59,8 +60,8 @@ void Occluders::add(const SceneFace& face) {
     f.offset = face.offset;
     f.node = face.node;
     f.firstSide = static_cast<uint32_t>(sides_.size());
-    f.zMax = face.corners[0].z;
-    f.box = {face.corners[0].x, face.corners[0].y, face.corners[0].x, face.corners[0].y};
+    double zMax = face.corners[0].z;
+    Box2 box{face.corners[0].x, face.corners[0].y, face.corners[0].x, face.corners[0].y};
     // Counter-clockwise on the screen: as given when the face turns its
     // normal to the viewer.
     const size_t n = face.corners.size();
@@ -68,30 +69,42 @@ void Occluders::add(const SceneFace& face) {
     for (size_t i = 0; i < n; ++i) {
         const Vec3& p = face.corners[reversed ? n - 1 - i : i];
         const Vec3& q = face.corners[reversed ? (2 * n - 2 - i) % n : (i + 1) % n];
-        f.zMax = std::max(f.zMax, p.z);
-        f.box = {std::min(f.box.x0, p.x), std::min(f.box.y0, p.y), std::max(f.box.x1, p.x),
-                 std::max(f.box.y1, p.y)};
+        zMax = std::max(zMax, p.z);
+        box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x),
+               std::max(box.y1, p.y)};
         const double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
         if (!(len > 0)) continue;
         const double nx = -dy / len, ny = dx / len;
         sides_.push_back({nx, ny, nx * p.x + ny * p.y});
     }
     f.sideCount = static_cast<uint32_t>(sides_.size()) - f.firstSide;
-    if (f.sideCount >= 3)
-        faces_.push_back(f);
-    else
+    if (f.sideCount < 3) {
         sides_.resize(f.firstSide);
+        return;
+    }
+    faces_.push_back(f);
+    boxes_.push_back(box);
+    depths_.push_back(zMax);
     indexed_ = false;
 }
 
+// Nearest first: the grid keeps this order in every cell.
 void Occluders::index() {
-    // Nearest first: the grid keeps this order in every cell.
-    std::stable_sort(faces_.begin(), faces_.end(),
-                     [](const Face& a, const Face& b) { return a.zMax > b.zMax; });
-    std::vector<Box2> boxes(faces_.size());
-    std::transform(faces_.begin(), faces_.end(), boxes.begin(),
-                   [](const Face& f) { return f.box; });
-    grid_.build(boxes);
+    std::vector<uint32_t> order(faces_.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return depths_[a] > depths_[b]; });
+    const auto inOrder = [&order](auto& items) {
+        std::remove_reference_t<decltype(items)> sorted;
+        sorted.reserve(items.size());
+        for (uint32_t i : order)
+            sorted.push_back(items[i]);
+        items.swap(sorted);
+    };
+    inOrder(faces_);
+    inOrder(boxes_);
+    inOrder(depths_);
+    grid_.build(boxes_);
     marks_.assign(faces_.size(), 0);
     mark_ = 0;
     indexed_ = true;
@@ -158,7 +171,7 @@ void Occluders::hide(const Vec3& a, const Vec3& b, int ownFace, Intervals& hidde
     const Box2 box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     while (!cells_.empty()) {
         const uint32_t i = cells_.front().front();
-        if (faces_[i].zMax <= zLow) break;
+        if (depths_[i] <= zLow) break;
         std::pop_heap(cells_.begin(), cells_.end(), later);
         if (cells_.back().size() > 1) {
             cells_.back() = cells_.back().subspan(1);
@@ -168,11 +181,10 @@ void Occluders::hide(const Vec3& a, const Vec3& b, int ownFace, Intervals& hidde
         }
         if (marks_[i] == mark_) continue;
         marks_[i] = mark_;
+        if (!boxes_[i].overlaps(box)) continue;
         const Face& face = faces_[i];
         double from = 0, to = 0;
-        if (face.node == ownFace || !face.box.overlaps(box) ||
-            !clip(face, a, b, tolerance, from, to))
-            continue;
+        if (face.node == ownFace || !clip(face, a, b, tolerance, from, to)) continue;
         addInterval(hidden, from, to, gap);
         if (coversAll(hidden, gap)) break;
     }

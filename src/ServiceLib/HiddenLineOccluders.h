@@ -40,9 +40,9 @@ public:
               const Settings* settings = nullptr) const;
 
 private:
+    // A face's plane and sides; its screen box and nearest depth are kept
+    // apart (boxes_, depths_), as most faces a search meets go on those.
     struct Face {
-        Box2 box;
-        double zMax = 0;
         Vec3 normal;
         double offset = 0;
         int node = -1;
@@ -63,6 +63,8 @@ private:
     double angleTolerance_;
     double minimumPiece_;
     std::vector<Face> faces_;
+    std::vector<Box2> boxes_;
+    std::vector<double> depths_; // the largest z of each face
     std::vector<Side> sides_;
     ScreenGrid grid_;
     bool indexed_ = false;
