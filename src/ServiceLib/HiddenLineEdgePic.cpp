@@ -67,7 +67,7 @@ void addPieces(Cgm_edgepic& picture, const Vec3& a, const Vec3& b, const Cgm_edg
 Occluders occludersOf(const Scene& scene, const Tolerances& t) {
     Occluders occluders(t.point, t.angle, t.piece);
     for (const velkora::hidden::SceneFace& face : scene.faces)
-        occluders.add(face);
+        occluders.add(face, scene.cornersOf(face));
     occluders.index();
     return occluders;
 }
@@ -83,6 +83,10 @@ int gm_model_create_selfhided_edgepic(const Cgm_model* model, const Cgm_eyeinfo*
     if (!(flags & GM_HIDE_NO_INTERSECTIONS))
         velkora::hidden::addIntersectionEdges(scene, t.point, t.angle);
     const Occluders occluders = occludersOf(scene, t);
+    // The faces are filed in the occluders: their room is given back before
+    // the picture grows.
+    std::vector<velkora::hidden::SceneFace>().swap(scene.faces);
+    std::vector<Vec3>().swap(scene.corners);
     *result = Cgm_edgepic{};
     result->hiddenLineType = static_cast<int16_t>(hiddenLineType);
     result->pointTolerance = t.point;
@@ -139,7 +143,7 @@ int gm_model_create_shadow(const Cgm_model* model, const Cgm_eyeinfo* eye, int f
     if (!velkora::hidden::buildScene(*model, *eye, parts, scene)) return GM_E_SINGULAR;
     shadow->occluders = std::make_unique<Occluders>(t.point, t.angle, t.piece);
     for (const velkora::hidden::SceneFace& face : scene.faces)
-        shadow->occluders->add(face);
+        shadow->occluders->add(face, scene.cornersOf(face));
     return GM_OK;
 }
 

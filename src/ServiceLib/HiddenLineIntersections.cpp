@@ -34,10 +34,10 @@ struct Stretch {
     }
 };
 
-bool stretchThrough(const SceneFace& face, const SceneFace& other, const Vec3& dir, double tol,
-                    Stretch& stretch) {
-    const size_t n = face.corners.size();
-    auto distance = [&](size_t k) { return dot(other.normal, face.corners[k]) - other.offset; };
+bool stretchThrough(std::span<const Vec3> corners, const SceneFace& other, const Vec3& dir,
+                    double tol, Stretch& stretch) {
+    const size_t n = corners.size();
+    auto distance = [&](size_t k) { return dot(other.normal, corners[k]) - other.offset; };
     bool above = false, below = false;
     for (size_t k = 0; k < n && !(above && below); ++k) {
         const double d = distance(k);
@@ -48,10 +48,10 @@ bool stretchThrough(const SceneFace& face, const SceneFace& other, const Vec3& d
     double dc = distance(0);
     for (size_t k = 0; k < n; ++k) {
         const double dn = distance((k + 1) % n);
-        const Vec3& c = face.corners[k];
+        const Vec3& c = corners[k];
         if (std::fabs(dc) <= tol) stretch.take(c, dir);
         if ((dc > tol && dn < -tol) || (dc < -tol && dn > tol))
-            stretch.take(c + (face.corners[(k + 1) % n] - c) * (dc / (dc - dn)), dir);
+            stretch.take(c + (corners[(k + 1) % n] - c) * (dc / (dc - dn)), dir);
         dc = dn;
     }
     return stretch.from < stretch.to;
@@ -67,17 +67,17 @@ struct Bounds3 {
     }
 };
 
-Bounds3 bounds(const SceneFace& face) {
-    Bounds3 b{face.corners[0], face.corners[0]};
-    for (const Vec3& p : face.corners) {
+Bounds3 bounds(std::span<const Vec3> corners) {
+    Bounds3 b{corners[0], corners[0]};
+    for (const Vec3& p : corners) {
         b.low = {std::min(b.low.x, p.x), std::min(b.low.y, p.y), std::min(b.low.z, p.z)};
         b.high = {std::max(b.high.x, p.x), std::max(b.high.y, p.y), std::max(b.high.z, p.z)};
     }
     return b;
 }
 
-// A uniform grid over space that files faces by their bounding boxes:
-// faces that meet share a cell.
+// A uniform grid over space that files boxes: boxes that overlap share a
+// cell.
 class SpaceGrid {
 public:
     explicit SpaceGrid(const std::vector<Bounds3>& boxes) {
@@ -94,7 +94,7 @@ public:
         origin_ = all.low;
         const double n = static_cast<double>(boxes.size());
         const Vec3 extent = all.high - all.low;
-        // Cells about as large as the mean face, and not many more than faces.
+        // Cells about as large as the mean box, and not many more than boxes.
         double cell = std::max({sizes.x, sizes.y, sizes.z}) / n;
         const double volume =
             std::max(extent.x, cell) * std::max(extent.y, cell) * std::max(extent.z, cell);
@@ -177,9 +177,9 @@ struct Found {
 
 class Intersector {
 public:
-    Intersector(const std::vector<SceneFace>& faces, const std::vector<Bounds3>& boxes,
-                double pointTolerance, double angleTolerance)
-        : faces_(faces), boxes_(boxes), pointTolerance_(pointTolerance),
+    Intersector(const Scene& scene, const std::vector<Bounds3>& boxes, double pointTolerance,
+                double angleTolerance)
+        : scene_(scene), boxes_(boxes), pointTolerance_(pointTolerance),
           angleTolerance_(angleTolerance) {}
 
     // The lines where faces of `a` meet faces of `b` (which come later).
@@ -193,16 +193,16 @@ public:
 
 private:
     void meet(uint32_t i, uint32_t j, std::vector<Found>& found) const {
-        const SceneFace& a = faces_[i];
-        const SceneFace& b = faces_[j];
+        const SceneFace& a = scene_.faces[i];
+        const SceneFace& b = scene_.faces[j];
         if (a.node == b.node) return;
         Vec3 dir = cross(a.normal, b.normal);
         const double sine = length(dir);
         if (sine <= angleTolerance_) return; // parallel planes
         dir = dir * (1 / sine);
         Stretch inA, inB;
-        if (!stretchThrough(a, b, dir, pointTolerance_, inA) ||
-            !stretchThrough(b, a, dir, pointTolerance_, inB))
+        if (!stretchThrough(scene_.cornersOf(a), b, dir, pointTolerance_, inA) ||
+            !stretchThrough(scene_.cornersOf(b), a, dir, pointTolerance_, inB))
             return;
         const Vec3& start = inA.from > inB.from ? inA.start : inB.start;
         const Vec3& end = inA.to < inB.to ? inA.end : inB.end;
@@ -211,7 +211,7 @@ private:
         found.push_back({i, j, {start, end, pen, GM_LTYPE_NORMAL, -1, false, false}});
     }
 
-    const std::vector<SceneFace>& faces_;
+    const Scene& scene_;
     const std::vector<Bounds3>& boxes_;
     double pointTolerance_;
     double angleTolerance_;
@@ -223,7 +223,7 @@ void addIntersectionEdges(Scene& scene, double pointTolerance, double angleToler
     const std::vector<SceneFace>& faces = scene.faces;
     std::vector<Bounds3> boxes(faces.size());
     for (size_t i = 0; i < faces.size(); ++i) {
-        boxes[i] = bounds(faces[i]);
+        boxes[i] = bounds(scene.cornersOf(faces[i]));
         boxes[i].low = boxes[i].low - Vec3{pointTolerance, pointTolerance, pointTolerance};
         boxes[i].high = boxes[i].high + Vec3{pointTolerance, pointTolerance, pointTolerance};
     }
@@ -233,7 +233,7 @@ void addIntersectionEdges(Scene& scene, double pointTolerance, double angleToler
     std::transform(nodes.begin(), nodes.end(), nodeBoxes.begin(),
                    [](const NodeFaces& n) { return n.box; });
     const SpaceGrid grid(nodeBoxes);
-    const Intersector intersector(faces, boxes, pointTolerance, angleTolerance);
+    const Intersector intersector(scene, boxes, pointTolerance, angleTolerance);
     std::vector<Found> found;
     std::vector<size_t> lastLooked(nodes.size(), nodes.size());
     for (size_t n = 0; n < nodes.size(); ++n) {

@@ -52,7 +52,7 @@ Occluders::Occluders(double pointTolerance, double angleTolerance, double minimu
     : pointTolerance_(pointTolerance), angleTolerance_(angleTolerance),
       minimumPiece_(minimumPiece) {}
 
-void Occluders::add(const SceneFace& face) {
+void Occluders::add(const SceneFace& face, std::span<const Vec3> corners) {
     if (std::fabs(face.normal.z) <= angleTolerance_) return; // seen edge-on
     if (face.solid && face.normal.z < 0) return;             // behind its own solid
     Face f;
@@ -60,15 +60,15 @@ void Occluders::add(const SceneFace& face) {
     f.offset = face.offset;
     f.node = face.node;
     f.firstSide = static_cast<uint32_t>(sides_.size());
-    double zMax = face.corners[0].z;
-    Box2 box{face.corners[0].x, face.corners[0].y, face.corners[0].x, face.corners[0].y};
+    double zMax = corners[0].z;
+    Box2 box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
     // Counter-clockwise on the screen: as given when the face turns its
     // normal to the viewer.
-    const size_t n = face.corners.size();
+    const size_t n = corners.size();
     const bool reversed = face.normal.z < 0;
     for (size_t i = 0; i < n; ++i) {
-        const Vec3& p = face.corners[reversed ? n - 1 - i : i];
-        const Vec3& q = face.corners[reversed ? (2 * n - 2 - i) % n : (i + 1) % n];
+        const Vec3& p = corners[reversed ? n - 1 - i : i];
+        const Vec3& q = corners[reversed ? (2 * n - 2 - i) % n : (i + 1) % n];
         zMax = std::max(zMax, p.z);
         box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x),
                std::max(box.y1, p.y)};

@@ -26,7 +26,7 @@ public:
 
     // Faces of solids turned away from the viewer and faces seen edge-on
     // hide nothing and are left out.
-    void add(const SceneFace& face);
+    void add(const SceneFace& face, std::span<const Vec3> corners);
     // Files the faces; needed before hide().
     void index();
     bool indexed() const { return indexed_; }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace velkora::hidden {
@@ -35,10 +36,12 @@ inline double length(Vec3 a) {
     return std::sqrt(dot(a, a));
 }
 
-// A convex plane polygon. Faces of solids are ordered counter-clockwise
-// seen from outside, with the normal pointing out.
+// A convex plane polygon, its corners kept with those of every other face
+// of its scene (Scene::cornersOf). Faces of solids are ordered
+// counter-clockwise seen from outside, with the normal pointing out.
 struct SceneFace {
-    std::vector<Vec3> corners;
+    uint32_t firstCorner = 0;
+    uint32_t cornerCount = 0;
     Vec3 normal;       // unit
     double offset = 0; // normal · p for every point p of the plane
     int node = -1;
@@ -57,9 +60,14 @@ struct SceneEdge {
 };
 
 struct Scene {
+    std::vector<Vec3> corners; // of the faces, face after face
     std::vector<SceneFace> faces;
     std::vector<SceneEdge> edges;
     std::vector<Cgm_node> texts;
+
+    std::span<const Vec3> cornersOf(const SceneFace& face) const {
+        return {corners.data() + face.firstCorner, face.cornerCount};
+    }
 };
 
 struct SceneParts {
