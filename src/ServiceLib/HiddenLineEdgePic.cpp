@@ -80,8 +80,10 @@ int gm_model_create_selfhided_edgepic(const Cgm_model* model, const Cgm_eyeinfo*
     const Tolerances t = tolerances();
     Scene scene;
     if (!velkora::hidden::buildScene(*model, *eye, SceneParts{}, scene)) return GM_E_SINGULAR;
+    // Apart from the scene's edges, which then keep their room.
+    std::vector<velkora::hidden::SceneEdge> crossings;
     if (!(flags & GM_HIDE_NO_INTERSECTIONS))
-        velkora::hidden::addIntersectionEdges(scene, t.point, t.angle);
+        crossings = velkora::hidden::intersectionEdges(scene, t.point, t.angle);
     const Occluders occluders = occludersOf(scene, t);
     // The faces are filed in the occluders: their room is given back before
     // the picture grows.
@@ -92,14 +94,15 @@ int gm_model_create_selfhided_edgepic(const Cgm_model* model, const Cgm_eyeinfo*
     result->pointTolerance = t.point;
     result->minimumPiece = t.piece;
     Intervals hidden;
-    for (const velkora::hidden::SceneEdge& e : scene.edges) {
-        hidden.clear();
-        if (e.hidden)
-            hidden.push_back({0, 1});
-        else if (e.linetype != GM_LTYPE_INVISIBLE)
-            occluders.hide(e.a, e.b, e.ofPlaneFace ? e.node : -1, hidden);
-        addPieces(*result, e.a, e.b, {{}, {}, e.pen, e.linetype, e.node}, hidden);
-    }
+    for (const auto* edges : {&scene.edges, &crossings})
+        for (const velkora::hidden::SceneEdge& e : *edges) {
+            hidden.clear();
+            if (e.hidden)
+                hidden.push_back({0, 1});
+            else if (e.linetype != GM_LTYPE_INVISIBLE)
+                occluders.hide(e.a, e.b, e.ofPlaneFace ? e.node : -1, hidden);
+            addPieces(*result, e.a, e.b, {{}, {}, e.pen, e.linetype, e.node}, hidden);
+        }
     for (Cgm_node& text : scene.texts) {
         const Vec3 p = toVec(text.points[0]);
         occluders.hide(p, p, -1, hidden);

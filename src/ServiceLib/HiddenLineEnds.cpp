@@ -81,23 +81,49 @@ void EndIndex::fileCells(std::vector<std::pair<Key, uint32_t>>& ends) {
     }
 }
 
-// For each offset in x and y, one sweep through the cells in key order
-// with a second position that walks ahead to the first key at that offset
-// (z - 1), and from there to the next two.
+// Cells come in runs of one x (key order), and the cells at x - 1 and x + 1
+// are in the runs before and after it when those have that x. For each
+// offset in x and y, one sweep through a run with a second position that
+// walks ahead through the run at that offset to the first key at the
+// offset (z - 1), and from there to the next two.
 void EndIndex::findNeighbours() {
     const size_t n = keys_.size();
     neighbours_.assign(n, 0);
-    for (uint32_t xy = 0; xy < 9; ++xy) {
-        size_t ahead = 0;
-        for (size_t c = 0; c < n; ++c) {
-            size_t at = ahead;
-            for (uint32_t dz = 0; dz < 3; ++dz) {
-                const uint32_t bit = 3 * xy + dz;
-                const Key sought = offset(keys_[c], bit);
-                while (at < n && keys_[at] < sought)
-                    ++at;
-                if (dz == 0) ahead = at;
-                if (at < n && keys_[at] == sought) neighbours_[c] |= 1u << bit;
+    size_t before = 0; // the run before this one
+    for (size_t run = 0, end = 0; run < n; before = run, run = end) {
+        end = run + 1;
+        while (end < n && keys_[end].x == keys_[run].x)
+            ++end;
+        size_t after = end;
+        while (after < n && keys_[after].x == keys_[end].x)
+            ++after;
+        const int64_t x = keys_[run].x;
+        const bool alone =
+            (before == run || keys_[before].x != x - 1) && (end == n || keys_[end].x != x + 1);
+        if (alone && end == run + 1) { // the only cell near itself
+            neighbours_[run] = 1u << kSelf;
+            continue;
+        }
+        const std::pair<size_t, size_t> runs[3] = {
+            before < run && keys_[before].x == x - 1 ? std::pair{before, run} : std::pair{run, run},
+            {run, end},
+            end < n && keys_[end].x == x + 1 ? std::pair{end, after} : std::pair{end, end}};
+        for (uint32_t dx = 0; dx < 3; ++dx) {
+            const auto [first, last] = runs[dx];
+            if (first == last) continue;
+            for (uint32_t dy = 0; dy < 3; ++dy) {
+                size_t ahead = first;
+                for (size_t c = run; c < end; ++c) {
+                    size_t at = ahead;
+                    for (uint32_t dz = 0; dz < 3; ++dz) {
+                        const uint32_t bit = 9 * dx + 3 * dy + dz;
+                        const Key sought = offset(keys_[c], bit);
+                        while (at < last && keys_[at] < sought)
+                            ++at;
+                        if (dz == 0) ahead = at;
+                        if (at < last && keys_[at] == sought) neighbours_[c] |= 1u << bit;
+                    }
+                }
             }
         }
     }

@@ -219,7 +219,8 @@ private:
 
 } // namespace
 
-void addIntersectionEdges(Scene& scene, double pointTolerance, double angleTolerance) {
+std::vector<SceneEdge> intersectionEdges(const Scene& scene, double pointTolerance,
+                                         double angleTolerance) {
     const std::vector<SceneFace>& faces = scene.faces;
     std::vector<Bounds3> boxes(faces.size());
     for (size_t i = 0; i < faces.size(); ++i) {
@@ -249,9 +250,10 @@ void addIntersectionEdges(Scene& scene, double pointTolerance, double angleToler
     // In the order of their faces, whatever order the grid gave them in.
     std::sort(found.begin(), found.end(),
               [](const Found& x, const Found& y) { return x.i != y.i ? x.i < y.i : x.j < y.j; });
-    scene.edges.reserve(scene.edges.size() + found.size());
-    for (const Found& f : found)
-        scene.edges.push_back(f.edge);
+    std::vector<SceneEdge> edges(found.size());
+    std::transform(found.begin(), found.end(), edges.begin(),
+                   [](const Found& f) { return f.edge; });
+    return edges;
 }
 
 } // namespace velkora::hidden

@@ -83,8 +83,7 @@ void Occluders::add(const SceneFace& face, std::span<const Vec3> corners) {
         return;
     }
     faces_.push_back(f);
-    boxes_.push_back(box);
-    depths_.push_back(zMax);
+    screens_.push_back({box, zMax});
     indexed_ = false;
 }
 
@@ -93,7 +92,7 @@ void Occluders::index() {
     std::vector<uint32_t> order(faces_.size());
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return depths_[a] > depths_[b]; });
+                     [&](uint32_t a, uint32_t b) { return screens_[a].zMax > screens_[b].zMax; });
     const auto inOrder = [&order](auto& items) {
         std::remove_reference_t<decltype(items)> sorted;
         sorted.reserve(items.size());
@@ -102,11 +101,11 @@ void Occluders::index() {
         items.swap(sorted);
     };
     inOrder(faces_);
-    inOrder(boxes_);
-    inOrder(depths_);
-    grid_.build(boxes_);
-    marks_.assign(faces_.size(), 0);
-    mark_ = 0;
+    inOrder(screens_);
+    std::vector<Box2> boxes(screens_.size());
+    std::transform(screens_.begin(), screens_.end(), boxes.begin(),
+                   [](const Screen& s) { return s.box; });
+    grid_.build(boxes);
     indexed_ = true;
 }
 
@@ -154,34 +153,25 @@ void Occluders::hide(const Vec3& a, const Vec3& b, int ownFace, Intervals& hidde
     const double len = length(b - a);
     const double gap = len > 0 ? std::min(piece / len, 0.25) : 0;
     const double zLow = std::min(a.z, b.z) + tolerance;
-    if (++mark_ == 0) {
-        std::fill(marks_.begin(), marks_.end(), 0);
-        mark_ = 1;
-    }
-    // The cells' lists merged nearest first (lowest index first), until the
-    // nearest face left lies behind the whole segment.
-    cells_.clear();
+    // The faces in front of the segment's nearest end, nearest first (lowest
+    // index first): each cell lists its faces in that order, and the faces
+    // of several cells are merged.
+    candidates_.clear();
+    size_t cells = 0;
     grid_.forEachCell(a.x, a.y, b.x, b.y, tolerance, [&](std::span<const uint32_t> items) {
-        if (!items.empty()) cells_.push_back(items);
-    });
-    const auto later = [](std::span<const uint32_t> x, std::span<const uint32_t> y) {
-        return x.front() > y.front();
-    };
-    std::make_heap(cells_.begin(), cells_.end(), later);
-    const Box2 box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-    while (!cells_.empty()) {
-        const uint32_t i = cells_.front().front();
-        if (depths_[i] <= zLow) break;
-        std::pop_heap(cells_.begin(), cells_.end(), later);
-        if (cells_.back().size() > 1) {
-            cells_.back() = cells_.back().subspan(1);
-            std::push_heap(cells_.begin(), cells_.end(), later);
-        } else {
-            cells_.pop_back();
+        cells += !items.empty();
+        for (uint32_t i : items) {
+            if (screens_[i].zMax <= zLow) break;
+            candidates_.push_back(i);
         }
-        if (marks_[i] == mark_) continue;
-        marks_[i] = mark_;
-        if (!boxes_[i].overlaps(box)) continue;
+    });
+    if (cells > 1) {
+        std::sort(candidates_.begin(), candidates_.end());
+        candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+    }
+    const Box2 box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    for (uint32_t i : candidates_) {
+        if (!screens_[i].box.overlaps(box)) continue;
         const Face& face = faces_[i];
         double from = 0, to = 0;
         if (face.node == ownFace || !clip(face, a, b, tolerance, from, to)) continue;

@@ -41,7 +41,7 @@ public:
 
 private:
     // A face's plane and sides; its screen box and nearest depth are kept
-    // apart (boxes_, depths_), as most faces a search meets go on those.
+    // apart (screens_), as most faces a search meets go on those.
     struct Face {
         Vec3 normal;
         double offset = 0;
@@ -62,16 +62,16 @@ private:
     double pointTolerance_;
     double angleTolerance_;
     double minimumPiece_;
+    struct Screen {
+        Box2 box;
+        double zMax = 0; // the largest z of the face
+    };
     std::vector<Face> faces_;
-    std::vector<Box2> boxes_;
-    std::vector<double> depths_; // the largest z of each face
+    std::vector<Screen> screens_;
     std::vector<Side> sides_;
     ScreenGrid grid_;
     bool indexed_ = false;
-    // Scratch of hide(): faces already looked at carry the current mark.
-    mutable std::vector<uint32_t> marks_;
-    mutable uint32_t mark_ = 0;
-    mutable std::vector<std::span<const uint32_t>> cells_;
+    mutable std::vector<uint32_t> candidates_; // scratch of hide()
 };
 
 // Joins stretches closer than `gap`, drops shorter ones and stretches the

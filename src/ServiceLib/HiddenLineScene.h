@@ -88,8 +88,9 @@ bool buildScene(const Cgm_model& model, const Cgm_eyeinfo& eye, SceneParts parts
 // edges with the same ends, pen and line type (the first given of each).
 void dropDuplicates(Scene& scene);
 
-// Adds the lines along which faces of different nodes pass through each
-// other.
-void addIntersectionEdges(Scene& scene, double pointTolerance, double angleTolerance);
+// The lines along which faces of different nodes pass through each other,
+// in the order of the faces (the first face, then the second).
+std::vector<SceneEdge> intersectionEdges(const Scene& scene, double pointTolerance,
+                                         double angleTolerance);
 
 } // namespace velkora::hidden
