@@ -93,6 +93,8 @@ int gm_model_create_selfhided_edgepic(const Cgm_model* model, const Cgm_eyeinfo*
     result->hiddenLineType = static_cast<int16_t>(hiddenLineType);
     result->pointTolerance = t.point;
     result->minimumPiece = t.piece;
+    // A piece an edge, as most edges give one or none: room taken once.
+    result->edges.reserve(scene.edges.size() + crossings.size());
     Intervals hidden;
     for (const auto* edges : {&scene.edges, &crossings})
         for (const velkora::hidden::SceneEdge& e : *edges) {
@@ -100,7 +102,7 @@ int gm_model_create_selfhided_edgepic(const Cgm_model* model, const Cgm_eyeinfo*
             if (e.hidden)
                 hidden.push_back({0, 1});
             else if (e.linetype != GM_LTYPE_INVISIBLE)
-                occluders.hide(e.a, e.b, e.ofPlaneFace ? e.node : -1, hidden);
+                occluders.hide(e.a, e.b, e.ofPlaneFace || e.onFrontFace ? e.node : -1, hidden);
             addPieces(*result, e.a, e.b, {{}, {}, e.pen, e.linetype, e.node}, hidden);
         }
     for (Cgm_node& text : scene.texts) {

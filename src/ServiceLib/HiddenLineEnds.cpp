@@ -83,9 +83,11 @@ void EndIndex::fileCells(std::vector<std::pair<Key, uint32_t>>& ends) {
 
 // Cells come in runs of one x (key order), and the cells at x - 1 and x + 1
 // are in the runs before and after it when those have that x. For each
-// offset in x and y, one sweep through a run with a second position that
+// offset in x and y, a sweep through a run with a second position that
 // walks ahead through the run at that offset to the first key at the
-// offset (z - 1), and from there to the next two.
+// offset (z - 1), and from there to the next two. A cell with no run beside
+// it and no cell next to it in y within its run skips the sweeps: it is
+// its only neighbour.
 void EndIndex::findNeighbours() {
     const size_t n = keys_.size();
     neighbours_.assign(n, 0);
@@ -98,31 +100,31 @@ void EndIndex::findNeighbours() {
         while (after < n && keys_[after].x == keys_[end].x)
             ++after;
         const int64_t x = keys_[run].x;
-        const bool alone =
-            (before == run || keys_[before].x != x - 1) && (end == n || keys_[end].x != x + 1);
-        if (alone && end == run + 1) { // the only cell near itself
-            neighbours_[run] = 1u << kSelf;
-            continue;
-        }
         const std::pair<size_t, size_t> runs[3] = {
             before < run && keys_[before].x == x - 1 ? std::pair{before, run} : std::pair{run, run},
             {run, end},
             end < n && keys_[end].x == x + 1 ? std::pair{end, after} : std::pair{end, end}};
-        for (uint32_t dx = 0; dx < 3; ++dx) {
-            const auto [first, last] = runs[dx];
-            if (first == last) continue;
-            for (uint32_t dy = 0; dy < 3; ++dy) {
-                size_t ahead = first;
-                for (size_t c = run; c < end; ++c) {
-                    size_t at = ahead;
-                    for (uint32_t dz = 0; dz < 3; ++dz) {
-                        const uint32_t bit = 9 * dx + 3 * dy + dz;
-                        const Key sought = offset(keys_[c], bit);
-                        while (at < last && keys_[at] < sought)
-                            ++at;
-                        if (dz == 0) ahead = at;
-                        if (at < last && keys_[at] == sought) neighbours_[c] |= 1u << bit;
-                    }
+        const bool besideInX = runs[0].first < runs[0].second || runs[2].first < runs[2].second;
+        size_t ahead[9];
+        for (uint32_t xy = 0; xy < 9; ++xy)
+            ahead[xy] = runs[xy / 3].first;
+        for (size_t c = run; c < end; ++c) {
+            const Key& k = keys_[c];
+            if (!besideInX && (c == run || keys_[c - 1].y < k.y - 1) &&
+                (c + 1 == end || keys_[c + 1].y > k.y + 1)) {
+                neighbours_[c] = 1u << kSelf;
+                continue;
+            }
+            for (uint32_t xy = 0; xy < 9; ++xy) {
+                const size_t last = runs[xy / 3].second;
+                size_t at = ahead[xy];
+                for (uint32_t dz = 0; dz < 3; ++dz) {
+                    const uint32_t bit = 3 * xy + dz;
+                    const Key sought = offset(k, bit);
+                    while (at < last && keys_[at] < sought)
+                        ++at;
+                    if (dz == 0) ahead[xy] = at;
+                    if (at < last && keys_[at] == sought) neighbours_[c] |= 1u << bit;
                 }
             }
         }
@@ -143,8 +145,8 @@ bool EndIndex::next(const Cgm_point& p, const Cgm_edge& like, const std::vector<
 bool EndIndex::nextFrom(size_t piece, int side, const Cgm_edge& like, const std::vector<bool>& used,
                         size_t& found, int& end) {
     const Cgm_point& p = side == 0 ? edges_[piece].p1 : edges_[piece].p2;
-    return around(p, key(p), endCells_[2 * piece + static_cast<size_t>(side)], like, used, found,
-                  end);
+    const uint32_t own = endCells_[2 * piece + static_cast<size_t>(side)];
+    return around(p, keys_[own], own, like, used, found, end);
 }
 
 bool EndIndex::around(const Cgm_point& p, const Key& k, uint32_t own, const Cgm_edge& like,

@@ -208,7 +208,7 @@ private:
         const Vec3& end = inA.to < inB.to ? inA.end : inB.end;
         if (std::min(inA.to, inB.to) - std::max(inA.from, inB.from) <= pointTolerance_) return;
         const int16_t pen = a.node < b.node ? a.pen : b.pen;
-        found.push_back({i, j, {start, end, pen, GM_LTYPE_NORMAL, -1, false, false}});
+        found.push_back({i, j, {start, end, pen, GM_LTYPE_NORMAL, -1, false, false, false}});
     }
 
     const Scene& scene_;

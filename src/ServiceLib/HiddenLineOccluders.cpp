@@ -106,6 +106,8 @@ void Occluders::index() {
     std::transform(screens_.begin(), screens_.end(), boxes.begin(),
                    [](const Screen& s) { return s.box; });
     grid_.build(boxes);
+    marks_.assign(faces_.size(), 0);
+    mark_ = 0;
     indexed_ = true;
 }
 
@@ -153,9 +155,9 @@ void Occluders::hide(const Vec3& a, const Vec3& b, int ownFace, Intervals& hidde
     const double len = length(b - a);
     const double gap = len > 0 ? std::min(piece / len, 0.25) : 0;
     const double zLow = std::min(a.z, b.z) + tolerance;
-    // The faces in front of the segment's nearest end, nearest first (lowest
-    // index first): each cell lists its faces in that order, and the faces
-    // of several cells are merged.
+    // The faces in front of the segment's nearest end: each cell lists its
+    // faces nearest first. Faces found in several cells are looked at once;
+    // the stretches they hide join alike in any order.
     candidates_.clear();
     size_t cells = 0;
     grid_.forEachCell(a.x, a.y, b.x, b.y, tolerance, [&](std::span<const uint32_t> items) {
@@ -165,12 +167,16 @@ void Occluders::hide(const Vec3& a, const Vec3& b, int ownFace, Intervals& hidde
             candidates_.push_back(i);
         }
     });
-    if (cells > 1) {
-        std::sort(candidates_.begin(), candidates_.end());
-        candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+    if (cells > 1 && ++mark_ == 0) {
+        std::fill(marks_.begin(), marks_.end(), 0);
+        mark_ = 1;
     }
     const Box2 box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     for (uint32_t i : candidates_) {
+        if (cells > 1) {
+            if (marks_[i] == mark_) continue;
+            marks_[i] = mark_;
+        }
         if (!screens_[i].box.overlaps(box)) continue;
         const Face& face = faces_[i];
         double from = 0, to = 0;

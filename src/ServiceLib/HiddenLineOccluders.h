@@ -32,8 +32,9 @@ public:
     bool indexed() const { return indexed_; }
 
     // The stretches of the segment a-b that faces lie in front of, except
-    // faces of `ownFace`, the node of a plane face whose edge this is (a
-    // plane face never hides its edges, even when it is not quite plane).
+    // faces of `ownFace`: the node of a plane face whose edge this is (a
+    // plane face never hides its edges, even when it is not quite plane), or
+    // of a solid with a face turned to the viewer that the edge lies on.
     // Stretches closer than the minimum piece are joined, and shorter ones
     // dropped.
     void hide(const Vec3& a, const Vec3& b, int ownFace, Intervals& hidden,
@@ -71,7 +72,10 @@ private:
     std::vector<Side> sides_;
     ScreenGrid grid_;
     bool indexed_ = false;
-    mutable std::vector<uint32_t> candidates_; // scratch of hide()
+    // Scratch of hide(): the faces to look at, and a mark on those looked at.
+    mutable std::vector<uint32_t> candidates_;
+    mutable std::vector<uint32_t> marks_;
+    mutable uint32_t mark_ = 0;
 };
 
 // Joins stretches closer than `gap`, drops shorter ones and stretches the

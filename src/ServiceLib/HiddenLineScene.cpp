@@ -116,10 +116,10 @@ public:
 
 private:
     void edge(const Vec3& a, const Vec3& b, const Cgm_node& node, int index, int16_t linetype,
-              bool hidden = false) {
+              bool hidden = false, bool onFrontFace = false) {
         if (parts_.edges)
-            scene_.edges.push_back(
-                {a, b, node.pen, linetype, index, hidden, node.nodetype == GMNODE_PFACE});
+            scene_.edges.push_back({a, b, node.pen, linetype, index, hidden,
+                                    node.nodetype == GMNODE_PFACE, onFrontFace});
     }
 
     // The plane of a face's corners: its unit normal, and whether the
@@ -141,6 +141,10 @@ private:
 
     bool turnedAway(const std::optional<Plane>& p) const {
         return p && p->normal.z < -angleTolerance_;
+    }
+
+    bool turnedToViewer(const std::optional<Plane>& p) const {
+        return p && p->normal.z > angleTolerance_;
     }
 
     // The face of the corners on their plane, when they have one.
@@ -217,7 +221,8 @@ private:
                 for (int sv = 0; sv < 2; ++sv) {
                     const int from = su << u | sv << v;
                     edge(corner[from], corner[from | 1 << axis], node, index, node.linetype,
-                         turnedAway(planes[u][su]) && turnedAway(planes[v][sv]));
+                         turnedAway(planes[u][su]) && turnedAway(planes[v][sv]),
+                         turnedToViewer(planes[u][su]) || turnedToViewer(planes[v][sv]));
                 }
             }
         }
@@ -271,12 +276,16 @@ private:
             const int previous = (k + n - 1) % n, next = (k + 1) % n;
             const bool front = sides[k] && sides[k]->normal.z > 0;
             const bool frontBefore = sides[previous] && sides[previous]->normal.z > 0;
-            if (front != frontBefore) edge(near[k], far[k], node, index, node.linetype);
+            if (front != frontBefore)
+                edge(near[k], far[k], node, index, node.linetype, false,
+                     turnedToViewer(sides[k]) || turnedToViewer(sides[previous]));
             if (!endEdges) continue;
             edge(near[k], near[next], node, index, node.linetype,
-                 turnedAway(sides[k]) && turnedAway(caps[0]));
+                 turnedAway(sides[k]) && turnedAway(caps[0]),
+                 turnedToViewer(sides[k]) || turnedToViewer(caps[0]));
             edge(far[k], far[next], node, index, node.linetype,
-                 turnedAway(sides[k]) && turnedAway(caps[1]));
+                 turnedAway(sides[k]) && turnedAway(caps[1]),
+                 turnedToViewer(sides[k]) || turnedToViewer(caps[1]));
         }
         for (int k = 0; k < n; ++k)
             keep(sides[k], quads[k], node, index, true);

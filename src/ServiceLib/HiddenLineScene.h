@@ -57,6 +57,10 @@ struct SceneEdge {
     int node = -1;
     bool hidden = false;      // between two faces of its solid turned away from the viewer
     bool ofPlaneFace = false; // an edge of a plane face
+    // On a face of its solid turned to the viewer: the way from any point of
+    // it to the viewer leaves the (convex) solid at once, so none of the
+    // solid's faces hides it.
+    bool onFrontFace = false;
 };
 
 struct Scene {
