@@ -23,10 +23,15 @@ std::tuple<uint64_t, uint64_t, uint64_t> ordered(const Vec3& v) {
 }
 
 // Hashes the bits of values: unsigned arithmetic, which wraps instead of
-// overflowing.
+// overflowing. The high half of each product is folded into the low one:
+// coordinates with few bits (a grid of whole numbers) would otherwise give
+// many faces and edges the same hash.
 struct Hasher {
     uint64_t h = 0;
-    void add(uint64_t v) { h = (h ^ v) * 0x9E3779B97F4A7C15u; }
+    void add(uint64_t v) {
+        h = (h ^ v) * 0x9E3779B97F4A7C15u;
+        h ^= h >> 32;
+    }
     void add(double v) { add(std::bit_cast<uint64_t>(v)); }
     void add(const Vec3& v) {
         add(v.x);

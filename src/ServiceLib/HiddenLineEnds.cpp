@@ -43,32 +43,56 @@ EndIndex::Key EndIndex::offset(const Key& k, uint32_t bit) {
 
 EndIndex::EndIndex(const std::vector<Cgm_edge>& edges, double tolerance)
     : edges_(edges), cell_(cellSize(edges, tolerance)), tolerance_(tolerance) {
-    // Each end with its place in filing order (piece by piece, p1 first).
-    std::vector<std::pair<Key, uint32_t>> ends;
-    ends.reserve(2 * edges.size());
-    for (size_t i = 0; i < edges.size(); ++i) {
-        ends.emplace_back(key(edges[i].p1), static_cast<uint32_t>(2 * i));
-        ends.emplace_back(key(edges[i].p2), static_cast<uint32_t>(2 * i + 1));
+    // Each end's cell numbered as it is met, in filing order (piece by piece,
+    // p1 first). Ends meet again soon after where pieces join: a small table
+    // of the cells met last gives them the number met, so that the sort that
+    // follows has about one entry a cell rather than one an end.
+    struct Met {
+        Key key;
+        uint32_t number = kNone;
+    };
+    std::vector<Met> recent(kRecent);
+    std::vector<std::pair<Key, uint32_t>> met;
+    endCells_.resize(2 * edges.size());
+    for (size_t end = 0; end < endCells_.size(); ++end) {
+        const Key k = key(end % 2 == 0 ? edges[end / 2].p1 : edges[end / 2].p2);
+        Met& last = recent[hashOf(k) & (kRecent - 1)];
+        if (last.number == kNone || last.key != k) {
+            last = {k, static_cast<uint32_t>(met.size())};
+            met.emplace_back(k, last.number);
+        }
+        endCells_[end] = last.number;
     }
-    std::sort(ends.begin(), ends.end());
-    fileCells(ends);
+    std::sort(met.begin(), met.end());
+    fileCells(met);
     findNeighbours();
 }
 
-void EndIndex::fileCells(std::vector<std::pair<Key, uint32_t>>& ends) {
-    items_.reserve(ends.size());
-    endCells_.resize(ends.size());
-    for (size_t at = 0; at < ends.size(); ++at) {
-        if (at == 0 || ends[at].first != ends[at - 1].first) {
-            keys_.push_back(ends[at].first);
-            starts_.push_back(static_cast<uint32_t>(items_.size()));
-            counts_.push_back(0);
-        }
-        items_.push_back(ends[at].second / 2);
-        endCells_[ends[at].second] = static_cast<uint32_t>(keys_.size() - 1);
-        ++counts_.back();
+void EndIndex::fileCells(std::vector<std::pair<Key, uint32_t>>& met) {
+    // Cells in key order; the ends of each in filing order.
+    std::vector<uint32_t> cellOfMet(met.size());
+    for (size_t at = 0; at < met.size(); ++at) {
+        if (at == 0 || met[at].first != met[at - 1].first) keys_.push_back(met[at].first);
+        cellOfMet[met[at].second] = static_cast<uint32_t>(keys_.size() - 1);
     }
-    ends = {};
+    met = {};
+    counts_.assign(keys_.size(), 0);
+    for (uint32_t& cell : endCells_) {
+        cell = cellOfMet[cell];
+        ++counts_[cell];
+    }
+    starts_.resize(keys_.size());
+    uint32_t start = 0;
+    for (size_t c = 0; c < keys_.size(); ++c) {
+        starts_[c] = start;
+        start += counts_[c];
+        counts_[c] = 0; // counted again as the ends are filed
+    }
+    items_.resize(endCells_.size());
+    for (size_t end = 0; end < endCells_.size(); ++end) {
+        const uint32_t cell = endCells_[end];
+        items_[starts_[cell] + counts_[cell]++] = static_cast<uint32_t>(end / 2);
+    }
     size_t size = 2;
     while (size < 2 * keys_.size())
         size *= 2;

@@ -43,6 +43,7 @@ private:
         auto operator<=>(const Key&) const = default;
     };
     static constexpr uint32_t kNone = UINT32_MAX;
+    static constexpr size_t kRecent = 4096; // cells met last, recognised before sorting
 
     static size_t hashOf(const Key& k);
     // The key at the offset of neighbour bit `bit` (see neighbours_).
@@ -50,7 +51,9 @@ private:
     Key key(const Cgm_point& p) const;
     // The cell of the key, or kNone when no end lies in it.
     uint32_t cellOf(const Key& k) const;
-    void fileCells(std::vector<std::pair<Key, uint32_t>>& ends);
+    // Files the ends given the cells met (key and number met, sorted) and
+    // endCells_ holding each end's number met.
+    void fileCells(std::vector<std::pair<Key, uint32_t>>& met);
     void findNeighbours();
     // The search of next() around p, whose cell is `own` (kNone when no end
     // lies in it).
