@@ -76,22 +76,21 @@ void EndIndex::fileCells(std::vector<std::pair<Key, uint32_t>>& met) {
         cellOfMet[met[at].second] = static_cast<uint32_t>(keys_.size() - 1);
     }
     met = {};
-    counts_.assign(keys_.size(), 0);
+    cells_.assign(keys_.size(), Cell{});
     for (uint32_t& cell : endCells_) {
         cell = cellOfMet[cell];
-        ++counts_[cell];
+        ++cells_[cell].count;
     }
-    starts_.resize(keys_.size());
     uint32_t start = 0;
-    for (size_t c = 0; c < keys_.size(); ++c) {
-        starts_[c] = start;
-        start += counts_[c];
-        counts_[c] = 0; // counted again as the ends are filed
+    for (Cell& cell : cells_) {
+        cell.start = start;
+        start += cell.count;
+        cell.count = 0; // counted again as the ends are filed
     }
     items_.resize(endCells_.size());
     for (size_t end = 0; end < endCells_.size(); ++end) {
-        const uint32_t cell = endCells_[end];
-        items_[starts_[cell] + counts_[cell]++] = static_cast<uint32_t>(end / 2);
+        Cell& cell = cells_[endCells_[end]];
+        items_[cell.start + cell.count++] = static_cast<uint32_t>(end / 2);
     }
     size_t size = 2;
     while (size < 2 * keys_.size())
@@ -114,7 +113,7 @@ void EndIndex::fileCells(std::vector<std::pair<Key, uint32_t>>& met) {
 // its only neighbour.
 void EndIndex::findNeighbours() {
     const size_t n = keys_.size();
-    neighbours_.assign(n, 0);
+
     size_t before = 0; // the run before this one
     for (size_t run = 0, end = 0; run < n; before = run, run = end) {
         end = run + 1;
@@ -136,7 +135,7 @@ void EndIndex::findNeighbours() {
             const Key& k = keys_[c];
             if (!besideInX && (c == run || keys_[c - 1].y < k.y - 1) &&
                 (c + 1 == end || keys_[c + 1].y > k.y + 1)) {
-                neighbours_[c] = 1u << kSelf;
+                cells_[c].neighbours = 1u << kSelf;
                 continue;
             }
             for (uint32_t xy = 0; xy < 9; ++xy) {
@@ -148,7 +147,7 @@ void EndIndex::findNeighbours() {
                     while (at < last && keys_[at] < sought)
                         ++at;
                     if (dz == 0) ahead[xy] = at;
-                    if (at < last && keys_[at] == sought) neighbours_[c] |= 1u << bit;
+                    if (at < last && keys_[at] == sought) cells_[c].neighbours |= 1u << bit;
                 }
             }
         }
@@ -176,7 +175,7 @@ bool EndIndex::nextFrom(size_t piece, int side, const Cgm_edge& like, const std:
 bool EndIndex::around(const Cgm_point& p, const Key& k, uint32_t own, const Cgm_edge& like,
                       const std::vector<bool>& used, size_t& found, int& end) {
     // A point where no end lies: each cell around it looked up.
-    uint32_t cells = own == kNone ? (1u << 27) - 1 : neighbours_[own];
+    uint32_t cells = own == kNone ? (1u << 27) - 1 : cells_[own].neighbours;
     while (cells) {
         const auto bit = static_cast<uint32_t>(std::countr_zero(cells));
         cells &= cells - 1;
@@ -188,8 +187,8 @@ bool EndIndex::around(const Cgm_point& p, const Key& k, uint32_t own, const Cgm_
 
 bool EndIndex::search(uint32_t cell, const Cgm_point& p, const Cgm_edge& like,
                       const std::vector<bool>& used, size_t& found, int& end) {
-    uint32_t* items = items_.data() + starts_[cell];
-    uint32_t& count = counts_[cell];
+    uint32_t* items = items_.data() + cells_[cell].start;
+    uint32_t& count = cells_[cell].count;
     for (uint32_t at = 0; at < count;) {
         ++looked_;
         const uint32_t i = items[at];

@@ -46,7 +46,7 @@ private:
     static constexpr size_t kRecent = 4096; // cells met last, recognised before sorting
 
     static size_t hashOf(const Key& k);
-    // The key at the offset of neighbour bit `bit` (see neighbours_).
+    // The key at the offset of neighbour bit `bit` (see Cell).
     static Key offset(const Key& k, uint32_t bit);
     Key key(const Cgm_point& p) const;
     // The cell of the key, or kNone when no end lies in it.
@@ -66,13 +66,17 @@ private:
     const std::vector<Cgm_edge>& edges_;
     double cell_;
     double tolerance_;
-    // Cells in key order: cell c holds the pieces items_[starts_[c]] to
-    // items_[starts_[c] + counts_[c] - 1]; bit 9·(dx+1) + 3·(dy+1) + (dz+1)
-    // of neighbours_[c] is set when the cell at that offset holds ends.
+    // A cell holds the pieces items_[start] to items_[start + count - 1];
+    // bit 9·(dx+1) + 3·(dy+1) + (dz+1) of `neighbours` is set when the cell
+    // at that offset holds ends. Kept together, as a search needs all three.
+    struct Cell {
+        uint32_t start = 0;
+        uint32_t count = 0;
+        uint32_t neighbours = 0;
+    };
+    // Cells in key order.
     std::vector<Key> keys_;
-    std::vector<uint32_t> starts_;
-    std::vector<uint32_t> counts_;
-    std::vector<uint32_t> neighbours_;
+    std::vector<Cell> cells_;
     std::vector<uint32_t> items_;
     std::vector<uint32_t> endCells_; // the cell of end `side` of piece i at 2·i + side
     // Open addressing from a key's hash to its cell.
