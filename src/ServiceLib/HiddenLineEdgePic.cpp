@@ -64,10 +64,14 @@ void addPieces(Cgm_edgepic& picture, const Vec3& a, const Vec3& b, const Cgm_edg
     piece(at, 1, false);
 }
 
-Occluders occludersOf(const Scene& scene, const Tolerances& t) {
+// The scene's faces filed in occluders; their room in the scene is given
+// back before the occluders are indexed and the picture grows.
+Occluders occludersOf(Scene& scene, const Tolerances& t) {
     Occluders occluders(t.point, t.angle, t.piece);
     for (const velkora::hidden::SceneFace& face : scene.faces)
         occluders.add(face, scene.cornersOf(face));
+    std::vector<velkora::hidden::SceneFace>().swap(scene.faces);
+    std::vector<Vec3>().swap(scene.corners);
     occluders.index();
     return occluders;
 }
@@ -85,10 +89,6 @@ int gm_model_create_selfhided_edgepic(const Cgm_model* model, const Cgm_eyeinfo*
     if (!(flags & GM_HIDE_NO_INTERSECTIONS))
         crossings = velkora::hidden::intersectionEdges(scene, t.point, t.angle);
     const Occluders occluders = occludersOf(scene, t);
-    // The faces are filed in the occluders: their room is given back before
-    // the picture grows.
-    std::vector<velkora::hidden::SceneFace>().swap(scene.faces);
-    std::vector<Vec3>().swap(scene.corners);
     *result = Cgm_edgepic{};
     result->hiddenLineType = static_cast<int16_t>(hiddenLineType);
     result->pointTolerance = t.point;

@@ -1,6 +1,6 @@
 // The ends of an edge picture's pieces filed in a hashed grid: cells kept
-// in key order in flat arrays, each knowing which of the 26 around it hold
-// ends, so that a search looks up only the cells that hold something.
+// in flat arrays, each knowing which of the 26 around it hold ends, so that
+// a search looks up only the cells that hold something.
 #include "ServiceLib/HiddenLineEnds.h"
 
 #include <algorithm>
@@ -65,20 +65,31 @@ EndIndex::EndIndex(const std::vector<Cgm_edge>& edges, double tolerance)
     }
     std::sort(met.begin(), met.end());
     fileCells(met);
-    findNeighbours();
 }
 
 void EndIndex::fileCells(std::vector<std::pair<Key, uint32_t>>& met) {
-    // Cells in key order; the ends of each in filing order.
-    std::vector<uint32_t> cellOfMet(met.size());
+    // The cells in key order, for the sweeps that find their neighbours.
+    std::vector<Key> sorted;
+    std::vector<uint32_t> sortedOfMet(met.size());
     for (size_t at = 0; at < met.size(); ++at) {
-        if (at == 0 || met[at].first != met[at - 1].first) keys_.push_back(met[at].first);
-        cellOfMet[met[at].second] = static_cast<uint32_t>(keys_.size() - 1);
+        if (at == 0 || met[at].first != met[at - 1].first) sorted.push_back(met[at].first);
+        sortedOfMet[met[at].second] = static_cast<uint32_t>(sorted.size() - 1);
     }
     met = {};
-    cells_.assign(keys_.size(), Cell{});
+    const std::vector<uint32_t> neighbours = neighboursOf(sorted);
+    // Then numbered in the order the ends come in: a walk from piece to
+    // piece meets cells near each other in that order.
+    std::vector<uint32_t> cellOfSorted(sorted.size(), kNone);
+    keys_.reserve(sorted.size());
+    cells_.resize(sorted.size());
     for (uint32_t& cell : endCells_) {
-        cell = cellOfMet[cell];
+        uint32_t& c = cellOfSorted[sortedOfMet[cell]];
+        if (c == kNone) {
+            c = static_cast<uint32_t>(keys_.size());
+            keys_.push_back(sorted[sortedOfMet[cell]]);
+            cells_[c].neighbours = neighbours[sortedOfMet[cell]];
+        }
+        cell = c;
         ++cells_[cell].count;
     }
     uint32_t start = 0;
@@ -111,31 +122,32 @@ void EndIndex::fileCells(std::vector<std::pair<Key, uint32_t>>& met) {
 // offset (z - 1), and from there to the next two. A cell with no run beside
 // it and no cell next to it in y within its run skips the sweeps: it is
 // its only neighbour.
-void EndIndex::findNeighbours() {
-    const size_t n = keys_.size();
+std::vector<uint32_t> EndIndex::neighboursOf(const std::vector<Key>& keys) {
+    const size_t n = keys.size();
+    std::vector<uint32_t> neighbours(n, 0);
 
     size_t before = 0; // the run before this one
     for (size_t run = 0, end = 0; run < n; before = run, run = end) {
         end = run + 1;
-        while (end < n && keys_[end].x == keys_[run].x)
+        while (end < n && keys[end].x == keys[run].x)
             ++end;
         size_t after = end;
-        while (after < n && keys_[after].x == keys_[end].x)
+        while (after < n && keys[after].x == keys[end].x)
             ++after;
-        const int64_t x = keys_[run].x;
+        const int64_t x = keys[run].x;
         const std::pair<size_t, size_t> runs[3] = {
-            before < run && keys_[before].x == x - 1 ? std::pair{before, run} : std::pair{run, run},
+            before < run && keys[before].x == x - 1 ? std::pair{before, run} : std::pair{run, run},
             {run, end},
-            end < n && keys_[end].x == x + 1 ? std::pair{end, after} : std::pair{end, end}};
+            end < n && keys[end].x == x + 1 ? std::pair{end, after} : std::pair{end, end}};
         const bool besideInX = runs[0].first < runs[0].second || runs[2].first < runs[2].second;
         size_t ahead[9];
         for (uint32_t xy = 0; xy < 9; ++xy)
             ahead[xy] = runs[xy / 3].first;
         for (size_t c = run; c < end; ++c) {
-            const Key& k = keys_[c];
-            if (!besideInX && (c == run || keys_[c - 1].y < k.y - 1) &&
-                (c + 1 == end || keys_[c + 1].y > k.y + 1)) {
-                cells_[c].neighbours = 1u << kSelf;
+            const Key& k = keys[c];
+            if (!besideInX && (c == run || keys[c - 1].y < k.y - 1) &&
+                (c + 1 == end || keys[c + 1].y > k.y + 1)) {
+                neighbours[c] = 1u << kSelf;
                 continue;
             }
             for (uint32_t xy = 0; xy < 9; ++xy) {
@@ -144,14 +156,15 @@ void EndIndex::findNeighbours() {
                 for (uint32_t dz = 0; dz < 3; ++dz) {
                     const uint32_t bit = 3 * xy + dz;
                     const Key sought = offset(k, bit);
-                    while (at < last && keys_[at] < sought)
+                    while (at < last && keys[at] < sought)
                         ++at;
                     if (dz == 0) ahead[xy] = at;
-                    if (at < last && keys_[at] == sought) cells_[c].neighbours |= 1u << bit;
+                    if (at < last && keys[at] == sought) neighbours[c] |= 1u << bit;
                 }
             }
         }
     }
+    return neighbours;
 }
 
 uint32_t EndIndex::cellOf(const Key& k) const {

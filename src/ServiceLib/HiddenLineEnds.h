@@ -54,7 +54,8 @@ private:
     // Files the ends given the cells met (key and number met, sorted) and
     // endCells_ holding each end's number met.
     void fileCells(std::vector<std::pair<Key, uint32_t>>& met);
-    void findNeighbours();
+    // For each of the keys (in key order), the bits of Cell::neighbours.
+    static std::vector<uint32_t> neighboursOf(const std::vector<Key>& keys);
     // The search of next() around p, whose cell is `own` (kNone when no end
     // lies in it).
     bool around(const Cgm_point& p, const Key& k, uint32_t own, const Cgm_edge& like,
@@ -74,7 +75,7 @@ private:
         uint32_t count = 0;
         uint32_t neighbours = 0;
     };
-    // Cells in key order.
+    // Cells in the order the ends are filed.
     std::vector<Key> keys_;
     std::vector<Cell> cells_;
     std::vector<uint32_t> items_;

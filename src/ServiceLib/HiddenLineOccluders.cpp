@@ -111,10 +111,25 @@ void Occluders::index() {
     indexed_ = true;
 }
 
+// The plane first, as it turns most faces away without their sides being
+// read; each test only narrows [from, to], so their order does not matter.
 bool Occluders::clip(const Face& face, const Vec3& a, const Vec3& b, double tolerance, double& from,
                      double& to) const {
     from = 0;
     to = 1;
+    // In front: the way from the segment to the viewer meets the plane.
+    const double sign = face.normal.z > 0 ? 1 : -1;
+    const double g0 = -(dot(face.normal, a) - face.offset) * sign;
+    const double g1 = -(dot(face.normal, b) - face.offset) * sign;
+    const double tol = tolerance;
+    if (g0 <= tol && g1 <= tol) return false;
+    if (g0 <= tol || g1 <= tol) {
+        const double t = (tol - g0) / (g1 - g0);
+        if (g0 > tol)
+            to = std::min(to, t);
+        else
+            from = std::max(from, t);
+    }
     const double dx = b.x - a.x, dy = b.y - a.y;
     for (uint32_t i = face.firstSide; i < face.firstSide + face.sideCount; ++i) {
         const Side& s = sides_[i];
@@ -130,19 +145,6 @@ bool Occluders::clip(const Face& face, const Vec3& a, const Vec3& b, double tole
         else
             to = std::min(to, t);
         if (from >= to) return false;
-    }
-    // In front: the way from the segment to the viewer meets the plane.
-    const double sign = face.normal.z > 0 ? 1 : -1;
-    const double g0 = -(dot(face.normal, a) - face.offset) * sign;
-    const double g1 = -(dot(face.normal, b) - face.offset) * sign;
-    const double tol = tolerance;
-    if (g0 <= tol && g1 <= tol) return false;
-    if (g0 <= tol || g1 <= tol) {
-        const double t = (tol - g0) / (g1 - g0);
-        if (g0 > tol)
-            to = std::min(to, t);
-        else
-            from = std::max(from, t);
     }
     return from < to;
 }
