@@ -130,8 +130,19 @@ void keepFirsts(std::vector<Item>& items, Hash hashOf, Same same) {
         size *= 2;
     std::vector<Slot> kept(size);
     std::vector<bool> dropped(items.size(), false);
+    // The slots of the items next in turn are fetched ahead: the table is
+    // far larger than the caches, and its slots are met at random.
+    constexpr size_t kAhead = 16;
+    size_t ahead[kAhead];
+    const auto fetch = [&](size_t i) {
+        ahead[i % kAhead] = hashOf(items[i]);
+        __builtin_prefetch(&kept[slotOf(ahead[i % kAhead], size)]);
+    };
+    for (size_t i = 0; i < std::min(kAhead, items.size()); ++i)
+        fetch(i);
     for (size_t i = 0; i < items.size(); ++i) {
-        const size_t hash = hashOf(items[i]);
+        const size_t hash = ahead[i % kAhead];
+        if (i + kAhead < items.size()) fetch(i + kAhead);
         const auto high = static_cast<uint32_t>(static_cast<uint64_t>(hash) >> 32);
         size_t slot = slotOf(hash, size);
         for (; kept[slot].place != 0; slot = (slot + 1) & (size - 1))

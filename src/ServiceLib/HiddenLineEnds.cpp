@@ -82,7 +82,11 @@ void EndIndex::fileCells(std::vector<std::pair<Key, uint32_t>>& met) {
     std::vector<uint32_t> cellOfSorted(sorted.size(), kNone);
     keys_.reserve(sorted.size());
     cells_.resize(sorted.size());
-    for (uint32_t& cell : endCells_) {
+    constexpr size_t kAhead = 16; // ends whose cells are fetched ahead of their turn
+    for (size_t end = 0; end < endCells_.size(); ++end) {
+        if (end + kAhead < endCells_.size())
+            __builtin_prefetch(&cellOfSorted[sortedOfMet[endCells_[end + kAhead]]]);
+        uint32_t& cell = endCells_[end];
         uint32_t& c = cellOfSorted[sortedOfMet[cell]];
         if (c == kNone) {
             c = static_cast<uint32_t>(keys_.size());

@@ -4,7 +4,6 @@
 #include "ServiceLib/HiddenLineOccluders.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace velkora::hidden {
 namespace {
@@ -89,10 +88,18 @@ void Occluders::add(const SceneFace& face, std::span<const Vec3> corners) {
 
 // Nearest first: the grid keeps this order in every cell.
 void Occluders::index() {
+    // Each face's depth beside its place, faces of one depth kept in the
+    // order given.
+    std::vector<std::pair<double, uint32_t>> depths(faces_.size());
+    for (uint32_t i = 0; i < faces_.size(); ++i)
+        depths[i] = {screens_[i].zMax, i};
+    std::sort(depths.begin(), depths.end(), [](const auto& a, const auto& b) {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    });
     std::vector<uint32_t> order(faces_.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return screens_[a].zMax > screens_[b].zMax; });
+    std::transform(depths.begin(), depths.end(), order.begin(),
+                   [](const auto& d) { return d.second; });
+    depths = {};
     const auto inOrder = [&order](auto& items) {
         std::remove_reference_t<decltype(items)> sorted;
         sorted.reserve(items.size());
@@ -173,14 +180,22 @@ void Occluders::hide(const Vec3& a, const Vec3& b, int ownFace, Intervals& hidde
         std::fill(marks_.begin(), marks_.end(), 0);
         mark_ = 1;
     }
+    // Those whose screen box meets the segment's, their planes fetched
+    // ahead while the rest are sorted out.
     const Box2 box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    size_t kept = 0;
     for (uint32_t i : candidates_) {
         if (cells > 1) {
             if (marks_[i] == mark_) continue;
             marks_[i] = mark_;
         }
         if (!screens_[i].box.overlaps(box)) continue;
-        const Face& face = faces_[i];
+        __builtin_prefetch(&faces_[i]);
+        candidates_[kept++] = i;
+    }
+    for (size_t k = 0; k < kept; ++k) {
+        if (k + 1 < kept) __builtin_prefetch(&sides_[faces_[candidates_[k + 1]].firstSide]);
+        const Face& face = faces_[candidates_[k]];
         double from = 0, to = 0;
         if (face.node == ownFace || !clip(face, a, b, tolerance, from, to)) continue;
         addInterval(hidden, from, to, gap);
