@@ -126,7 +126,7 @@ void keepFirsts(std::vector<Item>& items, Hash hashOf, Same same) {
         uint32_t place = 0; // of the item kept, plus one; 0 for a free slot
     };
     size_t size = 2;
-    while (size < 2 * items.size())
+    while (size < items.size() + items.size() / 2) // at most two thirds full
         size *= 2;
     std::vector<Slot> kept(size);
     std::vector<bool> dropped(items.size(), false);

@@ -108,9 +108,19 @@ public:
                      [&](size_t item, auto action) { span(boxes[item], action); });
     }
 
-    template <class Visit> void forEachCell(const Bounds3& b, Visit visit) const {
+    // Calls visit(cell, items) for every cell that lists items.
+    template <class Visit> void forEachFilledCell(Visit visit) const {
         if (cells_.empty()) return;
-        span(b, [&](size_t i) { visit(cells_.items(i)); });
+        const size_t cells = static_cast<size_t>(count_[0]) * count_[1] * count_[2];
+        for (size_t cell = 0; cell < cells; ++cell)
+            if (const std::span<const uint32_t> items = cells_.items(cell); !items.empty())
+                visit(cell, items);
+    }
+
+    // The cell that holds the point (the nearest one when it lies outside).
+    size_t cellAt(const Vec3& p) const {
+        return (static_cast<size_t>(index(p.z, 2)) * count_[1] + index(p.y, 1)) * count_[0] +
+               index(p.x, 0);
     }
 
 private:
@@ -235,18 +245,25 @@ std::vector<SceneEdge> intersectionEdges(const Scene& scene, double pointToleran
                    [](const NodeFaces& n) { return n.box; });
     const SpaceGrid grid(nodeBoxes);
     const Intersector intersector(scene, boxes, pointTolerance, angleTolerance);
+    // Cell by cell, so that the nodes of a cell are fetched once for all the
+    // pairs in it; a pair is looked at in the cell that holds the low corner
+    // of its overlap, which both list.
     std::vector<Found> found;
-    std::vector<size_t> lastLooked(nodes.size(), nodes.size());
-    for (size_t n = 0; n < nodes.size(); ++n) {
-        grid.forEachCell(nodeBoxes[n], [&](std::span<const uint32_t> items) {
-            for (uint32_t m : items) {
-                if (m <= n || lastLooked[m] == n) continue;
-                lastLooked[m] = n;
-                if (nodeBoxes[n].overlaps(nodeBoxes[m], 0))
-                    intersector.between(nodes[n], nodes[m], found);
+    grid.forEachFilledCell([&](size_t cell, std::span<const uint32_t> items) {
+        for (uint32_t n : items)
+            __builtin_prefetch(&nodeBoxes[n]);
+        for (size_t p = 0; p < items.size(); ++p) {
+            const Bounds3& a = nodeBoxes[items[p]];
+            for (size_t q = p + 1; q < items.size(); ++q) {
+                const Bounds3& b = nodeBoxes[items[q]];
+                if (!a.overlaps(b, 0)) continue;
+                const Vec3 low{std::max(a.low.x, b.low.x), std::max(a.low.y, b.low.y),
+                               std::max(a.low.z, b.low.z)};
+                if (grid.cellAt(low) == cell)
+                    intersector.between(nodes[items[p]], nodes[items[q]], found);
             }
-        });
-    }
+        }
+    });
     // In the order of their faces, whatever order the grid gave them in.
     std::sort(found.begin(), found.end(),
               [](const Found& x, const Found& y) { return x.i != y.i ? x.i < y.i : x.j < y.j; });
