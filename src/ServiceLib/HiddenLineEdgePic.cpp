@@ -68,6 +68,7 @@ void addPieces(Cgm_edgepic& picture, const Vec3& a, const Vec3& b, const Cgm_edg
 // back before the occluders are indexed and the picture grows.
 Occluders occludersOf(Scene& scene, const Tolerances& t) {
     Occluders occluders(t.point, t.angle, t.piece);
+    occluders.reserve(scene.faces.size(), scene.corners.size());
     for (const velkora::hidden::SceneFace& face : scene.faces)
         occluders.add(face, scene.cornersOf(face));
     std::vector<velkora::hidden::SceneFace>().swap(scene.faces);

@@ -53,6 +53,7 @@ EndIndex::EndIndex(const std::vector<Cgm_edge>& edges, double tolerance)
     };
     std::vector<Met> recent(kRecent);
     std::vector<std::pair<Key, uint32_t>> met;
+    met.reserve(2 * edges.size()); // what is not met is never touched
     endCells_.resize(2 * edges.size());
     for (size_t end = 0; end < endCells_.size(); ++end) {
         const Key k = key(end % 2 == 0 ? edges[end / 2].p1 : edges[end / 2].p2);

@@ -51,6 +51,12 @@ Occluders::Occluders(double pointTolerance, double angleTolerance, double minimu
     : pointTolerance_(pointTolerance), angleTolerance_(angleTolerance),
       minimumPiece_(minimumPiece) {}
 
+void Occluders::reserve(size_t faces, size_t sides) {
+    faces_.reserve(faces);
+    screens_.reserve(faces);
+    sides_.reserve(sides);
+}
+
 void Occluders::add(const SceneFace& face, std::span<const Vec3> corners) {
     if (std::fabs(face.normal.z) <= angleTolerance_) return; // seen edge-on
     if (face.solid && face.normal.z < 0) return;             // behind its own solid

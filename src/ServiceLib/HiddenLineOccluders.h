@@ -24,6 +24,8 @@ public:
 
     Occluders(double pointTolerance, double angleTolerance, double minimumPiece);
 
+    // Room for as many faces and their sides as add() may keep.
+    void reserve(size_t faces, size_t sides);
     // Faces of solids turned away from the viewer and faces seen edge-on
     // hide nothing and are left out.
     void add(const SceneFace& face, std::span<const Vec3> corners);
