@@ -87,14 +87,14 @@ void EndIndex::fileCells(std::vector<std::pair<Key, uint32_t>>& met) {
     for (size_t end = 0; end < endCells_.size(); ++end) {
         if (end + kAhead < endCells_.size())
             __builtin_prefetch(&cellOfSorted[sortedOfMet[endCells_[end + kAhead]]]);
-        uint32_t& cell = endCells_[end];
-        uint32_t& c = cellOfSorted[sortedOfMet[cell]];
-        if (c == kNone) {
-            c = static_cast<uint32_t>(keys_.size());
-            keys_.push_back(sorted[sortedOfMet[cell]]);
-            cells_[c].neighbours = neighbours[sortedOfMet[cell]];
+        const uint32_t inOrder = sortedOfMet[endCells_[end]];
+        uint32_t& cell = cellOfSorted[inOrder];
+        if (cell == kNone) {
+            cell = static_cast<uint32_t>(keys_.size());
+            keys_.push_back(sorted[inOrder]);
+            cells_[cell].neighbours = neighbours[inOrder];
         }
-        cell = c;
+        endCells_[end] = cell;
         ++cells_[cell].count;
     }
     uint32_t start = 0;
@@ -130,7 +130,6 @@ void EndIndex::fileCells(std::vector<std::pair<Key, uint32_t>>& met) {
 std::vector<uint32_t> EndIndex::neighboursOf(const std::vector<Key>& keys) {
     const size_t n = keys.size();
     std::vector<uint32_t> neighbours(n, 0);
-
     size_t before = 0; // the run before this one
     for (size_t run = 0, end = 0; run < n; before = run, run = end) {
         end = run + 1;

@@ -1,6 +1,6 @@
 // Hiding segments behind faces: every face that may cover a segment on the
-// screen is found through the grid and tried nearest first, until the
-// segment is hidden whole or no face left lies in front of it.
+// screen and lies in front of it is found through the grid and tried, until
+// the segment is hidden whole.
 #include "ServiceLib/HiddenLineOccluders.h"
 
 #include <algorithm>

@@ -59,16 +59,18 @@ private:
         double c = 0;
     };
 
+    // A face's box on the screen and its largest z.
+    struct Screen {
+        Box2 box;
+        double zMax = 0;
+    };
+
     bool clip(const Face& face, const Vec3& a, const Vec3& b, double tolerance, double& from,
               double& to) const;
 
     double pointTolerance_;
     double angleTolerance_;
     double minimumPiece_;
-    struct Screen {
-        Box2 box;
-        double zMax = 0; // the largest z of the face
-    };
     std::vector<Face> faces_;
     std::vector<Screen> screens_;
     std::vector<Side> sides_;
