@@ -23,10 +23,15 @@ std::tuple<uint64_t, uint64_t, uint64_t> ordered(const Vec3& v) {
 }
 
 // Hashes the bits of values: unsigned arithmetic, which wraps instead of
-// overflowing.
+// overflowing. The high half of each product is folded into the low one:
+// coordinates with few bits (a grid of whole numbers) would otherwise give
+// many faces and edges the same hash.
 struct Hasher {
     uint64_t h = 0;
-    void add(uint64_t v) { h = (h ^ v) * 0x9E3779B97F4A7C15u; }
+    void add(uint64_t v) {
+        h = (h ^ v) * 0x9E3779B97F4A7C15u;
+        h ^= h >> 32;
+    }
     void add(double v) { add(std::bit_cast<uint64_t>(v)); }
     void add(const Vec3& v) {
         add(v.x);
@@ -42,7 +47,9 @@ struct FaceKey {
     Vec3 normal;
     bool solid = false;
 
-    explicit FaceKey(const SceneFace& f) : corners(f.corners), normal(f.normal), solid(f.solid) {
+    FaceKey(const Scene& scene, const SceneFace& f)
+        : corners(scene.cornersOf(f).begin(), scene.cornersOf(f).end()), normal(f.normal),
+          solid(f.solid) {
         std::sort(corners.begin(), corners.end(),
                   [](const Vec3& a, const Vec3& b) { return ordered(a) < ordered(b); });
     }
@@ -53,9 +60,9 @@ struct FaceKey {
     }
     // The same for equal keys without sorting the corners: the corners'
     // own hashes are added, in whatever order they come.
-    static size_t hashOf(const SceneFace& f) {
+    static size_t hashOf(const Scene& scene, const SceneFace& f) {
         uint64_t corners = 0;
-        for (const Vec3& c : f.corners) {
+        for (const Vec3& c : scene.cornersOf(f)) {
             Hasher h;
             h.add(c);
             corners += h.h;
@@ -107,25 +114,43 @@ size_t slotOf(size_t hash, size_t size) {
     return static_cast<size_t>(h) & (size - 1);
 }
 
-// Keeps the first of the items with equal keys, in order. The items kept
-// are filed by the hash of their key in an open-addressed table; an item is
-// compared only with those kept of the same hash.
-template <class Key, class Item> void keepFirsts(std::vector<Item>& items) {
-    constexpr size_t kFree = SIZE_MAX;
+// Keeps the first of the items with equal keys, in order: hashOf(item) is
+// the hash of an item's key, same(a, b) compares two items' keys. The items
+// kept are filed by the hash of their key in an open-addressed table; an
+// item is compared only with those kept of the same hash (as far as the
+// table's 32 bits of it tell).
+template <class Item, class Hash, class Same>
+void keepFirsts(std::vector<Item>& items, Hash hashOf, Same same) {
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t place = 0; // of the item kept, plus one; 0 for a free slot
+    };
     size_t size = 2;
-    while (size < 2 * items.size())
+    while (size < items.size() + items.size() / 2) // at most two thirds full
         size *= 2;
-    std::vector<std::pair<size_t, size_t>> kept(size, {0, kFree}); // hash, place
+    std::vector<Slot> kept(size);
     std::vector<bool> dropped(items.size(), false);
+    // The slots of the items next in turn are fetched ahead: the table is
+    // far larger than the caches, and its slots are met at random.
+    constexpr size_t kAhead = 16;
+    size_t ahead[kAhead];
+    const auto fetch = [&](size_t i) {
+        ahead[i % kAhead] = hashOf(items[i]);
+        __builtin_prefetch(&kept[slotOf(ahead[i % kAhead], size)]);
+    };
+    for (size_t i = 0; i < std::min(kAhead, items.size()); ++i)
+        fetch(i);
     for (size_t i = 0; i < items.size(); ++i) {
-        const size_t hash = Key::hashOf(items[i]);
+        const size_t hash = ahead[i % kAhead];
+        if (i + kAhead < items.size()) fetch(i + kAhead);
+        const auto high = static_cast<uint32_t>(static_cast<uint64_t>(hash) >> 32);
         size_t slot = slotOf(hash, size);
-        for (; kept[slot].second != kFree; slot = (slot + 1) & (size - 1))
-            if (kept[slot].first == hash && Key(items[kept[slot].second]) == Key(items[i])) {
+        for (; kept[slot].place != 0; slot = (slot + 1) & (size - 1))
+            if (kept[slot].hash == high && same(items[kept[slot].place - 1], items[i])) {
                 dropped[i] = true;
                 break;
             }
-        if (!dropped[i]) kept[slot] = {hash, i};
+        if (!dropped[i]) kept[slot] = {high, static_cast<uint32_t>(i + 1)};
     }
     size_t place = 0;
     std::erase_if(items, [&](const Item&) { return dropped[place++]; });
@@ -134,11 +159,17 @@ template <class Key, class Item> void keepFirsts(std::vector<Item>& items) {
 } // namespace
 
 void dropDuplicates(Scene& scene) {
-    keepFirsts<FaceKey>(scene.faces);
-    keepFirsts<EdgeKey>(scene.edges);
-    // The room the vectors grew into is given back before hiding, which
-    // keeps the scene while the picture grows.
+    keepFirsts(
+        scene.faces, [&](const SceneFace& f) { return FaceKey::hashOf(scene, f); },
+        [&](const SceneFace& a, const SceneFace& b) {
+            return FaceKey(scene, a) == FaceKey(scene, b);
+        });
+    keepFirsts(scene.edges, EdgeKey::hashOf,
+               [](const SceneEdge& a, const SceneEdge& b) { return EdgeKey(a) == EdgeKey(b); });
+    // Room beyond what was kept is given back before hiding, which keeps the
+    // scene while the picture grows.
     scene.faces.shrink_to_fit();
+    scene.corners.shrink_to_fit();
     scene.edges.shrink_to_fit();
 }
 

@@ -64,10 +64,15 @@ void addPieces(Cgm_edgepic& picture, const Vec3& a, const Vec3& b, const Cgm_edg
     piece(at, 1, false);
 }
 
-Occluders occludersOf(const Scene& scene, const Tolerances& t) {
+// The scene's faces filed in occluders; their room in the scene is given
+// back before the occluders are indexed and the picture grows.
+Occluders occludersOf(Scene& scene, const Tolerances& t) {
     Occluders occluders(t.point, t.angle, t.piece);
+    occluders.reserve(scene.faces.size(), scene.corners.size());
     for (const velkora::hidden::SceneFace& face : scene.faces)
-        occluders.add(face);
+        occluders.add(face, scene.cornersOf(face));
+    std::vector<velkora::hidden::SceneFace>().swap(scene.faces);
+    std::vector<Vec3>().swap(scene.corners);
     occluders.index();
     return occluders;
 }
@@ -80,22 +85,27 @@ int gm_model_create_selfhided_edgepic(const Cgm_model* model, const Cgm_eyeinfo*
     const Tolerances t = tolerances();
     Scene scene;
     if (!velkora::hidden::buildScene(*model, *eye, SceneParts{}, scene)) return GM_E_SINGULAR;
+    // Apart from the scene's edges, which then keep their room.
+    std::vector<velkora::hidden::SceneEdge> crossings;
     if (!(flags & GM_HIDE_NO_INTERSECTIONS))
-        velkora::hidden::addIntersectionEdges(scene, t.point, t.angle);
+        crossings = velkora::hidden::intersectionEdges(scene, t.point, t.angle);
     const Occluders occluders = occludersOf(scene, t);
     *result = Cgm_edgepic{};
     result->hiddenLineType = static_cast<int16_t>(hiddenLineType);
     result->pointTolerance = t.point;
     result->minimumPiece = t.piece;
+    // A piece an edge, as most edges give one or none: room taken once.
+    result->edges.reserve(scene.edges.size() + crossings.size());
     Intervals hidden;
-    for (const velkora::hidden::SceneEdge& e : scene.edges) {
-        hidden.clear();
-        if (e.hidden)
-            hidden.push_back({0, 1});
-        else if (e.linetype != GM_LTYPE_INVISIBLE)
-            occluders.hide(e.a, e.b, e.ofPlaneFace ? e.node : -1, hidden);
-        addPieces(*result, e.a, e.b, {{}, {}, e.pen, e.linetype, e.node}, hidden);
-    }
+    for (const auto* edges : {&scene.edges, &crossings})
+        for (const velkora::hidden::SceneEdge& e : *edges) {
+            hidden.clear();
+            if (e.hidden)
+                hidden.push_back({0, 1});
+            else if (e.linetype != GM_LTYPE_INVISIBLE)
+                occluders.hide(e.a, e.b, e.ofPlaneFace || e.onFrontFace ? e.node : -1, hidden);
+            addPieces(*result, e.a, e.b, {{}, {}, e.pen, e.linetype, e.node}, hidden);
+        }
     for (Cgm_node& text : scene.texts) {
         const Vec3 p = toVec(text.points[0]);
         occluders.hide(p, p, -1, hidden);
@@ -139,7 +149,7 @@ int gm_model_create_shadow(const Cgm_model* model, const Cgm_eyeinfo* eye, int f
     if (!velkora::hidden::buildScene(*model, *eye, parts, scene)) return GM_E_SINGULAR;
     shadow->occluders = std::make_unique<Occluders>(t.point, t.angle, t.piece);
     for (const velkora::hidden::SceneFace& face : scene.faces)
-        shadow->occluders->add(face);
+        shadow->occluders->add(face, scene.cornersOf(face));
     return GM_OK;
 }
 

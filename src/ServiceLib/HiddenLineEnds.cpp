@@ -1,6 +1,6 @@
 // The ends of an edge picture's pieces filed in a hashed grid: cells kept
-// in key order in flat arrays, each knowing which of the 26 around it hold
-// ends, so that a search looks up only the cells that hold something.
+// in flat arrays, each knowing which of the 26 around it hold ends, so that
+// a search looks up only the cells that hold something.
 #include "ServiceLib/HiddenLineEnds.h"
 
 #include <algorithm>
@@ -43,32 +43,71 @@ EndIndex::Key EndIndex::offset(const Key& k, uint32_t bit) {
 
 EndIndex::EndIndex(const std::vector<Cgm_edge>& edges, double tolerance)
     : edges_(edges), cell_(cellSize(edges, tolerance)), tolerance_(tolerance) {
-    // Each end with its place in filing order (piece by piece, p1 first).
-    std::vector<std::pair<Key, uint32_t>> ends;
-    ends.reserve(2 * edges.size());
-    for (size_t i = 0; i < edges.size(); ++i) {
-        ends.emplace_back(key(edges[i].p1), static_cast<uint32_t>(2 * i));
-        ends.emplace_back(key(edges[i].p2), static_cast<uint32_t>(2 * i + 1));
+    // Each end's cell numbered as it is met, in filing order (piece by piece,
+    // p1 first). Ends meet again soon after where pieces join: a small table
+    // of the cells met last gives them the number met, so that the sort that
+    // follows has about one entry a cell rather than one an end.
+    struct Met {
+        Key key;
+        uint32_t number = kNone;
+    };
+    std::vector<Met> recent(kRecent);
+    std::vector<std::pair<Key, uint32_t>> met;
+    met.reserve(2 * edges.size()); // what is not met is never touched
+    endCells_.resize(2 * edges.size());
+    for (size_t end = 0; end < endCells_.size(); ++end) {
+        const Key k = key(end % 2 == 0 ? edges[end / 2].p1 : edges[end / 2].p2);
+        Met& last = recent[hashOf(k) & (kRecent - 1)];
+        if (last.number == kNone || last.key != k) {
+            last = {k, static_cast<uint32_t>(met.size())};
+            met.emplace_back(k, last.number);
+        }
+        endCells_[end] = last.number;
     }
-    std::sort(ends.begin(), ends.end());
-    fileCells(ends);
-    findNeighbours();
+    std::sort(met.begin(), met.end());
+    fileCells(met);
 }
 
-void EndIndex::fileCells(std::vector<std::pair<Key, uint32_t>>& ends) {
-    items_.reserve(ends.size());
-    endCells_.resize(ends.size());
-    for (size_t at = 0; at < ends.size(); ++at) {
-        if (at == 0 || ends[at].first != ends[at - 1].first) {
-            keys_.push_back(ends[at].first);
-            starts_.push_back(static_cast<uint32_t>(items_.size()));
-            counts_.push_back(0);
-        }
-        items_.push_back(ends[at].second / 2);
-        endCells_[ends[at].second] = static_cast<uint32_t>(keys_.size() - 1);
-        ++counts_.back();
+void EndIndex::fileCells(std::vector<std::pair<Key, uint32_t>>& met) {
+    // The cells in key order, for the sweeps that find their neighbours.
+    std::vector<Key> sorted;
+    std::vector<uint32_t> sortedOfMet(met.size());
+    for (size_t at = 0; at < met.size(); ++at) {
+        if (at == 0 || met[at].first != met[at - 1].first) sorted.push_back(met[at].first);
+        sortedOfMet[met[at].second] = static_cast<uint32_t>(sorted.size() - 1);
     }
-    ends = {};
+    met = {};
+    const std::vector<uint32_t> neighbours = neighboursOf(sorted);
+    // Then numbered in the order the ends come in: a walk from piece to
+    // piece meets cells near each other in that order.
+    std::vector<uint32_t> cellOfSorted(sorted.size(), kNone);
+    keys_.reserve(sorted.size());
+    cells_.resize(sorted.size());
+    constexpr size_t kAhead = 16; // ends whose cells are fetched ahead of their turn
+    for (size_t end = 0; end < endCells_.size(); ++end) {
+        if (end + kAhead < endCells_.size())
+            __builtin_prefetch(&cellOfSorted[sortedOfMet[endCells_[end + kAhead]]]);
+        const uint32_t inOrder = sortedOfMet[endCells_[end]];
+        uint32_t& cell = cellOfSorted[inOrder];
+        if (cell == kNone) {
+            cell = static_cast<uint32_t>(keys_.size());
+            keys_.push_back(sorted[inOrder]);
+            cells_[cell].neighbours = neighbours[inOrder];
+        }
+        endCells_[end] = cell;
+        ++cells_[cell].count;
+    }
+    uint32_t start = 0;
+    for (Cell& cell : cells_) {
+        cell.start = start;
+        start += cell.count;
+        cell.count = 0; // counted again as the ends are filed
+    }
+    items_.resize(endCells_.size());
+    for (size_t end = 0; end < endCells_.size(); ++end) {
+        Cell& cell = cells_[endCells_[end]];
+        items_[cell.start + cell.count++] = static_cast<uint32_t>(end / 2);
+    }
     size_t size = 2;
     while (size < 2 * keys_.size())
         size *= 2;
@@ -81,26 +120,55 @@ void EndIndex::fileCells(std::vector<std::pair<Key, uint32_t>>& ends) {
     }
 }
 
-// For each offset in x and y, one sweep through the cells in key order
-// with a second position that walks ahead to the first key at that offset
-// (z - 1), and from there to the next two.
-void EndIndex::findNeighbours() {
-    const size_t n = keys_.size();
-    neighbours_.assign(n, 0);
-    for (uint32_t xy = 0; xy < 9; ++xy) {
-        size_t ahead = 0;
-        for (size_t c = 0; c < n; ++c) {
-            size_t at = ahead;
-            for (uint32_t dz = 0; dz < 3; ++dz) {
-                const uint32_t bit = 3 * xy + dz;
-                const Key sought = offset(keys_[c], bit);
-                while (at < n && keys_[at] < sought)
-                    ++at;
-                if (dz == 0) ahead = at;
-                if (at < n && keys_[at] == sought) neighbours_[c] |= 1u << bit;
+// Cells come in runs of one x (key order), and the cells at x - 1 and x + 1
+// are in the runs before and after it when those have that x. For each
+// offset in x and y, a sweep through a run with a second position that
+// walks ahead through the run at that offset to the first key at the
+// offset (z - 1), and from there to the next two. A cell with no run beside
+// it and no cell next to it in y within its run skips the sweeps: it is
+// its only neighbour.
+std::vector<uint32_t> EndIndex::neighboursOf(const std::vector<Key>& keys) {
+    const size_t n = keys.size();
+    std::vector<uint32_t> neighbours(n, 0);
+    size_t before = 0; // the run before this one
+    for (size_t run = 0, end = 0; run < n; before = run, run = end) {
+        end = run + 1;
+        while (end < n && keys[end].x == keys[run].x)
+            ++end;
+        size_t after = end;
+        while (after < n && keys[after].x == keys[end].x)
+            ++after;
+        const int64_t x = keys[run].x;
+        const std::pair<size_t, size_t> runs[3] = {
+            before < run && keys[before].x == x - 1 ? std::pair{before, run} : std::pair{run, run},
+            {run, end},
+            end < n && keys[end].x == x + 1 ? std::pair{end, after} : std::pair{end, end}};
+        const bool besideInX = runs[0].first < runs[0].second || runs[2].first < runs[2].second;
+        size_t ahead[9];
+        for (uint32_t xy = 0; xy < 9; ++xy)
+            ahead[xy] = runs[xy / 3].first;
+        for (size_t c = run; c < end; ++c) {
+            const Key& k = keys[c];
+            if (!besideInX && (c == run || keys[c - 1].y < k.y - 1) &&
+                (c + 1 == end || keys[c + 1].y > k.y + 1)) {
+                neighbours[c] = 1u << kSelf;
+                continue;
+            }
+            for (uint32_t xy = 0; xy < 9; ++xy) {
+                const size_t last = runs[xy / 3].second;
+                size_t at = ahead[xy];
+                for (uint32_t dz = 0; dz < 3; ++dz) {
+                    const uint32_t bit = 3 * xy + dz;
+                    const Key sought = offset(k, bit);
+                    while (at < last && keys[at] < sought)
+                        ++at;
+                    if (dz == 0) ahead[xy] = at;
+                    if (at < last && keys[at] == sought) neighbours[c] |= 1u << bit;
+                }
             }
         }
     }
+    return neighbours;
 }
 
 uint32_t EndIndex::cellOf(const Key& k) const {
@@ -117,14 +185,14 @@ bool EndIndex::next(const Cgm_point& p, const Cgm_edge& like, const std::vector<
 bool EndIndex::nextFrom(size_t piece, int side, const Cgm_edge& like, const std::vector<bool>& used,
                         size_t& found, int& end) {
     const Cgm_point& p = side == 0 ? edges_[piece].p1 : edges_[piece].p2;
-    return around(p, key(p), endCells_[2 * piece + static_cast<size_t>(side)], like, used, found,
-                  end);
+    const uint32_t own = endCells_[2 * piece + static_cast<size_t>(side)];
+    return around(p, keys_[own], own, like, used, found, end);
 }
 
 bool EndIndex::around(const Cgm_point& p, const Key& k, uint32_t own, const Cgm_edge& like,
                       const std::vector<bool>& used, size_t& found, int& end) {
     // A point where no end lies: each cell around it looked up.
-    uint32_t cells = own == kNone ? (1u << 27) - 1 : neighbours_[own];
+    uint32_t cells = own == kNone ? (1u << 27) - 1 : cells_[own].neighbours;
     while (cells) {
         const auto bit = static_cast<uint32_t>(std::countr_zero(cells));
         cells &= cells - 1;
@@ -136,8 +204,8 @@ bool EndIndex::around(const Cgm_point& p, const Key& k, uint32_t own, const Cgm_
 
 bool EndIndex::search(uint32_t cell, const Cgm_point& p, const Cgm_edge& like,
                       const std::vector<bool>& used, size_t& found, int& end) {
-    uint32_t* items = items_.data() + starts_[cell];
-    uint32_t& count = counts_[cell];
+    uint32_t* items = items_.data() + cells_[cell].start;
+    uint32_t& count = cells_[cell].count;
     for (uint32_t at = 0; at < count;) {
         ++looked_;
         const uint32_t i = items[at];

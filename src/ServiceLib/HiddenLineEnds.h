@@ -43,15 +43,19 @@ private:
         auto operator<=>(const Key&) const = default;
     };
     static constexpr uint32_t kNone = UINT32_MAX;
+    static constexpr size_t kRecent = 4096; // cells met last, recognised before sorting
 
     static size_t hashOf(const Key& k);
-    // The key at the offset of neighbour bit `bit` (see neighbours_).
+    // The key at the offset of neighbour bit `bit` (see Cell).
     static Key offset(const Key& k, uint32_t bit);
     Key key(const Cgm_point& p) const;
     // The cell of the key, or kNone when no end lies in it.
     uint32_t cellOf(const Key& k) const;
-    void fileCells(std::vector<std::pair<Key, uint32_t>>& ends);
-    void findNeighbours();
+    // Files the ends given the cells met (key and number met, sorted) and
+    // endCells_ holding each end's number met.
+    void fileCells(std::vector<std::pair<Key, uint32_t>>& met);
+    // For each of the keys (in key order), the bits of Cell::neighbours.
+    static std::vector<uint32_t> neighboursOf(const std::vector<Key>& keys);
     // The search of next() around p, whose cell is `own` (kNone when no end
     // lies in it).
     bool around(const Cgm_point& p, const Key& k, uint32_t own, const Cgm_edge& like,
@@ -63,13 +67,17 @@ private:
     const std::vector<Cgm_edge>& edges_;
     double cell_;
     double tolerance_;
-    // Cells in key order: cell c holds the pieces items_[starts_[c]] to
-    // items_[starts_[c] + counts_[c] - 1]; bit 9·(dx+1) + 3·(dy+1) + (dz+1)
-    // of neighbours_[c] is set when the cell at that offset holds ends.
+    // A cell holds the pieces items_[start] to items_[start + count - 1];
+    // bit 9·(dx+1) + 3·(dy+1) + (dz+1) of `neighbours` is set when the cell
+    // at that offset holds ends. Kept together, as a search needs all three.
+    struct Cell {
+        uint32_t start = 0;
+        uint32_t count = 0;
+        uint32_t neighbours = 0;
+    };
+    // Cells in the order the ends are filed.
     std::vector<Key> keys_;
-    std::vector<uint32_t> starts_;
-    std::vector<uint32_t> counts_;
-    std::vector<uint32_t> neighbours_;
+    std::vector<Cell> cells_;
     std::vector<uint32_t> items_;
     std::vector<uint32_t> endCells_; // the cell of end `side` of piece i at 2·i + side
     // Open addressing from a key's hash to its cell.

@@ -34,10 +34,10 @@ struct Stretch {
     }
 };
 
-bool stretchThrough(const SceneFace& face, const SceneFace& other, const Vec3& dir, double tol,
-                    Stretch& stretch) {
-    const size_t n = face.corners.size();
-    auto distance = [&](size_t k) { return dot(other.normal, face.corners[k]) - other.offset; };
+bool stretchThrough(std::span<const Vec3> corners, const SceneFace& other, const Vec3& dir,
+                    double tol, Stretch& stretch) {
+    const size_t n = corners.size();
+    auto distance = [&](size_t k) { return dot(other.normal, corners[k]) - other.offset; };
     bool above = false, below = false;
     for (size_t k = 0; k < n && !(above && below); ++k) {
         const double d = distance(k);
@@ -48,10 +48,10 @@ bool stretchThrough(const SceneFace& face, const SceneFace& other, const Vec3& d
     double dc = distance(0);
     for (size_t k = 0; k < n; ++k) {
         const double dn = distance((k + 1) % n);
-        const Vec3& c = face.corners[k];
+        const Vec3& c = corners[k];
         if (std::fabs(dc) <= tol) stretch.take(c, dir);
         if ((dc > tol && dn < -tol) || (dc < -tol && dn > tol))
-            stretch.take(c + (face.corners[(k + 1) % n] - c) * (dc / (dc - dn)), dir);
+            stretch.take(c + (corners[(k + 1) % n] - c) * (dc / (dc - dn)), dir);
         dc = dn;
     }
     return stretch.from < stretch.to;
@@ -67,17 +67,17 @@ struct Bounds3 {
     }
 };
 
-Bounds3 bounds(const SceneFace& face) {
-    Bounds3 b{face.corners[0], face.corners[0]};
-    for (const Vec3& p : face.corners) {
+Bounds3 bounds(std::span<const Vec3> corners) {
+    Bounds3 b{corners[0], corners[0]};
+    for (const Vec3& p : corners) {
         b.low = {std::min(b.low.x, p.x), std::min(b.low.y, p.y), std::min(b.low.z, p.z)};
         b.high = {std::max(b.high.x, p.x), std::max(b.high.y, p.y), std::max(b.high.z, p.z)};
     }
     return b;
 }
 
-// A uniform grid over space that files faces by their bounding boxes:
-// faces that meet share a cell.
+// A uniform grid over space that files boxes: boxes that overlap share a
+// cell.
 class SpaceGrid {
 public:
     explicit SpaceGrid(const std::vector<Bounds3>& boxes) {
@@ -94,7 +94,7 @@ public:
         origin_ = all.low;
         const double n = static_cast<double>(boxes.size());
         const Vec3 extent = all.high - all.low;
-        // Cells about as large as the mean face, and not many more than faces.
+        // Cells about as large as the mean box, and not many more than boxes.
         double cell = std::max({sizes.x, sizes.y, sizes.z}) / n;
         const double volume =
             std::max(extent.x, cell) * std::max(extent.y, cell) * std::max(extent.z, cell);
@@ -108,9 +108,19 @@ public:
                      [&](size_t item, auto action) { span(boxes[item], action); });
     }
 
-    template <class Visit> void forEachCell(const Bounds3& b, Visit visit) const {
+    // Calls visit(cell, items) for every cell that lists items.
+    template <class Visit> void forEachFilledCell(Visit visit) const {
         if (cells_.empty()) return;
-        span(b, [&](size_t i) { visit(cells_.items(i)); });
+        const size_t cells = static_cast<size_t>(count_[0]) * count_[1] * count_[2];
+        for (size_t cell = 0; cell < cells; ++cell)
+            if (const std::span<const uint32_t> items = cells_.items(cell); !items.empty())
+                visit(cell, items);
+    }
+
+    // The cell that holds the point (the nearest one when it lies outside).
+    size_t cellAt(const Vec3& p) const {
+        return (static_cast<size_t>(index(p.z, 2)) * count_[1] + index(p.y, 1)) * count_[0] +
+               index(p.x, 0);
     }
 
 private:
@@ -142,45 +152,125 @@ private:
     CellLists cells_;
 };
 
+// Faces of one node come one after another; they never pass through each
+// other, and a solid's faces are best looked for together.
+struct NodeFaces {
+    uint32_t first = 0;
+    uint32_t end = 0;
+    Bounds3 box;
+};
+
+std::vector<NodeFaces> nodeFacesOf(const std::vector<SceneFace>& faces,
+                                   const std::vector<Bounds3>& boxes) {
+    std::vector<NodeFaces> runs;
+    for (uint32_t i = 0; i < faces.size(); ++i) {
+        if (runs.empty() || faces[runs.back().first].node != faces[i].node) {
+            runs.push_back({i, i + 1, boxes[i]});
+            continue;
+        }
+        Bounds3& b = runs.back().box;
+        b.low = {std::min(b.low.x, boxes[i].low.x), std::min(b.low.y, boxes[i].low.y),
+                 std::min(b.low.z, boxes[i].low.z)};
+        b.high = {std::max(b.high.x, boxes[i].high.x), std::max(b.high.y, boxes[i].high.y),
+                  std::max(b.high.z, boxes[i].high.z)};
+        runs.back().end = i + 1;
+    }
+    return runs;
+}
+
+// A line of intersection of faces i and j.
+struct Found {
+    uint32_t i = 0;
+    uint32_t j = 0;
+    SceneEdge edge;
+};
+
+class Intersector {
+public:
+    Intersector(const Scene& scene, const std::vector<Bounds3>& boxes, double pointTolerance,
+                double angleTolerance)
+        : scene_(scene), boxes_(boxes), pointTolerance_(pointTolerance),
+          angleTolerance_(angleTolerance) {}
+
+    // The lines where faces of `a` meet faces of `b` (which come later).
+    void between(const NodeFaces& a, const NodeFaces& b, std::vector<Found>& found) const {
+        for (uint32_t i = a.first; i < a.end; ++i) {
+            if (!boxes_[i].overlaps(b.box, 0)) continue;
+            for (uint32_t j = b.first; j < b.end; ++j)
+                if (boxes_[i].overlaps(boxes_[j], 0)) meet(i, j, found);
+        }
+    }
+
+private:
+    void meet(uint32_t i, uint32_t j, std::vector<Found>& found) const {
+        const SceneFace& a = scene_.faces[i];
+        const SceneFace& b = scene_.faces[j];
+        if (a.node == b.node) return;
+        Vec3 dir = cross(a.normal, b.normal);
+        const double sine = length(dir);
+        if (sine <= angleTolerance_) return; // parallel planes
+        dir = dir * (1 / sine);
+        Stretch inA, inB;
+        if (!stretchThrough(scene_.cornersOf(a), b, dir, pointTolerance_, inA) ||
+            !stretchThrough(scene_.cornersOf(b), a, dir, pointTolerance_, inB))
+            return;
+        const Vec3& start = inA.from > inB.from ? inA.start : inB.start;
+        const Vec3& end = inA.to < inB.to ? inA.end : inB.end;
+        if (std::min(inA.to, inB.to) - std::max(inA.from, inB.from) <= pointTolerance_) return;
+        const int16_t pen = a.node < b.node ? a.pen : b.pen;
+        found.push_back({i, j, {start, end, pen, GM_LTYPE_NORMAL, -1, false, false, false}});
+    }
+
+    const Scene& scene_;
+    const std::vector<Bounds3>& boxes_;
+    double pointTolerance_;
+    double angleTolerance_;
+};
+
 } // namespace
 
-void addIntersectionEdges(Scene& scene, double pointTolerance, double angleTolerance) {
+std::vector<SceneEdge> intersectionEdges(const Scene& scene, double pointTolerance,
+                                         double angleTolerance) {
     const std::vector<SceneFace>& faces = scene.faces;
     std::vector<Bounds3> boxes(faces.size());
     for (size_t i = 0; i < faces.size(); ++i) {
-        boxes[i] = bounds(faces[i]);
+        boxes[i] = bounds(scene.cornersOf(faces[i]));
         boxes[i].low = boxes[i].low - Vec3{pointTolerance, pointTolerance, pointTolerance};
         boxes[i].high = boxes[i].high + Vec3{pointTolerance, pointTolerance, pointTolerance};
     }
-    const SpaceGrid grid(boxes);
-    std::vector<SceneEdge> found;
-    std::vector<size_t> lastLooked(faces.size(), faces.size());
-    for (size_t i = 0; i < faces.size(); ++i) {
-        const SceneFace& a = faces[i];
-        grid.forEachCell(boxes[i], [&](std::span<const uint32_t> items) {
-            for (uint32_t j : items) {
-                if (j <= i || lastLooked[j] == i) continue;
-                lastLooked[j] = i;
-                const SceneFace& b = faces[j];
-                if (a.node == b.node || !boxes[i].overlaps(boxes[j], 0)) continue;
-                Vec3 dir = cross(a.normal, b.normal);
-                const double sine = length(dir);
-                if (sine <= angleTolerance) continue; // parallel planes
-                dir = dir * (1 / sine);
-                Stretch inA, inB;
-                if (!stretchThrough(a, b, dir, pointTolerance, inA) ||
-                    !stretchThrough(b, a, dir, pointTolerance, inB))
-                    continue;
-                const Vec3& start = inA.from > inB.from ? inA.start : inB.start;
-                const Vec3& end = inA.to < inB.to ? inA.end : inB.end;
-                if (std::min(inA.to, inB.to) - std::max(inA.from, inB.from) <= pointTolerance)
-                    continue;
-                const int16_t pen = a.node < b.node ? a.pen : b.pen;
-                found.push_back({start, end, pen, GM_LTYPE_NORMAL, -1, false, false});
+    // Nodes whose boxes overlap are found through the grid, then their faces.
+    const std::vector<NodeFaces> nodes = nodeFacesOf(faces, boxes);
+    std::vector<Bounds3> nodeBoxes(nodes.size());
+    std::transform(nodes.begin(), nodes.end(), nodeBoxes.begin(),
+                   [](const NodeFaces& n) { return n.box; });
+    const SpaceGrid grid(nodeBoxes);
+    const Intersector intersector(scene, boxes, pointTolerance, angleTolerance);
+    // Cell by cell, so that the nodes of a cell are fetched once for all the
+    // pairs in it; a pair is looked at in the cell that holds the low corner
+    // of its overlap, which both list.
+    std::vector<Found> found;
+    grid.forEachFilledCell([&](size_t cell, std::span<const uint32_t> items) {
+        for (uint32_t n : items)
+            __builtin_prefetch(&nodeBoxes[n]);
+        for (size_t p = 0; p < items.size(); ++p) {
+            const Bounds3& a = nodeBoxes[items[p]];
+            for (size_t q = p + 1; q < items.size(); ++q) {
+                const Bounds3& b = nodeBoxes[items[q]];
+                if (!a.overlaps(b, 0)) continue;
+                const Vec3 low{std::max(a.low.x, b.low.x), std::max(a.low.y, b.low.y),
+                               std::max(a.low.z, b.low.z)};
+                if (grid.cellAt(low) == cell)
+                    intersector.between(nodes[items[p]], nodes[items[q]], found);
             }
-        });
-    }
-    scene.edges.insert(scene.edges.end(), found.begin(), found.end());
+        }
+    });
+    // In the order of their faces, whatever order the grid gave them in.
+    std::sort(found.begin(), found.end(),
+              [](const Found& x, const Found& y) { return x.i != y.i ? x.i < y.i : x.j < y.j; });
+    std::vector<SceneEdge> edges(found.size());
+    std::transform(found.begin(), found.end(), edges.begin(),
+                   [](const Found& f) { return f.edge; });
+    return edges;
 }
 
 } // namespace velkora::hidden

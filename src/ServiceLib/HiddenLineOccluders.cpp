@@ -1,10 +1,9 @@
 // Hiding segments behind faces: every face that may cover a segment on the
-// screen is found through the grid and tried nearest first, until the
-// segment is hidden whole or no face left lies in front of it.
+// screen and lies in front of it is found through the grid and tried, until
+// the segment is hidden whole.
 #include "ServiceLib/HiddenLineOccluders.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace velkora::hidden {
 namespace {
@@ -32,26 +31,33 @@ bool coversAll(const Intervals& intervals, double gap) {
 } // namespace
 
 void tidyIntervals(Intervals& intervals, double gap) {
-    Intervals kept;
+    // Joined in place: the stretches kept so far are the first `kept`.
+    size_t kept = 0;
     for (const auto& [from, to] : intervals) {
-        if (!kept.empty() && from - kept.back().second < gap)
-            kept.back().second = std::max(kept.back().second, to);
+        if (kept > 0 && from - intervals[kept - 1].second < gap)
+            intervals[kept - 1].second = std::max(intervals[kept - 1].second, to);
         else
-            kept.push_back({from, to});
+            intervals[kept++] = {from, to};
     }
-    std::erase_if(kept, [gap](const auto& i) { return i.second - i.first < gap; });
-    if (!kept.empty()) {
-        if (kept.front().first < gap) kept.front().first = 0;
-        if (kept.back().second > 1 - gap) kept.back().second = 1;
+    intervals.resize(kept);
+    std::erase_if(intervals, [gap](const auto& i) { return i.second - i.first < gap; });
+    if (!intervals.empty()) {
+        if (intervals.front().first < gap) intervals.front().first = 0;
+        if (intervals.back().second > 1 - gap) intervals.back().second = 1;
     }
-    intervals.swap(kept);
 }
 
 Occluders::Occluders(double pointTolerance, double angleTolerance, double minimumPiece)
     : pointTolerance_(pointTolerance), angleTolerance_(angleTolerance),
       minimumPiece_(minimumPiece) {}
 
-void Occluders::add(const SceneFace& face) {
+void Occluders::reserve(size_t faces, size_t sides) {
+    faces_.reserve(faces);
+    screens_.reserve(faces);
+    sides_.reserve(sides);
+}
+
+void Occluders::add(const SceneFace& face, std::span<const Vec3> corners) {
     if (std::fabs(face.normal.z) <= angleTolerance_) return; // seen edge-on
     if (face.solid && face.normal.z < 0) return;             // behind its own solid
     Face f;
@@ -59,48 +65,84 @@ void Occluders::add(const SceneFace& face) {
     f.offset = face.offset;
     f.node = face.node;
     f.firstSide = static_cast<uint32_t>(sides_.size());
-    f.zMax = face.corners[0].z;
-    f.box = {face.corners[0].x, face.corners[0].y, face.corners[0].x, face.corners[0].y};
+    double zMax = corners[0].z;
+    Box2 box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
     // Counter-clockwise on the screen: as given when the face turns its
     // normal to the viewer.
-    const size_t n = face.corners.size();
+    const size_t n = corners.size();
     const bool reversed = face.normal.z < 0;
     for (size_t i = 0; i < n; ++i) {
-        const Vec3& p = face.corners[reversed ? n - 1 - i : i];
-        const Vec3& q = face.corners[reversed ? (2 * n - 2 - i) % n : (i + 1) % n];
-        f.zMax = std::max(f.zMax, p.z);
-        f.box = {std::min(f.box.x0, p.x), std::min(f.box.y0, p.y), std::max(f.box.x1, p.x),
-                 std::max(f.box.y1, p.y)};
+        const Vec3& p = corners[reversed ? n - 1 - i : i];
+        const Vec3& q = corners[reversed ? (2 * n - 2 - i) % n : (i + 1) % n];
+        zMax = std::max(zMax, p.z);
+        box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x),
+               std::max(box.y1, p.y)};
         const double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
         if (!(len > 0)) continue;
         const double nx = -dy / len, ny = dx / len;
         sides_.push_back({nx, ny, nx * p.x + ny * p.y});
     }
     f.sideCount = static_cast<uint32_t>(sides_.size()) - f.firstSide;
-    if (f.sideCount >= 3)
-        faces_.push_back(f);
-    else
+    if (f.sideCount < 3) {
         sides_.resize(f.firstSide);
+        return;
+    }
+    faces_.push_back(f);
+    screens_.push_back({box, zMax});
     indexed_ = false;
 }
 
+// Nearest first: the grid keeps this order in every cell.
 void Occluders::index() {
-    // Nearest first: the grid keeps this order in every cell.
-    std::stable_sort(faces_.begin(), faces_.end(),
-                     [](const Face& a, const Face& b) { return a.zMax > b.zMax; });
-    std::vector<Box2> boxes(faces_.size());
-    std::transform(faces_.begin(), faces_.end(), boxes.begin(),
-                   [](const Face& f) { return f.box; });
+    // Each face's depth beside its place, faces of one depth kept in the
+    // order given.
+    std::vector<std::pair<double, uint32_t>> depths(faces_.size());
+    for (uint32_t i = 0; i < faces_.size(); ++i)
+        depths[i] = {screens_[i].zMax, i};
+    std::sort(depths.begin(), depths.end(), [](const auto& a, const auto& b) {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    });
+    std::vector<uint32_t> order(faces_.size());
+    std::transform(depths.begin(), depths.end(), order.begin(),
+                   [](const auto& d) { return d.second; });
+    depths = {};
+    const auto inOrder = [&order](auto& items) {
+        std::remove_reference_t<decltype(items)> sorted;
+        sorted.reserve(items.size());
+        for (uint32_t i : order)
+            sorted.push_back(items[i]);
+        items.swap(sorted);
+    };
+    inOrder(faces_);
+    inOrder(screens_);
+    std::vector<Box2> boxes(screens_.size());
+    std::transform(screens_.begin(), screens_.end(), boxes.begin(),
+                   [](const Screen& s) { return s.box; });
     grid_.build(boxes);
     marks_.assign(faces_.size(), 0);
     mark_ = 0;
     indexed_ = true;
 }
 
+// The plane first, as it turns most faces away without their sides being
+// read; each test only narrows [from, to], so their order does not matter.
 bool Occluders::clip(const Face& face, const Vec3& a, const Vec3& b, double tolerance, double& from,
                      double& to) const {
     from = 0;
     to = 1;
+    // In front: the way from the segment to the viewer meets the plane.
+    const double sign = face.normal.z > 0 ? 1 : -1;
+    const double g0 = -(dot(face.normal, a) - face.offset) * sign;
+    const double g1 = -(dot(face.normal, b) - face.offset) * sign;
+    const double tol = tolerance;
+    if (g0 <= tol && g1 <= tol) return false;
+    if (g0 <= tol || g1 <= tol) {
+        const double t = (tol - g0) / (g1 - g0);
+        if (g0 > tol)
+            to = std::min(to, t);
+        else
+            from = std::max(from, t);
+    }
     const double dx = b.x - a.x, dy = b.y - a.y;
     for (uint32_t i = face.firstSide; i < face.firstSide + face.sideCount; ++i) {
         const Side& s = sides_[i];
@@ -117,19 +159,6 @@ bool Occluders::clip(const Face& face, const Vec3& a, const Vec3& b, double tole
             to = std::min(to, t);
         if (from >= to) return false;
     }
-    // In front: the way from the segment to the viewer meets the plane.
-    const double sign = face.normal.z > 0 ? 1 : -1;
-    const double g0 = -(dot(face.normal, a) - face.offset) * sign;
-    const double g1 = -(dot(face.normal, b) - face.offset) * sign;
-    const double tol = tolerance;
-    if (g0 <= tol && g1 <= tol) return false;
-    if (g0 <= tol || g1 <= tol) {
-        const double t = (tol - g0) / (g1 - g0);
-        if (g0 > tol)
-            to = std::min(to, t);
-        else
-            from = std::max(from, t);
-    }
     return from < to;
 }
 
@@ -141,38 +170,40 @@ void Occluders::hide(const Vec3& a, const Vec3& b, int ownFace, Intervals& hidde
     const double len = length(b - a);
     const double gap = len > 0 ? std::min(piece / len, 0.25) : 0;
     const double zLow = std::min(a.z, b.z) + tolerance;
-    if (++mark_ == 0) {
+    // The faces in front of the segment's nearest end: each cell lists its
+    // faces nearest first. Faces found in several cells are looked at once;
+    // the stretches they hide join alike in any order.
+    candidates_.clear();
+    size_t cells = 0;
+    grid_.forEachCell(a.x, a.y, b.x, b.y, tolerance, [&](std::span<const uint32_t> items) {
+        cells += !items.empty();
+        for (uint32_t i : items) {
+            if (screens_[i].zMax <= zLow) break;
+            candidates_.push_back(i);
+        }
+    });
+    if (cells > 1 && ++mark_ == 0) {
         std::fill(marks_.begin(), marks_.end(), 0);
         mark_ = 1;
     }
-    // The cells' lists merged nearest first (lowest index first), until the
-    // nearest face left lies behind the whole segment.
-    cells_.clear();
-    grid_.forEachCell(a.x, a.y, b.x, b.y, tolerance, [&](std::span<const uint32_t> items) {
-        if (!items.empty()) cells_.push_back(items);
-    });
-    const auto later = [](std::span<const uint32_t> x, std::span<const uint32_t> y) {
-        return x.front() > y.front();
-    };
-    std::make_heap(cells_.begin(), cells_.end(), later);
+    // Those whose screen box meets the segment's, their planes fetched
+    // ahead while the rest are sorted out.
     const Box2 box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-    while (!cells_.empty()) {
-        const uint32_t i = cells_.front().front();
-        if (faces_[i].zMax <= zLow) break;
-        std::pop_heap(cells_.begin(), cells_.end(), later);
-        if (cells_.back().size() > 1) {
-            cells_.back() = cells_.back().subspan(1);
-            std::push_heap(cells_.begin(), cells_.end(), later);
-        } else {
-            cells_.pop_back();
+    size_t kept = 0;
+    for (uint32_t i : candidates_) {
+        if (cells > 1) {
+            if (marks_[i] == mark_) continue;
+            marks_[i] = mark_;
         }
-        if (marks_[i] == mark_) continue;
-        marks_[i] = mark_;
-        const Face& face = faces_[i];
+        if (!screens_[i].box.overlaps(box)) continue;
+        __builtin_prefetch(&faces_[i]);
+        candidates_[kept++] = i;
+    }
+    for (size_t k = 0; k < kept; ++k) {
+        if (k + 1 < kept) __builtin_prefetch(&sides_[faces_[candidates_[k + 1]].firstSide]);
+        const Face& face = faces_[candidates_[k]];
         double from = 0, to = 0;
-        if (face.node == ownFace || !face.box.overlaps(box) ||
-            !clip(face, a, b, tolerance, from, to))
-            continue;
+        if (face.node == ownFace || !clip(face, a, b, tolerance, from, to)) continue;
         addInterval(hidden, from, to, gap);
         if (coversAll(hidden, gap)) break;
     }

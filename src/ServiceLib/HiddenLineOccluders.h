@@ -24,25 +24,28 @@ public:
 
     Occluders(double pointTolerance, double angleTolerance, double minimumPiece);
 
+    // Room for as many faces and their sides as add() may keep.
+    void reserve(size_t faces, size_t sides);
     // Faces of solids turned away from the viewer and faces seen edge-on
     // hide nothing and are left out.
-    void add(const SceneFace& face);
+    void add(const SceneFace& face, std::span<const Vec3> corners);
     // Files the faces; needed before hide().
     void index();
     bool indexed() const { return indexed_; }
 
     // The stretches of the segment a-b that faces lie in front of, except
-    // faces of `ownFace`, the node of a plane face whose edge this is (a
-    // plane face never hides its edges, even when it is not quite plane).
+    // faces of `ownFace`: the node of a plane face whose edge this is (a
+    // plane face never hides its edges, even when it is not quite plane), or
+    // of a solid with a face turned to the viewer that the edge lies on.
     // Stretches closer than the minimum piece are joined, and shorter ones
     // dropped.
     void hide(const Vec3& a, const Vec3& b, int ownFace, Intervals& hidden,
               const Settings* settings = nullptr) const;
 
 private:
+    // A face's plane and sides; its screen box and nearest depth are kept
+    // apart (screens_), as most faces a search meets go on those.
     struct Face {
-        Box2 box;
-        double zMax = 0;
         Vec3 normal;
         double offset = 0;
         int node = -1;
@@ -56,6 +59,12 @@ private:
         double c = 0;
     };
 
+    // A face's box on the screen and its largest z.
+    struct Screen {
+        Box2 box;
+        double zMax = 0;
+    };
+
     bool clip(const Face& face, const Vec3& a, const Vec3& b, double tolerance, double& from,
               double& to) const;
 
@@ -63,13 +72,14 @@ private:
     double angleTolerance_;
     double minimumPiece_;
     std::vector<Face> faces_;
+    std::vector<Screen> screens_;
     std::vector<Side> sides_;
     ScreenGrid grid_;
     bool indexed_ = false;
-    // Scratch of hide(): faces already looked at carry the current mark.
+    // Scratch of hide(): the faces to look at, and a mark on those looked at.
+    mutable std::vector<uint32_t> candidates_;
     mutable std::vector<uint32_t> marks_;
     mutable uint32_t mark_ = 0;
-    mutable std::vector<std::span<const uint32_t>> cells_;
 };
 
 // Joins stretches closer than `gap`, drops shorter ones and stretches the

@@ -3,6 +3,7 @@
 #include "ServiceLib/HiddenLineScene.h"
 
 #include <algorithm>
+#include <array>
 #include <numbers>
 #include <optional>
 
@@ -28,7 +29,7 @@ private:
 
 // The normal of a polygon by Newell's rule (not normalised; its length is
 // twice the area).
-Vec3 newellNormal(const std::vector<Vec3>& corners) {
+Vec3 newellNormal(std::span<const Vec3> corners) {
     Vec3 n;
     for (size_t i = 0; i < corners.size(); ++i) {
         const Vec3& a = corners[i];
@@ -40,11 +41,43 @@ Vec3 newellNormal(const std::vector<Vec3>& corners) {
     return n;
 }
 
-Vec3 centroid(const std::vector<Vec3>& corners) {
+Vec3 centroid(std::span<const Vec3> corners) {
     Vec3 c;
     for (const Vec3& p : corners)
         c = c + p;
     return c * (1.0 / static_cast<double>(corners.size()));
+}
+
+// The segments a circle or ellipse is drawn with.
+int curveSegments(const Cgm_node& node) {
+    const double from = node.values[0], to = node.values[1];
+    return std::max(1, static_cast<int>(std::ceil(
+                           (to - from) / (2 * std::numbers::pi) * GM_CURVE_SEGMENTS - 1e-9)));
+}
+
+// What a node adds to a scene at most.
+struct SceneSize {
+    size_t faces = 0;
+    size_t corners = 0;
+    size_t edges = 0;
+};
+
+SceneSize sizeOf(const Cgm_node& node) {
+    const size_t points = node.points.size(), triangles = points > 2 ? points - 2 : 1;
+    switch (node.nodetype) {
+    case GMNODE_POLYLINE:
+        return {0, 0, points + 1};
+    case GMNODE_PFACE: // convex, or cut into triangles
+        return {triangles, std::max(points, 3 * triangles), points};
+    case GMNODE_BOX:
+        return {6, 24, 12};
+    case GMNODE_CIRCLE:
+        return {0, 0, static_cast<size_t>(curveSegments(node))};
+    case GMNODE_CDUCT:
+        return {GM_CURVE_SEGMENTS + 2, 6 * GM_CURVE_SEGMENTS, 3 * GM_CURVE_SEGMENTS};
+    default:
+        return {};
+    }
 }
 
 class SceneBuilder {
@@ -83,35 +116,54 @@ public:
 
 private:
     void edge(const Vec3& a, const Vec3& b, const Cgm_node& node, int index, int16_t linetype,
-              bool hidden = false) {
+              bool hidden = false, bool onFrontFace = false) {
         if (parts_.edges)
-            scene_.edges.push_back(
-                {a, b, node.pen, linetype, index, hidden, node.nodetype == GMNODE_PFACE});
+            scene_.edges.push_back({a, b, node.pen, linetype, index, hidden,
+                                    node.nodetype == GMNODE_PFACE, onFrontFace});
     }
 
-    // A face of the corners as given; for a solid, turned to face away from
-    // `inside`. Nothing for corners that enclose no area.
-    std::optional<SceneFace> face(std::vector<Vec3> corners, const Cgm_node& node, int index,
-                                  const Vec3* inside) const {
-        Vec3 n = newellNormal(corners);
+    // The plane of a face's corners: its unit normal, and whether the
+    // corners are to be kept in reverse order (for a solid, turned to face
+    // away from `inside`). Nothing for corners that enclose no area.
+    struct Plane {
+        Vec3 normal;
+        bool reversed = false;
+    };
+
+    static std::optional<Plane> plane(std::span<const Vec3> corners, const Vec3* inside) {
+        const Vec3 n = newellNormal(corners);
         const double area2 = length(n);
         if (!(area2 > 0)) return std::nullopt;
-        n = n * (1 / area2);
-        if (inside && dot(n, centroid(corners) - *inside) < 0) {
-            std::reverse(corners.begin(), corners.end());
-            n = n * -1;
-        }
-        SceneFace f{std::move(corners), n, 0, index, node.pen, inside != nullptr};
-        f.offset = dot(n, centroid(f.corners));
-        return f;
+        const Vec3 unit = n * (1 / area2);
+        if (inside && dot(unit, centroid(corners) - *inside) < 0) return Plane{unit * -1, true};
+        return Plane{unit, false};
     }
 
-    bool turnedAway(const std::optional<SceneFace>& f) const {
-        return f && f->normal.z < -angleTolerance_;
+    bool turnedAway(const std::optional<Plane>& p) const {
+        return p && p->normal.z < -angleTolerance_;
     }
 
-    void keep(std::optional<SceneFace>&& f) {
-        if (f && parts_.faces) scene_.faces.push_back(std::move(*f));
+    bool turnedToViewer(const std::optional<Plane>& p) const {
+        return p && p->normal.z > angleTolerance_;
+    }
+
+    // The face of the corners on their plane, when they have one.
+    void keep(const std::optional<Plane>& plane, std::span<const Vec3> corners,
+              const Cgm_node& node, int index, bool solid) {
+        if (!plane || !parts_.faces) return;
+        SceneFace f;
+        f.firstCorner = static_cast<uint32_t>(scene_.corners.size());
+        f.cornerCount = static_cast<uint32_t>(corners.size());
+        if (plane->reversed)
+            scene_.corners.insert(scene_.corners.end(), corners.rbegin(), corners.rend());
+        else
+            scene_.corners.insert(scene_.corners.end(), corners.begin(), corners.end());
+        f.normal = plane->normal;
+        f.offset = dot(f.normal, centroid(scene_.cornersOf(f)));
+        f.node = index;
+        f.pen = node.pen;
+        f.solid = solid;
+        scene_.faces.push_back(f);
     }
 
     void addPolyline(const Cgm_node& node, int index) {
@@ -125,7 +177,8 @@ private:
     }
 
     void addPlaneFace(const Cgm_node& node, int index) {
-        std::vector<Vec3> corners;
+        std::vector<Vec3>& corners = scratch_;
+        corners.clear();
         for (const Cgm_point& p : node.points)
             corners.push_back(eye_.point(p));
         for (size_t i = 0; i < corners.size(); ++i) {
@@ -133,8 +186,9 @@ private:
             edge(corners[i], corners[(i + 1) % corners.size()], node, index, type);
         }
         if (parts_.solidsOnly) return;
-        for (std::vector<Vec3>& piece : convexPieces(corners))
-            keep(face(std::move(piece), node, index, nullptr));
+        forConvexPieces(corners, [&](std::span<const Vec3> piece) {
+            keep(plane(piece, nullptr), piece, node, index, false);
+        });
     }
 
     // Half-extents a, b, c about the centre: corner (i, j, k) is centre ±
@@ -150,14 +204,15 @@ private:
                 corner[i] = corner[i] + half[axis] * ((i >> axis & 1) ? 1.0 : -1.0);
         }
         // Face (axis, side) holds the corners whose bit `axis` is `side`.
-        std::optional<SceneFace> faces[3][2];
+        std::array<Vec3, 4> quads[3][2];
+        std::optional<Plane> planes[3][2];
         for (int axis = 0; axis < 3; ++axis) {
             const int u = 1 << ((axis + 1) % 3), v = 1 << ((axis + 2) % 3);
             for (int side = 0; side < 2; ++side) {
                 const int base = side << axis;
-                faces[axis][side] =
-                    face({corner[base], corner[base | u], corner[base | u | v], corner[base | v]},
-                         node, index, &centre);
+                quads[axis][side] = {corner[base], corner[base | u], corner[base | u | v],
+                                     corner[base | v]};
+                planes[axis][side] = plane(quads[axis][side], &centre);
             }
         }
         for (int axis = 0; axis < 3; ++axis) {
@@ -166,22 +221,21 @@ private:
                 for (int sv = 0; sv < 2; ++sv) {
                     const int from = su << u | sv << v;
                     edge(corner[from], corner[from | 1 << axis], node, index, node.linetype,
-                         turnedAway(faces[u][su]) && turnedAway(faces[v][sv]));
+                         turnedAway(planes[u][su]) && turnedAway(planes[v][sv]),
+                         turnedToViewer(planes[u][su]) || turnedToViewer(planes[v][sv]));
                 }
             }
         }
-        for (auto& pair : faces)
-            for (auto& f : pair)
-                keep(std::move(f));
+        for (int axis = 0; axis < 3; ++axis)
+            for (int side = 0; side < 2; ++side)
+                keep(planes[axis][side], quads[axis][side], node, index, true);
     }
 
     void addCurve(const Cgm_node& node, int index) {
         const Vec3 centre = eye_.point(node.points[0]);
         const Vec3 a = eye_.vector(node.vectors[0]), b = eye_.vector(node.vectors[1]);
         const double from = node.values[0], to = node.values[1];
-        const int segments =
-            std::max(1, static_cast<int>(std::ceil(
-                            (to - from) / (2 * std::numbers::pi) * GM_CURVE_SEGMENTS - 1e-9)));
+        const int segments = curveSegments(node);
         auto at = [&](int k) {
             const double t = from + (to - from) * k / segments;
             return centre + a * std::cos(t) + b * std::sin(t);
@@ -203,35 +257,40 @@ private:
         const Vec3 axis = eye_.vector(node.vectors[0]);
         const Vec3 u = eye_.vector(node.vectors[1]), v = eye_.vector(node.vectors[2]);
         const Vec3 middle = start + axis * 0.5;
-        std::vector<Vec3> near(n), far(n);
+        std::array<Vec3, n> near, far;
         for (int k = 0; k < n; ++k) {
             const double t = 2 * std::numbers::pi * k / n;
             near[k] = start + u * std::cos(t) + v * std::sin(t);
             far[k] = near[k] + axis;
         }
-        std::vector<std::optional<SceneFace>> sides(n);
+        std::array<std::array<Vec3, 4>, n> quads;
+        std::array<std::optional<Plane>, n> sides;
         for (int k = 0; k < n; ++k) {
             const int next = (k + 1) % n;
-            sides[k] = face({near[k], near[next], far[next], far[k]}, node, index, &middle);
+            quads[k] = {near[k], near[next], far[next], far[k]};
+            sides[k] = plane(quads[k], &middle);
         }
-        std::optional<SceneFace> caps[2] = {face(near, node, index, &middle),
-                                            face(far, node, index, &middle)};
+        const std::optional<Plane> caps[2] = {plane(near, &middle), plane(far, &middle)};
         const bool endEdges = !(node.flags & GM_CDUCT_NO_END_EDGES);
         for (int k = 0; k < n; ++k) {
             const int previous = (k + n - 1) % n, next = (k + 1) % n;
             const bool front = sides[k] && sides[k]->normal.z > 0;
             const bool frontBefore = sides[previous] && sides[previous]->normal.z > 0;
-            if (front != frontBefore) edge(near[k], far[k], node, index, node.linetype);
+            if (front != frontBefore)
+                edge(near[k], far[k], node, index, node.linetype, false,
+                     turnedToViewer(sides[k]) || turnedToViewer(sides[previous]));
             if (!endEdges) continue;
             edge(near[k], near[next], node, index, node.linetype,
-                 turnedAway(sides[k]) && turnedAway(caps[0]));
+                 turnedAway(sides[k]) && turnedAway(caps[0]),
+                 turnedToViewer(sides[k]) || turnedToViewer(caps[0]));
             edge(far[k], far[next], node, index, node.linetype,
-                 turnedAway(sides[k]) && turnedAway(caps[1]));
+                 turnedAway(sides[k]) && turnedAway(caps[1]),
+                 turnedToViewer(sides[k]) || turnedToViewer(caps[1]));
         }
-        for (auto& f : sides)
-            keep(std::move(f));
-        keep(std::move(caps[0]));
-        keep(std::move(caps[1]));
+        for (int k = 0; k < n; ++k)
+            keep(sides[k], quads[k], node, index, true);
+        keep(caps[0], near, node, index, true);
+        keep(caps[1], far, node, index, true);
     }
 
     void addText(const Cgm_node& node) {
@@ -245,9 +304,9 @@ private:
         scene_.texts.push_back(std::move(text));
     }
 
-    // The polygon as it is when convex, else cut into triangles by ear
-    // clipping in its own plane.
-    static std::vector<std::vector<Vec3>> convexPieces(const std::vector<Vec3>& corners) {
+    // Calls keep(piece) for the polygon when it is convex, else for the
+    // triangles that ear clipping in its own plane cuts it into.
+    template <class Keep> static void forConvexPieces(const std::vector<Vec3>& corners, Keep keep) {
         const Vec3 n = newellNormal(corners);
         // Drop the coordinate the plane is steepest against.
         const double nx = std::fabs(n.x), ny = std::fabs(n.y), nz = std::fabs(n.z);
@@ -268,8 +327,10 @@ private:
         bool convex = true;
         for (size_t i = 0; i < count && convex; ++i)
             convex = turn(corners[i], corners[(i + 1) % count], corners[(i + 2) % count]) >= 0;
-        if (convex) return {corners};
-        std::vector<std::vector<Vec3>> pieces;
+        if (convex) {
+            keep(corners);
+            return;
+        }
         std::vector<Vec3> rest = corners;
         while (rest.size() > 3) {
             const size_t m = rest.size();
@@ -286,17 +347,19 @@ private:
                 if (empty) ear = i;
             }
             if (ear == m) ear = 0; // self-crossing outline: cut it anyway
-            pieces.push_back({rest[(ear + m - 1) % m], rest[ear], rest[(ear + 1) % m]});
+            const std::array<Vec3, 3> triangle = {rest[(ear + m - 1) % m], rest[ear],
+                                                  rest[(ear + 1) % m]};
+            keep(triangle);
             rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(ear));
         }
-        pieces.push_back(std::move(rest));
-        return pieces;
+        keep(rest);
     }
 
     ToEye eye_;
     SceneParts parts_;
     Scene& scene_;
     double angleTolerance_ = 0;
+    std::vector<Vec3> scratch_; // a plane face's corners
 };
 
 } // namespace
@@ -304,13 +367,25 @@ private:
 bool buildScene(const Cgm_model& model, const Cgm_eyeinfo& eye, SceneParts parts, Scene& scene) {
     Cgm_coordsystem toEye;
     if (gm_cs_inverse(eye.cs, toEye) != GM_OK) return false;
-    SceneBuilder builder(toEye, parts, scene);
+    std::vector<bool> taken(model.nodes.size());
+    SceneSize room;
     for (size_t i = 0; i < model.nodes.size(); ++i) {
         const Cgm_node& node = model.nodes[i];
         const bool solid = node.nodetype == GMNODE_BOX || node.nodetype == GMNODE_CDUCT;
-        if ((parts.solidsOnly && !solid) || !finiteNode(node)) continue;
-        builder.add(node, static_cast<int>(i));
+        taken[i] = (solid || !parts.solidsOnly) && finiteNode(node);
+        if (!taken[i]) continue;
+        const SceneSize size = sizeOf(node);
+        room = {room.faces + size.faces, room.corners + size.corners, room.edges + size.edges};
     }
+    // Room taken once: the scene's vectors are its largest part.
+    if (parts.faces) {
+        scene.faces.reserve(room.faces);
+        scene.corners.reserve(room.corners);
+    }
+    if (parts.edges) scene.edges.reserve(room.edges);
+    SceneBuilder builder(toEye, parts, scene);
+    for (size_t i = 0; i < model.nodes.size(); ++i)
+        if (taken[i]) builder.add(model.nodes[i], static_cast<int>(i));
     dropDuplicates(scene);
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace velkora::hidden {
@@ -35,10 +36,12 @@ inline double length(Vec3 a) {
     return std::sqrt(dot(a, a));
 }
 
-// A convex plane polygon. Faces of solids are ordered counter-clockwise
-// seen from outside, with the normal pointing out.
+// A convex plane polygon, its corners kept with those of every other face
+// of its scene (Scene::cornersOf). Faces of solids are ordered
+// counter-clockwise seen from outside, with the normal pointing out.
 struct SceneFace {
-    std::vector<Vec3> corners;
+    uint32_t firstCorner = 0;
+    uint32_t cornerCount = 0;
     Vec3 normal;       // unit
     double offset = 0; // normal · p for every point p of the plane
     int node = -1;
@@ -54,12 +57,21 @@ struct SceneEdge {
     int node = -1;
     bool hidden = false;      // between two faces of its solid turned away from the viewer
     bool ofPlaneFace = false; // an edge of a plane face
+    // On a face of its solid turned to the viewer: the way from any point of
+    // it to the viewer leaves the (convex) solid at once, so none of the
+    // solid's faces hides it.
+    bool onFrontFace = false;
 };
 
 struct Scene {
+    std::vector<Vec3> corners; // of the faces, face after face
     std::vector<SceneFace> faces;
     std::vector<SceneEdge> edges;
     std::vector<Cgm_node> texts;
+
+    std::span<const Vec3> cornersOf(const SceneFace& face) const {
+        return {corners.data() + face.firstCorner, face.cornerCount};
+    }
 };
 
 struct SceneParts {
@@ -80,8 +92,9 @@ bool buildScene(const Cgm_model& model, const Cgm_eyeinfo& eye, SceneParts parts
 // edges with the same ends, pen and line type (the first given of each).
 void dropDuplicates(Scene& scene);
 
-// Adds the lines along which faces of different nodes pass through each
-// other.
-void addIntersectionEdges(Scene& scene, double pointTolerance, double angleTolerance);
+// The lines along which faces of different nodes pass through each other,
+// in the order of the faces (the first face, then the second).
+std::vector<SceneEdge> intersectionEdges(const Scene& scene, double pointTolerance,
+                                         double angleTolerance);
 
 } // namespace velkora::hidden

@@ -1,9 +1,9 @@
-// Thinning of polylines by splitting each stretch at its farthest point.
+// Thinning of polylines by reaching from each kept point as far along as
+// the segment drawn covers the points it passes.
 #include "ServiceLib/PolylineThinning.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
-#include <utility>
 
 namespace velkora::geometry {
 namespace {
@@ -46,34 +46,45 @@ private:
     double length2_ = 0;
 };
 
+// True when every point between `from` and `to` lies within the tolerance
+// of the segment between them.
+bool chordCovers(std::span<const Cgm_point> points, size_t from, size_t to, double tolerance) {
+    const Segment chord(points[from], points[to]);
+    for (size_t i = from + 1; i < to; ++i)
+        if (!(chord.distance(points[i]) <= tolerance)) return false;
+    return true;
+}
+
+// The point after `from` to keep: the reach doubles while the segment to it
+// covers the points it passes, then is halved between the farthest point so
+// reached and the nearest one missed. A stretch of k points left out costs
+// k log k distances at most, a point kept next to the last one only one.
+size_t reach(std::span<const Cgm_point> points, size_t from, double tolerance) {
+    const size_t last = points.size() - 1;
+    size_t covered = from + 1, missed = last + 1;
+    for (size_t step = 2; covered < last; step *= 2) {
+        const size_t to = std::min(from + step, last);
+        if (!chordCovers(points, from, to, tolerance)) {
+            missed = to;
+            break;
+        }
+        covered = to;
+    }
+    while (missed - covered > 1) {
+        const size_t to = covered + (missed - covered) / 2;
+        (chordCovers(points, from, to, tolerance) ? covered : missed) = to;
+    }
+    return covered;
+}
+
 } // namespace
 
 std::vector<size_t> keptPoints(std::span<const Cgm_point> points, double tolerance) {
     std::vector<size_t> kept;
     if (points.empty()) return kept;
-    std::vector<bool> keep(points.size(), false);
-    keep.front() = keep.back() = true;
-    std::vector<std::pair<size_t, size_t>> stretches{{0, points.size() - 1}};
-    while (!stretches.empty()) {
-        const auto [first, last] = stretches.back();
-        stretches.pop_back();
-        size_t farthest = first;
-        double worst = tolerance;
-        const Segment chord(points[first], points[last]);
-        for (size_t i = first + 1; i < last; ++i) {
-            const double off = chord.distance(points[i]);
-            if (!(off <= worst)) {
-                worst = std::isnan(off) ? std::numeric_limits<double>::infinity() : off;
-                farthest = i;
-            }
-        }
-        if (farthest == first) continue;
-        keep[farthest] = true;
-        stretches.push_back({first, farthest});
-        stretches.push_back({farthest, last});
-    }
-    for (size_t i = 0; i < points.size(); ++i)
-        if (keep[i]) kept.push_back(i);
+    kept.push_back(0);
+    while (kept.back() + 1 < points.size())
+        kept.push_back(reach(points, kept.back(), tolerance));
     return kept;
 }
 

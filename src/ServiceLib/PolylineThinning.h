@@ -11,8 +11,10 @@ namespace velkora::geometry {
 
 // The indices, in order, of the points of a polyline to keep: the first and
 // the last, and enough others that every point left out lies within
-// `tolerance` of the segment between the kept points around it (the
-// farthest point of a stretch is kept and both halves are looked at again).
+// `tolerance` of the segment between the kept points around it. From each
+// kept point the next is the farthest along whose segment covers the points
+// passed, as found by doubling and then halving the reach: the work grows
+// with n log n at most, and as n where most points stay (a staircase).
 // Points that are not finite are kept.
 std::vector<size_t> keptPoints(std::span<const Cgm_point> points, double tolerance);
 

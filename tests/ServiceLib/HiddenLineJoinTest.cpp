@@ -101,6 +101,33 @@ TEST(HiddenLineJoin, SearchesLookAtFewEndsAtAnyDistanceFromTheOrigin) {
     }
 }
 
+// A zigzag whose pieces meet in pairs of ends less than the tolerance
+// apart, one on each side of the borders of the index's cells (five point
+// tolerances in all, ten wide) along one, two or three axes: the ends are
+// found in the cells next to theirs and the zigzag is one polyline.
+TEST(HiddenLineJoin, EndsInNeighbouringCellsJoin) {
+    constexpr int kPieces = 200;
+    constexpr double kStep = 3e-5, kJitter = 1.4e-6;
+    for (int axes = 1; axes <= 3; ++axes) {
+        SCOPED_TRACE(axes);
+        const auto corner = [&](int k, double side) {
+            Cgm_point p{{k * kStep, (k % 2) * kStep, ((k / 2) % 2) * kStep}};
+            for (int a = 0; a < axes; ++a)
+                p.xyz[a] += (a % 2 == 0 ? side : -side) * kJitter;
+            return p;
+        };
+        Cgm_edgepic picture;
+        for (int k = 0; k < kPieces; ++k)
+            picture.edges.push_back({corner(k, 1), corner(k + 1, -1)});
+        Cgm_model poly;
+        ASSERT_EQ(gm_edgepic_to_polypic(&picture, 5.0, &poly), GM_OK);
+        EXPECT_EQ(poly.nodes.size(), kPieces + 1u);
+        EXPECT_EQ(std::count_if(poly.nodes.begin(), poly.nodes.end(),
+                                [](const Cgm_node& n) { return n.nodetype == GMNODE_MOVETO; }),
+                  1);
+    }
+}
+
 // Faces given many times over (a quad drawn 2,000 times) hide and are
 // painted as one: four pieces, one closed polyline.
 TEST(HiddenLineJoin, FacesGivenManyTimesArePaintedOnce) {
