@@ -1,9 +1,9 @@
+#include "velkora/PDiagram.h"
 #include "Gdi/DeviceContext.h"
 #include "PDiagrams/GridWalk.h"
 #include "PLib/Report.h"
 #include "velkora/NullValues.h"
 #include "velkora/PDebug.h"
-#include "velkora/PDiagram.h"
 #include "velkora/PGW_Curve.h"
 
 #include <cmath>

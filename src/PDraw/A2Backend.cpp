@@ -1,7 +1,7 @@
 // The Active 2D back-end: primitives appended, in WCS, to the state's
 // hidden-line model, each node carrying the pen current when it was drawn.
-#include "PDraw/A2Paint.h"
 #include "Gdi/DeviceContext.h"
+#include "PDraw/A2Paint.h"
 #include "PDraw/Active2DModel.h"
 #include "PDraw/Backend.h"
 #include "PDraw/Curves.h"
