@@ -38,7 +38,7 @@
 ///
 /// Like the rest of the library, the model is used from one thread at a time.
 #include "velkora/Export.h"
-#include "velkora/GdiTypes.h"
+#include "velkora/GdiBasicTypes.h"
 #include "velkora/WindowTypes.h"
 
 #include <cstddef>
