@@ -44,10 +44,11 @@ struct ProductShape {
 /// size. Needs the drawing engine's project dictionary (PDraw.ddq) on the
 /// path search (VELKORA_PATH or the data folder).
 /// `devicePixelsPerMm`: the device's pixels in a millimetre of the page the
-/// drawing is printed on, when the sheet is shrunk to fit that page (an A3
-/// sheet on the width of an A4 report); the views are then drawn at the
-/// scale the title block states as measured on that page. 0: the sheet is
-/// printed as large as it is drawn.
+/// drawing is printed on; the sheet is then the device's area in
+/// millimetres (a report's drawing area), its texts, pens and margins at
+/// their paper sizes, the title block narrowed to the width, the views in
+/// the rest at the scale the title block states as measured on that page.
+/// 0: the A3 sheet as large as the device allows.
 VELKORA_API bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& shape,
                                     double devicePixelsPerMm = 0);
 

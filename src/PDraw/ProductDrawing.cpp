@@ -13,6 +13,7 @@
 #include "velkora/PDraw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -24,6 +25,8 @@ namespace {
 constexpr double kSheetWidth = 420, kSheetHeight = 297; // A3 landscape, mm
 // Where the views stand on the sheet (paper mm of the points looked at).
 constexpr double kFrontX = 135, kFrontY = 72, kSideX = 340, kTopY = 190;
+// The title block's full size.
+constexpr double kBlockWidth = 180, kBlockHeight = 56;
 
 // The unit in model mm: x along it from the casing's back end, y across
 // (y < 0 in front), z up from its bottom.
@@ -40,6 +43,8 @@ struct Unit {
     bool outletSpigot() const {
         return !outlet() && shape.outletDiameter > 0 && shape.outletLength > 0;
     }
+    // Across it: the casing or a wider outlet flange.
+    double across() const { return std::max(width(), outlet() ? shape.outlet[1] : 0.0); }
     double axis() const { return shape.axisHeight > 0 ? shape.axisHeight : height() / 2; }
     double start() const { return inlet() ? -shape.inletLength : 0; }
     double end() const {
@@ -52,25 +57,6 @@ struct Unit {
         at[2] = height() / 2;
     }
 };
-
-// The largest usual scale (1:n) at which the three views with their
-// dimensions fit their places on the sheet: along the unit 190 mm of paper
-// (the front view and the view from above, clear of the title block), its
-// height 80 mm (the front view and its dimension lines below it), across it
-// 80 mm (the view from the left, and the view from above between the front
-// view's title and its own).
-// `printed` is the printed page's millimetres in a millimetre of the sheet:
-// the scale holds on the printed page.
-double scaleFor(const Unit& u, double printed) {
-    const double across = std::max(u.width(), u.outlet() ? u.shape.outlet[1] : 0.0);
-    for (double n : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0}) {
-        const double sheet = n * printed; // model mm in a mm of the sheet
-        if ((u.end() - u.start()) / sheet <= 190 && u.height() / sheet <= 80 &&
-            across / sheet <= 80)
-            return n;
-    }
-    return 100;
-}
 
 // Host parts the objects stand for.
 constexpr int kPartCasing = 1, kPartSpigot = 2, kPartFlange = 3, kPartOutletSpigot = 4;
@@ -139,6 +125,106 @@ struct ViewSpec {
     double centreX, centreY;         // paper mm of the point looked at
     double left, top, right, bottom; // paper mm the view may use
 };
+
+// Where everything stands on a sheet of `width` x `height` mm: the frame 20
+// mm from the left edge and 10 mm from the others, the title block in its
+// bottom right corner, the three views (front, from the left, from above)
+// with their titles, and the scale they are drawn at.
+struct SheetLayout {
+    double width = kSheetWidth, height = kSheetHeight;
+    double blockWidth = kBlockWidth;
+    ViewSpec views[3];
+    double captions[3][2]; // baseline centres of the views' titles
+    double scale = 1;      // 1:n
+
+    double frameRight() const { return width - 10; }
+    double frameBottom() const { return height - 10; }
+};
+
+// First-angle: the view from the left to the right of the front view, the
+// view from above below it.
+constexpr double kFront[2][3] = {{0, 1, 0}, {0, 0, 1}}, kLeft[2][3] = {{1, 0, 0}, {0, 0, 1}},
+                 kAbove[2][3] = {{0, 0, -1}, {0, 1, 0}};
+
+ViewSpec view(const double (&eye)[2][3], double centreX, double centreY, double left, double top,
+              double right, double bottom) {
+    return {{eye[0][0], eye[0][1], eye[0][2]},
+            {eye[1][0], eye[1][1], eye[1][2]},
+            centreX,
+            centreY,
+            left,
+            top,
+            right,
+            bottom};
+}
+
+constexpr double kScales[] = {1, 2, 5, 10, 20, 50};
+constexpr double kLastScale = 100;
+
+// The largest usual scale (1:n) at which the three views with their
+// dimensions fit their places on the A3 sheet: along the unit 190 mm of
+// paper (the front view and the view from above, clear of the title block),
+// its height 80 mm (the front view and its dimension lines below it), across
+// it 80 mm (the view from the left, and the view from above between the
+// front view's title and its own).
+double a3Scale(const Unit& u) {
+    for (double n : kScales)
+        if ((u.end() - u.start()) / n <= 190 && u.height() / n <= 80 && u.across() / n <= 80)
+            return n;
+    return kLastScale;
+}
+
+// The A3 sheet: the views at fixed places.
+SheetLayout a3Layout(const Unit& u) {
+    SheetLayout s;
+    s.views[0] = view(kFront, kFrontX, kFrontY, 22, 12, 255, 138);
+    s.views[1] = view(kLeft, kSideX, kFrontY, 255, 12, 408, 138);
+    s.views[2] = view(kAbove, kFrontX, kTopY, 22, 138, 255, 285);
+    s.captions[0][0] = s.captions[2][0] = kFrontX, s.captions[1][0] = kSideX;
+    s.captions[0][1] = s.captions[1][1] = 134, s.captions[2][1] = 244;
+    s.scale = a3Scale(u);
+    return s;
+}
+
+// Paper a view's dimensions and title take beside and below it.
+constexpr double kDimensionRoomX = 30, kDimensionRoomY = 40;
+// A view's title below its edge, clear of two levels of dimensions.
+constexpr double kCaptionBelow = 32;
+
+// A sheet of any size: the title block as wide as the frame allows up to
+// its full width, the views above it at the largest usual scale at which
+// they fit there, the paper to spare shared between them.
+SheetLayout pageLayout(const Unit& u, double width, double height) {
+    SheetLayout s;
+    s.width = width, s.height = height;
+    s.blockWidth = std::min(kBlockWidth, s.frameRight() - 20);
+    const double left = 22, top = 12, right = width - 12,
+                 bottom = s.frameBottom() - kBlockHeight - 2;
+    const auto paper = [&](double n) {
+        return std::array{(u.end() - u.start()) / n, u.height() / n, u.across() / n};
+    };
+    s.scale = kLastScale;
+    for (double n : kScales) {
+        const auto [along, high, across] = paper(n);
+        if (along + across + 2 * kDimensionRoomX <= right - left &&
+            high + across + 2 * kDimensionRoomY <= bottom - top) {
+            s.scale = n;
+            break;
+        }
+    }
+    const auto [along, high, across] = paper(s.scale);
+    const double splitX = left + along + (right - left - along - across) / 2;
+    const double splitY = top + high + (bottom - top - high - across) / 2;
+    const double frontX = (left + splitX) / 2, frontY = (top + splitY) / 2 - 6;
+    const double sideX = (splitX + right) / 2, aboveY = (splitY + bottom) / 2 - 4;
+    s.views[0] = view(kFront, frontX, frontY, left, top, splitX, splitY);
+    s.views[1] = view(kLeft, sideX, frontY, splitX, top, right, splitY);
+    s.views[2] = view(kAbove, frontX, aboveY, left, splitY, splitX, bottom);
+    s.captions[0][0] = s.captions[2][0] = frontX, s.captions[1][0] = sideX;
+    s.captions[0][1] = s.captions[1][1] = frontY + high / 2 + kCaptionBelow,
+    s.captions[2][1] = std::min(bottom - 2, aboveY + across / 2 + 20);
+    return s;
+}
 
 // An object standing for a part: a box of `size` in a system at `origin`
 // with x along `xAxis` and z up.
@@ -335,8 +421,8 @@ bool drawView(gdi::HDC dc, const Paper& paper, const Pens& pens, const ViewSpec&
 class ProductSheet {
 public:
     ProductSheet(gdi::HDC dc, const Paper& paper, const Pens& pens, const ProductShape& shape,
-                 double scale)
-        : dc_(dc), paper_(paper), pens_(pens), shape_(shape), scale_(scale) {}
+                 const SheetLayout& layout)
+        : dc_(dc), paper_(paper), pens_(pens), shape_(shape), layout_(layout) {}
 
     bool ok() const { return ok_; }
 
@@ -356,14 +442,20 @@ public:
         ok_ = dc_->Polyline(points, 5) && ok_;
     }
 
-    // A line-font text of capital height `height` mm with its baseline at y.
+    // A line-font text of capital height `height` mm with its baseline at y,
+    // condensed when it is wider than `room` mm.
     void text(double x, double y, double height, std::string_view codes,
-              uint32_t alignment = gdi::TA_BASELINE | gdi::TA_LEFT) {
+              uint32_t alignment = gdi::TA_BASELINE | gdi::TA_LEFT, double room = 0) {
         LineFontPlacement placement;
         placement.reference = {paper_.left + x * paper_.k, paper_.top + y * paper_.k};
         placement.alignment = alignment;
-        const LineFontMetrics metrics =
+        LineFontMetrics metrics =
             LineFontMetrics::forSize(height * paper_.k, 0, 0.2 * height * paper_.k);
+        const double width = lineFontTextWidth(codes, metrics);
+        if (room > 0 && width > room * paper_.k) {
+            metrics.widthUnit *= room * paper_.k / width;
+            metrics.spacing *= room * paper_.k / width;
+        }
         ok_ = drawLineFont(*dc_, codes, metrics, placement) && ok_;
     }
 
@@ -377,36 +469,54 @@ public:
 
     void frame() {
         pen(kProductPenFrame);
-        box(20, 10, kSheetWidth - 10, kSheetHeight - 10);
+        box(20, 10, layout_.frameRight(), layout_.frameBottom());
         pen(kProductPenFrameThin);
-        box(5, 5, kSheetWidth - 5, kSheetHeight - 5);
+        box(5, 5, layout_.width - 5, layout_.height - 5);
     }
 
-    // The title block in the bottom right corner, 180 x 56 mm.
+    void captions() {
+        pen(kProductPenFrameThin);
+        const char* titles[] = {"FRONT VIEW", "VIEW FROM THE LEFT", "VIEW FROM ABOVE"};
+        for (int i = 0; i < 3; ++i)
+            text(layout_.captions[i][0], layout_.captions[i][1], 3.5, titles[i],
+                 gdi::TA_BASELINE | gdi::TA_CENTER);
+    }
+
+    // The title block in the bottom right corner, 180 x 56 mm or narrower:
+    // the drawing number's cell and the projection symbol's keep their
+    // widths, the other cells share the rest.
     void titleBlock() {
-        const double right = kSheetWidth - 10, bottom = kSheetHeight - 10;
-        const double left = right - 180, top = bottom - 56;
+        const double right = layout_.frameRight(), bottom = layout_.frameBottom();
+        const double left = right - layout_.blockWidth, top = bottom - kBlockHeight;
+        const double symbol = right - 35, number = right - 55;
+        // The columns of names, material and tolerances, 60, 50 and 35 mm
+        // wide on A3, give up 5/8, 9/40 and 3/20 of the narrowing.
+        const double narrowing = kBlockWidth - layout_.blockWidth;
+        const double material = left + 60 - narrowing * 5 / 8;
+        const double tolerances = material + 50 - narrowing * 9 / 40;
+        const double name = left + 22 - narrowing / 8;
         pen(kProductPenFrame);
         box(left, top, right, bottom);
         pen(kProductPenFrameThin);
         // Rows; the last column holds the projection symbol over three rows.
         const double row[] = {top + 10, top + 28, top + 37, top + 46};
         for (double y : row)
-            line(left, y, y > top + 28 ? left + 145 : right, y);
-        line(left + 60, top + 28, left + 60, bottom);
-        line(left + 110, top + 28, left + 110, bottom);
-        line(left + 145, top + 28, left + 145, bottom);
-        line(left + 125, top, left + 125, top + 28);
+            line(left, y, y > top + 28 ? symbol : right, y);
+        line(material, top + 28, material, bottom);
+        line(tolerances, top + 28, tolerances, bottom);
+        line(symbol, top + 28, symbol, bottom);
+        line(number, top, number, top + 28);
 
         text(left + 3, top + 7, 5, "VELKORA AIR");
-        text(left + 128, top + 7, 2.5, "Drawing no.");
+        text(number + 3, top + 7, 2.5, "Drawing no.");
         text(right - 3, top + 7.5, 3.5, shape_.drawingNumber, gdi::TA_BASELINE | gdi::TA_RIGHT);
-        text(left + 3, top + 17, 5, shape_.name);
-        text(left + 3, top + 24.5, 3.5, shape_.description);
-        text(left + 128, top + 17, 2.5, "Scale");
-        const std::string scale = "1:" + std::to_string(static_cast<int>(scale_));
+        constexpr uint32_t kLeft = gdi::TA_BASELINE | gdi::TA_LEFT;
+        text(left + 3, top + 17, 5, shape_.name, kLeft, number - left - 6);
+        text(left + 3, top + 24.5, 3.5, shape_.description, kLeft, number - left - 6);
+        text(number + 3, top + 17, 2.5, "Scale");
+        const std::string scale = "1:" + std::to_string(static_cast<int>(layout_.scale));
         text(right - 3, top + 17.5, 3.5, scale, gdi::TA_BASELINE | gdi::TA_RIGHT);
-        text(left + 128, top + 25, 2.5, "Sheet");
+        text(number + 3, top + 25, 2.5, "Sheet");
         text(right - 3, top + 25.5, 3.5, "1 / 1", gdi::TA_BASELINE | gdi::TA_RIGHT);
 
         // Names and signatures.
@@ -415,15 +525,15 @@ public:
         const double bands[] = {row[1], row[2], row[3], bottom};
         for (int i = 0; i < 3; ++i) {
             text(left + 3, bands[i] + 6, 2.5, labels[i]);
-            text(left + 22, bands[i + 1] - 2.5, 3, names[i]);
+            text(name, bands[i + 1] - 2.5, 3, names[i], kLeft, material - name - 2);
         }
-        text(left + 63, row[1] + 6, 2.5, "Material");
-        text(left + 63, row[2] + 6.5, 3, shape_.material);
-        text(left + 63, row[3] + 6.5, 3, shape_.mass);
-        text(left + 113, row[1] + 6, 2.5, "Tolerances");
-        text(left + 113, row[2] + 6.5, 3, "ISO 2768-m");
-        text(left + 113, row[3] + 6.5, 2.5, "Dimensions in mm");
-        projectionSymbol(left + 162.5, top + 42);
+        text(material + 3, row[1] + 6, 2.5, "Material");
+        text(material + 3, row[2] + 6.5, 3, shape_.material, kLeft, tolerances - material - 6);
+        text(material + 3, row[3] + 6.5, 3, shape_.mass, kLeft, tolerances - material - 6);
+        text(tolerances + 3, row[1] + 6, 2.5, "Tolerances");
+        text(tolerances + 3, row[2] + 6.5, 3, "ISO 2768-m");
+        text(tolerances + 3, row[3] + 6.5, 2.5, "Dimensions in mm");
+        projectionSymbol(symbol + 17.5, top + 42);
     }
 
     // First-angle projection: a truncated cone from the side, its small end
@@ -447,7 +557,7 @@ private:
     const Paper& paper_;
     const Pens& pens_;
     const ProductShape& shape_;
-    double scale_;
+    const SheetLayout& layout_;
     bool ok_ = true;
 };
 
@@ -458,34 +568,28 @@ bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& 
     if (!dc || width < 1 || height < 1 ||
         !(shape.casing[0] > 0 && shape.casing[1] > 0 && shape.casing[2] > 0))
         return false;
-    // The sheet as large as the device allows, centred.
-    Paper paper;
-    paper.k = std::min(width / kSheetWidth, height / kSheetHeight);
-    paper.left = (width - kSheetWidth * paper.k) / 2;
-    paper.top = (height - kSheetHeight * paper.k) / 2;
-    Pens pens(paper.k);
     const Unit unit(shape);
-    // A sheet shrunk onto a smaller page: the stated scale is the printed one.
-    const double printed = devicePixelsPerMm > 0 ? paper.k / devicePixelsPerMm : 1;
-    const double scale = scaleFor(unit, printed);
-
-    // First-angle: the view from the left to the right of the front view,
-    // the view from above below it.
-    const ViewSpec views[] = {
-        {{0, 1, 0}, {0, 0, 1}, kFrontX, kFrontY, 22, 12, 255, 138},
-        {{1, 0, 0}, {0, 0, 1}, kSideX, kFrontY, 255, 12, 408, 138},
-        {{0, 0, -1}, {0, 1, 0}, kFrontX, kTopY, 22, 138, 255, 285},
-    };
+    Paper paper;
+    SheetLayout layout;
+    if (devicePixelsPerMm > 0) {
+        // The device is the page: the sheet is its size in millimetres.
+        paper.k = devicePixelsPerMm;
+        layout = pageLayout(unit, width / paper.k, height / paper.k);
+    } else {
+        // The A3 sheet as large as the device allows, centred.
+        paper.k = std::min(width / kSheetWidth, height / kSheetHeight);
+        paper.left = (width - kSheetWidth * paper.k) / 2;
+        paper.top = (height - kSheetHeight * paper.k) / 2;
+        layout = a3Layout(unit);
+    }
+    Pens pens(paper.k);
     bool ok = true;
     for (int i = 0; i < 3; ++i)
-        ok = drawView(dc, paper, pens, views[i], 20 + i, unit, scale * printed) && ok;
+        ok = drawView(dc, paper, pens, layout.views[i], 20 + i, unit, layout.scale) && ok;
 
-    ProductSheet sheet(dc, paper, pens, shape, scale);
+    ProductSheet sheet(dc, paper, pens, shape, layout);
     sheet.frame();
-    sheet.pen(kProductPenFrameThin);
-    sheet.text(kFrontX, 134, 3.5, "FRONT VIEW", gdi::TA_BASELINE | gdi::TA_CENTER);
-    sheet.text(kSideX, 134, 3.5, "VIEW FROM THE LEFT", gdi::TA_BASELINE | gdi::TA_CENTER);
-    sheet.text(kFrontX, 244, 3.5, "VIEW FROM ABOVE", gdi::TA_BASELINE | gdi::TA_CENTER);
+    sheet.captions();
     sheet.titleBlock();
     dc->SelectObject(gdi::GetStockObject(gdi::BLACK_PEN));
     return ok && sheet.ok();
@@ -496,7 +600,7 @@ bool DrawProductDrawingDxf(PDxf* dxf, const ProductShape& shape) {
     // times its size at 1:n, and the views' points, whole or half model
     // millimetres, fall on whole pixels.
     constexpr double kModelMmPerPixel = 0.01;
-    const double pixelsPerMm = scaleFor(Unit(shape), 1) / kModelMmPerPixel;
+    const double pixelsPerMm = a3Scale(Unit(shape)) / kModelMmPerPixel;
     const gdi::DeviceCaps caps{static_cast<int32_t>(std::lround(kSheetWidth * pixelsPerMm)),
                                static_cast<int32_t>(std::lround(kSheetHeight * pixelsPerMm)),
                                static_cast<int32_t>(std::lround(25.4 * pixelsPerMm)),

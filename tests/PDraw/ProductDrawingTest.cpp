@@ -57,25 +57,27 @@ bool hasLength(const std::vector<int>& lengths, double expected) {
     return false;
 }
 
-// A 600 mm diffuser on the A3 sheet printed whole is drawn at 1:10 (60 mm);
-// shrunk onto the 170 mm of an A4 report it takes 1:20, and its 600 mm edge
-// measures 30 mm there (not the 24.3 mm of 1:10 shrunk).
+// A 600 mm diffuser on the A3 sheet printed whole is drawn at 1:10 (60 mm,
+// 4 pixels a mm). Laid out on the 170 x 230 mm drawing area of an A4 report
+// it takes 1:20 and its 600 mm edge measures 30 mm there.
 TEST(ProductDrawing, StatedScaleHoldsOnThePrintedPage) {
     DataOnSearchPath path;
     ProductShape shape;
     shape.casing[0] = 600, shape.casing[1] = 600, shape.casing[2] = 300;
     shape.inletDiameter = 250, shape.inletLength = 80;
     struct Case {
+        int width, height;  // pixels
         double pixelsPerMm; // of the printed page
         double edge;        // pixels of the 600 mm edge
     };
+    const double page = 1680 / 170.0;
     const Case cases[] = {
-        {0, 600.0 / 10 * 4},                       // the sheet printed as drawn: 4 pixels a mm
-        {1680 / 170.0, 600.0 / 20 * 1680 / 170.0}, // shrunk onto 170 mm: 1:20
+        {1680, 1188, 0, 600.0 / 10 * 4},
+        {1680, 2273, page, 600.0 / 20 * page},
     };
     for (const Case& c : cases) {
-        RecordingDC dc({1680, 1188, 102, 102, 24, DT_RASPRINTER});
-        ASSERT_TRUE(DrawProductDrawing(&dc, 1680, 1188, shape, c.pixelsPerMm));
+        RecordingDC dc({c.width, c.height, 102, 102, 24, DT_RASPRINTER});
+        ASSERT_TRUE(DrawProductDrawing(&dc, c.width, c.height, shape, c.pixelsPerMm));
         const std::vector<int> lengths = segments(dc);
         EXPECT_TRUE(hasLength(lengths, c.edge)) << c.pixelsPerMm << ": " << c.edge;
     }

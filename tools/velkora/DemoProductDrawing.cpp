@@ -5,16 +5,17 @@
 #include "velkora/PTech.h"
 #include "velkora/StorageIO.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 
 namespace velkora::cli {
 namespace {
 
-// The sheet (A3, 420 mm x 297 mm) is printed at 4 pixels a millimetre: thin
-// pens stay one pixel wide, so styled lines keep their dashes.
-constexpr int kSheetWidth = 1680, kSheetHeight = 1188;
-const gdi::DeviceCaps kSheetCaps{kSheetWidth, kSheetHeight, 102, 102, 24, gdi::DT_RASPRINTER};
+// The sheet fills the rest of the page, 1680 pixels across its width (about
+// 10 a millimetre on A4): thin pens, 0.25 mm, stay two pixels wide.
+constexpr int kSheetPixels = 1680;
 
 } // namespace
 
@@ -33,15 +34,20 @@ std::vector<ProductSheet> productSheets(int hTech, const std::vector<DeviceSelec
 
 bool printProductDrawing(PPrint* p, const draw::ProductShape& shape) {
     const int width = p->GetPrintableWidth();
-    const int height = width * kSheetHeight / kSheetWidth;
+    const int height =
+        std::min(p->GetPrintableHeight(), (p->GetLinesLeft() - 1) * p->GetLineHeight());
     const int tabs[] = {0};
     p->SetTabTable(tabs, 1);
     p->StartDrawing(0, width, height);
     bool drawn = false;
-    // The sheet's pixels on the page: its scale is the one measured there.
-    const double pixelsPerMm = kSheetWidth * 10.0 / width;
-    if (const gdi::OwnedDC dc = gdi::CreatePrintDC(p, width, height, kSheetCaps))
-        drawn = draw::DrawProductDrawing(dc.get(), kSheetWidth, kSheetHeight, shape, pixelsPerMm);
+    // The page's tenths of a millimetre in pixels: the sheet is laid out in
+    // the page's millimetres.
+    const double pixelsPerMm = kSheetPixels * 10.0 / width;
+    const int pixelsHigh = static_cast<int>(std::lround(height * pixelsPerMm / 10));
+    const int dpi = static_cast<int>(std::lround(pixelsPerMm * 25.4));
+    const gdi::DeviceCaps caps{kSheetPixels, pixelsHigh, dpi, dpi, 24, gdi::DT_RASPRINTER};
+    if (const gdi::OwnedDC dc = gdi::CreatePrintDC(p, width, height, caps))
+        drawn = draw::DrawProductDrawing(dc.get(), kSheetPixels, pixelsHigh, shape, pixelsPerMm);
     p->StopDrawing();
     p->NewLine(1);
     return drawn;
