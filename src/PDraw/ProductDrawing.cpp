@@ -213,10 +213,15 @@ SheetLayout pageLayout(const Unit& u, double width, double height) {
         }
     }
     const auto [along, high, across] = paper(s.scale);
-    const double splitX = left + along + (right - left - along - across) / 2;
+    // The spare paper across the sheet: the front view and the view from
+    // above below it have dimensions on both sides (3/10 each), the view
+    // from the left on its right (3/10) and hardly any on its left (1/10).
+    const double spare = right - left - along - across;
+    const double splitX = left + along + spare * 6 / 10;
+    const double frontX = left + spare * 3 / 10 + along / 2;
+    const double sideX = splitX + spare / 10 + across / 2;
     const double splitY = top + high + (bottom - top - high - across) / 2;
-    const double frontX = (left + splitX) / 2, frontY = (top + splitY) / 2 - 6;
-    const double sideX = (splitX + right) / 2, aboveY = (splitY + bottom) / 2 - 4;
+    const double frontY = (top + splitY) / 2 - 6, aboveY = (splitY + bottom) / 2 - 4;
     s.views[0] = view(kFront, frontX, frontY, left, top, splitX, splitY);
     s.views[1] = view(kLeft, sideX, frontY, splitX, top, right, splitY);
     s.views[2] = view(kAbove, frontX, aboveY, left, splitY, splitX, bottom);
