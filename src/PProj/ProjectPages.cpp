@@ -1,11 +1,11 @@
 // Pages: creating, deleting, copying and listing them, and the project's
 // current page.
+#include "velkora/ProjectPages.h"
 #include "PLib/Report.h"
 #include "PProj/PageWalk.h"
 #include "PProj/ProjectReports.h"
 #include "PProj/RecordTarget.h"
 #include "velkora/Project.h"
-#include "velkora/ProjectPages.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // Parts: creating, deleting and copying them.
+#include "velkora/ProjectParts.h"
 #include "PLib/Report.h"
 #include "PProj/PageWalk.h"
 #include "PProj/ProjectReports.h"
 #include "PProj/RecordTarget.h"
 #include "velkora/Project.h"
-#include "velkora/ProjectParts.h"
 
 using namespace velkora::proj;
 

@@ -1,9 +1,9 @@
 // Class, key and attribute IDs of a record of a technical database, and the
 // fault a database met.
+#include "velkora/PTech.h"
 #include "PLib/Report.h"
 #include "PTech/TechDatabase.h"
 #include "ServiceLib/Owned.h"
-#include "velkora/PTech.h"
 
 #include <cstring>
 
