@@ -112,7 +112,7 @@ void tableEntry(PDxf& dxf, InputReader& in, uint8_t kind, const Numbers& n) {
     }
 }
 
-void block(PDxf& dxf, InputReader& in, uint8_t kind, const Numbers& n) {
+void blockDefinition(PDxf& dxf, InputReader& in, uint8_t kind, const Numbers& n) {
     const double* r = n.real;
     const short* s = n.small;
     const std::string name = in.text(), layer = in.text();
@@ -193,7 +193,7 @@ void runScript(PDxf& dxf, InputReader& in) {
             tableEntry(dxf, in, kind, numbers);
             break;
         case 3:
-            block(dxf, in, kind, numbers);
+            blockDefinition(dxf, in, kind, numbers);
             break;
         case 4:
             attdef(dxf, in, numbers);
