@@ -47,7 +47,8 @@ struct ProductShape {
 /// drawing is printed on; the sheet is then the device's area in
 /// millimetres (a report's drawing area), its texts, pens and margins at
 /// their paper sizes, the title block narrowed to the width, the views in
-/// the rest at the scale the title block states as measured on that page.
+/// the rest at the scale the title block states as measured on that page;
+/// false for a page under 150 x 170 mm or a resolution that is not finite.
 /// 0: the A3 sheet as large as the device allows.
 VELKORA_API bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& shape,
                                     double devicePixelsPerMm = 0);

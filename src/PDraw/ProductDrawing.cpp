@@ -27,6 +27,9 @@ constexpr double kSheetWidth = 420, kSheetHeight = 297; // A3 landscape, mm
 constexpr double kFrontX = 135, kFrontY = 72, kSideX = 340, kTopY = 190;
 // The title block's full size.
 constexpr double kBlockWidth = 180, kBlockHeight = 56;
+// The smallest page a sheet is laid out on: a title block whose fixed cells
+// keep room for the names, and two rows of views with their dimensions.
+constexpr double kMinPageWidth = 150, kMinPageHeight = 170;
 
 // The unit in model mm: x along it from the casing's back end, y across
 // (y < 0 in front), z up from its bottom.
@@ -578,6 +581,9 @@ bool DrawProductDrawing(gdi::HDC dc, int width, int height, const ProductShape& 
     SheetLayout layout;
     if (devicePixelsPerMm > 0) {
         // The device is the page: the sheet is its size in millimetres.
+        if (!std::isfinite(devicePixelsPerMm) || width / devicePixelsPerMm < kMinPageWidth ||
+            height / devicePixelsPerMm < kMinPageHeight)
+            return false;
         paper.k = devicePixelsPerMm;
         layout = pageLayout(unit, width / paper.k, height / paper.k);
     } else {

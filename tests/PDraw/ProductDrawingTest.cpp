@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +81,29 @@ TEST(ProductDrawing, StatedScaleHoldsOnThePrintedPage) {
         ASSERT_TRUE(DrawProductDrawing(&dc, c.width, c.height, shape, c.pixelsPerMm));
         const std::vector<int> lengths = segments(dc);
         EXPECT_TRUE(hasLength(lengths, c.edge)) << c.pixelsPerMm << ": " << c.edge;
+    }
+}
+
+// A page too small for the title block and the views, or a resolution that
+// is not finite, is refused before anything is drawn.
+TEST(ProductDrawing, PagesTooSmallAreRefused) {
+    DataOnSearchPath path;
+    ProductShape shape;
+    shape.casing[0] = 600, shape.casing[1] = 600, shape.casing[2] = 300;
+    const double page = 1680 / 170.0;
+    const struct {
+        int width, height;
+        double pixelsPerMm;
+    } cases[] = {
+        {1400, 2273, page},                                    // 142 mm wide
+        {1680, 1600, page},                                    // 162 mm high
+        {1680, 2273, std::numeric_limits<double>::infinity()}, // no size at all
+    };
+    for (const auto& c : cases) {
+        RecordingDC dc({c.width, c.height, 102, 102, 24, DT_RASPRINTER});
+        EXPECT_FALSE(DrawProductDrawing(&dc, c.width, c.height, shape, c.pixelsPerMm))
+            << c.width << " x " << c.height;
+        EXPECT_TRUE(segments(dc).empty());
     }
 }
 
