@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace velkora::gdi {
@@ -179,6 +180,7 @@ void CairoDC::paintShape(const std::vector<DevicePoint>& points, bool closed,
                                 : DevicePoint{p.x + 0.5, p.y + 0.5});
     if (paint.stroke) line = linePoints(points, snap, closed, paint.penWidth);
     if (combinesWithPixels(paint)) return paintCombined(area, line, closed, paint);
+    if (!paint.fill && !closed && paintThin(std::span(&line, 1), paint)) return;
     cairo_save(cr_);
     applyClip(paint.clip);
     if (paint.fill) {
@@ -198,10 +200,26 @@ void CairoDC::paintShape(const std::vector<DevicePoint>& points, bool closed,
     cairo_restore(cr_);
 }
 
+// Open lines of a thin solid pen on a raster are painted straight into the
+// image (ThinLines.h); false when they are not, or the painter leaves them
+// to cairo.
+bool CairoDC::paintThin(std::span<const std::vector<DevicePoint>> lines, const DevicePaint& paint) {
+    if (!snap_ || paint.penWidth > 1.5 || paint.penStyle != PS_SOLID ||
+        cairo_surface_get_type(surface_) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    cairo_surface_flush(surface_);
+    const PixelImage image{
+        cairo_image_surface_get_data(surface_), cairo_image_surface_get_stride(surface_),
+        cairo_image_surface_get_width(surface_), cairo_image_surface_get_height(surface_)};
+    if (!thinLines_.paint(lines, paint.penWidth, paint.penColor, paint.clip, image)) return false;
+    cairo_surface_mark_dirty(surface_);
+    return true;
+}
+
 // All polylines in one shape: one pass for a whole text of the line font.
-// Thin solid pens on a raster are painted straight into the image
-// (ThinLines.h); others are stroked as one path, thin ones smoothed on
-// cairo's coarser grid (4 x 4 samples a pixel instead of 256 x 15).
+// Thin solid pens on a raster are painted straight into the image; others
+// are stroked as one path, thin ones smoothed on cairo's coarser grid (4 x 4
+// samples a pixel instead of 256 x 15).
 void CairoDC::paintPolylines(const std::vector<std::vector<DevicePoint>>& polylines,
                              const DevicePaint& paint) {
     if (!paint.stroke) return;
@@ -210,18 +228,8 @@ void CairoDC::paintPolylines(const std::vector<std::vector<DevicePoint>>& polyli
     lines.reserve(polylines.size());
     for (const std::vector<DevicePoint>& points : polylines)
         lines.push_back(linePoints(points, snaps(points), false, paint.penWidth));
+    if (paintThin(lines, paint)) return;
     const bool thin = snap_ && paint.penWidth <= 1.5;
-    if (thin && paint.penStyle == PS_SOLID &&
-        cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE) {
-        cairo_surface_flush(surface_);
-        const PixelImage image{
-            cairo_image_surface_get_data(surface_), cairo_image_surface_get_stride(surface_),
-            cairo_image_surface_get_width(surface_), cairo_image_surface_get_height(surface_)};
-        if (thinLines_.paint(lines, paint.penWidth, paint.penColor, paint.clip, image)) {
-            cairo_surface_mark_dirty(surface_);
-            return;
-        }
-    }
     cairo_save(cr_);
     applyClip(paint.clip);
     cairo_new_path(cr_);

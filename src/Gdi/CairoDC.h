@@ -9,6 +9,8 @@
 #include <cairo.h>
 
 #include <map>
+#include <span>
+#include <vector>
 
 namespace velkora::gdi {
 
@@ -40,6 +42,7 @@ private:
     std::vector<DevicePoint> linePoints(const std::vector<DevicePoint>& points, bool snap,
                                         bool closed, double penWidth) const;
     void strokePath(const DevicePaint& paint);
+    bool paintThin(std::span<const std::vector<DevicePoint>> lines, const DevicePaint& paint);
     void applyClip(const Region* clip);
     bool combinesWithPixels(const DevicePaint& paint) const;
     // Paints a shape whose raster operation combines it with the image.

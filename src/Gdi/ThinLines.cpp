@@ -107,7 +107,7 @@ void ThinLinePainter::layOn(const Box& box, const RECT& r, COLORREF colour,
     }
 }
 
-bool ThinLinePainter::paint(const std::vector<std::vector<DevicePoint>>& polylines, double penWidth,
+bool ThinLinePainter::paint(std::span<const std::vector<DevicePoint>> polylines, double penWidth,
                             COLORREF colour, const Region* clip, const PixelImage& image) {
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY, length = 0;
     for (const std::vector<DevicePoint>& line : polylines)

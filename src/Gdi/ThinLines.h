@@ -1,8 +1,9 @@
 #pragma once
 // Thin solid lines painted straight into a 32-bit image, smoothed by the
-// area of each pixel they cover: how a raster context paints the polylines
-// of one PolyPolyline call (the texts of the line font), at a fraction of
-// the cost of stroking them as a path.
+// area of each pixel they cover: how a raster context paints open lines
+// (LineTo, Polyline, arcs) and the polylines of one PolyPolyline call (the
+// texts of the line font), at a fraction of the cost of stroking them as a
+// path.
 //
 // A line is the band of the pen's width along each segment, cut square at
 // the segment's ends across the axis it runs most along. The areas the
@@ -13,6 +14,7 @@
 #include "Gdi/DeviceContext.h"
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace velkora::gdi {
@@ -33,7 +35,7 @@ public:
     // nothing, when the box around them holds many more pixels than they
     // cover (a few long lines across the image, which a path stroked by
     // cairo paints for less) or a coordinate is not finite.
-    bool paint(const std::vector<std::vector<DevicePoint>>& polylines, double penWidth,
+    bool paint(std::span<const std::vector<DevicePoint>> polylines, double penWidth,
                COLORREF colour, const Region* clip, const PixelImage& image);
 
 private:

@@ -1,6 +1,6 @@
-// Thin solid polylines on the raster context are painted by the context
-// itself; cairo stroking the same course at its finest smoothing is the
-// judge of what they cover.
+// Thin solid open lines on the raster context (PolyPolyline, Polyline,
+// LineTo) are painted by the context itself; cairo stroking the same course
+// at its finest smoothing is the judge of what they cover.
 #include "Gdi/RasterDC.h"
 
 #include <cairo.h>
@@ -22,9 +22,14 @@ constexpr COLORREF kInk = RGB(20, 60, 160);
 
 using Course = std::vector<POINT>; // in tenths of a pixel
 
-// The polylines drawn on a raster context by PolyPolyline, inside `clip`
-// (device pixels) when given.
+// How the courses are handed to the context: all in one call, one call a
+// course, or a line at a time from a moved-to start.
+enum class Call { PolyPolyline, Polyline, LineTo };
+
+// The polylines drawn on a raster context by `call`, inside `clip` (device
+// pixels) when given.
 std::unique_ptr<RasterDC> drawnByContext(const std::vector<Course>& courses,
+                                         Call call = Call::PolyPolyline,
                                          const RECT* clip = nullptr) {
     auto dc = RasterDC::create(kSize, kSize);
     const HBRUSH paper = CreateSolidBrush(kPaper);
@@ -42,8 +47,18 @@ std::unique_ptr<RasterDC> drawnByContext(const std::vector<Course>& courses,
     for (const Course& course : courses) {
         points.insert(points.end(), course.begin(), course.end());
         counts.push_back(static_cast<uint32_t>(course.size()));
+        if (call == Call::Polyline) {
+            EXPECT_TRUE(dc->Polyline(course.data(), static_cast<int>(course.size())));
+        } else if (call == Call::LineTo) {
+            dc->MoveToEx(course[0].x, course[0].y);
+            for (size_t i = 1; i < course.size(); ++i)
+                dc->LineTo(course[i].x, course[i].y);
+        }
     }
-    EXPECT_TRUE(dc->PolyPolyline(points.data(), counts.data(), static_cast<int>(counts.size())));
+    if (call == Call::PolyPolyline) {
+        EXPECT_TRUE(
+            dc->PolyPolyline(points.data(), counts.data(), static_cast<int>(counts.size())));
+    }
     dc->SelectObject(GetStockObject(BLACK_PEN));
     dc->SelectObject(GetStockObject(WHITE_BRUSH));
     DeleteObject(pen);
@@ -109,43 +124,56 @@ TEST(ThinLinesTest, ThinPolylinesCoverWhatCairoStrokesOfThem) {
     const double pi = std::numbers::pi;
     // The most a pixel's ink may differ: the ends are cut across the main
     // axis instead of square to the line, crossings add up, and sharp
-    // joints are not mitred (cairo's mitres reach beyond the joint).
+    // joints are not mitred (cairo's mitres reach beyond the joint). Lines
+    // drawn one at a time are single segments: their joints would be
+    // painted twice, as cairo stroking each one alone paints them.
     struct Case {
         const char* name;
         std::vector<Course> courses;
         double worst;
+        std::vector<Call> calls;
     };
+    const std::vector<Call> all{Call::PolyPolyline, Call::Polyline, Call::LineTo};
+    const std::vector<Call> polylines{Call::PolyPolyline, Call::Polyline};
     const Case cases[] = {
-        {"shallow", {{{23, 105}, {587, 183}}}, 0.1},
-        {"diagonal", {{{37, 41}, {551, 555}}}, 0.2},
-        {"steep, leaning back", {{{402, 18}, {311, 597}}}, 0.1},
-        {"sharp zigzag", {{{50, 500}, {150, 120}, {260, 480}, {370, 130}, {480, 470}}}, 0.55},
-        {"circle", {arc(22, 0, 2 * pi, 48)}, 0.25},
-        {"crossing arcs", {arc(15, 0, pi, 16), arc(9.5, pi / 2, 2 * pi, 24)}, 0.25},
+        {"shallow", {{{23, 105}, {587, 183}}}, 0.1, all},
+        {"diagonal", {{{37, 41}, {551, 555}}}, 0.2, all},
+        {"steep, leaning back", {{{402, 18}, {311, 597}}}, 0.1, all},
+        {"short and slanted", {{{300, 300}, {318, 309}}}, 0.2, all},
+        {"sharp zigzag",
+         {{{50, 500}, {150, 120}, {260, 480}, {370, 130}, {480, 470}}},
+         0.55,
+         polylines},
+        {"circle", {arc(22, 0, 2 * pi, 48)}, 0.25, polylines},
+        {"crossing arcs",
+         {arc(15, 0, pi, 16), arc(9.5, pi / 2, 2 * pi, 24)},
+         0.25,
+         {Call::PolyPolyline}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto dc = drawnByContext(c.courses);
-        const std::vector<uint32_t> cairo = strokedByCairo(c.courses);
-        double ours = 0, theirs = 0, worst = 0;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
-                const double a = inkOf(dc->pixel(x, y)), b = inkOfWord(cairo[y * kSize + x]);
-                ours += a;
-                theirs += b;
-                worst = std::max(worst, std::abs(a - b));
-            }
-        EXPECT_GT(theirs, 50);
-        EXPECT_NEAR(ours, theirs, theirs * 0.02);
-        EXPECT_LT(worst, c.worst);
-    }
+    for (const Case& c : cases)
+        for (const Call call : c.calls) {
+            SCOPED_TRACE(testing::Message() << c.name << ", call " << static_cast<int>(call));
+            auto dc = drawnByContext(c.courses, call);
+            const std::vector<uint32_t> cairo = strokedByCairo(c.courses);
+            double ours = 0, theirs = 0, worst = 0;
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x) {
+                    const double a = inkOf(dc->pixel(x, y)), b = inkOfWord(cairo[y * kSize + x]);
+                    ours += a;
+                    theirs += b;
+                    worst = std::max(worst, std::abs(a - b));
+                }
+            EXPECT_GT(theirs, c.courses[0].size() > 2 ? 50 : 1);
+            EXPECT_NEAR(ours, theirs, theirs * 0.02);
+            EXPECT_LT(worst, c.worst);
+        }
 }
 
 TEST(ThinLinesTest, ThinPolylinesStayInsideTheClipArea) {
     const std::vector<Course> courses = {arc(20, 0, 6.3, 40), {{40, 20}, {600, 610}}};
     const RECT clip{10, 14, 40, 50};
     auto whole = drawnByContext(courses);
-    auto clipped = drawnByContext(courses, &clip);
+    auto clipped = drawnByContext(courses, Call::PolyPolyline, &clip);
     int inked = 0;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
