@@ -84,14 +84,19 @@ int gm_model_create_selfhided_edgepic(const Cgm_model* model, const Cgm_eyeinfo*
     if (!model || !eye || !result) return GM_E_NULLARGUMENT;
     const Tolerances t = tolerances();
     Scene scene;
-    if (!velkora::hidden::buildScene(*model, *eye, SceneParts{}, scene)) return GM_E_SINGULAR;
+    // Hidden pieces are dropped below 0, so edges that can only be hidden
+    // are not made.
+    const auto hiddenType = static_cast<int16_t>(hiddenLineType);
+    SceneParts parts;
+    parts.backEdges = hiddenType >= 0;
+    if (!velkora::hidden::buildScene(*model, *eye, parts, scene)) return GM_E_SINGULAR;
     // Apart from the scene's edges, which then keep their room.
     std::vector<velkora::hidden::SceneEdge> crossings;
     if (!(flags & GM_HIDE_NO_INTERSECTIONS))
         crossings = velkora::hidden::intersectionEdges(scene, t.point, t.angle);
     const Occluders occluders = occludersOf(scene, t);
     *result = Cgm_edgepic{};
-    result->hiddenLineType = static_cast<int16_t>(hiddenLineType);
+    result->hiddenLineType = hiddenType;
     result->pointTolerance = t.point;
     result->minimumPiece = t.piece;
     // A piece an edge, as most edges give one or none: room taken once.

@@ -160,19 +160,30 @@ struct NodeFaces {
     Bounds3 box;
 };
 
-std::vector<NodeFaces> nodeFacesOf(const std::vector<SceneFace>& faces,
-                                   const std::vector<Bounds3>& boxes) {
+// The box of a face's corners, widened by the tolerance.
+Bounds3 paddedBounds(std::span<const Vec3> corners, double tolerance) {
+    Bounds3 b = bounds(corners);
+    b.low = b.low - Vec3{tolerance, tolerance, tolerance};
+    b.high = b.high + Vec3{tolerance, tolerance, tolerance};
+    return b;
+}
+
+Bounds3 unite(const Bounds3& a, const Bounds3& b) {
+    return {
+        {std::min(a.low.x, b.low.x), std::min(a.low.y, b.low.y), std::min(a.low.z, b.low.z)},
+        {std::max(a.high.x, b.high.x), std::max(a.high.y, b.high.y), std::max(a.high.z, b.high.z)}};
+}
+
+std::vector<NodeFaces> nodeFacesOf(const Scene& scene, double tolerance) {
+    const std::vector<SceneFace>& faces = scene.faces;
     std::vector<NodeFaces> runs;
     for (uint32_t i = 0; i < faces.size(); ++i) {
+        const Bounds3 box = paddedBounds(scene.cornersOf(faces[i]), tolerance);
         if (runs.empty() || faces[runs.back().first].node != faces[i].node) {
-            runs.push_back({i, i + 1, boxes[i]});
+            runs.push_back({i, i + 1, box});
             continue;
         }
-        Bounds3& b = runs.back().box;
-        b.low = {std::min(b.low.x, boxes[i].low.x), std::min(b.low.y, boxes[i].low.y),
-                 std::min(b.low.z, boxes[i].low.z)};
-        b.high = {std::max(b.high.x, boxes[i].high.x), std::max(b.high.y, boxes[i].high.y),
-                  std::max(b.high.z, boxes[i].high.z)};
+        runs.back().box = unite(runs.back().box, box);
         runs.back().end = i + 1;
     }
     return runs;
@@ -187,17 +198,21 @@ struct Found {
 
 class Intersector {
 public:
-    Intersector(const Scene& scene, const std::vector<Bounds3>& boxes, double pointTolerance,
-                double angleTolerance)
-        : scene_(scene), boxes_(boxes), pointTolerance_(pointTolerance),
-          angleTolerance_(angleTolerance) {}
+    Intersector(const Scene& scene, double pointTolerance, double angleTolerance)
+        : scene_(scene), pointTolerance_(pointTolerance), angleTolerance_(angleTolerance) {}
 
-    // The lines where faces of `a` meet faces of `b` (which come later).
-    void between(const NodeFaces& a, const NodeFaces& b, std::vector<Found>& found) const {
+    // The lines where faces of `a` meet faces of `b` (which come later). The
+    // faces' boxes are worked out here, for the few nodes that meet others,
+    // rather than kept for all.
+    void between(const NodeFaces& a, const NodeFaces& b, std::vector<Found>& found) {
+        boxesB_.clear();
+        for (uint32_t j = b.first; j < b.end; ++j)
+            boxesB_.push_back(paddedBounds(scene_.cornersOf(scene_.faces[j]), pointTolerance_));
         for (uint32_t i = a.first; i < a.end; ++i) {
-            if (!boxes_[i].overlaps(b.box, 0)) continue;
+            const Bounds3 boxA = paddedBounds(scene_.cornersOf(scene_.faces[i]), pointTolerance_);
+            if (!boxA.overlaps(b.box, 0)) continue;
             for (uint32_t j = b.first; j < b.end; ++j)
-                if (boxes_[i].overlaps(boxes_[j], 0)) meet(i, j, found);
+                if (boxA.overlaps(boxesB_[j - b.first], 0)) meet(i, j, found);
         }
     }
 
@@ -222,29 +237,22 @@ private:
     }
 
     const Scene& scene_;
-    const std::vector<Bounds3>& boxes_;
     double pointTolerance_;
     double angleTolerance_;
+    std::vector<Bounds3> boxesB_; // of the faces of the second node
 };
 
 } // namespace
 
 std::vector<SceneEdge> intersectionEdges(const Scene& scene, double pointTolerance,
                                          double angleTolerance) {
-    const std::vector<SceneFace>& faces = scene.faces;
-    std::vector<Bounds3> boxes(faces.size());
-    for (size_t i = 0; i < faces.size(); ++i) {
-        boxes[i] = bounds(scene.cornersOf(faces[i]));
-        boxes[i].low = boxes[i].low - Vec3{pointTolerance, pointTolerance, pointTolerance};
-        boxes[i].high = boxes[i].high + Vec3{pointTolerance, pointTolerance, pointTolerance};
-    }
     // Nodes whose boxes overlap are found through the grid, then their faces.
-    const std::vector<NodeFaces> nodes = nodeFacesOf(faces, boxes);
+    const std::vector<NodeFaces> nodes = nodeFacesOf(scene, pointTolerance);
     std::vector<Bounds3> nodeBoxes(nodes.size());
     std::transform(nodes.begin(), nodes.end(), nodeBoxes.begin(),
                    [](const NodeFaces& n) { return n.box; });
     const SpaceGrid grid(nodeBoxes);
-    const Intersector intersector(scene, boxes, pointTolerance, angleTolerance);
+    Intersector intersector(scene, pointTolerance, angleTolerance);
     // Cell by cell, so that the nodes of a cell are fetched once for all the
     // pairs in it; a pair is looked at in the cell that holds the low corner
     // of its overlap, which both list.

@@ -117,7 +117,7 @@ public:
 private:
     void edge(const Vec3& a, const Vec3& b, const Cgm_node& node, int index, int16_t linetype,
               bool hidden = false, bool onFrontFace = false) {
-        if (parts_.edges)
+        if (parts_.edges && (parts_.backEdges || !hidden))
             scene_.edges.push_back({a, b, node.pen, linetype, index, hidden,
                                     node.nodetype == GMNODE_PFACE, onFrontFace});
     }

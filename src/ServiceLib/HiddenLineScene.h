@@ -76,6 +76,9 @@ struct Scene {
 
 struct SceneParts {
     bool edges = true;
+    // Edges between two faces of their solid turned away from the viewer,
+    // which nothing can show: wanted only where hidden lines are kept.
+    bool backEdges = true;
     bool faces = true;
     bool solidsOnly = false; // plane faces cast no shadow
 };

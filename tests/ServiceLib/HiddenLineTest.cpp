@@ -130,6 +130,17 @@ void expectRightPicture(TestScene& scene, const char* name, int visibleAtLeast =
     EXPECT_GT(j.hiddenSamples, hiddenAtLeast);
     // Every edge of every shape is there, cut into visible and hidden pieces.
     EXPECT_NEAR(j.ownLength, scene.edgeLength, 1e-6 * scene.edgeLength);
+    // Without a line type for hidden pieces: the same pieces, less those.
+    Cgm_edgepic shown;
+    ASSERT_EQ(gm_model_create_selfhided_edgepic(&scene.model, &scene.eye, &shown, 0, -1), GM_OK);
+    gm_edgepic_remove_lines(&picture, GM_LTYPE_HIDDEN);
+    ASSERT_EQ(shown.edges.size(), picture.edges.size());
+    for (size_t i = 0; i < shown.edges.size(); ++i) {
+        const Cgm_edge &a = shown.edges[i], &b = picture.edges[i];
+        EXPECT_TRUE(gm_distance(a.p1, b.p1) == 0 && gm_distance(a.p2, b.p2) == 0 &&
+                    a.pen == b.pen && a.linetype == b.linetype && a.node == b.node)
+            << "piece " << i;
+    }
 }
 
 TEST(HiddenLine, AnalyticScenesAgreeWithADepthBuffer) {
