@@ -118,9 +118,9 @@ size_t slotOf(size_t hash, size_t size) {
 // the hash of an item's key, same(a, b) compares two items' keys. The items
 // kept are filed by the hash of their key in an open-addressed table; an
 // item is compared only with those kept of the same hash (as far as the
-// table's 32 bits of it tell).
+// table's 32 bits of it tell). True when some were dropped.
 template <class Item, class Hash, class Same>
-void keepFirsts(std::vector<Item>& items, Hash hashOf, Same same) {
+bool keepFirsts(std::vector<Item>& items, Hash hashOf, Same same) {
     struct Slot {
         uint32_t hash = 0;
         uint32_t place = 0; // of the item kept, plus one; 0 for a free slot
@@ -153,24 +153,28 @@ void keepFirsts(std::vector<Item>& items, Hash hashOf, Same same) {
         if (!dropped[i]) kept[slot] = {high, static_cast<uint32_t>(i + 1)};
     }
     size_t place = 0;
-    std::erase_if(items, [&](const Item&) { return dropped[place++]; });
+    return std::erase_if(items, [&](const Item&) { return dropped[place++]; }) > 0;
 }
 
 } // namespace
 
 void dropDuplicates(Scene& scene) {
-    keepFirsts(
+    const bool facesDropped = keepFirsts(
         scene.faces, [&](const SceneFace& f) { return FaceKey::hashOf(scene, f); },
         [&](const SceneFace& a, const SceneFace& b) {
             return FaceKey(scene, a) == FaceKey(scene, b);
         });
-    keepFirsts(scene.edges, EdgeKey::hashOf,
-               [](const SceneEdge& a, const SceneEdge& b) { return EdgeKey(a) == EdgeKey(b); });
-    // Room beyond what was kept is given back before hiding, which keeps the
-    // scene while the picture grows.
-    scene.faces.shrink_to_fit();
-    scene.corners.shrink_to_fit();
-    scene.edges.shrink_to_fit();
+    const bool edgesDropped =
+        keepFirsts(scene.edges, EdgeKey::hashOf,
+                   [](const SceneEdge& a, const SceneEdge& b) { return EdgeKey(a) == EdgeKey(b); });
+    // The room of what was dropped is given back before hiding, which keeps
+    // the scene while the picture grows. Room never written to takes no
+    // memory, and a copy of the whole scene to give it back would.
+    if (facesDropped) {
+        scene.faces.shrink_to_fit();
+        scene.corners.shrink_to_fit();
+    }
+    if (edgesDropped) scene.edges.shrink_to_fit();
 }
 
 } // namespace velkora::hidden

@@ -63,7 +63,6 @@ void Occluders::add(const SceneFace& face, std::span<const Vec3> corners) {
     Face f;
     f.normal = face.normal;
     f.offset = face.offset;
-    f.node = face.node;
     f.firstSide = static_cast<uint32_t>(sides_.size());
     double zMax = corners[0].z;
     Box2 box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
@@ -88,7 +87,7 @@ void Occluders::add(const SceneFace& face, std::span<const Vec3> corners) {
         return;
     }
     faces_.push_back(f);
-    screens_.push_back({box, zMax});
+    screens_.push_back({box, zMax, face.node});
     indexed_ = false;
 }
 
@@ -186,8 +185,8 @@ void Occluders::hide(const Vec3& a, const Vec3& b, int ownFace, Intervals& hidde
         std::fill(marks_.begin(), marks_.end(), 0);
         mark_ = 1;
     }
-    // Those whose screen box meets the segment's, their planes fetched
-    // ahead while the rest are sorted out.
+    // Those of other nodes whose screen box meets the segment's, their
+    // planes fetched ahead while the rest are sorted out.
     const Box2 box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     size_t kept = 0;
     for (uint32_t i : candidates_) {
@@ -195,7 +194,7 @@ void Occluders::hide(const Vec3& a, const Vec3& b, int ownFace, Intervals& hidde
             if (marks_[i] == mark_) continue;
             marks_[i] = mark_;
         }
-        if (!screens_[i].box.overlaps(box)) continue;
+        if (screens_[i].node == ownFace || !screens_[i].box.overlaps(box)) continue;
         __builtin_prefetch(&faces_[i]);
         candidates_[kept++] = i;
     }
@@ -203,7 +202,7 @@ void Occluders::hide(const Vec3& a, const Vec3& b, int ownFace, Intervals& hidde
         if (k + 1 < kept) __builtin_prefetch(&sides_[faces_[candidates_[k + 1]].firstSide]);
         const Face& face = faces_[candidates_[k]];
         double from = 0, to = 0;
-        if (face.node == ownFace || !clip(face, a, b, tolerance, from, to)) continue;
+        if (!clip(face, a, b, tolerance, from, to)) continue;
         addInterval(hidden, from, to, gap);
         if (coversAll(hidden, gap)) break;
     }

@@ -43,12 +43,11 @@ public:
               const Settings* settings = nullptr) const;
 
 private:
-    // A face's plane and sides; its screen box and nearest depth are kept
-    // apart (screens_), as most faces a search meets go on those.
+    // A face's plane and sides; its screen box, nearest depth and node are
+    // kept apart (screens_), as most faces a search meets go on those.
     struct Face {
         Vec3 normal;
         double offset = 0;
-        int node = -1;
         uint32_t firstSide = 0; // into sides_
         uint32_t sideCount = 0;
     };
@@ -59,10 +58,12 @@ private:
         double c = 0;
     };
 
-    // A face's box on the screen and its largest z.
+    // A face's box on the screen, its largest z and its node: all that most
+    // faces a search meets are turned away on.
     struct Screen {
         Box2 box;
         double zMax = 0;
+        int node = -1;
     };
 
     bool clip(const Face& face, const Vec3& a, const Vec3& b, double tolerance, double& from,
