@@ -1,6 +1,7 @@
 #include "velkora/PMemoryTrack.h"
 
 #include "PLib/PMemoryAllocFast.h"
+#include "PLib/PMemoryBlockCache.h"
 #include "PLib/PMemoryTrackLock.h"
 #include "PLib/PMemoryTrackTable.h"
 #include "PLib/Report.h"
@@ -248,6 +249,19 @@ public:
         return blocks_.remove(caller);
     }
 
+    // A freed block kept with room for `bytes`, or null.
+    void* takeKept(std::size_t bytes) {
+        auto lock = guard();
+        return kept_.take(bytes);
+    }
+
+    // Keeps a freed block for another allocation; false when the caller is
+    // to free it.
+    bool keep(void* block) {
+        auto lock = guard();
+        return kept_.keep(block);
+    }
+
     // The block as it stands, if it is live.
     bool inspect(void* caller, BlockInfo& info) {
         auto lock = guard();
@@ -275,12 +289,22 @@ public:
 private:
     velkora::TrackLock lock_;
     velkora::TrackedBlockTable blocks_;
+    velkora::BlockCache kept_;
     uint64_t sequence_ = 0;
 };
 
-PMemoryTrack& tracker() {
+[[gnu::always_inline]] inline PMemoryTrack& tracker() {
     static PMemoryTrack theTracker;
     return theTracker;
+}
+
+// A block of `bytes` for the caller: one kept from a free, else the
+// system's (all of them rounded up, so that any can be kept).
+[[gnu::always_inline]] inline unsigned char* newBlock(PMemoryTrack& track, std::size_t bytes) {
+    if (!velkora::outOfMemorySimulated)
+        if (void* kept = track.takeKept(bytes)) return static_cast<unsigned char*>(kept);
+    return static_cast<unsigned char*>(
+        velkora::plainAllocFast(velkora::BlockCache::roundedSize(bytes)));
 }
 
 bool fitsWithGuards(unsigned size) {
@@ -362,7 +386,7 @@ void* MT_Alloc(unsigned size, const char* file, int line) {
         reportOversize(size, file, line);
         return nullptr;
     }
-    auto* block = static_cast<unsigned char*>(velkora::plainAllocFast(blockSize(size)));
+    unsigned char* block = newBlock(tracker(), blockSize(size));
     if (!block) [[unlikely]] {
         reportNoMemory("allocate", size, file, line);
         return nullptr;
@@ -385,8 +409,8 @@ void* MT_Realloc(void* caller, unsigned size, const char* file, int line) {
         reportOversize(size, file, line);
         return nullptr;
     }
-    auto* block =
-        static_cast<unsigned char*>(velkora::plainRealloc(blockOf(caller), blockSize(size)));
+    auto* block = static_cast<unsigned char*>(
+        velkora::plainRealloc(blockOf(caller), velkora::BlockCache::roundedSize(blockSize(size))));
     if (!block) {
         if (released == Release::Tracked) track.restore(caller);
         reportNoMemory("re-allocate", size, file, line);
@@ -397,11 +421,12 @@ void* MT_Realloc(void* caller, unsigned size, const char* file, int line) {
 
 void MT_Free(void* caller, const char* file, int line) {
     if (!caller) return;
-    if (release(tracker(), caller) == Release::Unknown) [[unlikely]] {
+    PMemoryTrack& track = tracker();
+    if (release(track, caller) == Release::Unknown) [[unlikely]] {
         reportNotFound(velkora::Severity::Message, caller, file, line, "MT_Free");
         return;
     }
-    velkora::plainFree(blockOf(caller));
+    if (!track.keep(blockOf(caller))) velkora::plainFree(blockOf(caller));
 }
 
 void MT_SetMode(bool tracking, bool locking) {

@@ -174,6 +174,45 @@ TEST(TrackedMemory, ThreadsAllocatingAndFreeingTogetherLoseNoRecord) {
     EXPECT_EQ(unfreedTotal(), before);
 }
 
+// Freed blocks are handed out again: each one still reads as guard bytes
+// and holds every byte asked for (AddressSanitizer catches a block given
+// out too small, and any touch of one waiting to be handed out again).
+TEST(TrackedMemory, BlocksFreedAndMadeAgainAreWholeAndFresh) {
+    for (int round = 0; round < 3; ++round) {
+        std::vector<char*> blocks;
+        for (unsigned size = 1; size <= 300; size += round + 1) {
+            auto* p = static_cast<char*>(MT_Alloc(size, "f", 1));
+            ASSERT_NE(p, nullptr);
+            EXPECT_TRUE(allBytesAre(p, size, 0x43)) << size;
+            std::memset(p, 'z', size);
+            blocks.push_back(p);
+            if (size % 3 == 0) {
+                MT_Free(blocks.front(), "f", 2);
+                blocks.erase(blocks.begin());
+            }
+        }
+        for (char* p : blocks) {
+            EXPECT_FALSE(MT_CheckCorrupted(p, "f", 3));
+            MT_Free(p, "f", 4);
+        }
+    }
+    auto* p = static_cast<char*>(MT_Alloc(20, "f", 5));
+    p = static_cast<char*>(MT_Realloc(p, 200, "f", 6));
+    std::memset(p, 'r', 200);
+    MT_Free(p, "f", 7);
+    auto* q = static_cast<char*>(MT_Alloc(200, "f", 8));
+    EXPECT_TRUE(allBytesAre(q, 200, 0x43));
+    MT_Free(q, "f", 9);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST(TrackedMemoryDeathTest, TouchingAFreedBlockIsCaught) {
+    auto* p = static_cast<volatile char*>(MT_Alloc(40, "f", 1));
+    MT_Free(const_cast<char*>(p), "f", 2);
+    EXPECT_DEATH(p[0] = 'x', "AddressSanitizer");
+}
+#endif
+
 TEST(TrackedMemory, ReallocKeepsContentAndMovesTheGuards) {
     auto* p = static_cast<char*>(MT_Alloc(4, "f", 1));
     std::memcpy(p, "abcd", 4);
