@@ -62,9 +62,7 @@ void record(Subject& s, int kind, const double fcs[3], const double ecs[3]) {
     slot->kind = kind;
     gm_point_copy(slot->fcs, fcs);
     gm_point_copy(slot->ecs, ecs);
-    Cgm_coordsystem world;
-    velkora::draw::objectWorldCS(s.draw, s.hit.object, world);
-    gm_point_trans_from_cs(ecs, world, slot->wcs);
+    gm_point_trans_from_cs(ecs, s.of.world, slot->wcs);
     gm_point_trans_from_cs(slot->wcs, view.wcsToVpcs, slot->vpcs);
     gm_point_trans_from_cs(slot->vpcs, view.vpcsToDcs, slot->dcs);
 }
@@ -178,16 +176,15 @@ bool tube(Subject& s) {
             s.hit.rect, static_cast<int>(outline.size()),
             reinterpret_cast<const double(*)[3]>(outline.data()));
     }
-    Cgm_coordsystem fromDcs;
-    if (gm_cs_inverse(s.of.toDcs, fromDcs) != GM_OK)
+    if (!s.of.invertible)
         return VK_WARN(false, kPDrawObjAtPosSource,
                        "PDraw::IsObjAtPos(): hobj== %i lies in a system without inverse: no "
                        "pick ray meets it.",
                        static_cast<int>(s.hit.object));
     const double pick[3] = {s.pickX(), s.pickY(), 0}, towards[3] = {0, 0, 1};
     double q[3], d[3];
-    gm_point_trans_from_cs(pick, fromDcs, q);
-    gm_vector_trans_from_cs(towards, fromDcs, d);
+    gm_point_trans_from_cs(pick, s.of.fromDcs, q);
+    gm_vector_trans_from_cs(towards, s.of.fromDcs, d);
     const auto at = [&](double t, double out[3]) {
         for (int k = 0; k < 3; ++k)
             out[k] = q[k] + t * d[k];
@@ -290,10 +287,10 @@ bool extentsOf(PDraw& draw, long hobj, DR_MINMAXPOINTS& mm) {
 HitSubject velkora::draw::hitSubjectOf(PDraw& draw, long hobj) {
     HitSubject o;
     o.dim = static_cast<const char*>(draw.GetAtt(hobj, DRATT_DIM, &o.dimBytes));
-    Cgm_coordsystem world;
-    if (!o.dim || !objectWorldCS(draw, hobj, world)) return o;
+    if (!o.dim || !objectWorldCS(draw, hobj, o.world)) return o;
     o.placed = true;
-    gm_cs_multiply(viewPipeline(draw).view.wcsToDcs, world, o.toDcs);
+    gm_cs_multiply(viewPipeline(draw).view.wcsToDcs, o.world, o.toDcs);
+    o.invertible = gm_cs_inverse(o.toDcs, o.fromDcs) == GM_OK;
     o.type = draw.GetIntAtt(hobj, DRATT_PRIMTYPE);
     return o;
 }

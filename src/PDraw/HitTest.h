@@ -13,9 +13,12 @@ namespace velkora::draw {
 struct HitSubject {
     const char* dim = nullptr; // the size attribute (unaligned)
     int dimBytes = 0;
-    int type = 0;          // the primitive type
-    bool placed = false;   // its size and world system are known
-    Cgm_coordsystem toDcs; // ECS -> DCS
+    int type = 0;            // the primitive type
+    bool placed = false;     // its size and world system are known
+    bool invertible = false; // toDcs has an inverse, fromDcs
+    Cgm_coordsystem world;   // ECS -> WCS
+    Cgm_coordsystem toDcs;   // ECS -> DCS
+    Cgm_coordsystem fromDcs; // DCS -> ECS, where the pick ray of a point pick is mapped
 };
 
 // Gathers what the test of `hobj` needs now.
