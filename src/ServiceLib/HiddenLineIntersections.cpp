@@ -201,15 +201,15 @@ public:
     Intersector(const Scene& scene, double pointTolerance, double angleTolerance)
         : scene_(scene), pointTolerance_(pointTolerance), angleTolerance_(angleTolerance) {}
 
-    // The lines where faces of `a` meet faces of `b` (which come later). The
-    // faces' boxes are worked out here, for the few nodes that meet others,
-    // rather than kept for all.
+    // The lines where faces of `a` meet faces of `b` (which comes later). The
+    // faces' boxes are worked out as pairs of nodes need them rather than
+    // kept for all faces.
     void between(const NodeFaces& a, const NodeFaces& b, std::vector<Found>& found) {
         boxesB_.clear();
         for (uint32_t j = b.first; j < b.end; ++j)
-            boxesB_.push_back(paddedBounds(scene_.cornersOf(scene_.faces[j]), pointTolerance_));
+            boxesB_.push_back(boxOf(b, j));
         for (uint32_t i = a.first; i < a.end; ++i) {
-            const Bounds3 boxA = paddedBounds(scene_.cornersOf(scene_.faces[i]), pointTolerance_);
+            const Bounds3 boxA = boxOf(a, i);
             if (!boxA.overlaps(b.box, 0)) continue;
             for (uint32_t j = b.first; j < b.end; ++j)
                 if (boxA.overlaps(boxesB_[j - b.first], 0)) meet(i, j, found);
@@ -217,6 +217,12 @@ public:
     }
 
 private:
+    // The box of face i of the node: the node's own when it has one face.
+    Bounds3 boxOf(const NodeFaces& node, uint32_t i) const {
+        if (node.end - node.first == 1) return node.box;
+        return paddedBounds(scene_.cornersOf(scene_.faces[i]), pointTolerance_);
+    }
+
     void meet(uint32_t i, uint32_t j, std::vector<Found>& found) const {
         const SceneFace& a = scene_.faces[i];
         const SceneFace& b = scene_.faces[j];
