@@ -5,8 +5,8 @@
 // malloc. Blocks are filed by the room the system gave them, in steps of
 // 16 bytes; each step keeps a few, and what does not fit goes back to the
 // system. Blocks waiting here are poisoned for AddressSanitizer, so a use
-// after MT_Free is still caught. Not synchronised: the tracker holds its
-// lock around every call.
+// after MT_Free is still caught. Not synchronised: the tracker uses it only
+// while one thread can reach it.
 #include <malloc.h>
 #include <sanitizer/asan_interface.h>
 

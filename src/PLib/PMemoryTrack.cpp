@@ -229,7 +229,7 @@ public:
     // The lock, unless locking is off or the process has a single thread:
     // then no other thread can contend (glibc skips its own locks alike), and
     // a new thread can only start once this one has left the guarded section.
-    Guard guard() { return Guard(!__libc_single_threaded && locking ? &lock_ : nullptr); }
+    Guard guard() { return Guard(lockless() ? nullptr : &lock_); }
 
     // Records a block whose header is filled in but for its sequence number.
     void add(void* caller) {
@@ -249,18 +249,15 @@ public:
         return blocks_.remove(caller);
     }
 
+    // Freed blocks are kept only while no lock is taken: with threads, the
+    // system's own caches of each thread do that job without one.
+
     // A freed block kept with room for `bytes`, or null.
-    void* takeKept(std::size_t bytes) {
-        auto lock = guard();
-        return kept_.take(bytes);
-    }
+    void* takeKept(std::size_t bytes) { return lockless() ? kept_.take(bytes) : nullptr; }
 
     // Keeps a freed block for another allocation; false when the caller is
     // to free it.
-    bool keep(void* block) {
-        auto lock = guard();
-        return kept_.keep(block);
-    }
+    bool keep(void* block) { return lockless() && kept_.keep(block); }
 
     // The block as it stands, if it is live.
     bool inspect(void* caller, BlockInfo& info) {
@@ -287,6 +284,8 @@ public:
     }
 
 private:
+    bool lockless() const { return __libc_single_threaded || !locking; }
+
     velkora::TrackLock lock_;
     velkora::TrackedBlockTable blocks_;
     velkora::BlockCache kept_;

@@ -174,10 +174,18 @@ TEST(TrackedMemory, ThreadsAllocatingAndFreeingTogetherLoseNoRecord) {
     EXPECT_EQ(unfreedTotal(), before);
 }
 
+// Freed blocks are kept for reuse while no lock is taken; locking is off in
+// these tests, as other tests of the process have started threads.
+struct LockingOff {
+    LockingOff() { MT_SetMode(true, false); }
+    ~LockingOff() { MT_SetMode(true, true); }
+};
+
 // Freed blocks are handed out again: each one still reads as guard bytes
 // and holds every byte asked for (AddressSanitizer catches a block given
 // out too small, and any touch of one waiting to be handed out again).
 TEST(TrackedMemory, BlocksFreedAndMadeAgainAreWholeAndFresh) {
+    const LockingOff unlocked;
     for (int round = 0; round < 3; ++round) {
         std::vector<char*> blocks;
         for (unsigned size = 1; size <= 300; size += round + 1) {
@@ -207,6 +215,7 @@ TEST(TrackedMemory, BlocksFreedAndMadeAgainAreWholeAndFresh) {
 
 #if defined(__SANITIZE_ADDRESS__)
 TEST(TrackedMemoryDeathTest, TouchingAFreedBlockIsCaught) {
+    const LockingOff unlocked;
     auto* p = static_cast<volatile char*>(MT_Alloc(40, "f", 1));
     MT_Free(const_cast<char*>(p), "f", 2);
     EXPECT_DEATH(p[0] = 'x', "AddressSanitizer");
