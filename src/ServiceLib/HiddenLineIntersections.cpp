@@ -67,6 +67,13 @@ struct Bounds3 {
     }
 };
 
+// The box that holds both.
+Bounds3 unite(const Bounds3& a, const Bounds3& b) {
+    return {
+        {std::min(a.low.x, b.low.x), std::min(a.low.y, b.low.y), std::min(a.low.z, b.low.z)},
+        {std::max(a.high.x, b.high.x), std::max(a.high.y, b.high.y), std::max(a.high.z, b.high.z)}};
+}
+
 Bounds3 bounds(std::span<const Vec3> corners) {
     Bounds3 b{corners[0], corners[0]};
     for (const Vec3& p : corners) {
@@ -85,10 +92,7 @@ public:
         Bounds3 all = boxes[0];
         Vec3 sizes;
         for (const Bounds3& b : boxes) {
-            all.low = {std::min(all.low.x, b.low.x), std::min(all.low.y, b.low.y),
-                       std::min(all.low.z, b.low.z)};
-            all.high = {std::max(all.high.x, b.high.x), std::max(all.high.y, b.high.y),
-                        std::max(all.high.z, b.high.z)};
+            all = unite(all, b);
             sizes = sizes + (b.high - b.low);
         }
         origin_ = all.low;
@@ -166,12 +170,6 @@ Bounds3 paddedBounds(std::span<const Vec3> corners, double tolerance) {
     b.low = b.low - Vec3{tolerance, tolerance, tolerance};
     b.high = b.high + Vec3{tolerance, tolerance, tolerance};
     return b;
-}
-
-Bounds3 unite(const Bounds3& a, const Bounds3& b) {
-    return {
-        {std::min(a.low.x, b.low.x), std::min(a.low.y, b.low.y), std::min(a.low.z, b.low.z)},
-        {std::max(a.high.x, b.high.x), std::max(a.high.y, b.high.y), std::max(a.high.z, b.high.z)}};
 }
 
 std::vector<NodeFaces> nodeFacesOf(const Scene& scene, double tolerance) {
