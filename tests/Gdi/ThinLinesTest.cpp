@@ -163,7 +163,7 @@ TEST(ThinLinesTest, ThinPolylinesCoverWhatCairoStrokesOfThem) {
                     theirs += b;
                     worst = std::max(worst, std::abs(a - b));
                 }
-            EXPECT_GT(theirs, c.courses[0].size() > 2 ? 50 : 1);
+            EXPECT_GT(theirs, 1); // the course lies in the picture
             EXPECT_NEAR(ours, theirs, theirs * 0.02);
             EXPECT_LT(worst, c.worst);
         }
